@@ -1,0 +1,59 @@
+#pragma once
+// Message boxes, questions, input boxes and file choosers for code that has no widgets of its
+// own. The program installs the Qt implementation; tests install a scripted answerer.
+
+#include <optional>
+#include <string>
+
+namespace fenrik {
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Buttons of a message box, combined as flags.
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+    mbYesToAll = 1u << 8,
+    mbNoToAll = 1u << 9,
+};
+
+enum class TModalResult { mrNone = 0, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrYesToAll, mrNoToAll };
+
+class TUserDialogs {
+public:
+    virtual ~TUserDialogs() = default;
+    // A modal message box; an empty caption is replaced by the application title.
+    virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons,
+                                    const std::string& caption) = 0;
+    // An input box; false when the user cancels, and value is then unchanged.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // File choosers; nothing when the user cancels. Filters use the "Text (*.txt);;All (*)" form.
+    // File names are local paths in UTF-8, not code-page text.
+    virtual std::optional<std::string> OpenFileName(const std::string& caption, const std::string& filter) = 0;
+    virtual std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
+                                                    const std::string& suggested) = 0;
+};
+
+// The installed service. Without one, questions answer with their default (No, Cancel) and
+// messages go to standard error, so a headless run never blocks.
+TUserDialogs& UserDialogs();
+// Installs a service (not owned); nullptr restores the headless default.
+void SetUserDialogs(TUserDialogs* dialogs);
+
+const std::string& ApplicationTitle();
+void SetApplicationTitle(const std::string& title);
+
+// Shorthands used throughout the program.
+void ShowMessage(const std::string& text);
+void ShowInfoMsg(const std::string& text);
+void ShowErrorMsg(const std::string& text);
+bool AskYesNo(const std::string& text, const std::string& caption = {});
+TModalResult AskYesNoCancel(const std::string& text, const std::string& caption = {});
+
+} // namespace fenrik

@@ -1,0 +1,64 @@
+#pragma once
+// A user-dialog service for tests: records every message and question, and answers from a
+// script (first in, first out), or with a default when the script is empty.
+
+#include "platform/UserDialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace fenrik::test {
+
+class ScriptedDialogs : public TUserDialogs {
+public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        TMsgDlgType type;
+        unsigned buttons;
+    };
+
+    ScriptedDialogs() { SetUserDialogs(this); }
+    ~ScriptedDialogs() override { SetUserDialogs(nullptr); }
+
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons,
+                            const std::string& caption) override {
+        shown.push_back({text, caption.empty() ? ApplicationTitle() : caption, type, buttons});
+        if (!answers.empty()) {
+            TModalResult r = answers.front();
+            answers.pop_front();
+            return r;
+        }
+        return (buttons & mbCancel) ? TModalResult::mrCancel : (buttons & mbNo) ? TModalResult::mrNo : TModalResult::mrOk;
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+        inputs.push_back(caption + "|" + prompt);
+        if (inputAnswers.empty())
+            return false;
+        value = inputAnswers.front();
+        inputAnswers.pop_front();
+        return true;
+    }
+    std::optional<std::string> OpenFileName(const std::string&, const std::string&) override { return nextFile(); }
+    std::optional<std::string> SaveFileName(const std::string&, const std::string&, const std::string&) override {
+        return nextFile();
+    }
+
+    std::vector<Shown> shown;
+    std::deque<TModalResult> answers;
+    std::vector<std::string> inputs;
+    std::deque<std::string> inputAnswers;
+    std::deque<std::string> files;
+
+private:
+    std::optional<std::string> nextFile() {
+        if (files.empty())
+            return std::nullopt;
+        std::string f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+} // namespace fenrik::test
