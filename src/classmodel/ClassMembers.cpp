@@ -1,0 +1,82 @@
+#include "classmodel/ClassMembers.h"
+
+#include "classmodel/Strings.h"
+
+#include <array>
+
+namespace fenrik {
+
+std::uint8_t TypeKindOf(std::string_view typeName) {
+    // Position in this table is the kind, except the last entry, another name for the string type.
+    static constexpr std::array<std::string_view, 7> names = {
+        "",
+        str::TypeInteger,
+        str::TypeBoolean,
+        str::TypeString,
+        str::TypeDate,
+        str::TypeTime,
+        str::TypeCacheString,
+    };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (typeName == names[i])
+            return static_cast<std::uint8_t>(i == 6 ? std::size_t{tkString} : i);
+    return tkOther;
+}
+
+std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current) {
+    static constexpr std::array<std::string_view, 5> names = {
+        str::CollectionArray,
+        str::CollectionBinaryStream,
+        str::CollectionCharacterStream,
+        str::CollectionList,
+        "",
+    };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (text == names[i])
+            return static_cast<std::uint8_t>(i);
+    return current;
+}
+
+namespace {
+
+// Copies the whole record but leaves the target in its own class.
+template <typename T> void CopyKeepingClassName(const T& source, T& target) {
+    if (&source == &target)
+        return;
+    std::string className = std::move(target.ClassName);
+    target = source;
+    target.ClassName = std::move(className);
+}
+
+} // namespace
+
+void CopyCacheProperty(const TCacheProperty& source, TCacheProperty& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheMethod(const TCacheMethod& source, TCacheMethod& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheQuery(const TCacheQuery& source, TCacheQuery& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheParameter(const TCacheParameter& source, TCacheParameter& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheIndex(const TCacheIndex& source, TCacheIndex& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyForeignKey(const TForeignKey& source, TForeignKey& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheTrigger(const TCacheTrigger& source, TCacheTrigger& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheProjection(const TCacheProjection& source, TCacheProjection& target) {
+    CopyKeepingClassName(source, target);
+}
+void CopyCacheUDLText(const TCacheUDLTextDefinition& source, TCacheUDLTextDefinition& target) {
+    if (&source != &target)
+        target = source;
+}
+
+} // namespace fenrik

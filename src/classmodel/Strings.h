@@ -1,0 +1,59 @@
+#pragma once
+// Texts of the class model: type and keyword names, server variable names, the commands sent to
+// the server and the messages raised. Each is used exactly as written here.
+
+namespace fenrik::str {
+
+// Type names with a kind of their own.
+inline constexpr const char* TypeInteger = "%Integer";
+inline constexpr const char* TypeBoolean = "%Boolean";
+inline constexpr const char* TypeString = "%String";
+inline constexpr const char* TypeDate = "%Date";
+inline constexpr const char* TypeTime = "%Time";
+inline constexpr const char* TypeCacheString = "%CacheString";
+
+// Collection texts of a property, in kind order.
+inline constexpr const char* CollectionArray = "array";
+inline constexpr const char* CollectionBinaryStream = "binarystream";
+inline constexpr const char* CollectionCharacterStream = "characterstream";
+inline constexpr const char* CollectionList = "list";
+
+// Defaults of a new class and its members.
+inline constexpr const char* DefaultSqlCategory = "STRING";
+inline constexpr const char* DefaultOdbcType = "VARCHAR";
+inline constexpr const char* DefaultClientDataType = "VARCHAR";
+inline constexpr const char* DefaultLanguage = "cache";
+inline constexpr const char* DefaultCodeMode = "code";
+inline constexpr const char* DefaultSoapBindingStyle = "document";
+inline constexpr const char* DefaultSoapBodyUse = "literal";
+inline constexpr const char* DefaultProjectionType = "%Projection.Java";
+
+// Server variables.
+inline constexpr const char* ClassVarPrefix = "CClass";
+inline constexpr const char* VarMemberObject = "MOREFTEMP";
+inline constexpr const char* VarItemInfo = "MITEMINFO";
+inline constexpr const char* VarTempStream = "TempStream";
+inline constexpr const char* VarClosingStatus = "CacheConnectClosing";
+inline constexpr const char* VarSavingStatus = "CacheConnectSaving";
+
+// Server commands and expressions (printf-style: %s a value, %% one percent sign).
+inline constexpr const char* CmdCloseObject = "s %s=%s.%%Close()";
+inline constexpr const char* CmdSaveObject = "s %s=%s.%%Save()";
+inline constexpr const char* ExprStatusErrorText = "$system.Status.GetErrorText(%s)";
+inline constexpr const char* ExprGetVersion = "$$GetVersion^%apiOBJ()";
+inline constexpr const char* ExprMethodExists =
+    "##class(%%Dictionary.MethodDefinition).%%Exists($lb(\"%s||%s\"))";
+inline constexpr const char* CmdOpenMethod =
+    "s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(\"%s||%s\")";
+
+// Messages.
+inline constexpr const char* MsgCannotCloseObject = "Cannot close object with reference %s%s";
+inline constexpr const char* MsgCannotSaveObject = "Cannot save object with reference %s%s";
+inline constexpr const char* MsgBadVariableName = "'%s' is not a valid server variable name.";
+
+// CDL text pieces.
+inline constexpr const char* CdlNotKeyword = "not %s";
+inline constexpr const char* CdlKeywordOff = "%s = 0";
+inline constexpr const char* CdlQuotedValue = "\"%s\";";
+
+} // namespace fenrik::str
