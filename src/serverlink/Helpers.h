@@ -1,0 +1,204 @@
+#pragma once
+// Small routines every part of the program uses: ObjectScript literals, class names by server
+// version, $HOROLOG dates, wildcard masks and regular expressions, routine storage, message
+// boxes, hex dumps and name buffers. Texts are byte strings in the program's code page.
+
+#include "platform/Errors.h"
+#include "platform/UserDialogs.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class QIODevice;
+class QObject;
+
+namespace fenrik {
+
+class TServerRequests;
+
+// ---- Formatting --------------------------------------------------------------------------------
+
+using TFormatArg = std::variant<std::string, std::int64_t>;
+
+// Fills "%s" with a text and "%d" with a number, in order; "%%" is one percent sign. A
+// directive that does not fit its argument, or a missing argument, raises std::invalid_argument.
+std::string Format(std::string_view format, std::initializer_list<TFormatArg> args);
+
+// The separators numbers are shown with (the user's locale on the original platform).
+struct TFormatSettings {
+    char ThousandSeparator = ',';
+    char DecimalSeparator = '.';
+};
+const TFormatSettings& FormatSettings();
+void SetFormatSettings(const TFormatSettings& settings);
+
+// ---- Texts and quoting -------------------------------------------------------------------------
+
+// The body of an ObjectScript string literal: every double quote doubled. The only way a value
+// is placed between double quotes in server text.
+std::string DoubleQuotes(std::string_view text);
+// Every pair of double quotes becomes one; a lone double quote is dropped.
+std::string UndoubleQuotes(std::string_view text);
+// Every occurrence of oldText, left to right, without rescanning inserted text.
+std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
+std::string ReplaceChar(std::string_view text, char from, char to);
+std::string RepeatChar(char c, int n);
+std::string TextAfterLastChar(std::string_view text, char c);
+std::string RemoveExtension(std::string_view text);
+std::string ExtractPackageName(std::string_view name);
+void CutAtComma(std::string& text);
+// The file-name part of a path; both "/" and "\" end a folder.
+std::string FileNameOnly(std::string_view path);
+// One value of JoinNames: a text, or nothing (which adds no text but still gets a separator).
+using TJoinValue = std::optional<std::string>;
+// Joins with "." when mode is below 4 (the server's major version), with ":" otherwise.
+std::string JoinNames(std::initializer_list<TJoinValue> parts, int mode);
+std::string JoinNames(const std::vector<TJoinValue>& parts, int mode);
+// With the flag, puts the thousand separator into the integer part of a number text.
+std::string FormatThousands(std::string_view number, bool separators);
+inline int MinInt(int a, int b) {
+    return a < b ? a : b;
+}
+
+// ---- Class names by server version -------------------------------------------------------------
+
+std::string NormalizeClassName(std::string_view name, int majorVersion);
+std::string QualifyClassName(std::string_view name, int majorVersion, std::string_view package);
+
+// ---- Dates -------------------------------------------------------------------------------------
+
+// Days since 30 December 1899 plus the fraction of the day, linear on both sides of day 0.
+using TDateTime = double;
+inline constexpr int HorologDayOffset = 21548; // $HOROLOG day of 30 December 1899
+
+TDateTime HorologPartsToDateTime(std::string_view days, std::string_view seconds);
+TDateTime HorologToDateTime(std::string_view horolog);
+// "days,seconds"; a time that rounds to midnight counts to the next day, never 86400 seconds.
+std::string DateTimeToHorolog(TDateTime value);
+
+// ---- Masks and searches ------------------------------------------------------------------------
+
+bool MatchesMask(std::string_view text, std::string_view mask, bool caseSensitive, char many = '*',
+                 char one = '?');
+bool ListHasPrefix(const std::vector<std::string>& list, std::string_view text);
+
+// Modifier bits of a regular expression.
+enum TRegExprModifier : unsigned {
+    remI = 1u << 0, // case-insensitive
+    remR = 1u << 1, // Russian ranges (always on: texts are matched as Unicode)
+    remS = 1u << 2, // "." matches line ends too
+    remG = 1u << 3, // greedy; without it every quantifier is lazy
+    remM = 1u << 4, // "^" and "$" match at line ends
+    remX = 1u << 5, // extended syntax: blanks and comments in the pattern
+};
+
+struct TRegExpResult {
+    int Position = 0; // 1-based position of the first character
+    int Length = 0;
+    std::string Text;
+};
+
+class TRegExpResultList {
+public:
+    void Add(const TRegExpResult& item) { items_.push_back(item); }
+    void Clear() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    std::optional<TRegExpResult> GetItem(int i) const;
+
+private:
+    std::vector<TRegExpResult> items_;
+};
+
+// Raises ETarvelUserError for a pattern that does not compile.
+bool RegExprMatches(std::string_view text, std::string_view expression, unsigned flags);
+bool RegExprMatchList(std::string_view text, std::string_view expression, TRegExpResultList* list,
+                      unsigned flags);
+
+// ---- Server routines ---------------------------------------------------------------------------
+
+struct TRoutineType {
+    int DocType = 0;    // 2 include, 3 intermediate, 4 macro, 5 Basic; 0 unknown
+    std::string Global; // the routine global without "^"
+    int ImageIndex = -1;
+    int SelectedIndex = -1;
+};
+
+// By the extension, compared exactly (".INC", ".INT", ".BAS", ".MAC").
+TRoutineType RoutineTypeByExt(std::string_view routineName);
+// Appends the routine's lines (tabs read as blanks) and returns their number.
+int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
+                    std::vector<std::string>& lines);
+
+// ---- Messages, files and the interface ---------------------------------------------------------
+
+TModalResult ShowMessageDlg(const std::string& text, unsigned buttons, TMsgDlgType type,
+                            const std::string& caption = {});
+
+// The platform's input/output error.
+class EInOutError : public std::runtime_error {
+public:
+    EInOutError(const std::string& message, int code) : std::runtime_error(message), ErrorCode(code) {}
+    int ErrorCode;
+};
+
+// Appends the line and CR LF to the file (a local path), creating it when missing.
+void AppendLineToFile(const std::string& fileName, const std::string& line);
+
+// Opens a file or address with the desktop's default application. The program installs the
+// desktop implementation; without one nothing is opened and false is returned.
+class TDocumentOpener {
+public:
+    virtual ~TDocumentOpener() = default;
+    virtual bool Open(const std::string& fileNameOrAddress) = 0;
+};
+void SetDocumentOpener(TDocumentOpener* opener);
+bool OpenDocument(const std::string& fileNameOrAddress);
+
+// The program's version block as "Key=Value" lines; false when the program declares no version.
+bool GetVersionInfo(std::vector<std::string>& list);
+
+// Sets the "enabled" property of each object; null entries are skipped; stops at the first
+// object without such a property.
+void SetControlsEnabled(std::initializer_list<QObject*> objects, bool value);
+// Sets "readOnly" where the object has it, otherwise "enabled" to the opposite.
+void SetControlsReadOnly(std::initializer_list<QObject*> objects, bool value);
+
+// A monotonic millisecond tick count.
+std::int64_t GetTicks();
+std::string TickCountText();
+
+// ---- Hex dumps ---------------------------------------------------------------------------------
+
+std::string ByteToHex(std::uint8_t b);
+// Two hex digits; lower case is read too, any other character counts as 0.
+std::uint8_t HexToByte(std::string_view twoDigits);
+// Writes the device's bytes from its start as hex pairs; a new line whenever the current one
+// reaches width characters; the last line is always added, also when empty.
+void StreamToHexLines(QIODevice& stream, std::vector<std::string>& lines, int width);
+// Writes, from the device's start, one byte per whole digit pair of each line.
+void HexLinesToStream(QIODevice& stream, const std::vector<std::string>& lines);
+
+// ---- Name buffers ------------------------------------------------------------------------------
+
+// The record data of list and tree items: 64 bytes holding a name.
+using TNameBuffer = std::array<char, 64>;
+// Longer texts keep their first 64 bytes.
+void FillNameBuffer(TNameBuffer& buffer, std::string_view text);
+TNameBuffer* AllocNameBuffer(std::string_view text);
+std::string NameBufferText(const TNameBuffer* buffer);
+void FreeNameBuffer(TNameBuffer* buffer);
+
+// ---- User-code markers of generated methods ----------------------------------------------------
+
+int UserCodeStart(const std::vector<std::string>& lines);
+// True when the end marker directly follows the start marker; false without a start marker.
+bool UserCodeIsEmpty(const std::vector<std::string>& lines);
+
+} // namespace fenrik

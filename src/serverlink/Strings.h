@@ -1,0 +1,28 @@
+#pragma once
+// The texts of the server link: messages shown to the user, server command texts and stored
+// names, each written once here and used letter for letter.
+
+namespace fenrik::text {
+
+// Settings store.
+inline constexpr char kSettingsRootKey[] = "Software\\Tarvel Developer";
+inline constexpr char kDefaultCSPRoot[] = "http://localhost:1972/csp/";
+
+// Helpers.
+inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";
+inline constexpr char kRoutineLineCount[] = "$G(^%s(\"%s\",0,0),0)";
+inline constexpr char kRoutineLine[] = "$G(^%s(\"%s\",0,%d),\"\")";
+inline constexpr char kUserCodeBegin[] = " ;Beginning of user code";
+inline constexpr char kUserCodeBeginOld[] = " ;Begining of user code";
+inline constexpr char kUserCodeEnd[] = " ;End of user code";
+
+// Keys of the program's version block, in the order they are listed.
+inline constexpr const char* kVersionInfoKeys[] = {
+    "CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
+    "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Comments",
+};
+
+// String hash map.
+inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";
+
+} // namespace fenrik::text
