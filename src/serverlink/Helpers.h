@@ -151,8 +151,8 @@ public:
 // Appends the line and CR LF to the file (a local path), creating it when missing.
 void AppendLineToFile(const std::string& fileName, const std::string& line);
 
-// Opens a file or address with the desktop's default application. The program installs the
-// desktop implementation; without one nothing is opened and false is returned.
+// Opens a file or address (UTF-8, like every local path) with the desktop's default application. The program
+// installs the desktop implementation; without one nothing is opened and false is returned.
 class TDocumentOpener {
 public:
     virtual ~TDocumentOpener() = default;

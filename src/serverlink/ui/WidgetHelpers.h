@@ -1,0 +1,32 @@
+#pragma once
+// The helpers that need widgets or the desktop: the focused control, list views to the
+// clipboard, bitmaps from the program's resources and opening documents with the desktop.
+
+#include "serverlink/Helpers.h"
+
+#include <QPixmap>
+#include <QString>
+
+class QTreeWidget;
+class QWidget;
+
+namespace fenrik {
+
+// Every row as its caption and its sub-items, each followed by a tab, then CR LF.
+void ListViewToClipboard(const QTreeWidget* listView);
+
+// The widget that has the keyboard focus, or nullptr.
+QWidget* FocusedControl();
+
+// A bitmap of the program's resources (":/bitmaps/<name>", also tried with ".bmp" and ".png");
+// an empty pixmap when there is none.
+QPixmap LoadBitmapResource(const QString& name);
+
+// Opens local files and addresses with the desktop's default application; install it with
+// SetDocumentOpener at start.
+class TDesktopDocumentOpener : public TDocumentOpener {
+public:
+    bool Open(const std::string& fileNameOrAddress) override;
+};
+
+} // namespace fenrik
