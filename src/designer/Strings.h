@@ -1,0 +1,37 @@
+#pragma once
+// Texts of the designer's core: stored-format literals and messages. Kept in one place so the
+// exact spelling is easy to check.
+
+namespace fenrik::designer_strings {
+
+// Design text.
+inline constexpr const char* kDesignRootName = "DesignForm";
+inline constexpr const char* kDesignRootClass = "TDesignForm";
+inline constexpr const char* kDesignFirstLine = "object DesignForm: TDesignForm";
+inline constexpr const char* kDefaultLineBreak = "\r\n";
+
+// Parse errors: the class library's form-text messages, "%s on line %d".
+inline constexpr const char* kParseError = "%s on line %d";
+inline constexpr const char* kIdentifierExpected = "Identifier expected";
+inline constexpr const char* kStringExpected = "String expected";
+inline constexpr const char* kNumberExpected = "Number expected";
+inline constexpr const char* kCharExpected = "'%s' expected";
+inline constexpr const char* kInvalidBinary = "Invalid binary value";
+inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
+inline constexpr const char* kInvalidInteger = "Invalid integer value";
+inline constexpr const char* kInvalidString = "Invalid string constant";
+inline constexpr const char* kUnterminatedString = "Unterminated string";
+inline constexpr const char* kTooDeep = "Design nested too deeply";
+inline constexpr const char* kObjectExpected = "'object' expected";
+
+// Model errors.
+inline constexpr const char* kInvalidName = "'%s' is not a valid component name";
+inline constexpr const char* kDuplicateName = "A component named %s already exists";
+
+// Server wrapper class names.
+inline constexpr const char* kServerClassFormat = "%%TM%s";
+inline constexpr const char* kPaletteClassFormat = "C%s";
+inline constexpr const char* kDisplayNameFormat = "%s: %s";
+inline constexpr const char* kFormClassForHelp = "CForm";
+
+} // namespace fenrik::designer_strings

@@ -1,0 +1,12 @@
+object DesignForm : TDesignForm
+
+  Left=262
+  Top = $10
+     Caption = 'It''s'#13#10'mine' +
+       ' and more'
+  Font.Style = [ fsBold ]
+  object Button1: CButton Left = 8 Top = 8
+    TabOrder = 0   
+  end
+end
+
