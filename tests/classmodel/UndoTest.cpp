@@ -89,6 +89,60 @@ TEST_F(ClassUndo, MemberSequencesAreUndoneNewestFirst) {
     EXPECT_EQ(notices, 10);
 }
 
+namespace {
+
+// One member kind seen through the class's operations of that kind.
+template <typename T> struct KindOps {
+    TOwnedList<T> TCacheClass::*list;
+    T (*filled)(const std::string&);
+};
+
+// Add, delete and change of one kind, each undone, against the state before the action.
+template <typename T> void CheckEveryAction(TCacheClass& cls, const KindOps<T>& ops, const char* kind) {
+    SCOPED_TRACE(kind);
+    auto& list = cls.*(ops.list);
+    auto addFilled = [&](const std::string& name) -> T& {
+        auto m = std::make_unique<T>(ops.filled(name));
+        m->ClassName = cls.Name;
+        return list.Append(std::move(m));
+    };
+    addFilled("Keep");
+
+    // Added, then undone: gone again.
+    cls.Undo.Push(TUndoAction::uaAdded, addFilled("New"));
+    cls.Undo.Undo();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0].Name, "Keep");
+
+    // Deleted, then undone: back with every field.
+    const T before = list[0];
+    cls.Undo.Push(TUndoAction::uaDeleted, list[0]);
+    list.Delete(0);
+    cls.Undo.Undo();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], before);
+
+    // Changed, then undone: the fields of the push return.
+    cls.Undo.Push(TUndoAction::uaChanged, list[0]);
+    list[0].Description = "changed";
+    list[0].Final = !list[0].Final;
+    cls.Undo.Undo();
+    EXPECT_EQ(list[0], before);
+    EXPECT_FALSE(cls.Undo.CanUndo());
+    list.Clear();
+}
+
+} // namespace
+
+TEST_F(ClassUndo, EveryActionOnEveryMemberKind) {
+    CheckEveryAction(cls, KindOps<TCacheProperty>{&TCacheClass::Properties, &test::FilledProperty},
+                     "property");
+    CheckEveryAction(cls, KindOps<TCacheMethod>{&TCacheClass::Methods, &test::FilledMethod}, "method");
+    CheckEveryAction(cls, KindOps<TCacheParameter>{&TCacheClass::Parameters, &test::FilledParameter},
+                     "parameter");
+    CheckEveryAction(cls, KindOps<TCacheQuery>{&TCacheClass::Queries, &test::FilledQuery}, "query");
+}
+
 TEST_F(ClassUndo, SnapshotsAreTakenAtThePush) {
     TCacheProperty& p = cls.AddProperty("Name");
     p.Parameters = {"MAXLEN=50"};
