@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 
 using namespace fenrik;
@@ -129,4 +131,52 @@ TEST(Hash, HashOfKeyFoldsTheTopBits) {
     EXPECT_EQ(THash::HashOfKey(""), 0x12345670u);
     // 0x12345670 << 4 loses its top nibble; 0x23456741 has top bits 0x2, folded in as 0x20.
     EXPECT_EQ(THash::HashOfKey("A"), 0x23456761u);
+}
+
+TEST(Hash, AgreesWithAPlainMapOverManyChangesAndCompactions) {
+    TIntegerHash h;
+    std::map<std::string, int> model;
+    std::mt19937 random(20261216);
+    const auto key = [&] { return "K" + std::to_string(random() % 400); };
+    int compactions = 0;
+    for (int step = 0; step < 20000; ++step) {
+        // Phases of growth and of shrinking, so deletions pile up and compaction runs.
+        const bool growing = (step / 1000) % 2 == 0;
+        const unsigned roll = random() % 10;
+        const int operation = roll < (growing ? 7u : 2u) ? 0 : roll < 9 ? 1 : 2;
+        const std::string k = key();
+        const int highBefore = h.ItemHigh();
+        if (operation == 0) {
+            h.SetItem(k, step);
+            model[k] = step;
+        } else if (operation == 1) {
+            if (model.erase(k)) {
+                h.Delete(k);
+            } else {
+                EXPECT_THROW(h.Delete(k), EHashFindError);
+            }
+        } else {
+            const std::string to = key();
+            auto it = model.find(k);
+            if (it == model.end()) {
+                EXPECT_THROW(h.Rename(k, to), EHashFindError);
+            } else {
+                const int value = it->second;
+                model.erase(it);
+                model[to] = value;
+                h.Rename(k, to);
+            }
+        }
+        if (h.ItemHigh() < highBefore)
+            ++compactions;
+    }
+    EXPECT_GT(compactions, 0);
+    for (int i = 0; i < 400; ++i) {
+        const std::string k = "K" + std::to_string(i);
+        auto it = model.find(k);
+        ASSERT_EQ(h.Exists(k), it != model.end()) << k;
+        if (it != model.end()) {
+            EXPECT_EQ(h.GetItem(k), it->second) << k;
+        }
+    }
 }
