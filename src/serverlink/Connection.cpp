@@ -1,0 +1,756 @@
+#include "serverlink/Connection.h"
+
+#include "platform/UserDialogs.h"
+#include "serverlink/ConnectionStrings.h"
+#include "serverlink/ListCodec.h"
+#include "serverlink/Piece.h"
+
+#include <QAbstractEventDispatcher>
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <thread>
+
+namespace fenrik {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Whole-text integer with an optional sign, like the class library's StrToIntDef.
+long long ToIntDef(std::string_view s, long long def) {
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        neg = s[i++] == '-';
+    if (i == s.size() || s.size() - i > 10)
+        return def;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return def;
+        v = v * 10 + (s[i] - '0');
+    }
+    v = neg ? -v : v;
+    return (v < INT32_MIN || v > INT32_MAX) ? def : v;
+}
+
+// Fills each "%s" of the format in turn; the values may hold any byte.
+std::string FormatS(std::string_view format, std::initializer_list<std::string_view> values) {
+    std::string out;
+    auto value = values.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end()) {
+            out += *value++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+// Control bytes written out as the server writes them, so the text stays one printable line.
+std::string ShowControls(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c < 32) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, text::kControlByte, c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string_view HeaderOf(std::string_view frame) {
+    auto nul = frame.find('\0');
+    return nul == std::string_view::npos ? frame : frame.substr(0, nul);
+}
+
+std::string_view DataOf(std::string_view frame) {
+    auto nul = frame.find('\0');
+    return nul == std::string_view::npos ? std::string_view{} : frame.substr(nul + 1);
+}
+
+// The text between the tag's ">" and the following ":" (a callback's id).
+std::string_view IdOf(std::string_view header) {
+    auto gt = header.find('>');
+    if (gt == std::string_view::npos)
+        return {};
+    auto colon = header.find(':', gt + 1);
+    if (colon == std::string_view::npos)
+        return {};
+    return header.substr(gt + 1, colon - gt - 1);
+}
+
+bool IsCountedTag(std::string_view tag) {
+    return tag == text::kTagGoOn || tag == text::kTagCallback || tag == text::kTagServerEvent;
+}
+
+std::string CountedRequest(std::string_view head, std::string_view payload) {
+    std::string r;
+    r.reserve(head.size() + payload.size() + 8);
+    r += head;
+    r += ':';
+    r += std::to_string(payload.size());
+    r += '\0';
+    r += payload;
+    return r;
+}
+
+} // namespace
+
+std::string_view FrameTag(std::string_view frame) {
+    auto lt = frame.find('<');
+    auto gt = frame.find('>');
+    if (lt == std::string_view::npos || gt == std::string_view::npos || gt < lt)
+        return {};
+    return frame.substr(lt, gt - lt + 1);
+}
+
+// ---- TFrameReader ----
+
+TFrameReader::TFrameReader() : buf_(new char[Capacity]) {}
+
+void TFrameReader::Compact() {
+    if (start_ == 0)
+        return;
+    if (start_ != end_)
+        std::memmove(buf_.get(), buf_.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+}
+
+char* TFrameReader::FreeSpace() {
+    Compact();
+    return buf_.get() + end_;
+}
+
+std::size_t TFrameReader::Append(std::string_view bytes) {
+    std::size_t n = std::min(bytes.size(), FreeSize());
+    if (n) {
+        std::memcpy(FreeSpace(), bytes.data(), n);
+        Commit(n);
+    }
+    return n;
+}
+
+bool TFrameReader::Stuck() const {
+    return FreeSize() == 0;
+}
+
+void TFrameReader::Clear() {
+    start_ = end_ = 0;
+    state_ = rsNormal;
+    terminalWanted_ = false;
+    pending_ = 0;
+    partial_.clear();
+}
+
+void TFrameReader::SetTerminal(bool on) {
+    if (on) {
+        if (state_ == rsNormal && start_ == end_)
+            state_ = rsTerminal;
+        else if (state_ != rsTerminal)
+            terminalWanted_ = true;
+    } else {
+        terminalWanted_ = false;
+        if (state_ == rsTerminal)
+            state_ = rsNormal;
+    }
+}
+
+bool TFrameReader::Extract(std::string& frame) {
+    // Output that was asked for while a frame was half read starts right after that frame.
+    auto completed = [this] {
+        if (terminalWanted_) {
+            terminalWanted_ = false;
+            state_ = rsTerminal;
+        }
+        return true;
+    };
+    for (;;) {
+        const char* p = buf_.get() + start_;
+        std::size_t avail = end_ - start_;
+        if (state_ == rsCounted) {
+            // Counted data streams into the frame, so a frame may be longer than the buffer.
+            std::size_t take = std::min(pending_, avail);
+            partial_.append(p, take);
+            start_ += take;
+            pending_ -= take;
+            if (pending_ > 0)
+                return false;
+            state_ = rsNormal;
+            frame.swap(partial_);
+            partial_.clear();
+            return completed();
+        }
+        if (avail == 0)
+            return false;
+        const char* nul = static_cast<const char*>(std::memchr(p, 0, avail));
+        if (state_ == rsTerminal) {
+            std::size_t len = nul ? static_cast<std::size_t>(nul - p) : avail;
+            frame.assign(text::kTagTerminal);
+            frame += '\0';
+            frame.append(p, len);
+            start_ += nul ? len + 1 : len;
+            if (nul)
+                state_ = rsNormal;
+            return true;
+        }
+        if (!nul)
+            return false;
+        std::size_t len = static_cast<std::size_t>(nul - p) + 1;
+        std::string_view header(p, len - 1);
+        std::string_view tag = FrameTag(header);
+        if (IsCountedTag(tag)) {
+            std::size_t gt = header.find('>');
+            std::size_t colon = header.find(':', gt + 1);
+            long long n = colon == std::string_view::npos ? 0 : ToIntDef(header.substr(colon + 1), 0);
+            partial_.assign(p, len);
+            start_ += len;
+            pending_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+            state_ = rsCounted;
+            continue;
+        }
+        frame.assign(p, len);
+        start_ += len;
+        return completed();
+    }
+}
+
+// ---- TMConnect ----
+
+class TMConnect::BusyGuard {
+public:
+    explicit BusyGuard(TMConnect& c) : c_(c) { c_.SetBusy(true); }
+    ~BusyGuard() { c_.SetBusy(false); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    TMConnect& c_;
+};
+
+TMConnect::TMConnect()
+    : socket_(std::make_unique<TTcpClient>()), nameSpace_(text::kDefaultNameSpace),
+      idleContext_(std::make_unique<QObject>()) {
+    socket_->OnError = [this](TTcpClient&, int code) { SocketError(code); };
+    socket_->OnReadNotify = [this](TTcpClient&) { SocketDataAvailable(); };
+}
+
+TMConnect::~TMConnect() {
+    if (active_) {
+        try {
+            Disconnect();
+        } catch (...) {
+            // Going away anyway; the server ends the job when the socket closes.
+        }
+    }
+    idleContext_.reset();
+    socket_.reset();
+}
+
+void TMConnect::PropertyLocked() {
+    RaiseConnectError(TConnectError::ceCannotChangeProperty);
+}
+
+void TMConnect::SetServerAddress(const std::string& v) {
+    if (active_)
+        return PropertyLocked();
+    serverAddress_ = v;
+}
+
+void TMConnect::SetNameSpace(const std::string& v) {
+    if (active_)
+        return PropertyLocked();
+    nameSpace_ = v;
+}
+
+void TMConnect::SetHost(const std::string& v) {
+    if (active_)
+        return PropertyLocked();
+    host_ = v;
+}
+
+void TMConnect::SetServerPort(int v) {
+    if (active_)
+        return PropertyLocked();
+    serverPort_ = v;
+}
+
+void TMConnect::SetTimeOut(int minutes) {
+    if (minutes > 0)
+        timeOut_ = std::min(minutes, 100) * 60000;
+}
+
+void TMConnect::SetActive(bool v) {
+    if (v == active_)
+        return;
+    if (!v) {
+        Disconnect();
+        return;
+    }
+    if (OnBeginConnect)
+        OnBeginConnect(*this);
+    try {
+        Connect();
+    } catch (...) {
+        if (OnEndConnect)
+            OnEndConnect(*this, active_);
+        throw;
+    }
+    if (OnEndConnect)
+        OnEndConnect(*this, active_);
+}
+
+void TMConnect::RaiseConnectError(TConnectError code) {
+    if (errorHandler_ == TErrorHandler::htException)
+        throw EMConnectError(code);
+    if (OnConnectError)
+        OnConnectError(*this, code);
+}
+
+void TMConnect::CheckActive() {
+    if (!active_)
+        RaiseConnectError(TConnectError::ceNotConnected);
+}
+
+void TMConnect::Drop() {
+    socket_->Close();
+    active_ = false;
+    reader_.Clear();
+}
+
+void TMConnect::SocketError(int code) {
+    Drop();
+    throw ETarvelUserError(SocketErrorMessage(code));
+}
+
+void TMConnect::SetBusy(bool busy) {
+    if (busy)
+        ++busy_;
+    else if (busy_ > 0)
+        --busy_;
+    try {
+        if (!socket_->SetBlockMode(busy_ > 0 ? bmBlocking : bmNonBlocking))
+            ShowMessage(text::kFailedToChangeBlockMode);
+    } catch (...) {
+        ShowMessage(text::kFailedToChangeBlockMode);
+    }
+    // Pushes that came in behind a reply are read now, not at the next notification.
+    if (busy_ == 0 && active_ && reader_.Pending())
+        ScheduleIdleData();
+}
+
+// ---- connecting ----
+
+void TMConnect::OpenSocket() {
+    socket_->Close();
+    reader_.Clear();
+    socket_->SetRemotePort(std::to_string(serverPort_));
+    if (!host_.empty())
+        socket_->SetRemoteHost(host_);
+    else if (!serverAddress_.empty())
+        socket_->SetRemoteHost(serverAddress_);
+    socket_->SetBlockMode(bmBlocking);
+    socket_->Open();
+}
+
+void TMConnect::Connect() {
+    BusyGuard busy(*this);
+    jobName_.clear();
+    OpenSocket();
+
+    std::string request = text::kReqConnect + nameSpace_;
+    if (authorization_.Active) {
+        TCacheList list;
+        list.Build({authorization_.UserName, authorization_.Password, authorization_.Application});
+        SendBuffer(CountedRequest(request, list.Text()));
+        // The credentials are not kept: the last request text can end up in a message.
+        lastRequest_ = request;
+    } else {
+        request += '\0';
+        SendRequest(request);
+    }
+    std::string frame = ReceiveFrame();
+
+    std::string reply = frame;
+    auto lt = reply.find('<');
+    if (lt != std::string::npos)
+        reply.erase(0, lt);
+    if (!reply.empty())
+        reply.pop_back();
+    TCachePiece pieces(reply, ':');
+
+    if (pieces.Count() == 1) {
+        struct Refusal {
+            const char* text;
+            TConnectError code;
+        };
+        static const Refusal refusals[] = {
+            {text::kTagInvalidType, TConnectError::ceInvalidType},
+            {text::kTagNoJob, TConnectError::ceNoJob},
+            {text::kTagNoLicense, TConnectError::ceNoServerLicense},
+            {text::kTagNoSession, TConnectError::ceNoSession},
+            {text::kTagConnect, TConnectError::ceUnknown},
+        };
+        TConnectError code = TConnectError::ceBadFormat;
+        cacheError_ = text::kUnknownFormat;
+        for (const Refusal& r : refusals) {
+            if (reply.compare(0, std::strlen(r.text), r.text) == 0) {
+                cacheError_ = r.text;
+                code = r.code;
+                break;
+            }
+        }
+        Drop();
+        RaiseConnectError(code);
+        return;
+    }
+    if (pieces.Count() == 2 && pieces.GetPiece(0) == text::kTagOk) {
+        sessionId_ = pieces.GetPiece(1);
+        sessionPort_ = TTcpClient::LookupPort(socket_->RemotePort());
+        active_ = socket_->Connected();
+        Login();
+        return;
+    }
+    if (pieces.Count() == 3 && pieces.GetPiece(0) == text::kTagConnect) {
+        // Redirect: the job waits on another port of the same host.
+        socket_->Close();
+        reader_.Clear();
+        socket_->SetRemotePort(pieces.GetPiece(1));
+        sessionId_ = pieces.GetPiece(2);
+        sessionPort_ = TTcpClient::LookupPort(socket_->RemotePort());
+        socket_->Open();
+        active_ = socket_->Connected();
+        Login();
+        return;
+    }
+    Drop();
+}
+
+void TMConnect::Login() {
+    if (!active_)
+        return;
+    active_ = false;
+    SendRequest(text::kReqLogin + sessionId_ + '\0');
+    std::string frame = ReceiveFrame();
+    std::string_view tag = FrameTag(HeaderOf(frame));
+    if (tag == text::kTagOk) {
+        std::string_view header = HeaderOf(frame);
+        auto colon = header.find(':');
+        jobName_ = colon == std::string_view::npos ? std::string() : std::string(header.substr(colon + 1));
+        active_ = true;
+        SendClientInfo();
+        return;
+    }
+    Drop();
+    RaiseConnectError(tag == text::kTagInvalidType ? TConnectError::ceInvalidType
+                                                   : TConnectError::ceBadFormat);
+}
+
+void TMConnect::SendClientInfo() {
+    // The address the server sees us by, not whatever the host name resolves to first.
+    Request(text::kReqClientInfo, {socket_->LocalAddress()});
+}
+
+void TMConnect::Disconnect() {
+    BusyGuard busy(*this);
+    if (socket_->Active())
+        SendBuffer(text::kReqQuit);
+    Drop();
+}
+
+// ---- sending and receiving ----
+
+void TMConnect::SendBuffer(std::string_view bytes) {
+    // A fresh TCP connection without connect and login means nothing to the listener, so a
+    // closed socket is reported, not reopened.
+    if (!socket_->Active()) {
+        Drop();
+        RaiseConnectError(TConnectError::ceSocketNotConnected);
+        return;
+    }
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        long n = socket_->SendBuf(bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0) {
+            Drop();
+            RaiseConnectError(TConnectError::ceSocketNotConnected);
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+void TMConnect::SendRequest(const std::string& request) {
+    lastRequest_ = request;
+    SendBuffer(request);
+}
+
+std::string TMConnect::ReceiveFrame() {
+    std::string frame;
+    if (reader_.Extract(frame))
+        return frame;
+    if (!socket_->Active())
+        return frame; // already reported by the send
+
+    auto last = Clock::now();
+    const double limit = timeOut_ / 200.0;
+    for (;;) {
+        auto idle = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+        if (idle > limit) {
+            ShowMessage(text::kServerDoesNotRespond);
+            // A late reply must never be read as the answer to the next request.
+            Drop();
+            return {};
+        }
+        if (!socket_->WaitForData(timeOut_)) {
+            if (reader_.Extract(frame))
+                return frame;
+            if (!socket_->Active())
+                return {};
+            // A closed or failing socket reports at once; wait out the grace period without spinning.
+            auto left = limit - std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+            if (left > 0)
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double, std::milli>(std::min(left + 0.1, 10.0)));
+            continue;
+        }
+        last = Clock::now();
+        if (reader_.Stuck()) {
+            // No frame end within the whole buffer: the reply is broken.
+            Drop();
+            return {};
+        }
+        long n = socket_->ReceiveBuf(reader_.FreeSpace(), reader_.FreeSize());
+        if (n > 0)
+            reader_.Commit(static_cast<std::size_t>(n));
+        if (reader_.Extract(frame))
+            return frame;
+    }
+}
+
+void TMConnect::AnswerCallback(const std::string& id, const std::string& answer) {
+    BusyGuard busy(*this);
+    SendRequest(CountedRequest(text::kTagCallback + id, answer));
+}
+
+void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
+                           std::exception_ptr& handlerFailed) {
+    std::string_view header = HeaderOf(frame);
+    std::string_view tag = FrameTag(header);
+    std::string id(IdOf(header));
+    std::string data(DataOf(frame));
+    bool answer = ToIntDef(id, 0) >= 1;
+    std::string result;
+    bool handled = true;
+    try {
+        if (tag == text::kTagCallback) {
+            if (OnCallback)
+                OnCallback(*this, data, result);
+        } else if (tag == text::kTagServerEvent) {
+            result.clear();
+            TCacheList list;
+            list.SetText(data);
+            if (OnServerEvent)
+                OnServerEvent(*this, list.GetItem(1), list.GetItem(2));
+        } else {
+            return;
+        }
+    } catch (...) {
+        if (!handlerFailed)
+            handlerFailed = std::current_exception();
+        handled = false;
+        result.clear();
+    }
+    // The server waits for the answer whatever the handler did; events get an empty one.
+    if (answer)
+        AnswerCallback(id, tag == text::kTagCallback ? result : std::string());
+    if (handled && lastPayload)
+        *lastPayload = data;
+}
+
+std::string TMConnect::Transact(const std::string& request) {
+    SendRequest(request);
+    std::string result;
+    int groups = 0;
+    bool stopped = false; // a group handler cleared Continue: the rest is read and dropped
+    std::string lastPayload;
+    bool hadPayload = false;
+    std::exception_ptr handlerFailed; // raised once the reply has been read to its end
+
+    auto guarded = [&](auto&& call) {
+        try {
+            call();
+        } catch (...) {
+            if (!handlerFailed)
+                handlerFailed = std::current_exception();
+            stopped = true;
+        }
+    };
+
+    for (;;) {
+        std::string frame = ReceiveFrame();
+        if (frame.size() == 1 && frame[0] == '\0')
+            continue;
+        std::string_view tag = FrameTag(HeaderOf(frame));
+        if (tag == text::kTagTerminal) {
+            if (OnTerminalOutput)
+                guarded([&] { OnTerminalOutput(*this, std::string(DataOf(frame))); });
+            continue;
+        }
+        if (tag == text::kTagOk)
+            break;
+        if (tag == text::kTagGoOn) {
+            if (stopped)
+                continue;
+            std::string data(DataOf(frame));
+            if (groups++ > 0 && OnGroupRead) {
+                bool cont = true;
+                guarded([&] { OnGroupRead(*this, result, cont); });
+                if (!cont)
+                    stopped = true;
+            }
+            if (!handlerFailed)
+                result = std::move(data);
+            continue;
+        }
+        if (tag == text::kTagCallback || tag == text::kTagServerEvent) {
+            std::exception_ptr failed;
+            HandlePush(frame, &lastPayload, failed);
+            if (failed) {
+                handlerFailed = handlerFailed ? handlerFailed : failed;
+                stopped = true;
+            } else {
+                hadPayload = true;
+            }
+            continue;
+        }
+
+        // An error frame, or the empty frame a time-out leaves. A handler's own failure comes first.
+        if (handlerFailed)
+            std::rethrow_exception(handlerFailed);
+        std::string shown = frame;
+        if (!shown.empty() && shown.back() == '\0')
+            shown.pop_back(); // the message is a C string; the NUL would hide the rest
+        if (frame.find(text::kBreakFlowMark) != std::string::npos && !raiseBreakFlowError_) {
+            result = frame;
+            break;
+        }
+        std::string description;
+        if (hadPayload)
+            description = text::kLastCallback + ShowControls(lastPayload);
+        description += text::kLastCommand + ShowControls(lastRequest_);
+        throw EMConnectError(FormatS(text::kInternalCacheError, {shown, description}), 0);
+    }
+    if (handlerFailed)
+        std::rethrow_exception(handlerFailed);
+    lastResult_ = result;
+    return result;
+}
+
+std::string TMConnect::Request(const char* command, std::initializer_list<std::string_view> args) {
+    CheckActive();
+    BusyGuard busy(*this);
+    std::vector<TListValue> values;
+    values.reserve(args.size());
+    for (std::string_view a : args)
+        values.emplace_back(std::string(a));
+    TCacheList list;
+    list.Build(values);
+    return Transact(CountedRequest(command, list.Text()));
+}
+
+std::string TMConnect::GetValue(const std::string& expression) {
+    return Request(text::kReqGetValue, {expression});
+}
+
+std::string TMConnect::SetValue(const std::string& name, const std::string& value) {
+    return Request(text::kReqSetValue, {name, value});
+}
+
+std::string TMConnect::Execute(const std::string& commandLine) {
+    return Request(text::kReqExecute, {commandLine});
+}
+
+std::string TMConnect::Kill(const std::string& name) {
+    return Request(text::kReqKill, {name});
+}
+
+std::string TMConnect::FetchGroups(const std::string& expression) {
+    return Request(text::kReqFetchGroups, {expression});
+}
+
+std::string TMConnect::ExecuteTerminal(const std::string& commandLine) {
+    bool previous = reader_.Terminal();
+    reader_.SetTerminal(true);
+    struct Restore {
+        TFrameReader& r;
+        bool previous;
+        ~Restore() { r.SetTerminal(previous); }
+    } restore{reader_, previous};
+    return Request(text::kReqTerminal, {commandLine});
+}
+
+int TMConnect::GetServerVersion() {
+    TCachePiece words(GetValue(text::kGetVersionExpr), ' ');
+    std::string word = words.GetPiece(3);
+    word = word.substr(0, word.find('.'));
+    return static_cast<int>(ToIntDef(word, 4));
+}
+
+// ---- pushes between requests ----
+
+void TMConnect::SocketDataAvailable() {
+    if (IsBusy())
+        return;
+    // Exceptions never cross the event loop: the failure is shown here.
+    try {
+        if (reader_.Stuck()) {
+            Drop();
+            return;
+        }
+        reader_.Append(socket_->ReceiveAll(reader_.FreeSize()));
+        HandleIdleData();
+    } catch (const std::exception& e) {
+        ShowErrorMsg(e.what());
+    }
+}
+
+void TMConnect::HandleIdleData() {
+    std::string frame;
+    std::exception_ptr failed;
+    // Frames other than pushes have no request to belong to and are dropped.
+    while (active_ && !IsBusy() && reader_.Extract(frame))
+        HandlePush(frame, nullptr, failed);
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void TMConnect::ScheduleIdleData() {
+    if (idleScheduled_ || !idleContext_ || !QAbstractEventDispatcher::instance())
+        return;
+    idleScheduled_ = true;
+    QMetaObject::invokeMethod(
+        idleContext_.get(),
+        [this] {
+            idleScheduled_ = false;
+            try {
+                HandleIdleData();
+            } catch (const std::exception& e) {
+                ShowErrorMsg(e.what());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace fenrik

@@ -1,0 +1,201 @@
+#pragma once
+// The program's one link to the server's listener: connect and log in to a namespace, then send
+// ObjectScript text to be evaluated or executed, one synchronous request at a time. Between
+// requests the server may push callbacks and events; they are read through the socket's read
+// notification and handled on the event loop.
+
+#include "platform/Errors.h"
+#include "serverlink/ServerRequests.h"
+#include "serverlink/Socket.h"
+
+#include <chrono>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QObject;
+
+namespace fenrik {
+
+// Cuts reply frames out of the received bytes. A frame is the bytes up to and including a NUL;
+// the frames tagged "<GO ON>", "<CALLBACK>" and "<ONMSGCALLBACK>" carry a byte count after their
+// ":" and that many data bytes after the NUL. In terminal state the bytes up to the next NUL are
+// raw output. The buffer is allocated once; a frame in progress survives between reads.
+class TFrameReader {
+public:
+    static constexpr std::size_t Capacity = 32768;
+    enum TState { rsNormal = 0, rsCounted = 1, rsTerminal = 2 };
+
+    TFrameReader();
+
+    // Where the socket writes: the free tail of the buffer. Commit(n) adds n written bytes.
+    char* FreeSpace();
+    std::size_t FreeSize() const { return Capacity - end_ + start_; }
+    void Commit(std::size_t n) { end_ += n; }
+    // Copies in as much as fits; returns the count taken.
+    std::size_t Append(std::string_view bytes);
+
+    // Cuts the next complete frame into `frame`; false when more bytes are needed. In terminal
+    // state each call with bytes buffered gives one "<TERMINAL>" NUL <output> frame.
+    bool Extract(std::string& frame);
+
+    TState State() const { return state_; }
+    // Terminal state begins at once, or right after the frame in progress when one is half read
+    // (a push the server had begun before the request); leaving it is at once.
+    void SetTerminal(bool on);
+    bool Terminal() const { return state_ == rsTerminal || terminalWanted_; }
+    // Bytes wait in the buffer, or a frame is half read.
+    bool Pending() const { return start_ != end_ || state_ == rsCounted; }
+    // The buffer is full and holds no frame end: nothing more can be read into it.
+    bool Stuck() const;
+    void Clear();
+
+private:
+    void Compact();
+
+    std::unique_ptr<char[]> buf_;
+    std::size_t start_ = 0, end_ = 0;
+    TState state_ = rsNormal;
+    bool terminalWanted_ = false;
+    std::size_t pending_ = 0; // data bytes still missing from the counted frame in progress
+    std::string partial_;     // the counted frame read so far
+};
+
+// The tag of a frame: from its first "<" to its first ">", empty when there is none.
+std::string_view FrameTag(std::string_view frame);
+
+// Credentials sent with the connect request when Active.
+struct TMAuthorization {
+    bool Active = false;
+    std::string UserName;
+    std::string Password;
+    std::string Application;
+};
+
+enum class TErrorHandler { htException = 0, htEvent = 1 };
+
+class TMConnect : public TServerRequests {
+public:
+    TMConnect();
+    ~TMConnect() override;
+    TMConnect(const TMConnect&) = delete;
+    TMConnect& operator=(const TMConnect&) = delete;
+
+    // Properties. The connection ones refuse writes while Active (ceCannotChangeProperty).
+    bool RaiseBreakFlowError() const { return raiseBreakFlowError_; }
+    void SetRaiseBreakFlowError(bool v) { raiseBreakFlowError_ = v; }
+    bool StoreSession() const { return storeSession_; }
+    void SetStoreSession(bool v) { storeSession_ = v; }
+    bool ActiveSession() const { return !jobName_.empty(); }
+    TErrorHandler ErrorHandler() const { return errorHandler_; }
+    void SetErrorHandler(TErrorHandler h) { errorHandler_ = h; }
+    const std::string& ServerAddress() const { return serverAddress_; }
+    void SetServerAddress(const std::string& v);
+    const std::string& NameSpace() const { return nameSpace_; }
+    void SetNameSpace(const std::string& v);
+    const std::string& Host() const { return host_; }
+    void SetHost(const std::string& v);
+    int ServerPort() const { return serverPort_; }
+    void SetServerPort(int v);
+    bool Active() const { return active_; }
+    void SetActive(bool v);
+    const std::string& CacheError() const { return cacheError_; }
+    // Read in milliseconds; written in minutes (above 0; at most 100).
+    int TimeOut() const { return timeOut_; }
+    void SetTimeOut(int minutes);
+    // For tools and tests that need a wait shorter than a minute.
+    void SetTimeOutMilliseconds(int ms) { timeOut_ = ms > 0 ? ms : timeOut_; }
+    TMAuthorization& Authorization() { return authorization_; }
+    std::vector<std::string> Query;
+    const std::vector<std::string>& QueryResult() const { return queryResult_; }
+
+    const std::string& SessionId() const { return sessionId_; }
+    const std::string& JobName() const { return jobName_; }
+    int SessionPort() const { return sessionPort_; }
+    const std::string& LastRequest() const { return lastRequest_; }
+    const std::string& LastResult() const { return lastResult_; }
+    TTcpClient& Socket() { return *socket_; }
+
+    // Requests. Each returns the data of the reply's last "<GO ON>" frame, or empty.
+    std::string GetValue(const std::string& expression) override;
+    std::string SetValue(const std::string& name, const std::string& value) override;
+    std::string Execute(const std::string& commandLine) override;
+    std::string Kill(const std::string& name) override;
+    // Each piece of output fires OnTerminalOutput.
+    std::string ExecuteTerminal(const std::string& commandLine) override;
+    // Every group but the last fires OnGroupRead; returns the last group.
+    std::string FetchGroups(const std::string& expression);
+    // The server's major version; 4 when it cannot be read.
+    int GetServerVersion();
+
+    // The busy count: while above 0 the socket blocks and idle pushes are not read.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return busy_ > 0; }
+
+    // Events.
+    std::function<void(TMConnect&, const std::string& eventName, const std::string& eventParams)>
+        OnServerEvent;
+    std::function<void(TMConnect&)> OnBeginConnect;
+    std::function<void(TMConnect&, bool connected)> OnEndConnect;
+    std::function<void(TMConnect&, const std::string& value, bool& cont)> OnGroupRead;
+    std::function<void(TMConnect&, const std::string& value)> OnTerminalOutput;
+    std::function<void(TMConnect&, TConnectError error)> OnConnectError;
+    std::function<void(TMConnect&, int socketError)> OnSocketError; // never fired
+    std::function<void(TMConnect&, const std::string& command, std::string& callbackResult)> OnCallback;
+
+private:
+    class BusyGuard;
+
+    void Connect();
+    void Login();
+    void SendClientInfo();
+    void Disconnect();
+    void OpenSocket();
+    void SendBuffer(std::string_view bytes);
+    void SendRequest(const std::string& request);
+    std::string ReceiveFrame();
+    std::string Transact(const std::string& request);
+    std::string Request(const char* command, std::initializer_list<std::string_view> args);
+    void CheckActive();
+    void PropertyLocked();
+    void RaiseConnectError(TConnectError code);
+    void SocketError(int code);
+    void SocketDataAvailable();
+    void HandleIdleData();
+    void ScheduleIdleData();
+    void AnswerCallback(const std::string& id, const std::string& answer);
+    // Runs the handler of a callback or event frame and answers it; a handler's failure is kept in
+    // handlerFailed (the first one wins) so the reply can still be read to its end.
+    void HandlePush(const std::string& frame, std::string* lastPayload, std::exception_ptr& handlerFailed);
+    void Drop();
+
+    int busy_ = 0;
+    std::unique_ptr<TTcpClient> socket_;
+    std::string sessionId_;
+    std::string jobName_;
+    TFrameReader reader_;
+    int sessionPort_ = 0;
+    std::string lastRequest_;
+    std::string lastResult_;
+    std::vector<std::string> queryResult_;
+
+    bool raiseBreakFlowError_ = true;
+    bool storeSession_ = false;
+    TErrorHandler errorHandler_ = TErrorHandler::htException;
+    std::string serverAddress_;
+    std::string nameSpace_;
+    std::string host_;
+    int serverPort_ = 0;
+    bool active_ = false;
+    std::string cacheError_;
+    int timeOut_ = 10000;
+    TMAuthorization authorization_;
+    bool idleScheduled_ = false;
+    std::unique_ptr<QObject> idleContext_;
+};
+
+} // namespace fenrik

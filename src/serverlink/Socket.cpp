@@ -1,0 +1,539 @@
+#include "serverlink/Socket.h"
+
+#include "platform/Errors.h"
+#include "serverlink/ConnectionStrings.h"
+
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fenrik {
+
+int SocketErrorFromErrno(int err) {
+    switch (err) {
+    case EINTR:
+        return 10004;
+    case EACCES:
+        return 10013;
+    case EFAULT:
+        return 10014;
+    case EINVAL:
+        return 10022;
+    case EMFILE:
+        return 10024;
+    case EAGAIN:
+        return 10035;
+    case EINPROGRESS:
+        return 10036;
+    case EALREADY:
+        return 10037;
+    case ENOTSOCK:
+        return 10038;
+    case EDESTADDRREQ:
+        return 10039;
+    case EMSGSIZE:
+        return 10040;
+    case EPROTOTYPE:
+        return 10041;
+    case ENOPROTOOPT:
+        return 10042;
+    case EPROTONOSUPPORT:
+        return 10043;
+    case ESOCKTNOSUPPORT:
+        return 10044;
+    case EOPNOTSUPP:
+        return 10045;
+    case EPFNOSUPPORT:
+        return 10046;
+    case EAFNOSUPPORT:
+        return 10047;
+    case EADDRINUSE:
+        return 10048;
+    case EADDRNOTAVAIL:
+        return 10049;
+    case ENETDOWN:
+        return 10050;
+    case ENETUNREACH:
+        return 10051;
+    case ENETRESET:
+        return 10052;
+    case ECONNABORTED:
+        return 10053;
+    case ECONNRESET:
+        return 10054;
+    case EPIPE:
+        return 10054; // the peer went away while we were sending
+    case ENOBUFS:
+        return 10055;
+    case EISCONN:
+        return 10056;
+    case ENOTCONN:
+        return 10057;
+    case ESHUTDOWN:
+        return 10058;
+    case ETIMEDOUT:
+        return 10060;
+    case ECONNREFUSED:
+        return 10061;
+    case EHOSTDOWN:
+        return 10064;
+    case EHOSTUNREACH:
+        return 10065;
+    case EUSERS:
+        return 10067;
+    default:
+        return err;
+    }
+}
+
+const char* SocketErrorText(int code) {
+    switch (code) {
+    case 10004:
+        return "Interrupted function call.";
+    case 10013:
+        return "Permission denied.";
+    case 10014:
+        return "Bad address.";
+    case 10022:
+        return "Invalid argument.";
+    case 10024:
+        return "Too many open files.";
+    case 10035:
+        return "Resource temporarily unavailable.";
+    case 10036:
+        return "Operation now in progress.";
+    case 10037:
+        return "Operation already in progress.";
+    case 10038:
+        return "Socket operation on non-socket.";
+    case 10039:
+        return "Destination address required.";
+    case 10040:
+        return "Message too long.";
+    case 10041:
+        return "Protocol wrong type for socket.";
+    case 10042:
+        return "Bad protocol option.";
+    case 10043:
+        return "Protocol not supported.";
+    case 10044:
+        return "Socket type not supported.";
+    case 10045:
+        return "Operation not supported.";
+    case 10046:
+        return "Protocol family not supported.";
+    case 10047:
+        return "Address family not supported by protocol family.";
+    case 10048:
+        return "Address already in use.";
+    case 10049:
+        return "Cannot assign requested address.";
+    case 10050:
+        return "Network is down.";
+    case 10051:
+        return "Network is unreachable.";
+    case 10052:
+        return "Network dropped connection on reset.";
+    case 10053:
+        return "Software caused connection abort.";
+    case 10054:
+        return "Connection reset by peer.";
+    case 10055:
+        return "No buffer space available.";
+    case 10056:
+        return "Socket is already connected.";
+    case 10057:
+        return "Socket is not connected.";
+    case 10058:
+        return "Cannot send after socket shutdown.";
+    case 10060:
+        return "Connection timed out.";
+    case 10061:
+        return "Connection refused. Can't establish connection with database.\r"
+               "Check if Cache' or %ZQENTA server is running.";
+    case 10064:
+        return "Host is down.";
+    case 10065:
+        return "No route to host.";
+    case 10067:
+        return "Too many processes.";
+    case 10091:
+        return "Network subsystem is unavailable.";
+    case 10092:
+        return "WINSOCK.DLL version out of range.";
+    case 11001:
+        return "Host not found.";
+    case 11002:
+        return "Non-authoritative host not found.";
+    default:
+        return "Unknown error code.";
+    }
+}
+
+std::string SocketErrorMessage(int code) {
+    char head[64];
+    std::snprintf(head, sizeof head, text::kSocketErrorCode, code);
+    std::string message = head;
+    message += ": ";
+    message += SocketErrorText(code);
+    return message;
+}
+
+TTcpClient::TTcpClient() = default;
+
+TTcpClient::~TTcpClient() {
+    // Events must not reach an owner that is being destroyed with us.
+    OnError = nullptr;
+    OnDisconnect = nullptr;
+    OnDestroyHandle = nullptr;
+    Close();
+}
+
+void TTcpClient::SetActive(bool value) {
+    if (value == Active())
+        return;
+    if (value)
+        Open();
+    else
+        Close();
+}
+
+void TTcpClient::SetRemoteHost(const std::string& host) {
+    if (host == remoteHost_)
+        return;
+    Close();
+    remoteHost_ = host;
+}
+
+void TTcpClient::SetRemotePort(const std::string& port) {
+    if (port == remotePort_)
+        return;
+    Close();
+    remotePort_ = port;
+}
+
+long TTcpClient::CheckResult(long result) {
+    if (result < 0)
+        ReportError(SocketErrorFromErrno(errno));
+    return result;
+}
+
+void TTcpClient::ReportError(int code) {
+    if (OnError)
+        OnError(*this, code);
+}
+
+void TTcpClient::Open() {
+    if (!Active()) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (CheckResult(fd) < 0)
+            return;
+        fd_ = fd;
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        bytesReceived_ = 0;
+        bytesSent_ = 0;
+        if (OnCreateHandle)
+            OnCreateHandle(*this);
+    }
+    if (Active() && !connected_)
+        ConnectSocket();
+    // The non-blocking flag is set after the connect, so that the connect itself completes.
+    if (Active() && blockMode_ == bmNonBlocking) {
+        int flags = ::fcntl(fd_, F_GETFL);
+        ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    }
+}
+
+void TTcpClient::ConnectSocket() {
+    std::string addr = LookupHostAddr(remoteHost_);
+    if (addr.empty()) {
+        ReportError(wsa::WSAHOST_NOT_FOUND);
+        return;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(LookupPort(remotePort_)));
+    ::inet_pton(AF_INET, addr.c_str(), &sa.sin_addr);
+    if (CheckResult(::connect(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa)) == 0) {
+        connected_ = true;
+        if (OnConnect)
+            OnConnect(*this);
+    }
+}
+
+void TTcpClient::Close() {
+    if (connected_) {
+        connected_ = false;
+        if (fd_ >= 0)
+            ::shutdown(fd_, SHUT_RDWR);
+        if (OnDisconnect)
+            OnDisconnect(*this);
+    }
+    if (Active()) {
+        if (notifier_) {
+            notifier_->setEnabled(false);
+            // Never delete the notifier inside its own signal.
+            if (inNotify_)
+                notifier_.release()->deleteLater();
+            else
+                notifier_.reset();
+        }
+        ::close(fd_);
+        fd_ = -1;
+        if (OnDestroyHandle)
+            OnDestroyHandle(*this);
+    }
+}
+
+bool TTcpClient::SetBlockMode(TSocketBlockMode mode) {
+    if (mode == blockMode_)
+        return true;
+    blockMode_ = mode;
+    if (!Active())
+        return true;
+    return ApplyBlockMode();
+}
+
+bool TTcpClient::ApplyBlockMode() {
+    // Read notification exists only with an event loop; without one, pushes wait for the next request.
+    if (blockMode_ == bmNonBlocking) {
+        if (!notifier_ && QAbstractEventDispatcher::instance()) {
+            notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                             [this] { ReadNotified(); });
+        }
+        if (notifier_)
+            notifier_->setEnabled(true);
+    } else if (notifier_) {
+        notifier_->setEnabled(false);
+    }
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (CheckResult(flags) < 0)
+        return false;
+    int wanted = blockMode_ == bmNonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+    if (wanted != flags && CheckResult(::fcntl(fd_, F_SETFL, wanted)) < 0)
+        return false;
+    return true;
+}
+
+void TTcpClient::ReadNotified() {
+    if (!Active())
+        return;
+    struct Flag {
+        bool& f;
+        bool old;
+        explicit Flag(bool& x) : f(x), old(x) { f = true; }
+        ~Flag() { f = old; }
+    } inNotify(inNotify_);
+    char c;
+    long n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0) {
+        // The peer closed the connection: stop watching a socket that stays readable forever.
+        Close();
+        return;
+    }
+    if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR)
+            return;
+        CheckResult(n);
+        return;
+    }
+    if (OnReadNotify)
+        OnReadNotify(*this);
+}
+
+long TTcpClient::SendBuf(const void* data, std::size_t length) {
+    long len = static_cast<long>(length);
+    if (OnSend)
+        OnSend(*this, static_cast<const char*>(data), len);
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    long n;
+    do {
+        n = ::send(fd_, data, static_cast<std::size_t>(len), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    n = CheckResult(n);
+    if (n > 0)
+        bytesSent_ += n;
+    return n;
+}
+
+long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    long n;
+    do {
+        n = ::recv(fd_, buffer, size, 0);
+    } while (n < 0 && errno == EINTR);
+    n = CheckResult(n);
+    if (n >= 0) {
+        if (OnReceive)
+            OnReceive(*this, static_cast<const char*>(buffer), n);
+        bytesReceived_ += n;
+    }
+    return n;
+}
+
+long TTcpClient::PeekBuf(void* buffer, std::size_t size) {
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    long n;
+    do {
+        n = ::recv(fd_, buffer, size, MSG_PEEK);
+    } while (n < 0 && errno == EINTR);
+    return CheckResult(n);
+}
+
+std::size_t TTcpClient::BytesAvailable() const {
+    int n = 0;
+    if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &n) < 0 || n < 0)
+        return 0;
+    return static_cast<std::size_t>(n);
+}
+
+std::string TTcpClient::ReceiveAll(std::size_t limit) {
+    std::string data;
+    std::size_t n = std::min(BytesAvailable(), limit);
+    if (n == 0)
+        return data;
+    data.resize(n);
+    long got;
+    do {
+        got = ::recv(fd_, data.data(), n, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    // A failed receive hands over nothing; the failure shows at the next checked call.
+    data.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    bytesReceived_ += static_cast<long long>(data.size());
+    return data;
+}
+
+bool TTcpClient::Select(bool* readReady, bool* writeReady, bool* exceptFlag, int ms) {
+    if (readReady)
+        *readReady = false;
+    if (writeReady)
+        *writeReady = false;
+    if (exceptFlag)
+        *exceptFlag = false;
+    if (!Active())
+        return false;
+    pollfd p{fd_, 0, 0};
+    if (readReady)
+        p.events |= POLLIN;
+    if (writeReady)
+        p.events |= POLLOUT;
+    int rc = ::poll(&p, 1, ms < 0 ? -1 : ms);
+    if (rc < 0) {
+        if (errno != EINTR)
+            CheckResult(rc);
+        return false;
+    }
+    if (rc == 0)
+        return false;
+    bool any = false;
+    if (readReady && (p.revents & (POLLIN | POLLHUP))) {
+        *readReady = true;
+        any = true;
+    }
+    if (writeReady && (p.revents & POLLOUT)) {
+        *writeReady = true;
+        any = true;
+    }
+    if (exceptFlag && (p.revents & (POLLERR | POLLNVAL))) {
+        *exceptFlag = true;
+        any = true;
+    }
+    return any;
+}
+
+bool TTcpClient::WaitForData(int ms) {
+    bool readable = false, failed = false;
+    if (!Select(&readable, nullptr, &failed, ms) || !readable || failed)
+        return false;
+    char c;
+    return PeekBuf(&c, 1) == 1;
+}
+
+std::string TTcpClient::LocalAddress() const {
+    if (fd_ < 0)
+        return {};
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len) < 0 || sa.sin_family != AF_INET)
+        return {};
+    char buf[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &sa.sin_addr, buf, sizeof buf);
+    return buf;
+}
+
+std::string TTcpClient::LookupHostAddr(const std::string& name) {
+    if (name.empty())
+        return "0.0.0.0";
+    in_addr a{};
+    if (::inet_pton(AF_INET, name.c_str(), &a) == 1)
+        return name;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &res) != 0 || !res)
+        return {};
+    char buf[INET_ADDRSTRLEN] = {};
+    const auto* sa = reinterpret_cast<const sockaddr_in*>(res->ai_addr);
+    ::inet_ntop(AF_INET, &sa->sin_addr, buf, sizeof buf);
+    ::freeaddrinfo(res);
+    return buf;
+}
+
+int TTcpClient::LookupPort(const std::string& text) {
+    if (!text.empty()) {
+        servent buf{};
+        servent* se = nullptr;
+        char scratch[1024];
+        if (::getservbyname_r(text.c_str(), "tcp", &buf, scratch, sizeof scratch, &se) == 0 && se)
+            return ntohs(static_cast<uint16_t>(se->s_port));
+    }
+    // Digits with an optional sign, as a whole, within range.
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    bool ok = i < text.size() && text.size() - i <= 9;
+    for (std::size_t k = i; ok && k < text.size(); ++k)
+        ok = text[k] >= '0' && text[k] <= '9';
+    if (!ok) {
+        char message[512];
+        std::snprintf(message, sizeof message, text::kNotAnInteger, text.substr(0, 400).c_str());
+        throw ETarvelUserError(message);
+    }
+    return std::stoi(text);
+}
+
+std::string TTcpClient::LocalHostName() {
+    char buf[257] = {};
+    if (::gethostname(buf, 256) != 0)
+        return {};
+    return buf;
+}
+
+std::string TTcpClient::LocalHostAddr() {
+    return LookupHostAddr(LocalHostName());
+}
+
+} // namespace fenrik

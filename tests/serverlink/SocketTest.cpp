@@ -1,0 +1,166 @@
+#include "serverlink/Socket.h"
+
+#include "platform/Errors.h"
+#include "support/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+
+namespace fenrik {
+namespace {
+
+using namespace fenrik::test;
+using namespace std::string_literals;
+
+TEST(SocketErrors, MessagesCarryTheCodeAndItsText) {
+    const std::pair<int, const char*> cases[] = {
+        {10061, "Windows socket error. Code 10061: Connection refused. Can't establish connection with "
+                "database.\rCheck if Cache' or %ZQENTA server is running."},
+        {10054, "Windows socket error. Code 10054: Connection reset by peer."},
+        {11001, "Windows socket error. Code 11001: Host not found."},
+        {10092, "Windows socket error. Code 10092: WINSOCK.DLL version out of range."},
+        {10059, "Windows socket error. Code 10059: Unknown error code."},
+        {0, "Windows socket error. Code 0: Unknown error code."},
+    };
+    for (auto [code, message] : cases)
+        EXPECT_EQ(SocketErrorMessage(code), message);
+}
+
+TEST(SocketErrors, ErrnoMapsToTheSocketCodes) {
+    const std::pair<int, int> cases[] = {{ECONNREFUSED, 10061}, {ECONNRESET, 10054},   {EPIPE, 10054},
+                                         {ETIMEDOUT, 10060},    {EHOSTUNREACH, 10065}, {EAGAIN, 10035},
+                                         {EINPROGRESS, 10036},  {ENOTCONN, 10057},     {EADDRINUSE, 10048}};
+    for (auto [err, code] : cases)
+        EXPECT_EQ(SocketErrorFromErrno(err), code) << err;
+}
+
+TEST(SocketLookup, HostAddresses) {
+    EXPECT_EQ(TTcpClient::LookupHostAddr(""), "0.0.0.0");
+    EXPECT_EQ(TTcpClient::LookupHostAddr("10.1.2.3"), "10.1.2.3");
+    EXPECT_EQ(TTcpClient::LookupHostAddr("localhost"), "127.0.0.1");
+    EXPECT_EQ(TTcpClient::LookupHostAddr("no-such-host.invalid"), "");
+    // A name that begins with a digit but is no dotted address still goes to the resolver.
+    EXPECT_EQ(TTcpClient::LookupHostAddr("127.1"), "127.0.0.1");
+}
+
+TEST(SocketLookup, PortsAreServicesOrNumbers) {
+    EXPECT_EQ(TTcpClient::LookupPort("1972"), 1972);
+    EXPECT_THROW(TTcpClient::LookupPort("not a port"), ETarvelUserError);
+    EXPECT_THROW(TTcpClient::LookupPort(""), ETarvelUserError);
+}
+
+class SocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureCoreApplication();
+        client.SetRemoteHost("127.0.0.1");
+        client.SetRemotePort(std::to_string(server.Port()));
+        client.OnError = [this](TTcpClient&, int code) { errors.push_back(code); };
+    }
+    bool NonBlockingFlag() const { return (::fcntl(client.Handle(), F_GETFL) & O_NONBLOCK) != 0; }
+
+    FakeServer server;
+    TTcpClient client;
+    std::vector<int> errors;
+};
+
+TEST_F(SocketTest, OpenConnectsAndCountsBytes) {
+    std::vector<std::string> seen;
+    client.OnConnect = [&](TTcpClient&) { seen.push_back("connect"); };
+    client.OnDisconnect = [&](TTcpClient&) { seen.push_back("disconnect"); };
+    client.Open();
+    ASSERT_TRUE(client.Connected());
+    EXPECT_EQ(client.LocalAddress(), "127.0.0.1");
+    server.On("hi\0"s, "yo\0"s);
+    EXPECT_EQ(client.SendBuf("hi\0", 3), 3);
+    ASSERT_TRUE(client.WaitForData(2000));
+    char buf[8];
+    EXPECT_EQ(client.PeekBuf(buf, 1), 1);
+    EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 3);
+    EXPECT_EQ(client.BytesSent(), 3);
+    EXPECT_EQ(client.BytesReceived(), 3);
+    client.Close();
+    EXPECT_FALSE(client.Active());
+    EXPECT_EQ(seen, (std::vector<std::string>{"connect", "disconnect"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SocketTest, WaitForDataTimesOutOnASilentPeer) {
+    client.Open();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.WaitForData(100));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
+}
+
+TEST_F(SocketTest, WaitForDataIsFalseAtOnceWhenThePeerClosed) {
+    client.Open();
+    server.Disconnect();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.WaitForData(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+TEST_F(SocketTest, SelectIsFalseWhenClosed) {
+    bool readable = true;
+    EXPECT_FALSE(client.Select(&readable, nullptr, nullptr, 10));
+    EXPECT_FALSE(readable);
+}
+
+TEST_F(SocketTest, NonBlockingWhileClosedIsOnlyStored) {
+    int notified = 0;
+    client.OnReadNotify = [&](TTcpClient&) {
+        ++notified;
+        client.ReceiveAll();
+    };
+    client.SetBlockMode(bmNonBlocking);
+    client.Open();
+    ASSERT_TRUE(client.Connected());
+    EXPECT_TRUE(NonBlockingFlag());
+    // No notification yet: nothing asked for it since the socket was opened.
+    server.Push(Reply("one\0"s));
+    ASSERT_TRUE(server.WaitPushed());
+    ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(notified, 0);
+    client.SetBlockMode(bmBlocking);
+    EXPECT_FALSE(NonBlockingFlag());
+    client.SetBlockMode(bmNonBlocking);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return notified > 0; }));
+}
+
+TEST_F(SocketTest, PeerCloseWhileIdleClosesTheSocket) {
+    client.Open();
+    client.SetBlockMode(bmNonBlocking);
+    server.Disconnect();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !client.Active(); }));
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST_F(SocketTest, ChangingTheRemoteEndCloses) {
+    client.Open();
+    ASSERT_TRUE(client.Active());
+    client.SetRemotePort(client.RemotePort()); // unchanged: stays open
+    EXPECT_TRUE(client.Active());
+    client.SetRemoteHost("localhost");
+    EXPECT_FALSE(client.Active());
+}
+
+TEST_F(SocketTest, ReceiveAllTakesWhatIsThere) {
+    client.Open();
+    server.Push(Reply("abcdef"));
+    ASSERT_TRUE(client.WaitForData(2000));
+    std::string got;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        got += client.ReceiveAll();
+        return got.size() == 6;
+    }));
+    EXPECT_EQ(got, "abcdef");
+    EXPECT_EQ(client.ReceiveAll(), "");
+}
+
+} // namespace
+} // namespace fenrik
