@@ -2,6 +2,8 @@
 
 #include "classmodel/ServerText.h"
 #include "platform/Errors.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Piece.h"
 
 #include <string>
 
@@ -220,16 +222,22 @@ TServerRequests& TCacheClass::Server() {
 }
 
 std::int32_t TCacheClass::GetServerVersion() {
-    if (ServerVersion == -1)
-        ServerVersion = Server().GetServerVersion();
+    // Asked the way the connection asks it: the fourth word of the version text, up to its first
+    // ".", and 4 when that is no number.
+    if (ServerVersion == -1) {
+        TCachePiece words(Server().GetValue(str::ExprGetVersion), ' ');
+        TCachePiece parts(words.GetPiece(3), '.');
+        ServerVersion = static_cast<std::int32_t>(StrToIntDef(parts.GetPiece(0), 4));
+    }
     return ServerVersion;
 }
 
 double TCacheClass::GetServerVersionEx() {
     if (ServerVersionEx == 0) {
-        std::string word = GetPiece(Server().GetValue(str::ExprGetVersion), ' ', 3);
-        std::int64_t major = StrToIntDef(GetPiece(word, '.', 0), 0);
-        std::int64_t minor = StrToIntDef(GetPiece(word, '.', 1), 0);
+        TCachePiece words(Server().GetValue(str::ExprGetVersion), ' ');
+        TCachePiece parts(words.GetPiece(3), '.');
+        std::int64_t major = StrToIntDef(parts.GetPiece(0), 0);
+        std::int64_t minor = StrToIntDef(parts.GetPiece(1), 0);
         ServerVersionEx = static_cast<double>(major) + static_cast<double>(minor) / 10.0;
     }
     return ServerVersionEx;
@@ -254,13 +262,13 @@ void TCacheClass::CheckedObjectCall(const std::string& var, const char* command,
                                     const char* message) {
     // The variable name becomes code: refuse anything but a plain local name.
     if (!IsValidVariableName(var))
-        throw ETarvelUserError(FormatText(str::MsgBadVariableName, {var}));
+        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
     TServerRequests& server = Server();
-    server.Execute(FormatText(command, {statusVar, var}));
+    server.Execute(Format(command, {statusVar, var}));
     std::string status = server.GetValue(statusVar);
     if (status.empty() || status.front() != '1') {
-        std::string error = server.GetValue(FormatText(str::ExprStatusErrorText, {statusVar}));
-        throw ETarvelUserError(FormatText(message, {var, error}));
+        std::string error = server.GetValue(Format(str::ExprStatusErrorText, {statusVar}));
+        throw ETarvelUserError(Format(message, {var, error}));
     }
 }
 
@@ -281,9 +289,9 @@ bool TCacheClass::LoadMethodByName(std::string_view name) {
     std::string className = QualifyClassName(Name, GetServerVersion(), "");
     std::string quotedClass = DoubleQuotes(className);
     std::string quotedMethod = DoubleQuotes(name);
-    if (Connection->GetValue(FormatText(str::ExprMethodExists, {quotedClass, quotedMethod})) == "0")
+    if (Connection->GetValue(Format(str::ExprMethodExists, {quotedClass, quotedMethod})) == "0")
         return false;
-    Connection->Execute(FormatText(str::CmdOpenMethod, {str::VarMemberObject, quotedClass, quotedMethod}));
+    Connection->Execute(Format(str::CmdOpenMethod, {str::VarMemberObject, quotedClass, quotedMethod}));
     LoadMethod(str::VarMemberObject);
     CloseServerObject(str::VarMemberObject);
     Connection->Kill(str::VarMemberObject);
@@ -291,11 +299,11 @@ bool TCacheClass::LoadMethodByName(std::string_view name) {
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {
-    return value ? keyword : FormatText(str::CdlNotKeyword, {keyword});
+    return value ? keyword : Format(str::CdlNotKeyword, {keyword});
 }
 
 std::string TCacheClass::BoolAssign(const std::string& keyword, bool value) {
-    return value ? keyword : FormatText(str::CdlKeywordOff, {keyword});
+    return value ? keyword : Format(str::CdlKeywordOff, {keyword});
 }
 
 std::string TCacheClass::FormatCDLValue(std::string_view text, int indent, std::string_view brackets,
@@ -307,7 +315,7 @@ std::string TCacheClass::FormatCDLValue(std::string_view text, int indent, std::
             value.remove_suffix(2);
         else if (value.ends_with('\n'))
             value.remove_suffix(1);
-        return FormatText(str::CdlQuotedValue, {DoubleQuotes(value)});
+        return Format(str::CdlQuotedValue, {DoubleQuotes(value)});
     }
     const std::string tabs(static_cast<std::size_t>(indent > 0 ? indent : 0), '\t');
     const char open = brackets.size() > 0 ? brackets[0] : '{';

@@ -10,9 +10,9 @@
 #include "classmodel/ClassMembers.h"
 #include "classmodel/ClassUndo.h"
 #include "classmodel/OwnedList.h"
-#include "classmodel/ServerRequests.h"
 #include "classmodel/Storage.h"
 #include "classmodel/Strings.h"
+#include "serverlink/ServerRequests.h"
 
 #include <cstdint>
 #include <functional>

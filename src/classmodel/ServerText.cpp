@@ -4,42 +4,6 @@
 
 namespace fenrik::classmodel {
 
-std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
-    std::string out;
-    out.reserve(format.size() + 32);
-    auto next = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c == '%' && i + 1 < format.size()) {
-            char spec = format[i + 1];
-            if (spec == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (spec == 's' || spec == 'd') {
-                if (next != args.end())
-                    out += *next++;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-std::string DoubleQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out;
-}
-
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -55,21 +19,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
             ++start;
     }
     return lines;
-}
-
-std::string GetPiece(std::string_view text, char separator, int i) {
-    if (text.empty() || i < 0)
-        return {};
-    std::size_t start = 0;
-    for (int n = 0; n < i; ++n) {
-        std::size_t p = text.find(separator, start);
-        if (p == std::string_view::npos)
-            return {};
-        start = p + 1;
-    }
-    std::size_t end = text.find(separator, start);
-    return std::string(
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 std::int64_t StrToIntDef(std::string_view text, std::int64_t fallback) {
@@ -102,21 +51,6 @@ bool IsValidVariableName(std::string_view name) {
             return false;
     }
     return true;
-}
-
-std::string ExtractPackageName(std::string_view name) {
-    std::size_t p = name.rfind('.');
-    return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p));
-}
-
-std::string QualifyClassName(std::string_view name, int majorVersion, std::string_view package) {
-    if (name.empty() || majorVersion <= 3 || name.find('.') != std::string_view::npos)
-        return std::string(name);
-    if (name.front() == '%')
-        return "%Library." + std::string(name.substr(1));
-    if (package.empty())
-        return "User." + std::string(name);
-    return std::string(package) + "." + std::string(name);
 }
 
 } // namespace fenrik::classmodel

@@ -14,7 +14,8 @@ namespace fenrik::test {
 
 class ScriptedRequests : public TServerRequests {
 public:
-    // Every request in order, as "get <expr>", "set <name>=<value>", "exec <cmd>", "kill <name>".
+    // Every request in order, as "get <expr>", "set <name>=<value>", "exec <cmd>", "kill <name>",
+    // "terminal <cmd>".
     std::vector<std::string> sent;
     // Answers to evaluations: a queue per expression, the last answer repeating. An expression
     // with no answer is an error, so an unexpected request shows up as a failure.
@@ -34,14 +35,22 @@ public:
             it->second.pop_front();
         return value;
     }
-    void SetValue(const std::string& name, const std::string& value) override {
+    std::string SetValue(const std::string& name, const std::string& value) override {
         sent.push_back("set " + name + "=" + value);
+        return {};
     }
     std::string Execute(const std::string& command) override {
         sent.push_back("exec " + command);
         return {};
     }
-    void Kill(const std::string& name) override { sent.push_back("kill " + name); }
+    std::string Kill(const std::string& name) override {
+        sent.push_back("kill " + name);
+        return {};
+    }
+    std::string ExecuteTerminal(const std::string& command) override {
+        sent.push_back("terminal " + command);
+        return {};
+    }
 };
 
 inline TCacheUDLTextDefinition FilledUDLText(const std::string& name) {
