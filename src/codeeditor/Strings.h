@@ -39,6 +39,10 @@ inline constexpr const char* kAttrGlobalOrRoutine = "Global or Routine";
 
 inline constexpr const char* kBasicLanguageName = "Basic";
 
+// Names of the editor styles that have no attribute of their own.
+inline constexpr const char* kStyleDefault = "Default";
+inline constexpr const char* kStyleUnknown = "Unknown";
+
 // Parameter-hint window.
 inline constexpr const char* kNoParametersExpected = "* No parameters expected *";
 

@@ -328,6 +328,30 @@ TEST_F(ConnectionTest, RequestsSendTheirTextAndReturnTheLastGroup) {
     EXPECT_EQ(cc.LastResult(), "last");
 }
 
+TEST_F(ConnectionTest, LargeRequestIsSentWhole) {
+    Open();
+    std::string value(32000, 'v');
+    value.back() = 'z';
+    server.On(request::Set("^Big", value), reply::Ok());
+    EXPECT_EQ(cc.SetValue("^Big", value), "");
+    EXPECT_TRUE(server.Unmatched().empty());
+}
+
+TEST_F(ConnectionTest, OversizedListIsRefusedBeforeSending) {
+    Open();
+    server.ClearRecord();
+    try {
+        cc.SetValue("^Big", std::string(40000, 'v'));
+        FAIL() << "no error";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_EQ(std::string(e.what()), "MAX LIST LENGTH (32768) EXCEEDED");
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_FALSE(cc.IsBusy());
+    server.On(request::Get("1"), reply::Value("1"));
+    EXPECT_EQ(cc.GetValue("1"), "1");
+}
+
 TEST_F(ConnectionTest, NotActiveRequestsFail) {
     EXPECT_EQ(ErrorCodeOf([&] { cc.GetValue("1"); }), static_cast<int>(TConnectError::ceNotConnected));
     EXPECT_TRUE(server.Requests().empty());
