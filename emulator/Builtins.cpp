@@ -1,0 +1,922 @@
+// Intrinsic functions and special variables.
+
+#include <sys/time.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "emulator/Interpreter.h"
+#include "emulator/ListCodec.h"
+#include "emulator/Strings.h"
+
+namespace fenrik::emu {
+
+namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+
+constexpr long long kUnixEpochDay = 47117; // $HOROLOG day of 1970-01-01
+
+// Days since 1970-01-01 to a civil date and back (proleptic Gregorian).
+void CivilFromDays(long long z, int& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    long long era = (z >= 0 ? z : z - 146096) / 146097;
+    unsigned doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long yy = static_cast<long long>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+long long DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    unsigned yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+std::string Two(long long n) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%02lld", n);
+    return b;
+}
+
+std::string Horolog() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    long long local = static_cast<long long>(t) + tm.tm_gmtoff;
+    long long days = local / 86400 + kUnixEpochDay;
+    long long secs = local % 86400;
+    return std::to_string(days) + "," + std::to_string(secs);
+}
+
+std::string FormatDate(long long h, int fmt) {
+    if (h < 0 || h > 2980013)
+        Throw(kErrIllegalValue);
+    int y;
+    unsigned m, d;
+    CivilFromDays(h - kUnixEpochDay, y, m, d);
+    long long wd = ((h - kUnixEpochDay) % 7 + 7 + 4) % 7; // 1970-01-01 was a Thursday
+    std::string year = (y >= 1900 && y <= 1999 && (fmt == 1 || fmt == 2 || fmt == 4 || fmt == 7))
+                           ? Two(y % 100)
+                           : std::to_string(y);
+    switch (fmt) {
+    case 1:
+        return Two(m) + "/" + Two(d) + "/" + year;
+    case 2:
+        return Two(d) + " " + kMonths[m - 1] + " " + year;
+    case 3:
+        return std::to_string(y) + "-" + Two(m) + "-" + Two(d);
+    case 4:
+        return Two(d) + "/" + Two(m) + "/" + year;
+    case 5:
+        return std::string(kMonths[m - 1]) + " " + std::to_string(d) + ", " + std::to_string(y);
+    case 6:
+        return std::string(kMonths[m - 1]) + " " + std::to_string(d) + " " + std::to_string(y);
+    case 7:
+        return std::string(kMonths[m - 1]) + " " + Two(d) + " " + year;
+    case 8:
+        return std::to_string(y) + Two(m) + Two(d);
+    case 9:
+        return std::string(kMonthNames[m - 1]) + " " + std::to_string(d) + ", " + std::to_string(y);
+    case 10:
+        return std::to_string(wd);
+    case 11:
+        return kDays[wd];
+    case 12:
+        return kDayNames[wd];
+    default:
+        Throw(kErrIllegalValue);
+    }
+}
+
+std::string FormatTime(long long s, int fmt) {
+    if (s < 0 || s >= 86400)
+        Throw(kErrIllegalValue);
+    long long hh = s / 3600, mm = s / 60 % 60, ss = s % 60;
+    switch (fmt) {
+    case 1:
+        return Two(hh) + ":" + Two(mm) + ":" + Two(ss);
+    case 2:
+        return Two(hh) + ":" + Two(mm);
+    case 3:
+    case 4: {
+        std::string suffix = hh < 12 ? "AM" : "PM";
+        long long h12 = hh % 12 == 0 ? 12 : hh % 12;
+        return Two(h12) + ":" + Two(mm) + (fmt == 3 ? ":" + Two(ss) : std::string{}) + suffix;
+    }
+    default:
+        Throw(kErrIllegalValue);
+    }
+}
+
+bool ReadInt(const std::string& s, std::size_t& i, std::size_t maxDigits, long long& out) {
+    std::size_t start = i;
+    out = 0;
+    while (i < s.size() && i - start < maxDigits && s[i] >= '0' && s[i] <= '9')
+        out = out * 10 + (s[i++] - '0');
+    return i > start;
+}
+
+long long ParseDate(const std::string& s, int fmt, std::size_t& i) {
+    long long y = 0, m = 0, d = 0;
+    auto sep = [&](char c) {
+        if (i >= s.size() || s[i] != c)
+            Throw(kErrIllegalValue);
+        ++i;
+    };
+    switch (fmt) {
+    case 3:
+        if (!ReadInt(s, i, 4, y))
+            Throw(kErrIllegalValue);
+        sep('-');
+        if (!ReadInt(s, i, 2, m))
+            Throw(kErrIllegalValue);
+        sep('-');
+        if (!ReadInt(s, i, 2, d))
+            Throw(kErrIllegalValue);
+        break;
+    case 1:
+    case 4: {
+        long long a, b;
+        if (!ReadInt(s, i, 2, a))
+            Throw(kErrIllegalValue);
+        sep('/');
+        if (!ReadInt(s, i, 2, b))
+            Throw(kErrIllegalValue);
+        sep('/');
+        std::size_t ys = i;
+        if (!ReadInt(s, i, 4, y))
+            Throw(kErrIllegalValue);
+        if (i - ys == 2)
+            y += 1900;
+        m = fmt == 1 ? a : b;
+        d = fmt == 1 ? b : a;
+        break;
+    }
+    case 8:
+        if (!ReadInt(s, i, 4, y) || !ReadInt(s, i, 2, m) || !ReadInt(s, i, 2, d))
+            Throw(kErrIllegalValue);
+        break;
+    default:
+        Throw(kErrIllegalValue);
+    }
+    if (m < 1 || m > 12 || d < 1 || d > 31)
+        Throw(kErrIllegalValue);
+    long long days = DaysFromCivil(static_cast<int>(y), static_cast<unsigned>(m), static_cast<unsigned>(d));
+    int cy;
+    unsigned cm, cd;
+    CivilFromDays(days, cy, cm, cd);
+    if (static_cast<long long>(cd) != d)
+        Throw(kErrIllegalValue);
+    long long h = days + kUnixEpochDay;
+    if (h < 0)
+        Throw(kErrIllegalValue);
+    return h;
+}
+
+long long ParseTime(const std::string& s, std::size_t& i) {
+    long long hh, mm = 0, ss = 0;
+    if (!ReadInt(s, i, 2, hh))
+        Throw(kErrIllegalValue);
+    if (i < s.size() && s[i] == ':') {
+        ++i;
+        if (!ReadInt(s, i, 2, mm))
+            Throw(kErrIllegalValue);
+        if (i < s.size() && s[i] == ':') {
+            ++i;
+            if (!ReadInt(s, i, 2, ss))
+                Throw(kErrIllegalValue);
+            if (i < s.size() && s[i] == '.') { // fractions of a second are dropped
+                ++i;
+                while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+                    ++i;
+            }
+        }
+    }
+    std::string rest = s.substr(i);
+    if (rest == "AM" || rest == "am" || rest == "PM" || rest == "pm") {
+        if (hh == 12)
+            hh = 0;
+        if (rest[0] == 'P' || rest[0] == 'p')
+            hh += 12;
+        i = s.size();
+    }
+    if (hh > 23 || mm > 59 || ss > 59)
+        Throw(kErrIllegalValue);
+    return hh * 3600 + mm * 60 + ss;
+}
+
+std::vector<ListItem> DecodeOrFail(const std::string& s) {
+    std::vector<ListItem> items;
+    if (!ListDecode(s, items))
+        Throw(kErrList);
+    return items;
+}
+
+long long ListPos(long long pos, std::size_t count) {
+    return pos == -1 ? static_cast<long long>(count) : pos;
+}
+
+bool CharIn(unsigned char c, const std::string& codes) {
+    for (char code : codes) {
+        switch (code) {
+        case 'W':
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+                return true;
+            break;
+        case 'C':
+            if (c < 32 || c == 127)
+                return true;
+            break;
+        case 'P':
+            if (std::ispunct(c) || c == ' ')
+                return true;
+            break;
+        case 'A':
+            if (std::isalpha(c))
+                return true;
+            break;
+        case 'N':
+            if (std::isdigit(c))
+                return true;
+            break;
+        case 'L':
+            if (std::islower(c))
+                return true;
+            break;
+        case 'U':
+            if (std::isupper(c))
+                return true;
+            break;
+        case 'E':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+std::string Strip(const std::string& s, const std::string& mask, const std::string& remove,
+                  const std::string& keep) {
+    // mask: actions (* all, < leading, > trailing, = collapse runs) each followed by classes
+    std::string out = s;
+    std::size_t i = 0;
+    while (i < mask.size()) {
+        std::string actions;
+        while (i < mask.size() && (mask[i] == '*' || mask[i] == '<' || mask[i] == '>' || mask[i] == '='))
+            actions += mask[i++];
+        std::string codes;
+        while (i < mask.size() && std::isalpha(static_cast<unsigned char>(mask[i])))
+            codes += static_cast<char>(std::toupper(static_cast<unsigned char>(mask[i++])));
+        if (actions.empty() || (codes.empty() && remove.empty()))
+            Throw(kErrFunction);
+        auto match = [&](char c) {
+            unsigned char u = static_cast<unsigned char>(c);
+            if (keep.find(c) != std::string::npos)
+                return false;
+            return CharIn(u, codes) || remove.find(c) != std::string::npos;
+        };
+        for (char a : actions) {
+            if (a == '*') {
+                std::string t;
+                for (char c : out)
+                    if (!match(c))
+                        t += c;
+                out = t;
+            } else if (a == '<') {
+                std::size_t k = 0;
+                while (k < out.size() && match(out[k]))
+                    ++k;
+                out.erase(0, k);
+            } else if (a == '>') {
+                while (!out.empty() && match(out.back()))
+                    out.pop_back();
+            } else {
+                std::string t;
+                for (char c : out)
+                    if (!(match(c) && !t.empty() && t.back() == c))
+                        t += c;
+                out = t;
+            }
+        }
+    }
+    return out;
+}
+
+std::string UrlEncode(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || std::string("-_.!~*'()").find(static_cast<char>(c)) != std::string::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string UrlDecode(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else if (s[i] == '+') {
+            out += ' ';
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string HtmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+Value Str(std::string s) {
+    CheckLength(s);
+    return Value(std::move(s));
+}
+
+} // namespace
+
+Value Interp::EvalSpecial(const Expr& e) {
+    const std::string& n = e.name;
+    if (n == "HOROLOG")
+        return Value(Horolog());
+    if (n == "TEST")
+        return Value::Int(test_ ? 1 : 0);
+    if (n == "JOB")
+        return Value::Int(job_);
+    if (n == "ZNSPACE")
+        return Value(ns_);
+    if (n == "ZHOROLOG") {
+        static const auto start = std::chrono::steady_clock::now();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char b[64];
+        std::snprintf(b, sizeof b, "%.3f", s);
+        return NumValue(b);
+    }
+    if (n == "ZTIMESTAMP") {
+        timeval tv{};
+        gettimeofday(&tv, nullptr);
+        long long days = tv.tv_sec / 86400 + kUnixEpochDay;
+        long long secs = tv.tv_sec % 86400;
+        char b[64];
+        std::snprintf(b, sizeof b, "%lld,%lld.%03ld", days, secs, static_cast<long>(tv.tv_usec / 1000));
+        return Value(b);
+    }
+    if (n == "ZVERSION")
+        return Value(rt_.version);
+    if (n == "IO" || n == "PRINCIPAL")
+        return Value("|TCP|" + std::to_string(job_));
+    if (n == "X")
+        return Value::Int(x_);
+    if (n == "Y")
+        return Value::Int(y_);
+    if (n == "STACK" || n == "ESTACK")
+        return Value::Int(static_cast<long long>(frames_.size()) - 1);
+    if (n == "TLEVEL" || n == "ZEOF" || n == "ZPARENT")
+        return Value::Int(0);
+    if (n == "QUIT")
+        return Value::Int(frames_.back().restoreTest && frames_.size() > 1 ? 1 : 0);
+    if (n == "STORAGE")
+        return Value::Int(16777216);
+    if (n == "ZPI")
+        return Value::Number("3.141592653589793238");
+    if (n == "ZNAME")
+        return Value(frames_.back().routine ? frames_.back().routine->name : std::string{});
+    if (n == "USERNAME")
+        return Value(user_);
+    if (n == "ZERROR" || n == "ECODE" || n == "ETRAP" || n == "ZTRAP" || n == "ZREFERENCE" || n == "DEVICE" ||
+        n == "KEY")
+        return Value{};
+    Throw(kErrSyntax);
+}
+
+Value Interp::EvalFunc(const Expr& e) {
+    const std::string& f = e.name;
+    const auto& A = e.args;
+    auto argc = A.size();
+    auto need = [&](std::size_t lo, std::size_t hi) {
+        if (argc < lo || argc > hi)
+            Throw(kErrSyntax);
+        for (std::size_t i = 0; i < argc; ++i)
+            if ((A[i]->k == Ek::Omitted && f != "LISTBUILD") || A[i]->k == Ek::ByRef)
+                Throw(kErrSyntax);
+    };
+    auto ref = [&](std::size_t i) -> Ref {
+        const Expr& x = *A[i];
+        if (x.k != Ek::Local && x.k != Ek::Global && x.k != Ek::Indirect)
+            Throw(kErrSyntax);
+        return Resolve(x);
+    };
+    auto val = [&](std::size_t i) { return Eval(*A[i]); };
+    auto str = [&](std::size_t i) { return Eval(*A[i]).s; };
+    auto num = [&](std::size_t i) { return ToInt(Eval(*A[i])); };
+
+    // Variables
+    if (f == "GET") {
+        need(1, 2);
+        if (A[0]->k == Ek::Member) { // $GET(obj.Prop)
+            try {
+                return Eval(*A[0]);
+            } catch (const ServerError&) {
+                return argc > 1 ? val(1) : Value{};
+            }
+        }
+        std::optional<Value> v = Read(ref(0));
+        if (v)
+            return *v;
+        return argc > 1 ? val(1) : Value{};
+    }
+    if (f == "DATA") {
+        need(1, 1);
+        return Value::Int(DataOf(ref(0)));
+    }
+    if (f == "ORDER") {
+        need(1, 2);
+        Ref r = ref(0);
+        int dir = argc > 1 ? static_cast<int>(num(1)) : 1;
+        if (dir != 1 && dir != -1)
+            Throw(kErrFunction);
+        std::string next = Order(r, dir);
+        Value out(next);
+        out.num = IsCanonicNumber(next);
+        return out;
+    }
+    if (f == "NAME") {
+        need(1, 2);
+        Ref r = ref(0);
+        if (argc > 1) {
+            long long n = num(1);
+            if (n < 0)
+                Throw(kErrFunction);
+            if (static_cast<std::size_t>(n) < r.path.size())
+                r.path.resize(static_cast<std::size_t>(n));
+        }
+        return Str(NameOf(r));
+    }
+    if (f == "INCREMENT") {
+        need(1, 2);
+        Ref r = ref(0);
+        Value inc = argc > 1 ? val(1) : Value::Int(1);
+        if (r.global) {
+            for (const SubKey& k : r.path)
+                if (!k.num && k.s.empty())
+                    Throw(kErrSubscript);
+            changed_ = true;
+            return rt_.store.Increment(r.ns, r.name, r.path, inc);
+        }
+        std::optional<Value> cur = Read(r);
+        Value v = Add(cur ? *cur : Value::Int(0), inc);
+        Write(r, v);
+        return v;
+    }
+
+    // Strings
+    if (f == "LENGTH") {
+        need(1, 2);
+        std::string s = str(0);
+        if (argc == 1)
+            return Value::Int(static_cast<long long>(s.size()));
+        std::string d = str(1);
+        if (d.empty())
+            return Value::Int(0);
+        long long count = 1;
+        for (std::size_t at = s.find(d); at != std::string::npos; at = s.find(d, at + d.size()))
+            ++count;
+        return Value::Int(count);
+    }
+    if (f == "EXTRACT") {
+        need(1, 3);
+        std::string s = str(0);
+        long long from = argc > 1 ? num(1) : 1;
+        long long to = argc > 2 ? num(2) : from;
+        if (from < 1)
+            from = 1;
+        if (to > static_cast<long long>(s.size()))
+            to = static_cast<long long>(s.size());
+        if (to < from)
+            return Value{};
+        return Value(s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    }
+    if (f == "PIECE") {
+        need(2, 4);
+        std::string s = str(0), d = str(1);
+        long long from = argc > 2 ? num(2) : 1;
+        long long to = argc > 3 ? num(3) : from;
+        if (d.empty() || to < 1 || to < from)
+            return Value{};
+        if (from < 1)
+            from = 1;
+        long long piece = 1;
+        std::size_t pos = 0;
+        while (piece < from) {
+            std::size_t at = s.find(d, pos);
+            if (at == std::string::npos)
+                return Value{};
+            pos = at + d.size();
+            ++piece;
+        }
+        std::size_t start = pos;
+        while (true) {
+            std::size_t at = s.find(d, pos);
+            if (at == std::string::npos)
+                return Value(s.substr(start));
+            if (piece == to)
+                return Value(s.substr(start, at - start));
+            pos = at + d.size();
+            ++piece;
+        }
+    }
+    if (f == "FIND") {
+        need(2, 3);
+        std::string s = str(0), sub = str(1);
+        long long start = argc > 2 ? num(2) : 1;
+        if (start < 1)
+            start = 1;
+        if (start > static_cast<long long>(s.size()) + 1)
+            return Value::Int(0);
+        if (sub.empty())
+            return Value::Int(start);
+        std::size_t at = s.find(sub, static_cast<std::size_t>(start - 1));
+        return Value::Int(at == std::string::npos ? 0 : static_cast<long long>(at + sub.size() + 1));
+    }
+    if (f == "TRANSLATE") {
+        need(2, 3);
+        std::string s = str(0), from = str(1), to = argc > 2 ? str(2) : std::string{};
+        std::string out;
+        for (char c : s) {
+            std::size_t at = from.find(c);
+            if (at == std::string::npos)
+                out += c;
+            else if (at < to.size())
+                out += to[at];
+        }
+        return Value(out);
+    }
+    if (f == "REVERSE") {
+        need(1, 1);
+        std::string s = str(0);
+        return Value(std::string(s.rbegin(), s.rend()));
+    }
+    if (f == "ASCII") {
+        need(1, 2);
+        std::string s = str(0);
+        long long pos = argc > 1 ? num(1) : 1;
+        if (pos < 1 || pos > static_cast<long long>(s.size()))
+            return Value::Int(-1);
+        return Value::Int(static_cast<unsigned char>(s[static_cast<std::size_t>(pos - 1)]));
+    }
+    if (f == "CHAR") {
+        need(1, 1000);
+        std::string out;
+        for (std::size_t i = 0; i < argc; ++i) {
+            long long c = num(i);
+            if (c >= 0 && c <= 255)
+                out += static_cast<char>(c);
+        }
+        return Value(out);
+    }
+    if (f == "JUSTIFY") {
+        need(2, 3);
+        Value v = val(0);
+        long long width = num(1);
+        std::string s;
+        if (argc > 2) {
+            long long d = num(2);
+            if (d < 0)
+                Throw(kErrFunction);
+            long double x = static_cast<long double>(ToDouble(v));
+            // Round on the decimal text to avoid binary artefacts.
+            Value scaled =
+                Mul(NumValue(v.s), Value::Number("1" + std::string(static_cast<std::size_t>(d), '0')));
+            Value rounded = IntDiv(Add(scaled, Value::Number(x < 0 ? "-.5" : ".5")), Value::Int(1));
+            std::string digits = rounded.s;
+            bool neg = !digits.empty() && digits[0] == '-';
+            if (neg)
+                digits.erase(0, 1);
+            if (digits.size() <= static_cast<std::size_t>(d))
+                digits.insert(0, static_cast<std::size_t>(d) + 1 - digits.size(), '0');
+            std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
+            s = (neg && digits.find_first_not_of('0') != std::string::npos ? "-" : "") + whole;
+            if (d > 0)
+                s += "." + digits.substr(digits.size() - static_cast<std::size_t>(d));
+        } else {
+            s = v.s;
+        }
+        if (width > static_cast<long long>(kMaxString))
+            Throw(kErrMaxString);
+        if (static_cast<long long>(s.size()) < width)
+            s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+        return Value(s);
+    }
+    if (f == "RANDOM") {
+        need(1, 1);
+        long long n = num(0);
+        if (n < 1)
+            Throw(kErrFunction);
+        static thread_local std::mt19937_64 gen{std::random_device{}()};
+        return Value::Int(static_cast<long long>(gen() % static_cast<unsigned long long>(n)));
+    }
+    if (f == "ZABS") {
+        need(1, 1);
+        Value v = NumValue(str(0));
+        return v.s[0] == '-' ? Value::Number(v.s.substr(1)) : v;
+    }
+    if (f == "ZHEX") {
+        need(1, 1);
+        Value v = val(0);
+        if (v.num) {
+            long long n = ToInt(v);
+            char b[32];
+            std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(n));
+            return Value(b);
+        }
+        try {
+            return Value::Int(std::stoll(v.s, nullptr, 16));
+        } catch (...) {
+            Throw(kErrIllegalValue);
+        }
+    }
+    if (f == "ZSTRIP") {
+        need(2, 4);
+        return Value(Strip(str(0), str(1), argc > 2 ? str(2) : "", argc > 3 ? str(3) : ""));
+    }
+    if (f == "ZCONVERT") {
+        need(2, 3);
+        std::string s = str(0);
+        std::string mode = str(1);
+        for (char& c : mode)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (argc == 2) {
+            if (mode == "U" || mode == "L") {
+                for (char& c : s)
+                    c = static_cast<char>(mode == "U" ? std::toupper(static_cast<unsigned char>(c))
+                                                      : std::tolower(static_cast<unsigned char>(c)));
+                return Value(s);
+            }
+            if (mode == "W" || mode == "S" || mode == "T") {
+                bool start = true;
+                for (char& c : s) {
+                    unsigned char u = static_cast<unsigned char>(c);
+                    c = static_cast<char>(start ? std::toupper(u) : (mode == "S" ? c : std::tolower(u)));
+                    start = mode == "W" ? std::isspace(u) != 0
+                                        : (mode == "S" ? (c == '.' || (start && std::isspace(u))) : false);
+                }
+                return Value(s);
+            }
+            Throw(kErrFunction);
+        }
+        std::string table = str(2);
+        for (char& c : table)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (mode == "O" && table == "URL")
+            return Str(UrlEncode(s));
+        if (mode == "I" && table == "URL")
+            return Value(UrlDecode(s));
+        if (mode == "O" && table == "HTML")
+            return Str(HtmlEscape(s));
+        if (table == "RAW")
+            return Value(s);
+        Throw(kErrFunction);
+    }
+
+    // Lists
+    if (f == "LISTBUILD") {
+        std::string out;
+        for (std::size_t i = 0; i < argc; ++i) {
+            if (A[i]->k == Ek::Omitted)
+                ListAppendUndefined(out);
+            else if (A[i]->k == Ek::ByRef)
+                Throw(kErrSyntax);
+            else
+                ListAppend(out, val(i));
+        }
+        if (argc == 0)
+            ListAppendUndefined(out);
+        return Str(out);
+    }
+    if (f == "LISTLENGTH") {
+        need(1, 1);
+        return Value::Int(static_cast<long long>(DecodeOrFail(str(0)).size()));
+    }
+    if (f == "LISTVALID") {
+        need(1, 1);
+        std::vector<ListItem> items;
+        return Value::Int(ListDecode(str(0), items) ? 1 : 0);
+    }
+    if (f == "LISTGET") {
+        need(1, 3);
+        auto items = DecodeOrFail(str(0));
+        long long pos = ListPos(argc > 1 ? num(1) : 1, items.size());
+        if (pos < -1)
+            Throw(kErrFunction);
+        if (pos >= 1 && pos <= static_cast<long long>(items.size()) &&
+            items[static_cast<std::size_t>(pos - 1)])
+            return *items[static_cast<std::size_t>(pos - 1)];
+        return argc > 2 ? val(2) : Value{};
+    }
+    if (f == "LISTDATA") {
+        need(1, 2);
+        auto items = DecodeOrFail(str(0));
+        long long pos = ListPos(argc > 1 ? num(1) : 1, items.size());
+        return Value::Int(pos >= 1 && pos <= static_cast<long long>(items.size()) &&
+                                  items[static_cast<std::size_t>(pos - 1)]
+                              ? 1
+                              : 0);
+    }
+    if (f == "LIST") {
+        need(1, 3);
+        std::string list = str(0);
+        auto items = DecodeOrFail(list);
+        long long from = ListPos(argc > 1 ? num(1) : 1, items.size());
+        if (argc > 2) {
+            long long to = ListPos(num(2), items.size());
+            if (from < 1)
+                from = 1;
+            std::string out;
+            for (long long i = from; i <= to && i <= static_cast<long long>(items.size()); ++i) {
+                const ListItem& it = items[static_cast<std::size_t>(i - 1)];
+                if (it)
+                    ListAppend(out, *it);
+                else
+                    ListAppendUndefined(out);
+            }
+            return Value(out);
+        }
+        if (from < 1 && from != 0)
+            Throw(kErrFunction);
+        if (from < 1 || from > static_cast<long long>(items.size()) ||
+            !items[static_cast<std::size_t>(from - 1)])
+            Throw(kErrNullValue);
+        return *items[static_cast<std::size_t>(from - 1)];
+    }
+    if (f == "LISTFIND") {
+        need(2, 3);
+        auto items = DecodeOrFail(str(0));
+        std::string what = str(1);
+        long long start = argc > 2 ? num(2) : 0;
+        for (long long i = std::max(start, 0LL); i < static_cast<long long>(items.size()); ++i) {
+            const ListItem& it = items[static_cast<std::size_t>(i)];
+            if (it && it->s == what)
+                return Value::Int(i + 1);
+        }
+        return Value::Int(0);
+    }
+    if (f == "LISTTOSTRING") {
+        need(1, 2);
+        auto items = DecodeOrFail(str(0));
+        std::string d = argc > 1 ? str(1) : ",";
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i)
+                out += d;
+            if (items[i])
+                out += items[i]->s;
+        }
+        return Str(out);
+    }
+    if (f == "LISTFROMSTRING") {
+        need(1, 2);
+        std::string s = str(0);
+        std::string d = argc > 1 ? str(1) : ",";
+        if (d.empty())
+            Throw(kErrFunction);
+        std::string out;
+        std::size_t pos = 0;
+        for (;;) {
+            std::size_t at = s.find(d, pos);
+            ListAppendString(out, s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+            if (at == std::string::npos)
+                break;
+            pos = at + d.size();
+        }
+        return Str(out);
+    }
+
+    // Dates and times
+    if (f == "ZDATE") {
+        need(1, 2);
+        return Value(FormatDate(num(0), argc > 1 ? static_cast<int>(num(1)) : 1));
+    }
+    if (f == "ZDATETIME") {
+        need(1, 3);
+        std::string h = str(0);
+        std::size_t comma = h.find(',');
+        long long days = ToInt(Value(h.substr(0, comma)));
+        long long secs = comma == std::string::npos ? 0 : ToInt(Value(h.substr(comma + 1)));
+        int dfmt = argc > 1 ? static_cast<int>(num(1)) : 1;
+        int tfmt = argc > 2 ? static_cast<int>(num(2)) : 1;
+        return Value(FormatDate(days, dfmt) + " " + FormatTime(secs, tfmt));
+    }
+    if (f == "ZDATEH") {
+        need(1, 2);
+        std::string s = str(0);
+        std::size_t i = 0;
+        long long h = ParseDate(s, argc > 1 ? static_cast<int>(num(1)) : 1, i);
+        if (i != s.size())
+            Throw(kErrIllegalValue);
+        return Value::Int(h);
+    }
+    if (f == "ZDATETIMEH") {
+        need(1, 2);
+        std::string s = str(0);
+        std::size_t i = 0;
+        long long h = ParseDate(s, argc > 1 ? static_cast<int>(num(1)) : 1, i);
+        long long secs = 0;
+        if (i < s.size()) {
+            if (s[i] != ' ' && s[i] != 'T')
+                Throw(kErrIllegalValue);
+            ++i;
+            secs = ParseTime(s, i);
+            if (i != s.size())
+                Throw(kErrIllegalValue);
+        }
+        return Value(std::to_string(h) + "," + std::to_string(secs));
+    }
+    if (f == "ZTIME") {
+        need(1, 2);
+        return Value(FormatTime(num(0), argc > 1 ? static_cast<int>(num(1)) : 1));
+    }
+    if (f == "ZTIMEH") {
+        need(1, 2);
+        std::string s = str(0);
+        std::size_t i = 0;
+        long long secs = ParseTime(s, i);
+        if (i != s.size())
+            Throw(kErrIllegalValue);
+        return Value::Int(secs);
+    }
+
+    // System
+    if (f == "ZUTIL") {
+        need(1, 10);
+        long long code = num(0);
+        if (code == 5) {
+            if (argc == 1)
+                return Value(ns_);
+            SwitchNamespace(str(1));
+            return Value::Int(1);
+        }
+        if (code == 110 && argc == 1)
+            return Value(rt_.hostName);
+        Throw(kErrFunction, " *$ZU(" + std::to_string(code) + ")");
+    }
+
+    // Objects
+    if (f == "ZOBJREF" || f == "ISOBJECT" || f == "CLASSNAME" || f == "CLASSMETHOD" || f == "METHOD" ||
+        f == "PROPERTY" || f == "ZOBJCLASS" || f == "ZOBJPROPERTY" || f == "ZOBJMETHOD" ||
+        f == "ZOBJCLASSMETHOD") {
+        CallArgs args = EvalArgs(A);
+        return rt_.objects->Function(*this, f, args);
+    }
+    Throw(kErrFunction, " *$" + f);
+}
+
+} // namespace fenrik::emu

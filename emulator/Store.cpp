@@ -1,0 +1,418 @@
+#include "emulator/Store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "emulator/ListCodec.h"
+#include "emulator/Strings.h"
+
+namespace fenrik::emu {
+
+SubKey SubKey::From(const Value& v) {
+    SubKey k;
+    k.s = v.s;
+    k.num = v.num || IsCanonicNumber(v.s);
+    return k;
+}
+
+bool SubLess::operator()(const SubKey& a, const SubKey& b) const {
+    if (a.num != b.num)
+        return a.num;
+    if (!a.num)
+        return a.s < b.s;
+    // Whole numbers (the usual subscripts) compare without parsing.
+    if (a.s.find('.') == std::string::npos && b.s.find('.') == std::string::npos) {
+        bool na = a.s[0] == '-', nb = b.s[0] == '-';
+        if (na != nb)
+            return na;
+        int c = a.s.size() != b.s.size() ? (a.s.size() < b.s.size() ? -1 : 1) : a.s.compare(b.s);
+        return na ? c > 0 : c < 0;
+    }
+    return CompareCanonic(a.s, b.s) < 0;
+}
+
+const Node* TreeFind(const Node& root, const Path& path) {
+    const Node* n = &root;
+    for (const SubKey& k : path) {
+        auto it = n->kids.find(k);
+        if (it == n->kids.end())
+            return nullptr;
+        n = &it->second;
+    }
+    return n;
+}
+
+Node& TreeEnsure(Node& root, const Path& path) {
+    Node* n = &root;
+    for (const SubKey& k : path)
+        n = &n->kids[k];
+    return *n;
+}
+
+void TreeKill(Node& root, const Path& path) {
+    if (path.empty()) {
+        root = Node{};
+        return;
+    }
+    // Walk down remembering the chain so emptied parents can be pruned.
+    std::vector<Node*> chain{&root};
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        auto it = chain.back()->kids.find(path[i]);
+        if (it == chain.back()->kids.end())
+            return;
+        chain.push_back(&it->second);
+    }
+    chain.back()->kids.erase(path.back());
+    for (std::size_t i = chain.size() - 1; i > 0; --i) {
+        if (!chain[i]->Empty())
+            break;
+        chain[i - 1]->kids.erase(path[i - 1]);
+    }
+}
+
+std::string TreeOrder(const Node& root, const Path& path, int dir) {
+    if (path.empty())
+        return {};
+    Path parent(path.begin(), path.end() - 1);
+    const Node* p = TreeFind(root, parent);
+    if (!p || p->kids.empty())
+        return {};
+    const SubKey& from = path.back();
+    bool edge = !from.num && from.s.empty();
+    if (dir >= 0) {
+        auto it = edge ? p->kids.begin() : p->kids.upper_bound(from);
+        return it == p->kids.end() ? std::string{} : it->first.s;
+    }
+    auto it = edge ? p->kids.end() : p->kids.lower_bound(from);
+    if (it == p->kids.begin())
+        return {};
+    return std::prev(it)->first.s;
+}
+
+void TreeMerge(Node& dst, const Node& src) {
+    if (src.has) {
+        dst.has = true;
+        dst.v = src.v;
+    }
+    for (const auto& [k, child] : src.kids)
+        TreeMerge(dst.kids[k], child);
+}
+
+GlobalStore::GlobalStore(std::vector<std::string> namespaces) {
+    spaces_[kSysNamespace];
+    for (auto& ns : namespaces)
+        spaces_[ns];
+}
+
+GlobalStore::~GlobalStore() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool GlobalStore::HasNamespace(const std::string& ns) const {
+    std::lock_guard lock(mutex_);
+    return spaces_.count(ns) != 0;
+}
+
+std::vector<std::string> GlobalStore::Namespaces() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& [ns, g] : spaces_)
+        out.push_back(ns);
+    return out;
+}
+
+void GlobalStore::AddNamespace(const std::string& ns) {
+    std::lock_guard lock(mutex_);
+    spaces_[ns];
+}
+
+GlobalStore::Globals& GlobalStore::Space(const std::string& ns, const std::string& name) {
+    // Globals whose names begin with "%" are shared by every namespace.
+    if (!name.empty() && name[0] == '%')
+        return spaces_[kSysNamespace];
+    auto it = spaces_.find(ns);
+    if (it == spaces_.end())
+        Throw(kErrNamespace, " *" + ns);
+    return it->second;
+}
+
+std::optional<Value> GlobalStore::Get(const std::string& ns, const std::string& name, const Path& path) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    if (it == g.end())
+        return std::nullopt;
+    const Node* n = TreeFind(it->second, path);
+    if (!n || !n->has)
+        return std::nullopt;
+    return n->v;
+}
+
+int GlobalStore::Data(const std::string& ns, const std::string& name, const Path& path) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    if (it == g.end())
+        return 0;
+    const Node* n = TreeFind(it->second, path);
+    return n ? n->Data() : 0;
+}
+
+std::string GlobalStore::Order(const std::string& ns, const std::string& name, const Path& path, int dir) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    if (it == g.end())
+        return {};
+    return TreeOrder(it->second, path, dir);
+}
+
+void GlobalStore::Set(const std::string& ns, const std::string& name, const Path& path, const Value& v) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    Node& n = TreeEnsure(g[name], path);
+    n.has = true;
+    n.v = v;
+    Journal('S', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, &v);
+    ++generation_;
+}
+
+void GlobalStore::Kill(const std::string& ns, const std::string& name, const Path& path) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    if (it == g.end())
+        return;
+    TreeKill(it->second, path);
+    if (it->second.Empty())
+        g.erase(it);
+    Journal('K', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, nullptr);
+    ++generation_;
+}
+
+Value GlobalStore::Increment(const std::string& ns, const std::string& name, const Path& path,
+                             const Value& inc) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    const Node* old = it == g.end() ? nullptr : TreeFind(it->second, path);
+    Value v = Add(old && old->has ? old->v : Value::Int(0), inc); // may throw: touch nothing before
+    Node& n = TreeEnsure(g[name], path);
+    n.has = true;
+    n.v = v;
+    Journal('S', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, &v);
+    ++generation_;
+    return v;
+}
+
+Node GlobalStore::Copy(const std::string& ns, const std::string& name, const Path& path) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    if (it == g.end())
+        return {};
+    const Node* n = TreeFind(it->second, path);
+    return n ? *n : Node{};
+}
+
+void GlobalStore::MergeIn(const std::string& ns, const std::string& name, const Path& path, const Node& src) {
+    if (src.Empty())
+        return;
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    TreeMerge(TreeEnsure(g[name], path), src);
+    Path p = path;
+    JournalTree((!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, p, src);
+    ++generation_;
+}
+
+std::vector<std::string> GlobalStore::GlobalNames(const std::string& ns) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto& [name, n] : Space(ns, ""))
+        out.push_back(name);
+    if (ns != kSysNamespace)
+        for (auto& [name, n] : spaces_[kSysNamespace])
+            if (!name.empty() && name[0] == '%')
+                out.push_back(name);
+    return out;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string Record(char op, const std::string& ns, const std::string& name, const Path& path,
+                   const Value* v) {
+    std::string payload;
+    ListAppendString(payload, std::string(1, op));
+    ListAppendString(payload, ns);
+    ListAppendString(payload, name);
+    ListAppendString(payload, std::to_string(path.size()));
+    for (const SubKey& k : path)
+        ListAppendString(payload, k.s);
+    if (v) {
+        ListAppendString(payload, v->s);
+        ListAppendString(payload, v->num ? "1" : "0");
+    }
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size()));
+    std::string rec;
+    auto put32 = [&rec](unsigned long x) {
+        for (int i = 0; i < 4; ++i)
+            rec += static_cast<char>((x >> (8 * i)) & 0xFF);
+    };
+    put32(payload.size());
+    put32(crc);
+    rec += payload;
+    return rec;
+}
+
+} // namespace
+
+void GlobalStore::Journal(char op, const std::string& ns, const std::string& name, const Path& path,
+                          const Value* v) {
+    if (fd_ < 0)
+        return;
+    if (!WriteAll(fd_, Record(op, ns, name, path, v)))
+        Throw("<DATABASE>", std::string(" *") + std::strerror(errno));
+    dirty_ = true;
+}
+
+void GlobalStore::JournalTree(const std::string& ns, const std::string& name, Path& path, const Node& n) {
+    if (n.has)
+        Journal('S', ns, name, path, &n.v);
+    for (const auto& [k, child] : n.kids) {
+        path.push_back(k);
+        JournalTree(ns, name, path, child);
+        path.pop_back();
+    }
+}
+
+void GlobalStore::Replay(const std::string& payload) {
+    std::vector<ListItem> items;
+    if (!ListDecode(payload, items) || items.size() < 4)
+        return;
+    auto text = [&](std::size_t i) { return i < items.size() && items[i] ? items[i]->s : std::string{}; };
+    std::string op = text(0), ns = text(1), name = text(2);
+    std::size_t count = static_cast<std::size_t>(std::atoi(text(3).c_str()));
+    if (4 + count > items.size())
+        return;
+    Path path;
+    for (std::size_t i = 0; i < count; ++i)
+        path.push_back(SubKey::From(Value(text(4 + i))));
+    Globals& g = spaces_[ns];
+    if (op == "S") {
+        Node& n = TreeEnsure(g[name], path);
+        n.has = true;
+        n.v = Value(text(4 + count));
+        n.v.num = text(5 + count) == "1";
+    } else if (op == "K") {
+        auto it = g.find(name);
+        if (it != g.end()) {
+            TreeKill(it->second, path);
+            if (it->second.Empty())
+                g.erase(it);
+        }
+    }
+}
+
+bool GlobalStore::OpenJournal(const std::string& file, std::string* error) {
+    std::lock_guard lock(mutex_);
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what + ": " + file + ": " + std::strerror(errno);
+        return false;
+    };
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::string all = ss.str();
+            std::size_t pos = 0;
+            // A torn record at the end was never acknowledged: stop at the first record that does not check.
+            while (pos + 8 <= all.size()) {
+                auto get32 = [&](std::size_t at) {
+                    unsigned long x = 0;
+                    for (int i = 3; i >= 0; --i)
+                        x = (x << 8) | static_cast<unsigned char>(all[at + static_cast<std::size_t>(i)]);
+                    return x;
+                };
+                unsigned long len = get32(pos), crc = get32(pos + 4);
+                if (pos + 8 + len > all.size())
+                    break;
+                std::string payload = all.substr(pos + 8, len);
+                if (crc32(0L, reinterpret_cast<const Bytef*>(payload.data()),
+                          static_cast<uInt>(payload.size())) != crc)
+                    break;
+                Replay(payload);
+                pos += 8 + len;
+            }
+        }
+    }
+    // Compact: write the current content as sets into a new file and swap it in atomically.
+    std::string tmp = file + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail("cannot write");
+    std::swap(fd, fd_);
+    bool ok = true;
+    try {
+        for (auto& [ns, globals] : spaces_)
+            for (auto& [name, root] : globals) {
+                Path p;
+                JournalTree(ns, name, p, root);
+            }
+    } catch (const ServerError&) {
+        ok = false;
+    }
+    std::swap(fd, fd_);
+    if (!ok || ::fsync(fd) != 0) {
+        ::close(fd);
+        return fail("cannot write");
+    }
+    ::close(fd);
+    if (::rename(tmp.c_str(), file.c_str()) != 0)
+        return fail("cannot replace");
+    std::string dir = file.find('/') == std::string::npos ? "." : file.substr(0, file.rfind('/') + 1);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd_ < 0)
+        return fail("cannot open");
+    dirty_ = false;
+    return true;
+}
+
+void GlobalStore::Sync() {
+    // Under the lock, so a caller never returns while another caller's sync of its write is still running.
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0 || !dirty_)
+        return;
+    ::fdatasync(fd_);
+    dirty_ = false;
+}
+
+} // namespace fenrik::emu

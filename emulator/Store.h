@@ -1,0 +1,94 @@
+#pragma once
+// Subscripted trees (local variables and globals) and the shared store of globals by namespace,
+// with an append-only journal that makes every acknowledged change survive a crash.
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/Values.h"
+
+namespace fenrik::emu {
+
+// A subscript: canonical numbers sort first, in numeric order, then texts in byte order.
+struct SubKey {
+    std::string s;
+    bool num = false;
+    static SubKey From(const Value& v);
+};
+
+struct SubLess {
+    bool operator()(const SubKey& a, const SubKey& b) const;
+};
+
+struct Node {
+    bool has = false;
+    Value v;
+    std::map<SubKey, Node, SubLess> kids;
+
+    int Data() const { return (has ? 1 : 0) + (kids.empty() ? 0 : 10); }
+    bool Empty() const { return !has && kids.empty(); }
+};
+
+using Path = std::vector<SubKey>;
+
+// Tree operations shared by locals and globals.
+const Node* TreeFind(const Node& root, const Path& path);
+Node& TreeEnsure(Node& root, const Path& path);
+void TreeKill(Node& root, const Path& path);
+// The next (dir 1) or previous (dir -1) sibling subscript after the last element of path
+// (an empty last element starts from the edge); empty text when there is none.
+std::string TreeOrder(const Node& root, const Path& path, int dir);
+// Copies every value of src below into dst, keeping what dst already has elsewhere.
+void TreeMerge(Node& dst, const Node& src);
+
+class GlobalStore {
+public:
+    explicit GlobalStore(std::vector<std::string> namespaces);
+    ~GlobalStore();
+    GlobalStore(const GlobalStore&) = delete;
+    GlobalStore& operator=(const GlobalStore&) = delete;
+
+    // Loads the journal file (when it exists), rewrites it compacted and keeps it open for appending.
+    bool OpenJournal(const std::string& file, std::string* error);
+
+    bool HasNamespace(const std::string& ns) const;
+    std::vector<std::string> Namespaces() const;
+    void AddNamespace(const std::string& ns);
+
+    std::optional<Value> Get(const std::string& ns, const std::string& name, const Path& path);
+    int Data(const std::string& ns, const std::string& name, const Path& path);
+    std::string Order(const std::string& ns, const std::string& name, const Path& path, int dir);
+    void Set(const std::string& ns, const std::string& name, const Path& path, const Value& v);
+    void Kill(const std::string& ns, const std::string& name, const Path& path);
+    // $INCREMENT: adds inc to the node's numeric value in one step and returns the new value.
+    Value Increment(const std::string& ns, const std::string& name, const Path& path, const Value& inc);
+    // A copy of the subtree (for merge and for reading a whole tree at once).
+    Node Copy(const std::string& ns, const std::string& name, const Path& path);
+    // Writes every value of src below the node, journaled as sets.
+    void MergeIn(const std::string& ns, const std::string& name, const Path& path, const Node& src);
+    std::vector<std::string> GlobalNames(const std::string& ns);
+
+    // Makes everything written so far durable; called before a reply acknowledges a change.
+    void Sync();
+    // Grows with every change; lets caches of stored text notice an edit.
+    unsigned long long Generation() const { return generation_.load(); }
+
+private:
+    using Globals = std::map<std::string, Node>;
+    Globals& Space(const std::string& ns, const std::string& name);
+    void Journal(char op, const std::string& ns, const std::string& name, const Path& path, const Value* v);
+    void JournalTree(const std::string& ns, const std::string& name, Path& path, const Node& n);
+    void Replay(const std::string& payload);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Globals> spaces_;
+    int fd_ = -1;
+    bool dirty_ = false;
+    std::atomic<unsigned long long> generation_{0};
+};
+
+} // namespace fenrik::emu
