@@ -1,0 +1,263 @@
+#include "serverlink/Blob.h"
+
+#include "platform/Errors.h"
+#include "serverlink/BlobStrings.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Piece.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <zlib.h>
+
+namespace fenrik {
+
+namespace {
+
+std::optional<std::int64_t> ParseInteger(std::string_view s) {
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+std::int64_t IntOrZero(std::string_view s) {
+    return ParseInteger(s).value_or(0);
+}
+
+std::int64_t I(int v) {
+    return static_cast<std::int64_t>(v);
+}
+
+void Rewind(QIODevice& stream) {
+    if (!stream.isSequential())
+        stream.seek(0);
+}
+
+std::string ReadFromPosition(QIODevice& stream) {
+    if (!stream.isReadable())
+        throw ETarvelUserError(Format(text::kStreamNotRead, {stream.errorString().toStdString()}));
+    const QByteArray bytes = stream.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The device's whole content becomes the bytes; a buffer or file is cut to their size.
+void ReplaceContent(QIODevice& stream, const std::string& bytes) {
+    Rewind(stream);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (size > 0 && stream.write(bytes.data(), size) != size)
+        throw ETarvelUserError(Format(text::kStreamNotWritten, {stream.errorString().toStdString()}));
+    if (auto* buffer = qobject_cast<QBuffer*>(&stream))
+        buffer->buffer().resize(size);
+    else if (auto* file = qobject_cast<QFileDevice*>(&stream); file && file->size() > size)
+        file->resize(size);
+    Rewind(stream);
+}
+
+// Keeps the connection blocking across the requests of one operation.
+class Busy {
+public:
+    explicit Busy(TMConnect& cc) : cc_(cc) {
+        if (!cc_.Active())
+            throw EMConnectError(TConnectError::ceNotConnected);
+        cc_.SetBusy(true);
+    }
+    ~Busy() { cc_.SetBusy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TMConnect& cc_;
+};
+
+// Runs a hook on a stream holding the bytes; returns the bytes the hook leaves.
+std::string RunHook(const TBlobStreamEvent& hook, TMConnect& cc, std::string bytes) {
+    if (!hook)
+        return bytes;
+    QBuffer buffer;
+    buffer.setData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    buffer.open(QIODevice::ReadWrite);
+    QIODevice* stream = &buffer;
+    hook(cc, stream);
+    if (!stream)
+        stream = &buffer;
+    Rewind(*stream);
+    return ReadFromPosition(*stream);
+}
+
+} // namespace
+
+std::string InflateBlobData(int n, const std::string& data) {
+    if (data.empty())
+        return {};
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        throw ETarvelUserError(Format(text::kBlobDamaged, {I(n), std::string(z.msg ? z.msg : "zlib")}));
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+
+    std::string out;
+    char piece[4096];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(piece);
+        z.avail_out = sizeof piece;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        out.append(piece, sizeof piece - z.avail_out);
+        if (rc == Z_STREAM_END)
+            return out; // bytes after the stream's end belong to nobody and are left
+        if (rc == Z_OK)
+            continue;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            throw ETarvelUserError(Format(text::kBlobDamaged, {I(n), std::string(text::kBlobTruncated)}));
+        const std::string reason = z.msg               ? z.msg
+                                   : rc == Z_NEED_DICT ? "a preset dictionary is needed"
+                                                       : "zlib";
+        throw ETarvelUserError(Format(text::kBlobDamaged, {I(n), reason}));
+    }
+}
+
+// The lock handshake: the lock on the header node is waited for up to 10 seconds; when another
+// process keeps it the result is -1 and the work is skipped. The unlock is always sent.
+template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
+    Busy busy(cc_);
+    const std::string header = Format(text::kBlobHeaderNode, {I(n)});
+    const std::string lockResult = Format(text::kLockResultVar, {DoubleQuotes(cc_.JobName())});
+    const std::string unlock = Format(text::kBlobUnlock, {header});
+    int result = n;
+    try {
+        cc_.SetValue(lockResult, "0");
+        cc_.Execute(Format(text::kBlobLock, {header, lockResult}));
+        if (IntOrZero(cc_.GetValue(lockResult)) == -1)
+            result = -1;
+        else
+            work();
+        cc_.Kill(lockResult);
+    } catch (...) {
+        try {
+            cc_.Execute(unlock);
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    cc_.Execute(unlock);
+    return result;
+}
+
+int TBlobTransfer::CreateBlob(const std::string& kind) {
+    Busy busy(cc_);
+    return static_cast<int>(IntOrZero(cc_.GetValue(Format(text::kCreateBlob, {DoubleQuotes(kind)}))));
+}
+
+int TBlobTransfer::ReadBlob(int n, QIODevice& stream) {
+    Busy busy(cc_);
+    const auto flag = ParseInteger(cc_.GetValue(Format(text::kReadBlobCompression, {I(n)})));
+    return !flag || *flag == 1 ? ReadCompressedBlob(n, stream) : ReadPlainBlob(n, stream);
+}
+
+int TBlobTransfer::ReadPlainBlob(int n, QIODevice& stream) {
+    return ReadChunks(n, stream, false);
+}
+
+int TBlobTransfer::ReadCompressedBlob(int n, QIODevice& stream) {
+    return ReadChunks(n, stream, true);
+}
+
+int TBlobTransfer::ReadChunks(int n, QIODevice& stream, bool compressed) {
+    return UnderLock(n, [&] {
+        const TCachePiece header(cc_.GetValue(Format(text::kBlobHeaderNode, {I(n)})), '~');
+        const std::int64_t count = IntOrZero(header.GetPiece(1));
+        std::string bytes;
+        // A chunk longer than the usual 2,048 bytes is data all the same.
+        for (std::int64_t i = 1; i <= count; ++i)
+            bytes += cc_.GetValue(Format(text::kBlobChunkNode, {I(n), i}));
+        bytes = RunHook(OnBlobRead, cc_, std::move(bytes));
+        if (compressed)
+            bytes = InflateBlobData(n, bytes);
+        ReplaceContent(stream, bytes);
+    });
+}
+
+int TBlobTransfer::WriteBlobData(int n, QIODevice& stream) {
+    struct RewindAtEnd {
+        QIODevice& s;
+        ~RewindAtEnd() { Rewind(s); }
+    } rewindAtEnd{stream};
+    return UnderLock(n, [&] {
+        Rewind(stream);
+        std::string bytes = ReadFromPosition(stream);
+        bytes = RunHook(OnBlobWrite, cc_, std::move(bytes));
+        cc_.Execute(Format(text::kClearBlob, {I(n), std::int64_t{0}}));
+        for (std::size_t at = 0; at < bytes.size(); at += ChunkSize) {
+            const std::string chunk = bytes.substr(at, ChunkSize);
+            cc_.Execute(Format(text::kAddBlobBlock, {I(n), DoubleQuotes(chunk)}));
+        }
+    });
+}
+
+int TBlobTransfer::DeleteBlob(int n) {
+    return UnderLock(n, [&] { cc_.Execute(Format(text::kDeleteBlob, {I(n)})); });
+}
+
+void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevice& stream) {
+    Busy busy(cc_);
+    const std::string ref = DoubleQuotes(objectReference);
+    Rewind(stream);
+    cc_.Execute(Format(text::kStreamObjectSize, {std::string(text::kTempStreamVar), ref}));
+    const std::int64_t size = IntOrZero(cc_.GetValue(text::kTempStreamVar));
+    std::string bytes;
+    std::int64_t total = 0;
+    const std::string read = Format(text::kStreamObjectRead, {ref, std::string(text::kTempStreamVar)});
+    while (total < size) {
+        std::string piece = cc_.GetValue(read);
+        const std::int64_t count = IntOrZero(cc_.GetValue(text::kTempStreamVar));
+        // A read that brings nothing would never reach the size.
+        if (piece.empty() || count <= 0)
+            throw ETarvelUserError(Format(text::kStreamObjectEnded, {objectReference, total, size}));
+        bytes += piece;
+        total += count;
+    }
+    if (size > 0)
+        ReplaceContent(stream, bytes);
+    Rewind(stream);
+}
+
+namespace {
+
+std::optional<std::int64_t> NamedBlobNumber(TMConnect& cc, const std::string& name) {
+    return ParseInteger(cc.GetValue(Format(text::kNamedBlob, {DoubleQuotes(name)})));
+}
+
+} // namespace
+
+int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {
+    const auto n = NamedBlobNumber(blobs.Connection(), name);
+    if (!n)
+        return 0;
+    return blobs.ReadBlob(static_cast<int>(*n), stream);
+}
+
+int WriteNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {
+    auto n = NamedBlobNumber(blobs.Connection(), name);
+    if (!n) {
+        n = blobs.CreateBlob(name);
+        // Writing into BLOB 0 would store the data where no name leads to it.
+        if (*n == 0)
+            throw ETarvelUserError(Format(text::kBlobNotCreated, {name}));
+    }
+    return blobs.WriteBlob(static_cast<int>(*n), stream);
+}
+
+} // namespace fenrik
