@@ -1,0 +1,119 @@
+#include "serverlink/CacheCSP.h"
+
+#include "platform/Errors.h"
+#include "serverlink/BlobStrings.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ServerRequests.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace fenrik {
+
+namespace {
+
+// Non-zero integer answers are "yes"; anything else, numbers or not, is "no".
+bool IsTrue(std::string_view s) {
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v != 0;
+}
+
+const std::string kVar = text::kFileVar;
+
+// Runs the two close commands; after an earlier failure their own failures are not reported.
+void CloseFile(TServerRequests& cc, bool quietly) {
+    try {
+        cc.Execute(Format(text::kFileClose, {kVar}));
+    } catch (...) {
+        if (!quietly) {
+            try {
+                cc.Execute(Format(text::kFileRelease, {kVar}));
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    try {
+        cc.Execute(Format(text::kFileRelease, {kVar}));
+    } catch (...) {
+        if (!quietly)
+            throw;
+    }
+}
+
+void OpenFileObject(TServerRequests& cc, const std::string& fileName) {
+    cc.Execute(Format(text::kNewVar, {kVar}));
+    cc.Execute(Format(text::kNewFile, {kVar, DoubleQuotes(fileName)}));
+}
+
+} // namespace
+
+std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string& address) {
+    const std::string cls = NormalizeClassName(text::kProjectClass, connection.GetServerVersion());
+    return connection.GetValue(Format(text::kGetFileNameByUrl, {cls, DoubleQuotes(address)}));
+}
+
+std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& fileName) {
+    if (fileName.empty())
+        return {};
+    std::string out;
+    try {
+        OpenFileObject(connection, fileName);
+        if (IsTrue(connection.GetValue(Format(text::kFileExists, {kVar, DoubleQuotes(fileName)})))) {
+            connection.Execute(Format(text::kFileOpenRead, {kVar}));
+            const std::string atEnd = Format(text::kFileAtEnd, {kVar});
+            const std::string read = Format(text::kFileRead, {kVar, std::int64_t{PieceSize}});
+            // A full piece is part of a longer line; a shorter one is a whole line, its end
+            // taken by the server.
+            while (connection.GetValue(atEnd) == "0") {
+                const std::string piece = connection.GetValue(read);
+                out += piece;
+                if (piece.size() < static_cast<std::size_t>(PieceSize))
+                    out += text::kLineEnd;
+            }
+        }
+    } catch (...) {
+        CloseFile(connection, true);
+        throw;
+    }
+    CloseFile(connection, false);
+    return out;
+}
+
+bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileName,
+                          const std::string& fileText, std::string* errorText) {
+    if (errorText)
+        errorText->clear();
+    if (fileName.empty())
+        return false;
+    std::string failure;
+    try {
+        OpenFileObject(connection, fileName);
+        if (!IsTrue(connection.GetValue(Format(text::kFileOpenWrite, {kVar}))))
+            failure = Format(text::kFileNotOpened, {fileName});
+        for (std::size_t at = 0; failure.empty() && at < fileText.size(); at += PieceSize) {
+            const std::string piece = fileText.substr(at, PieceSize);
+            failure = connection.GetValue(Format(text::kFileWrite, {kVar, DoubleQuotes(piece)}));
+        }
+    } catch (const EMConnectError& e) {
+        failure = e.what();
+    } catch (const ETarvelUserError& e) {
+        failure = e.what();
+    }
+    try {
+        CloseFile(connection, !failure.empty());
+    } catch (const EMConnectError& e) {
+        failure = e.what();
+    } catch (const ETarvelUserError& e) {
+        failure = e.what();
+    }
+    if (errorText)
+        *errorText = failure;
+    return failure.empty();
+}
+
+} // namespace fenrik
