@@ -3,7 +3,6 @@
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -15,9 +14,11 @@ namespace S = designer_strings;
 namespace {
 
 std::string Format1(const char* format, const std::string& arg) {
-    return QString::fromLatin1(format)
-        .arg(QString::fromLatin1(arg.data(), qsizetype(arg.size())))
-        .toStdString();
+    std::string out = format;
+    const auto at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, arg);
+    return out;
 }
 
 } // namespace

@@ -35,3 +35,16 @@ inline constexpr const char* kDisplayNameFormat = "%s: %s";
 inline constexpr const char* kFormClassForHelp = "CForm";
 
 } // namespace fenrik::designer_strings
+
+namespace fenrik::designer_strings {
+
+// Palette page captions.
+inline constexpr const char* kPageStandard = "Standard";
+inline constexpr const char* kPageAdditional = "Additional";
+inline constexpr const char* kPageWin32 = "Win32";
+inline constexpr const char* kPageReport = "Report";
+inline constexpr const char* kPageDataControls = "Data Controls";
+inline constexpr const char* kPageDialogs = "Dialogs";
+inline constexpr const char* kPageHtml = "HTML";
+
+} // namespace fenrik::designer_strings
