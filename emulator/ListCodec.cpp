@@ -142,9 +142,13 @@ bool ListDecode(std::string_view list, std::vector<ListItem>& out) {
                 for (std::size_t i = 0; i < data.size(); i += 2)
                     s += data[i];
                 out.emplace_back(Value(s));
-            } else if (type >= 4 && type <= 7)
-                out.emplace_back(DecodeNumber(type, data));
-            else
+            } else if (type >= 4 && type <= 7) {
+                try {
+                    out.emplace_back(DecodeNumber(type, data));
+                } catch (const ServerError&) {
+                    return false; // a number beyond the server's range: not a list the server writes
+                }
+            } else
                 out.emplace_back(Value{});
         }
         pos += len;

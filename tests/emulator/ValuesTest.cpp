@@ -102,6 +102,8 @@ TEST(EmulatorListCodec, ReadsTheClientsDecimalsAndRejectsMalformedLists) {
                             items));                             // runs past the end
     EXPECT_FALSE(ListDecode(std::string("\x00\x05", 2), items)); // short long-form header
     EXPECT_FALSE(ListDecode(std::string("\x00", 1), items));
+    // a decimal far beyond the largest number the server holds
+    EXPECT_FALSE(ListDecode(std::string("\x0b\x06\x7f\xff\xff\xff\xff\xff\xff\xff\xff", 11), items));
 }
 
 TEST(EmulatorStore, KillPrunesEmptyParentsAndOrderWalksSiblings) {
