@@ -96,7 +96,7 @@ struct CmdArg {
     std::vector<ExprP> list; // several targets: SET (a,b)=, LOCK +(a,b), exclusive KILL/NEW, FOR values
     ExprP e2, e3;            // FOR increment and limit; LOCK time-out; MERGE source
     ExprP post;              // argument postconditional (DO, XECUTE)
-    char op = 0;             // LOCK '+' '-'; WRITE '!' '#' '?' '*'; FOR ':' ranges; '(' exclusive
+    char op = 0;             // LOCK '+' '-'; WRITE 'f' (a run of ! and #), '?', '*'; FOR ':'; '(' exclusive
     bool indirect = false;   // argument indirection: e is the expression giving the argument text
 };
 

@@ -1052,11 +1052,9 @@ void Interp::DoDoArgument(const CmdArg& a) {
 
 void Interp::DoWrite(const CmdArg& a) {
     switch (a.op) {
-    case '!':
-        Write("\r\n");
-        return;
-    case '#':
-        Write("\r\f");
+    case 'f':
+        for (char c : a.e->lit.s)
+            Write(c == '!' ? "\r\n" : "\r\f");
         return;
     case '?': {
         long long col = ToInt(Eval(*a.e));

@@ -880,10 +880,14 @@ public:
             a.e = Expression();
             return a;
         case Ck::Write:
-            if (Peek() == '!' || Peek() == '#') {
-                a.op = Peek();
-                ++pos_;
-                // "!!#" runs of format controls are one argument each
+            if (Peek() == '!' || (Peek() == '#' && Peek(1) != '#')) {
+                // a run of format controls ("!!#") is one argument
+                std::string run;
+                while (!AtEnd() && (Peek() == '!' || (Peek() == '#' && Peek(1) != '#')))
+                    run += Cur()[pos_++];
+                a.op = 'f';
+                a.e = std::make_unique<Expr>();
+                a.e->lit = Value(run);
                 return a;
             }
             if (Peek() == '?' || Peek() == '*') {

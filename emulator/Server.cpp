@@ -30,12 +30,13 @@ namespace fenrik::emu {
 
 namespace {
 
-std::string Escape(std::string_view bytes) {
+std::string Escape(std::string_view bytes, bool quote = false) {
     static const char hex[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == '\\') {
-            out += "\\\\";
+        if (c == '\\' || (quote && c == '"')) {
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c >= 32 && c < 127) {
             out += static_cast<char>(c);
         } else if (c == 0) {
@@ -443,7 +444,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         {
             std::string logged = header;
             for (auto& a : args)
-                logged += " \"" + Escape(a ? a->s : std::string{}) + "\"";
+                logged += " \"" + Escape(a ? a->s : std::string{}, true) + "\"";
             transcript.Line(c->SessionId(), '>', logged);
         }
         if (header == "si") {

@@ -7,6 +7,7 @@
 
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
+#include "emulator/Parser.h"
 #include "emulator/Values.h"
 #include "emulator/WireClient.h"
 
@@ -340,6 +341,91 @@ TEST(LocksAcrossSessions, IncrementalLocksTimeOutsAndTest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(a.Exec("l +^oddDEF(\"User.Form1\"):1 s r=$T"), "");
     EXPECT_EQ(a.Eval("r"), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Lang, WriteFormatsTheOutput) {
+    ASSERT_EQ(Exec("w \"a\",!!,\"b\",?5,\"c\",*65 w !,$X"), "");
+    EXPECT_EQ(in.Output(), "a\r\n\r\nb    cA\r\n0");
+}
+
+// Texts the program sends, with sample values: the parser takes every one of them (running them
+// needs the objects and routines that come with the dictionary).
+TEST(ProgramTexts, Parse) {
+    const char* commands[] = {
+        "l +^BLOB(7):10 e  s LockResult(\"4242\")=-1",
+        "l -^BLOB(7)",
+        "d DeleteBLOB(7)",
+        "d ClearBLOB(7,0)",
+        "d AddBLOBBlock(7,\"a\"\"b\")",
+        "s TempStream=$zobjref(\"5@%Library.GlobalCharacterStream\").Size",
+        "n cspage",
+        "s cspage=##class(%File).%New(\"/tmp/x.csp\")",
+        "d cspage.Open(\"R\")",
+        "d cspage.%Close()",
+        "d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")",
+        "s MOREFTEMP=##class(%CompiledQuery).%OpenId(\"User.A.Q\")",
+        "s MOREFTEMP=MOREFTEMP.%Save()",
+        "d DecomposeStatus^%occSystem(MOREFTEMP,.MOREFERROR)",
+        "s MITEMINFO=$lb(\"\",\"\",V.Super,V.Description,V.Final,\"\",V.Abstract)",
+        "s TempStream=V.Implementation.Size d V.Implementation.Rewind()",
+        "s MOREFTEMP=V.Storages.GetAt(1).Indices.GetAt(2)",
+        " s ^oddDEF(ClassName,4)=ClassDescription ",
+        " s ^oddDEF(ClassName,\"m\",MethodName,4)=  Description ",
+        " k ^oddDEF(ClassName,\"m\",MethodName,27)",
+        " s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName)  s tt.Description=ClassDescription ",
+        "d tt.%Save()",
+        "s V.Description=$zdt($h)",
+        "s oldNS=$zu(5)  d $zu(5,\"%SYS\")   w ##class(SYS.Lock).DeleteAllLocks($job)   d $zu(5,oldNS) ",
+        "s "
+        "isForm=##class(%Library.TarvProject).IsExistEtalonClass(\"User.A\",\"%Library.TMFormClass\",.filtr) "
+        "   k "
+        "filtr",
+        "Lock +^oddDEF(\"User.Form1\"):0 s lockresult=$T",
+        "D GetDirNSP^%SYS.GD($ZU(5),\"lvn\")",
+        "d stream(\"pic\").Write(\"x\")",
+        "d %s.Storages.InsertAt(CClassStorage,1)",
+        "s TarvOpenMode=0",
+        "k TarvMessage",
+    };
+    for (const char* c : commands) {
+        try {
+            std::string text = c;
+            if (text.find("%s.") != std::string::npos)
+                text.replace(text.find("%s."), 2, "V");
+            ParseCommandLine(text);
+        } catch (const ServerError& e) {
+            ADD_FAILURE() << c << " -> " << e.Text();
+        }
+    }
+    const char* expressions[] = {
+        "$$GetVersion^%apiOBJ()",
+        "$$CreateBLOB(\"User.Form1\")",
+        "$o(^BLOB(\"User.Form1\",\"\"))",
+        "$zobjref(\"5@%Library.GlobalCharacterStream\").Read(.TempStream)",
+        "##class(%Dictionary.MethodDefinition).%Exists($lb(\"User.A||M\"))",
+        "$system.Status.GetErrorText(CacheConnectClosing)",
+        "$lb(V.ClassType,V.Language,V.ClientDataType)",
+        "V.Properties.GetAt(2).Parameters.Next(\"\")",
+        "$$PostRead^MKovrinHooks(\"dev\", \"User.A.cls\", \"CLS\", .TarvOpenMode, .TarvMessage)",
+        "$$CheckProtect^%qccServer(\"User.A\")",
+        "##class(%RoutineMgr).TS(\"User.A.cls\")",
+        "$G(^rMAC(\"R\",0,0),0)",
+        "$$CallFunc($na(MCode(\"Q\")),\"Q\")",
+        "cspage.AtEnd",
+        "$ZDATETIME($h,7,1)",
+        "$zcvt(\"a b\",\"O\",\"URL\")",
+    };
+    for (const char* e : expressions) {
+        try {
+            ParseExpression(e);
+        } catch (const ServerError& x) {
+            ADD_FAILURE() << e << " -> " << x.Text();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "emulator/Emulator.h"
@@ -288,6 +293,37 @@ TEST(ProtocolSessionsTest, SessionsRunAtOnceOverOneStore) {
     c.Login();
     EXPECT_EQ(c.Eval("^Count"), "200");
     EXPECT_EQ(c.Eval("$O(^Seen(3,\"\"),-1)"), "49");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProtocolTranscriptTest, RecordsRequestsAndRepliesReadablyWithoutPasswords) {
+    std::string file = ::testing::TempDir() + "emulator-transcript-" + std::to_string(::getpid()) + ".txt";
+    std::remove(file.c_str());
+    {
+        EmulatorOptions o;
+        o.transcriptFile = file;
+        o.user = "dev";
+        o.password = "s3cret";
+        Emulator emu(o);
+        emu.Start();
+        WireClient c(emu.Port());
+        std::vector<std::string> cred{"dev", "s3cret", "Developer"};
+        c.Login("USER", &cred);
+        c.Exec("s ^T=\"tab\"_$C(9)");
+        c.Eval("nope");
+    }
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string t = ss.str();
+    EXPECT_NE(t.find("> x \"s ^T=\\\"tab\\\"_$C(9)\""), std::string::npos) << t;
+    EXPECT_NE(t.find("< <OK>\\0"), std::string::npos) << t;
+    EXPECT_NE(t.find("< <UNDEFINED> *nope\\0"), std::string::npos) << t;
+    EXPECT_EQ(t.find("s3cret"), std::string::npos) << t;
+    std::remove(file.c_str());
 }
 
 } // namespace
