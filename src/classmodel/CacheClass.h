@@ -182,6 +182,25 @@ public:
     // Reads the method object held by the server variable var into a new method of the model.
     TCacheMethod& LoadMethod(const std::string& var);
 
+    // Fills the model from the server's class dictionary (ClassLoader.cpp). The reload after a
+    // compile passes true: the member lists stay, the header, storages, design and form flags
+    // are read again.
+    void LoadFromServer(bool headerAndStoragesOnly);
+
+    // The design store in the class's methods and the older ^BLOB store (DesignText.cpp).
+    // Writes the design into DesignDefinition (removing continuations 1 to 100 first) and splits
+    // it when asked; returns DesignDefinition.
+    TCacheMethod& StoreDesignInMethod(bool split);
+    // Spreads the code of method over continuation methods when it is too long for one.
+    void SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine);
+    // Rebuilds Design from DesignDefinition and its continuations; nothing without the method.
+    void LoadDesignFromMethods();
+    void ReadDesignBlob(const std::string& name, std::string& stream);
+    void DeleteDesignBlob(const std::string& name);
+    void DeleteAllDesignBlobs();
+    // Deletes the class on the server under the name it was loaded with, its design first.
+    void DeleteFromServer(bool withDesign);
+
     // CDL text helpers.
     static std::string BoolKeyword(const std::string& keyword, bool value);
     static std::string BoolAssign(const std::string& keyword, bool value);

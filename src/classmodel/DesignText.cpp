@@ -1,0 +1,196 @@
+// The form design stored in a class's methods, the older design store in ^BLOB, and deleting a
+// class with its design.
+
+#include "classmodel/DesignText.h"
+
+#include "classmodel/CacheClass.h"
+#include "classmodel/LoaderStrings.h"
+#include "classmodel/ServerText.h"
+#include "platform/Errors.h"
+#include "serverlink/Blob.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <optional>
+
+namespace fenrik::classmodel {
+
+TStringList DesignMethodLines(std::string_view design) {
+    TStringList lines = SplitLines(design);
+    if (lines.empty())
+        lines.emplace_back();
+    lines.front() = str::DesignFirstLine;
+    for (std::string& line : lines)
+        line = Format(str::DesignLine, {line});
+    return lines;
+}
+
+namespace {
+
+bool IsTrimmed(unsigned char c) {
+    return c <= ' ';
+}
+
+} // namespace
+
+void AppendDesignLines(const TStringList& code, std::string& design) {
+    for (const std::string& line : code) {
+        std::size_t first = 0;
+        std::size_t last = line.size();
+        while (first < last && IsTrimmed(static_cast<unsigned char>(line[first])))
+            ++first;
+        while (last > first && IsTrimmed(static_cast<unsigned char>(line[last - 1])))
+            --last;
+        if (first == last || line[first] != ';')
+            continue;
+        design.append(line, first + 1, last - first - 1);
+        design += "\r\n";
+    }
+}
+
+std::string DesignContinuationName(int n) {
+    return Format(str::DesignContinuationName, {str::DesignMethodName, n});
+}
+
+namespace {
+
+// The whole answer as an integer, or none.
+std::optional<std::int64_t> Number(const std::string& text) {
+    const std::int64_t a = StrToIntDef(text, 0);
+    if (a != StrToIntDef(text, 1))
+        return std::nullopt;
+    return a;
+}
+
+// The BLOB operations live on the socket connection; a model on any other request sink has no
+// BLOB store to reach.
+TMConnect& BlobConnection(TServerRequests* connection, const std::string& name) {
+    auto* cc = dynamic_cast<TMConnect*>(connection);
+    if (!cc)
+        throw ETarvelUserError(Format(str::MsgNoBlobConnection, {name}));
+    return *cc;
+}
+
+} // namespace
+
+} // namespace fenrik::classmodel
+
+namespace fenrik {
+
+using namespace classmodel;
+
+TCacheMethod& TCacheClass::StoreDesignInMethod(bool split) {
+    for (int i = 1; i <= 100; ++i)
+        if (IndexOfMethod(DesignContinuationName(i)) >= 0)
+            DeleteMethod(DesignContinuationName(i));
+    TCacheMethod* method = FindMethod(str::DesignMethodName);
+    if (!method)
+        method = &AddMethod(str::DesignMethodName);
+    method->FormalSpec.clear();
+    method->Code = DesignMethodLines(Design);
+    if (split)
+        SplitLongMethod(*method, true);
+    return *method;
+}
+
+void TCacheClass::SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine) {
+    std::size_t length = 0;
+    for (const std::string& line : method.Code)
+        length += line.size() + 2;
+    if (length <= DesignMethodLimit)
+        return;
+
+    const TStringList lines = std::move(method.Code);
+    method.Code.clear();
+    int part = 1;
+    std::size_t count = 0;
+    TCacheMethod* target = &method;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        target->Code.push_back(lines[i]);
+        count += lines[i].size() + 2;
+        if (count <= DesignMethodLimit)
+            continue;
+        target->Code.push_back(str::DesignQuitLine);
+        ++part;
+        if (i + 1 == lines.size() || lines[i + 1].empty())
+            break;
+        TCacheMethod& next = AddMethod(Format(str::DesignContinuationName, {method.Name, part - 1}));
+        next.FormalSpec = method.FormalSpec;
+        next.PublicList = str::DesignPublicList;
+        next.Code.clear();
+        if (ifZeroFirstLine)
+            next.Code.push_back(str::DesignIfZeroLine);
+        target = &next;
+        count = 0;
+    }
+}
+
+void TCacheClass::LoadDesignFromMethods() {
+    TCacheMethod* method = FindMethod(str::DesignMethodName);
+    if (!method)
+        return;
+    std::string design;
+    AppendDesignLines(method->Code, design);
+    for (int i = 1; i <= MaxDesignContinuations; ++i) {
+        TCacheMethod* next = FindMethod(DesignContinuationName(i));
+        if (!next)
+            break;
+        AppendDesignLines(next->Code, design);
+    }
+    // The design replaces what the stream held: a longer old design must not leave its tail.
+    Design = std::move(design);
+    HasDesign = true;
+}
+
+void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
+    TServerRequests& server = Server();
+    const auto n = Number(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    if (!n)
+        return;
+    TBlobTransfer blobs(BlobConnection(Connection, name));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    // A design that cannot be read must not look like an empty one: saving that would lose it.
+    if (blobs.ReadBlob(static_cast<int>(*n), buffer) == -1)
+        throw ETarvelUserError(Format(str::MsgDesignBlobLocked, {name}));
+    stream.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void TCacheClass::DeleteDesignBlob(const std::string& name) {
+    TServerRequests& server = Server();
+    const auto n = Number(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    if (!n)
+        return;
+    TBlobTransfer blobs(BlobConnection(Connection, name));
+    if (blobs.DeleteBlob(static_cast<int>(*n)) == -1)
+        throw ETarvelUserError(Format(str::MsgDesignBlobLocked, {name}));
+}
+
+void TCacheClass::DeleteAllDesignBlobs() {
+    TServerRequests& server = Server();
+    const std::string& base = !OldName.empty() && OldName != Name ? OldName : Name;
+    const std::string prefix = Format(str::BlobNamePrefix, {base});
+    std::string key = prefix;
+    for (;;) {
+        key = server.GetValue(Format(str::ExprNextBlobName, {DoubleQuotes(key)}));
+        if (!key.starts_with(prefix))
+            break;
+        DeleteDesignBlob(key);
+    }
+}
+
+void TCacheClass::DeleteFromServer(bool withDesign) {
+    TServerRequests& server = Server();
+    if (HasDesign && withDesign) {
+        DeleteAllDesignBlobs();
+        DeleteDesignBlob(Name);
+    }
+    const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
+    server.Execute(Format(str::CmdDeleteClass, {DoubleQuotes(name)}));
+}
+
+} // namespace fenrik

@@ -1,0 +1,597 @@
+// Loading a class from the server's class dictionary: golden transcripts of the whole exchange at
+// major versions 3, 4 and 5 over the socket connection, and focused cases of the version gates,
+// streams read in several pieces, reloads, progress and refused names.
+
+#include "classmodel/ClassLoader.h"
+#include "Fixtures.h"
+#include "platform/Errors.h"
+#include "serverlink/Connection.h"
+#include "serverlink/ListCodec.h"
+#include "support/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+// ---- Transcripts -------------------------------------------------------------------------------
+//
+// A transcript lists the requests in order, one per line: "x <command>", "r <expression>" (its
+// answer on the next line as "= <answer>"), "k <name>", "w <name>=<value>". Texts use \r, \n and
+// \\ escapes; an answer written $lb(...) is sent as that $LIST of "strings" and integers.
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Unescape(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char c = text[++i];
+            out += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string EncodeAnswer(const std::string& answer) {
+    if (!answer.starts_with("$lb(") || !answer.ends_with(")"))
+        return answer;
+    std::vector<TListValue> values;
+    std::string_view body(answer);
+    body = body.substr(4, body.size() - 5);
+    std::size_t i = 0;
+    while (i <= body.size()) {
+        if (i < body.size() && body[i] == '"') {
+            std::string s;
+            for (++i; i < body.size(); ++i) {
+                if (body[i] == '"') {
+                    if (i + 1 < body.size() && body[i + 1] == '"') {
+                        s += '"';
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    s += body[i];
+                }
+            }
+            values.emplace_back(s);
+        } else {
+            std::size_t end = body.find(',', i);
+            std::string_view item = body.substr(i, end == std::string_view::npos ? end : end - i);
+            if (item.empty())
+                values.emplace_back(std::monostate{});
+            else
+                values.emplace_back(static_cast<std::int64_t>(std::stoll(std::string(item))));
+            i += item.size();
+        }
+        if (i >= body.size())
+            break;
+        ++i; // the comma
+    }
+    TCacheList list;
+    list.Build(values);
+    return list.Text();
+}
+
+struct TStep {
+    std::string request; // "x ...", "r ...", "k ...", "w name=value"
+    std::string answer;  // the encoded answer of an "r" step
+};
+
+std::vector<TStep> ReadTranscript(const std::string& path) {
+    std::vector<TStep> steps;
+    std::istringstream in(ReadText(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("= ")) {
+            steps.back().answer = EncodeAnswer(Unescape(line.substr(2)));
+            continue;
+        }
+        steps.push_back({Unescape(line), {}});
+    }
+    return steps;
+}
+
+// The request as a transcript line; empty for the connection's own (login and the like).
+std::string TranscriptLine(const Received& r) {
+    if (r.command == "x" && r.args.size() == 1)
+        return "x " + r.args[0];
+    if (r.command == "r" && r.args.size() == 1)
+        return "r " + r.args[0];
+    if (r.command == "k" && r.args.size() == 1)
+        return "k " + r.args[0];
+    if (r.command == "w" && r.args.size() == 2)
+        return "w " + r.args[0] + "=" + r.args[1];
+    return {};
+}
+
+// Answers each request with its step of the transcript while the request is the one expected;
+// anything else gets an error frame, which ends the load.
+class TranscriptServer {
+public:
+    explicit TranscriptServer(std::vector<TStep> steps) : steps_(std::move(steps)) {
+        server.AcceptLogin();
+        server.OnRequest([this](const Received& r) -> std::optional<Reply> {
+            std::string line = TranscriptLine(r);
+            if (line.empty())
+                return std::nullopt;
+            std::lock_guard lock(mutex_);
+            const std::size_t i = next_++;
+            if (i >= steps_.size() || steps_[i].request != line)
+                return Reply(reply::Plain("<UNEXPECTED>"));
+            switch (line[0]) {
+            case 'r':
+                return Reply(reply::Value(steps_[i].answer));
+            case 'k':
+                return Reply(reply::Value(""));
+            default:
+                return Reply(reply::Ok());
+            }
+        });
+    }
+
+    // Empty when the requests received are the transcript's, else where they part.
+    std::string FirstDifference() const {
+        std::vector<std::string> got;
+        for (const Received& r : server.ReceivedRequests())
+            if (std::string line = TranscriptLine(r); !line.empty())
+                got.push_back(line);
+        for (std::size_t i = 0; i < std::max(got.size(), steps_.size()); ++i) {
+            std::string want = i < steps_.size() ? steps_[i].request : "(end)";
+            std::string have = i < got.size() ? got[i] : "(end)";
+            if (want != have)
+                return "request " + std::to_string(i + 1) + "\n  expected: " + want + "\n  sent:     " + have;
+        }
+        return {};
+    }
+
+    FakeServer server;
+
+private:
+    std::vector<TStep> steps_;
+    mutable std::mutex mutex_;
+    std::size_t next_ = 0;
+};
+
+// ---- The model as text -------------------------------------------------------------------------
+
+class TDump {
+public:
+    void Add(const std::string& key, const std::string& v) { out_ += key + "=" + Escape(v) + "\n"; }
+    void Add(const std::string& key, bool v) { out_ += key + "=" + (v ? "true" : "false") + "\n"; }
+    void Add(const std::string& key, std::int32_t v) { out_ += key + "=" + std::to_string(v) + "\n"; }
+    void Add(const std::string& key, std::uint8_t v) { Add(key, static_cast<std::int32_t>(v)); }
+    void Add(const std::string& key, const TStringList& v) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            Add(key + "[" + std::to_string(i) + "]", v[i]);
+    }
+    const std::string& Text() const { return out_; }
+
+private:
+    static std::string Escape(const std::string& v) {
+        std::string e;
+        for (char c : v)
+            e += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+        return e;
+    }
+    std::string out_;
+};
+
+#define DUMP(obj, prefix, field) d.Add(prefix + #field, (obj).field)
+
+void DumpUDLText(TDump& d, const std::string& p, const TCacheUDLTextDefinition& t) {
+    DUMP(t, p, Name);
+    DUMP(t, p, SequenceNumber);
+    DUMP(t, p, TextType);
+    DUMP(t, p, ClassName);
+    DUMP(t, p, Content);
+}
+
+std::string DumpModel(const TCacheClass& c) {
+    TDump d;
+    const std::string h = "Class.";
+    DUMP(c, h, Name);
+    DUMP(c, h, OldName);
+    DUMP(c, h, FullyLoaded);
+    DUMP(c, h, Persistent);
+    DUMP(c, h, Serial);
+    DUMP(c, h, Datatype);
+    DUMP(c, h, View);
+    DUMP(c, h, Super);
+    DUMP(c, h, Description);
+    DUMP(c, h, Final);
+    DUMP(c, h, Abstract);
+    DUMP(c, h, System);
+    DUMP(c, h, IncludeCode);
+    DUMP(c, h, IncludeGenerator);
+    DUMP(c, h, CompileAfter);
+    DUMP(c, h, StorageStrategy);
+    DUMP(c, h, SqlCategory);
+    DUMP(c, h, SqlRowIdName);
+    DUMP(c, h, SqlRowIdPrivate);
+    DUMP(c, h, SqlTableName);
+    DUMP(c, h, DdlAllowed);
+    DUMP(c, h, Owner);
+    DUMP(c, h, Hidden);
+    DUMP(c, h, Language);
+    DUMP(c, h, ClientDataType);
+    DUMP(c, h, OdbcType);
+    DUMP(c, h, SqlRoutinePrefix);
+    DUMP(c, h, ViewQuery);
+    DUMP(c, h, ProcedureBlock);
+    DUMP(c, h, ClassDefinitionError);
+    DUMP(c, h, Import);
+    DUMP(c, h, ModificationAuxiliary);
+    DUMP(c, h, StoredName);
+    DUMP(c, h, NoContext);
+    DUMP(c, h, PropertyClass);
+    DUMP(c, h, TimeChanged);
+    DUMP(c, h, TimeCreated);
+    DUMP(c, h, Dynamic);
+    DUMP(c, h, SoapBindingStyle);
+    DUMP(c, h, SoapBodyUse);
+    DUMP(c, h, IsForm);
+    DUMP(c, h, IsWebForm);
+    DUMP(c, h, HasDesign);
+    DUMP(c, h, Design);
+    for (int i = 0; i < c.Projections.Count(); ++i) {
+        const auto& x = c.Projections[i];
+        const std::string p = "Projection[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, SequenceNumber);
+        DUMP(x, p, Type);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Parameters);
+    }
+    for (int i = 0; i < c.UDLTexts.Count(); ++i)
+        DumpUDLText(d, "UDLText[" + std::to_string(i) + "].", c.UDLTexts[i]);
+    for (int i = 0; i < c.Methods.Count(); ++i) {
+        const auto& x = c.Methods[i];
+        const std::string p = "Method[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, ClassMethodItem);
+        DUMP(x, p, ClassMethod);
+        DUMP(x, p, Private);
+        DUMP(x, p, Final);
+        DUMP(x, p, SqlProc);
+        DUMP(x, p, ReturnType);
+        DUMP(x, p, HasReturnType);
+        DUMP(x, p, ReturnKind);
+        DUMP(x, p, FormalSpec);
+        DUMP(x, p, CodeMode);
+        DUMP(x, p, WebMethod);
+        DUMP(x, p, ClientMethod);
+        DUMP(x, p, Code);
+        DUMP(x, p, Abstract);
+        DUMP(x, p, ProcedureBlock);
+        DUMP(x, p, SequenceNumber);
+        DUMP(x, p, ServerOnly);
+        DUMP(x, p, SoapBindingStyle);
+        DUMP(x, p, SoapBodyUse);
+        DUMP(x, p, SqlProcExt);
+        DUMP(x, p, SoapNameSpace);
+        DUMP(x, p, GenerateAfter);
+        DUMP(x, p, NotForProperty);
+        DUMP(x, p, NotInheritable);
+        DUMP(x, p, SqlName);
+        DUMP(x, p, PlaceAfter);
+        DUMP(x, p, Language);
+        DUMP(x, p, ClientName);
+        DUMP(x, p, WebMethodItem);
+        DUMP(x, p, PublicList);
+    }
+    for (int i = 0; i < c.Properties.Count(); ++i) {
+        const auto& x = c.Properties[i];
+        const std::string p = "Property[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Collection);
+        DUMP(x, p, Type);
+        DUMP(x, p, TypeKind);
+        DUMP(x, p, InitialExpression);
+        DUMP(x, p, Private);
+        DUMP(x, p, Calculated);
+        DUMP(x, p, Required);
+        DUMP(x, p, Final);
+        DUMP(x, p, MultiDimensional);
+        DUMP(x, p, Transient);
+        DUMP(x, p, SqlCollation);
+        DUMP(x, p, SqlColumnNumber);
+        DUMP(x, p, SqlComputeCode);
+        DUMP(x, p, SqlComputeOnChange);
+        DUMP(x, p, SqlComputed);
+        DUMP(x, p, SqlFieldName);
+        DUMP(x, p, SqlListDelimiter);
+        DUMP(x, p, SqlListType);
+        DUMP(x, p, ClientName);
+        DUMP(x, p, NotInheritable);
+        DUMP(x, p, ReadOnly);
+        DUMP(x, p, Relationship);
+        DUMP(x, p, Cardinality);
+        DUMP(x, p, Inverse);
+        DUMP(x, p, SequenceNumber);
+        DUMP(x, p, Parameters);
+        for (int j = 0; j < x.UDLTexts.Count(); ++j)
+            DumpUDLText(d, p + "UDLText[" + std::to_string(j) + "].", x.UDLTexts[j]);
+    }
+    for (int i = 0; i < c.Queries.Count(); ++i) {
+        const auto& x = c.Queries[i];
+        const std::string p = "Query[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Type);
+        DUMP(x, p, FormalSpec);
+        DUMP(x, p, SqlProc);
+        DUMP(x, p, SqlQuery);
+        DUMP(x, p, SqlView);
+        DUMP(x, p, SqlViewName);
+        DUMP(x, p, SqlName);
+        DUMP(x, p, Private);
+        DUMP(x, p, Final);
+        DUMP(x, p, NotInheritable);
+        DUMP(x, p, WebMethod);
+        DUMP(x, p, Parameters);
+    }
+    for (int i = 0; i < c.Parameters.Count(); ++i) {
+        const auto& x = c.Parameters[i];
+        const std::string p = "Parameter[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Default);
+        DUMP(x, p, Final);
+        DUMP(x, p, Type);
+        DUMP(x, p, Flags);
+        DUMP(x, p, Constraint);
+        DUMP(x, p, SequenceNumber);
+    }
+    for (int i = 0; i < c.Indices.Count(); ++i) {
+        const auto& x = c.Indices[i];
+        const std::string p = "Index[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Properties);
+        DUMP(x, p, Condition);
+        DUMP(x, p, Data);
+        DUMP(x, p, Extent);
+        DUMP(x, p, IdKey);
+        DUMP(x, p, PrimaryKey);
+        DUMP(x, p, Unique);
+        DUMP(x, p, SqlName);
+        DUMP(x, p, Type);
+        DUMP(x, p, SequenceNumber);
+        DUMP(x, p, Parameters);
+    }
+    for (int i = 0; i < c.ForeignKeys.Count(); ++i) {
+        const auto& x = c.ForeignKeys[i];
+        const std::string p = "ForeignKey[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, OnDelete);
+        DUMP(x, p, OnUpdate);
+        DUMP(x, p, Properties);
+        DUMP(x, p, ReferencedClass);
+        DUMP(x, p, ReferencedKey);
+        DUMP(x, p, SqlName);
+        DUMP(x, p, SequenceNumber);
+    }
+    for (int i = 0; i < c.Triggers.Count(); ++i) {
+        const auto& x = c.Triggers[i];
+        const std::string p = "Trigger[" + std::to_string(i) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, Code);
+        DUMP(x, p, Description);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, Event);
+        DUMP(x, p, Order);
+        DUMP(x, p, Time);
+        DUMP(x, p, Final);
+        DUMP(x, p, SqlName);
+        DUMP(x, p, SequenceNumber);
+    }
+    for (int s = 0; s < c.Storages.Count(); ++s) {
+        const TStorageDefinition& x = c.Storages.GetItem(s);
+        const std::string p = "Storage[" + std::to_string(s) + "].";
+        DUMP(x, p, Name);
+        DUMP(x, p, ClassName);
+        DUMP(x, p, DataLocation);
+        DUMP(x, p, DefaultData);
+        DUMP(x, p, Description);
+        DUMP(x, p, IdLocation);
+        DUMP(x, p, IndexLocation);
+        DUMP(x, p, State);
+        DUMP(x, p, Type);
+        DUMP(x, p, Final);
+        DUMP(x, p, IdExpression);
+        DUMP(x, p, SqlChildSub);
+        DUMP(x, p, SqlIdExpression);
+        DUMP(x, p, SqlRowIdName);
+        DUMP(x, p, SqlRowIdProperty);
+        DUMP(x, p, SqlTableNumber);
+        DUMP(x, p, SequenceNumber);
+        DUMP(x, p, StreamLocation);
+        for (int j = 0; j < x.IndexDefinitions.Count(); ++j) {
+            const auto& y = x.IndexDefinitions.GetItem(j);
+            const std::string q = p + "Index[" + std::to_string(j) + "].";
+            DUMP(y, q, Location);
+            DUMP(y, q, Name);
+        }
+        for (int j = 0; j < x.DataDefinitions.Count(); ++j) {
+            const auto& y = x.DataDefinitions.GetItem(j);
+            const std::string q = p + "Data[" + std::to_string(j) + "].";
+            DUMP(y, q, Location);
+            DUMP(y, q, Name);
+            DUMP(y, q, Structure);
+            DUMP(y, q, Subscript);
+            DUMP(y, q, Type);
+            DUMP(y, q, Value);
+            DUMP(y, q, Attribute);
+            for (int k = 0; k < y.Values.Count(); ++k) {
+                const auto& z = y.Values.GetItem(k);
+                const std::string r = q + "Value[" + std::to_string(k) + "].";
+                DUMP(z, r, Name);
+                DUMP(z, r, Value);
+            }
+        }
+        d.Add(p + "Bindings", static_cast<std::int32_t>(x.SQLMaps.Count()));
+        const TSQLDefinition* b = x.GetSQLBinding();
+        if (!b)
+            continue;
+        const std::string q = p + "SQL.";
+        DUMP(*b, q, Global);
+        DUMP(*b, q, IdExpression);
+        DUMP(*b, q, NodeStructure);
+        DUMP(*b, q, RowIdName);
+        DUMP(*b, q, TableNumber);
+        for (int m = 0; m < b->Maps.Count(); ++m) {
+            const auto& y = b->Maps.GetItem(m);
+            const std::string r = q + "Map[" + std::to_string(m) + "].";
+            DUMP(y, r, Name);
+            DUMP(y, r, Global);
+            DUMP(y, r, Condition);
+            DUMP(y, r, ConditionFields);
+            DUMP(y, r, ConditionalWithHostVars);
+            DUMP(y, r, PopulationPct);
+            DUMP(y, r, PopulationType);
+            DUMP(y, r, RowReference);
+            DUMP(y, r, Structure);
+            DUMP(y, r, Type);
+            for (int j = 0; j < y.Data.Count(); ++j) {
+                const auto& z = y.Data.GetItem(j);
+                const std::string t = r + "Data[" + std::to_string(j) + "].";
+                DUMP(z, t, Delimiter);
+                DUMP(z, t, Name);
+                DUMP(z, t, Node);
+                DUMP(z, t, Piece);
+                DUMP(z, t, RetrievalCode);
+            }
+            for (int j = 0; j < y.RowIdSpecs.Count(); ++j) {
+                const auto& z = y.RowIdSpecs.GetItem(j);
+                const std::string t = r + "RowIdSpec[" + std::to_string(j) + "].";
+                DUMP(z, t, Expression);
+                DUMP(z, t, Field);
+                DUMP(z, t, Name);
+            }
+            for (int j = 0; j < y.Subscripts.Count(); ++j) {
+                const auto& z = y.Subscripts.GetItem(j);
+                const std::string t = r + "Subscript[" + std::to_string(j) + "].";
+                DUMP(z, t, AccessType);
+                DUMP(z, t, DataAccess);
+                DUMP(z, t, Delimiter);
+                DUMP(z, t, Expression);
+                DUMP(z, t, LoopInitValue);
+                DUMP(z, t, Name);
+                DUMP(z, t, NextCode);
+                DUMP(z, t, NullMarker);
+                DUMP(z, t, StartValue);
+                DUMP(z, t, StopExpression);
+                DUMP(z, t, StopValue);
+                for (int k = 0; k < z.InvalidConditions.Count(); ++k) {
+                    const auto& u = z.InvalidConditions.GetItem(k);
+                    const std::string v = t + "InvalidCondition[" + std::to_string(k) + "].";
+                    DUMP(u, v, Expression);
+                    DUMP(u, v, Name);
+                }
+                for (int k = 0; k < z.AccessVars.Count(); ++k) {
+                    const auto& u = z.AccessVars.GetItem(k);
+                    const std::string v = t + "AccessVar[" + std::to_string(k) + "].";
+                    DUMP(u, v, Code);
+                    DUMP(u, v, Name);
+                    DUMP(u, v, Variable);
+                }
+            }
+        }
+    }
+    return d.Text();
+}
+
+#undef DUMP
+
+// Where two texts part, line by line, or empty when they are equal.
+std::string FirstLineDifference(const std::string& want, const std::string& have) {
+    std::istringstream a(want), b(have);
+    std::string x, y;
+    for (int line = 1;; ++line) {
+        const bool ga = static_cast<bool>(std::getline(a, x));
+        const bool gb = static_cast<bool>(std::getline(b, y));
+        if (!ga && !gb)
+            return {};
+        if (!ga || !gb || x != y)
+            return "line " + std::to_string(line) + "\n  expected: " + (ga ? x : "(end)") +
+                   "\n  actual:   " + (gb ? y : "(end)");
+    }
+}
+
+std::string Golden(const std::string& name) {
+    return std::string(FENRIK_TEST_DATA) + "/golden/" + name;
+}
+
+} // namespace
+
+// One class with every member kind, a design in its methods and one storage with an SQL map,
+// loaded from servers of major versions 3, 4 and 5: the exact requests and the model they give.
+class LoadGolden : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
+    const int version = GetParam();
+    const std::string base = "load_v" + std::to_string(version);
+    TranscriptServer ts(ReadTranscript(Golden(base + ".transcript")));
+    EnsureCoreApplication();
+    TMConnect cc;
+    Connect(cc, ts.server);
+    ts.server.ClearRecord();
+
+    TCacheClass cls;
+    cls.Connection = &cc;
+    cls.SetClassName(version == 5 ? "Person" : "User.Person");
+    cls.HasDesign = true;
+    std::vector<int> progress;
+    cls.OnProgress = [&](TCacheClass&, const std::string& text, int percent, const std::string& name) {
+        EXPECT_EQ(text, "Loading class '%s'...");
+        EXPECT_EQ(name, cls.Name);
+        progress.push_back(percent);
+    };
+    try {
+        cls.LoadFromServer(false);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "load failed: " << e.what();
+    }
+    EXPECT_EQ(ts.FirstDifference(), "");
+
+    const std::string model = DumpModel(cls);
+    const std::string want = ReadText(Golden(base + ".model"));
+    const std::string diff = FirstLineDifference(want, model);
+    if (!diff.empty()) {
+        std::ofstream(std::string(FENRIK_BINARY_DIR) + "/" + base + ".model.actual", std::ios::binary)
+            << model;
+        ADD_FAILURE() << base << ".model differs at " << diff;
+    }
+    // Two methods, one each of property, query, parameter, index, key, trigger and storage.
+    EXPECT_EQ(progress, (std::vector<int>{11, 22, 33, 44, 56, 67, 78, 89, 100}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoadGolden, ::testing::Values(3, 4, 5),
+                         [](const auto& info) { return "v" + std::to_string(info.param); });
