@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <random>
 
 #include "emulator/Interpreter.h"
@@ -55,11 +56,22 @@ std::string Two(long long n) {
     return b;
 }
 
+// The local clock as days and seconds. The offset from UTC is looked up once a minute:
+// asking the time-zone database on every $H costs more than the rest of a request.
 std::string Horolog() {
+    static std::mutex m;
+    static long long cachedMinute = -1, offset = 0;
     std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    long long local = static_cast<long long>(t) + tm.tm_gmtoff;
+    {
+        std::lock_guard lock(m);
+        if (t / 60 != cachedMinute) {
+            std::tm tm{};
+            localtime_r(&t, &tm);
+            offset = tm.tm_gmtoff;
+            cachedMinute = t / 60;
+        }
+    }
+    long long local = static_cast<long long>(t) + offset;
     long long days = local / 86400 + kUnixEpochDay;
     long long secs = local % 86400;
     return std::to_string(days) + "," + std::to_string(secs);

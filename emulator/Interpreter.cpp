@@ -16,6 +16,7 @@ struct HaltRequest {};
 
 constexpr std::size_t kCacheLimit = 512;
 constexpr int kMaxDepth = 400;
+constexpr std::size_t kMaxOutput = 16 << 20; // terminal output of one request
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -75,6 +76,8 @@ void Interp::SwitchNamespace(const std::string& ns) {
 }
 
 void Interp::Write(const std::string& s) {
+    if (out_.size() + s.size() > kMaxOutput)
+        Throw("<STORE>");
     out_ += s;
     for (char c : s) {
         if (c == '\n') {
@@ -657,8 +660,17 @@ Interp::Flow Interp::DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size
     return c.braces ? Flow::Normal : Flow::SkipLine;
 }
 
+void Interp::CheckAlive() {
+    if (channel_ && !channel_->Alive())
+        cancelled_ = true;
+    if (cancelled_)
+        Throw(kErrInterrupt);
+}
+
 Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::size_t to, Result& result) {
     const Cmd& c = cmds[i];
+    if ((++steps_ & 4095) == 0)
+        CheckAlive();
     if (cancelled_)
         Throw(kErrInterrupt);
     if (c.post && !IsTrue(Eval(*c.post)))
@@ -1103,11 +1115,13 @@ void Interp::DoLock(const Cmd& c) {
             timeout = 0;
         if (a->op != '+')
             rt_.locks.ReleaseAll(job_);
-        bool ok = rt_.locks.Acquire(job_, keys, timeout, &cancelled_);
-        if (a->e2)
-            test_ = ok;
-        else if (!ok)
-            Throw(kErrInterrupt);
+        if (a->e2) {
+            test_ = rt_.locks.Acquire(job_, keys, timeout, &cancelled_);
+            continue;
+        }
+        // Without a time-out: wait in slices, so a client that goes away ends the wait.
+        while (!rt_.locks.Acquire(job_, keys, 0.5, &cancelled_))
+            CheckAlive();
     }
 }
 

@@ -83,6 +83,8 @@ public:
     virtual void SendGroup(const std::string& data) = 0;
     // Sends "<CALLBACK>" with the command and returns the client's answer.
     virtual std::string Callback(const std::string& command) = 0;
+    // False once the client has gone: a running request then stops.
+    virtual bool Alive() { return true; }
 };
 
 class Interp {
@@ -219,7 +221,9 @@ private:
     std::shared_ptr<Routine> curRoutine_;
     std::size_t curLine_ = 0;
     int curLevel_ = 0;
-    int requestDepth_ = 0; // requests run by labels written in C++ nest
+    int requestDepth_ = 0;
+    unsigned steps_ = 0;
+    void CheckAlive(); // requests run by labels written in C++ nest
 
     friend struct Builtins;
 };

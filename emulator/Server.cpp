@@ -242,6 +242,11 @@ struct Connection : ClientChannel {
         return true;
     }
 
+    bool Alive() override {
+        pollfd p{fd, POLLRDHUP, 0};
+        return !(::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+    }
+
     void SendGroup(const std::string& data) override {
         if (!groups)
             return; // rows only travel in a group fetch

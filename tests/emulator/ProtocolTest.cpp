@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -324,6 +325,38 @@ TEST(ProtocolTranscriptTest, RecordsRequestsAndRepliesReadablyWithoutPasswords) 
     EXPECT_NE(t.find("< <UNDEFINED> *nope\\0"), std::string::npos) << t;
     EXPECT_EQ(t.find("s3cret"), std::string::npos) << t;
     std::remove(file.c_str());
+}
+
+} // namespace
+
+namespace {
+
+bool WaitForSessions(Emulator& emu, int count) {
+    for (int i = 0; i < 250; ++i) {
+        if (emu.SessionCount() == count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(ProtocolSessionsTest, ARequestThatNeverEndsStopsWhenItsClientGoes) {
+    Emulator emu;
+    emu.Start();
+    WireClient holder(emu.Port());
+    holder.Login();
+    ASSERT_EQ(holder.Exec("l +^Held"), "");
+    for (const char* endless : {"f  s x=1", "l +^Held"}) {
+        {
+            WireClient c(emu.Port());
+            c.Login();
+            c.SendRequest("x", {endless});
+            ASSERT_TRUE(WaitForSessions(emu, 2));
+            EXPECT_TRUE(c.Quiet(300)) << endless;
+        }
+        EXPECT_TRUE(WaitForSessions(emu, 1)) << endless;
+    }
+    EXPECT_EQ(holder.Eval("1"), "1");
 }
 
 } // namespace
