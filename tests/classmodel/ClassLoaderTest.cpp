@@ -4,6 +4,7 @@
 
 #include "classmodel/ClassLoader.h"
 #include "Fixtures.h"
+#include "classmodel/LoaderStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
 #include "serverlink/ListCodec.h"
@@ -18,6 +19,7 @@
 
 using namespace fenrik;
 using namespace fenrik::test;
+using fenrik::classmodel::FillFieldFormat;
 
 namespace {
 
@@ -595,3 +597,353 @@ TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, LoadGolden, ::testing::Values(3, 4, 5),
                          [](const auto& info) { return "v" + std::to_string(info.param); });
+
+// ---- Focused cases on a scripted request sink ----------------------------------------------------
+
+namespace {
+
+std::string Lb(std::vector<TListValue> values) {
+    TCacheList list;
+    list.Build(values);
+    return list.Text();
+}
+
+struct TCounts {
+    int properties = 0, methods = 0, queries = 0, parameters = 0, indices = 0, storages = 0, triggers = 0,
+        foreignKeys = 0, projections = 0, udlTexts = 0;
+};
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override { cls.Connection = &server; }
+
+    // Answers for opening the class User.Person and reading its header on a server of that
+    // major version, and for closing it and the form test.
+    void Script(int version, const TCounts& c, const std::string& classType = "persistent") {
+        server.Answer("$$GetVersion^%apiOBJ()",
+                      "Cache Objects Version " + std::to_string(version) + ".0 Build 1");
+        cls.SetClassName("User.Person");
+        server.Answer("CClassUseraPerson", "1@%Dictionary.ClassDefinition");
+        std::vector<TListValue> header(27, std::string());
+        header[17] = c.properties;
+        header[18] = c.methods;
+        header[19] = c.queries;
+        header[20] = c.parameters;
+        header[21] = c.indices;
+        header[22] = c.storages;
+        header[23] = c.triggers;
+        header[25] = c.foreignKeys;
+        server.Answer("MITEMINFO", Lb(header));
+        if (version > 4) {
+            server.Answer(FillFieldFormat(str::ExprClassType, Var, Var),
+                          Lb({classType, "cache", "VARCHAR", "VARCHAR", "", "", 0}));
+            std::vector<TListValue> extended(13, std::string());
+            extended[8] = c.projections;
+            extended[9] = c.udlTexts;
+            server.Answer(FillFieldFormat(str::ExprHeaderExtended, Var, Var), Lb(extended));
+        }
+        server.Answer("CacheConnectClosing", "1");
+        server.Answer("isForm", "0");
+        server.Answer("isWebForm", "0");
+    }
+
+    std::vector<std::string> Sent(std::string_view prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& s : server.sent)
+            if (s.starts_with(prefix))
+                found.push_back(s);
+        return found;
+    }
+
+    static constexpr const char* Var = "CClassUseraPerson";
+    ScriptedRequests server;
+    TCacheClass cls;
+};
+
+} // namespace
+
+TEST(ClassNameGrammar, OnlyDictionaryNamesPass) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"User.Person", true},
+        {"%Library.Persistent", true},
+        {"Person", true},
+        {"A1.B2.C3", true},
+        {"\xCA\xEB\xE0\xF1\xF1.\xC8\xEC\xFF", true}, // Cyrillic letters of the code page
+        {"", false},
+        {"%", false},
+        {"A..B", false},
+        {"A.", false},
+        {".A", false},
+        {"1A", false},
+        {"A.%B", false},
+        {"My Class.X", false},
+        {"A_B", false},
+        {"X\")  k ^Y  s Z=(\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classmodel::IsValidClassName(c.name), c.valid) << c.name;
+}
+
+TEST(LoadProgress, PercentRoundsHalvesToEven) {
+    const struct {
+        int done, total, percent;
+    } cases[] = {{1, 8, 12}, {3, 8, 38}, {5, 8, 62},  {7, 8, 88},
+                 {1, 3, 33}, {2, 3, 67}, {1, 1, 100}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(classmodel::ProgressPercent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
+
+TEST_F(Loader, AClassNameThatIsNoNameIsRefusedBeforeAnyRequest) {
+    for (const char* name : {"X\")  k ^Y  s Z=(\"", "User.Per son", ""}) {
+        TCacheClass model;
+        model.Connection = &server;
+        model.SetClassName(name);
+        model.OldName = "Before";
+        try {
+            model.LoadFromServer(false);
+            ADD_FAILURE() << "loaded " << name;
+        } catch (const ETarvelUserError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(name) + "' is not a valid class name.");
+        }
+        EXPECT_EQ(model.Name, name);
+        EXPECT_EQ(model.OldName, "Before");
+    }
+    EXPECT_TRUE(server.sent.empty());
+}
+
+TEST_F(Loader, AClassTheServerCannotOpenRaisesAndReadsNothingMore) {
+    server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
+    server.Answer("CClassUseraPerson", "");
+    cls.SetClassName("Person");
+    cls.AddMethod("Kept");
+    try {
+        cls.LoadFromServer(false);
+        ADD_FAILURE() << "no error";
+    } catch (const ECacheObjectError& e) {
+        EXPECT_STREQ(e.what(), "Can't load information about 'User.Person' class");
+    }
+    EXPECT_EQ(server.sent.back(), "get CClassUseraPerson");
+    EXPECT_EQ(cls.OldName, "Person");
+    EXPECT_EQ(cls.Methods.Count(), 1);
+    EXPECT_FALSE(cls.FullyLoaded);
+}
+
+TEST_F(Loader, TheClassTypeOfTheNewerDictionarySetsOneFlag) {
+    const struct {
+        const char* name;
+        const char* type;
+        bool persistent, serial, datatype, view;
+    } cases[] = {
+        {"User.Person", "view", false, false, false, true},
+        {"User.Person", "serial", false, true, false, false},
+        {"User.Person", "datatype", false, false, true, false},
+        {"User.Person", "persistent", true, false, false, false},
+        {"User.Person", "", false, false, false, false},
+        {"User.Person", "other", false, false, false, false},
+        {"%Library.Persistent", "", true, false, false, false},
+        {"%Library.SerialObject", "", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedRequests s;
+        TCacheClass model;
+        model.Connection = &s;
+        model.SetClassName(c.name);
+        model.Persistent = model.Serial = model.Datatype = model.View = true;
+        const std::string var = model.GetServerVarName();
+        s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
+        s.Answer(var, "1@x");
+        s.Answer("MITEMINFO", Lb(std::vector<TListValue>(27, std::string())));
+        s.Answer(FillFieldFormat(str::ExprClassType, var, var), Lb({c.type}));
+        s.Answer(FillFieldFormat(str::ExprHeaderExtended, var, var), Lb({}));
+        s.Answer("CacheConnectClosing", "1");
+        s.Answer("isForm", "0");
+        s.Answer("isWebForm", "0");
+        model.LoadFromServer(false);
+        EXPECT_EQ(model.Persistent, c.persistent) << c.name << " " << c.type;
+        EXPECT_EQ(model.Serial, c.serial) << c.name << " " << c.type;
+        EXPECT_EQ(model.Datatype, c.datatype) << c.name << " " << c.type;
+        EXPECT_EQ(model.View, c.view) << c.name << " " << c.type;
+    }
+}
+
+TEST_F(Loader, MethodCodeLongerThanOneReadIsReadUntilItsSize) {
+    server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
+    server.Answer("MITEMINFO", Lb({"Long", "", "", 0, 0, 0, 0, "", "", "code", 0, 0, 0}));
+    server.Answer("TempStream", "12");
+    const std::string read = "MOREFTEMP.Implementation.Read(.TempStream)";
+    server.Answer(read, " s a=1\r\n");
+    server.Answer(read, " q a");
+    server.Answer(FillFieldFormat(str::ExprMethodExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    TCacheMethod& m = cls.LoadMethod("MOREFTEMP");
+    EXPECT_EQ(m.Code, (TStringList{" s a=1", " q a"}));
+    EXPECT_EQ(Sent("get " + read).size(), 2u);
+}
+
+TEST_F(Loader, AStreamThatEndsBeforeItsSizeStopsAtTheEmptyRead) {
+    server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
+    server.Answer("MITEMINFO", Lb({"Short"}));
+    server.Answer("TempStream", "100");
+    const std::string read = "MOREFTEMP.Implementation.Read(.TempStream)";
+    server.Answer(read, "abc");
+    server.Answer(read, "");
+    server.Answer(FillFieldFormat(str::ExprMethodExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    EXPECT_EQ(cls.LoadMethod("MOREFTEMP").Code, TStringList{"abc"});
+    EXPECT_EQ(Sent("get " + read).size(), 2u);
+}
+
+TEST_F(Loader, OlderServersReadCodeByCodeMode) {
+    const struct {
+        const char* mode;
+        const char* expression; // none: no code is read
+    } cases[] = {
+        {"code", "MOREFTEMP.Code"},   {"generator", "MOREFTEMP.Generator"},
+        {"call", "MOREFTEMP.Call"},   {"expression", "MOREFTEMP.Expression"},
+        {"objectgenerator", nullptr},
+    };
+    for (const auto& c : cases) {
+        ScriptedRequests s;
+        TCacheClass model;
+        model.Connection = &s;
+        s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 4.2 Build 1");
+        s.Answer("MITEMINFO", Lb({"M", "", "", 0, 0, 0, 0, "", "", c.mode}));
+        if (c.expression)
+            s.Answer(c.expression, " q 1\r\n q 2");
+        TCacheMethod& m = model.LoadMethod("MOREFTEMP");
+        EXPECT_EQ(m.Code, (c.expression ? TStringList{" q 1", " q 2"} : TStringList{})) << c.mode;
+        EXPECT_EQ(s.sent.back(), c.expression ? "get " + std::string(c.expression) : "get MITEMINFO")
+            << c.mode;
+    }
+}
+
+TEST_F(Loader, AMethodVariableThatIsNoNameIsRefused) {
+    EXPECT_THROW(cls.LoadMethod("X s ^Y=1"), ETarvelUserError);
+    EXPECT_TRUE(server.sent.empty());
+}
+
+TEST_F(Loader, UDLTextsLongerThanOneReadAreReadWhole) {
+    Script(5, {.udlTexts = 1});
+    server.Answer("MITEMINFO", Lb({"Notes", 1, 0}));
+    server.Answer("TempStream", "11");
+    server.Answer("MOREFTEMP.Content.Read(.TempStream)", "one\r\n");
+    server.Answer("MOREFTEMP.Content.Read(.TempStream)", "two\r\n3");
+    cls.LoadFromServer(false);
+    ASSERT_EQ(cls.UDLTexts.Count(), 1);
+    EXPECT_EQ(cls.UDLTexts[0].Content, (TStringList{"one", "two", "3"}));
+    EXPECT_EQ(cls.UDLTexts[0].ClassName, "User.Person");
+}
+
+TEST_F(Loader, ParameterKeysGoIntoServerTextAsLiterals) {
+    Script(5, {.properties = 1});
+    server.Answer("MITEMINFO", Lb({"P"}));       // the property
+    server.Answer("MITEMINFO", Lb({0, "", ""})); // its relationship fields
+    server.Answer("$lb(MOREFTEMP.SequenceNumber,MOREFTEMP.UDLTexts.Count())", Lb({1, 0}));
+    const std::string next = "CClassUseraPerson.Properties.GetAt(1).Parameters.Next(";
+    server.Answer(next + "\"\")", "A\")  k ^X  s Y=(\"");
+    server.Answer("CClassUseraPerson.Properties.GetAt(1).Parameters.GetAt(\"A\"\")  k ^X  s Y=(\"\"\")", "v");
+    server.Answer(next + "\"A\"\")  k ^X  s Y=(\"\"\")", "");
+    cls.LoadFromServer(false);
+    ASSERT_EQ(cls.Properties.Count(), 1);
+    EXPECT_EQ(cls.Properties[0].Parameters, TStringList{"A\")  k ^X  s Y=(\"=v"});
+}
+
+TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
+    cls.AddMethod("Run").Code = {" q"};
+    cls.AddProperty("Name");
+    cls.AddQuery("ByName");
+    cls.AddStorage("Old");
+    Script(5, {.properties = 3, .methods = 3, .queries = 3, .storages = 1});
+    server.Answer("MITEMINFO", Lb({"", 0, "", "", "", "", 0, "", "Default", "", "", 0}));
+    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    std::vector<int> progress;
+    cls.OnProgress = [&](TCacheClass&, const std::string&, int p, const std::string&) {
+        progress.push_back(p);
+    };
+    cls.LoadFromServer(true);
+    EXPECT_EQ(cls.Methods.Count(), 1);
+    EXPECT_EQ(cls.Methods[0].Code, TStringList{" q"});
+    EXPECT_EQ(cls.Properties.Count(), 1);
+    EXPECT_EQ(cls.Queries.Count(), 1);
+    ASSERT_EQ(cls.Storages.Count(), 1);
+    EXPECT_EQ(cls.Storages.GetItem(0).Name, "Default");
+    EXPECT_EQ(cls.Storages.GetItem(0).ClassName, "User.Person");
+    EXPECT_TRUE(Sent("exec s MOREFTEMP=CClassUseraPerson.Methods").empty());
+    EXPECT_EQ(progress, std::vector<int>{10}); // one of ten counted items
+    EXPECT_TRUE(cls.FullyLoaded);
+}
+
+TEST_F(Loader, NoMembersAndOneStorageWithoutBindingReportsOnceWithHundred) {
+    Script(4, {.storages = 1});
+    server.Answer("MITEMINFO", Lb({"User.Person", 0, "^D", "", "", "^D", 0, "^I", "Default", "", "", 0}));
+    server.Answer("MOREFTEMP", ""); // no SQL binding
+    std::vector<int> progress;
+    cls.OnProgress = [&](TCacheClass&, const std::string&, int p, const std::string&) {
+        progress.push_back(p);
+    };
+    cls.LoadFromServer(false);
+    EXPECT_EQ(progress, std::vector<int>{100});
+    ASSERT_EQ(cls.Storages.Count(), 1);
+    EXPECT_EQ(cls.Storages.GetItem(0).GetSQLBinding(), nullptr);
+    EXPECT_EQ(cls.Storages.GetItem(0).DataLocation, "^D");
+}
+
+TEST_F(Loader, AStorageWithoutMapsOnTheNewerDictionaryHasNoBinding) {
+    Script(5, {.storages = 1});
+    server.Answer("MITEMINFO", Lb({"", 0, "^D", "", "", "", 0, "", "Default", "", "", 0}));
+    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    cls.LoadFromServer(false);
+    ASSERT_EQ(cls.Storages.Count(), 1);
+    EXPECT_EQ(cls.Storages.GetItem(0).SQLMaps.Count(), 0);
+}
+
+TEST_F(Loader, TheFormFlagsFollowTheServerOnEveryLoad) {
+    const struct {
+        const char* isForm;
+        const char* isWebForm;
+    } cases[] = {{"1", "0"}, {"0", "1"}, {"0", "0"}, {"", ""}};
+    for (const auto& c : cases) {
+        ScriptedRequests s;
+        TCacheClass model;
+        model.Connection = &s;
+        model.SetClassName("User.Person");
+        model.IsForm = model.IsWebForm = true; // what an earlier load found
+        s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 4.0 Build 1");
+        s.Answer("CClassUseraPerson", "1@x");
+        s.Answer("MITEMINFO", Lb({}));
+        s.Answer("CacheConnectClosing", "1");
+        s.Answer("isForm", c.isForm);
+        s.Answer("isWebForm", c.isWebForm);
+        model.LoadFromServer(false);
+        EXPECT_EQ(model.IsForm, std::string(c.isForm) == "1");
+        EXPECT_EQ(model.IsWebForm, std::string(c.isWebForm) == "1");
+        const std::vector<std::string> tail(s.sent.end() - 4, s.sent.end());
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{
+                      "exec s isForm=##class(%Library.TarvProject).IsExistEtalonClass(\"User.Person\","
+                      "\"%Library.TMFormClass\",.filtr)    k filtr",
+                      "exec s isWebForm=##class(%Library.TarvProject).IsExistEtalonClass(\"User.Person\","
+                      "\"%Library.TMCSPpage\",.filtr)    k filtr",
+                      "get isForm", "get isWebForm"}));
+    }
+}
+
+TEST_F(Loader, AFailedCloseStopsBeforeTheDesignAndTheFormTest) {
+    Script(5, {});
+    server.answers["CacheConnectClosing"] = {"0 error"};
+    server.Answer("$system.Status.GetErrorText(CacheConnectClosing)", ": locked");
+    cls.HasDesign = true;
+    EXPECT_THROW(cls.LoadFromServer(false), ETarvelUserError);
+    EXPECT_TRUE(Sent("exec s isForm").empty());
+    EXPECT_FALSE(cls.FullyLoaded);
+}
+
+TEST_F(Loader, AFailedRequestKeepsWhatWasReadAndTheLoadedMark) {
+    Script(5, {.methods = 1});
+    // The method's code size has no answer: that request fails like a broken connection.
+    EXPECT_ANY_THROW(cls.LoadFromServer(false));
+    EXPECT_FALSE(cls.FullyLoaded);
+    EXPECT_EQ(cls.Methods.Count(), 1);
+    EXPECT_EQ(cls.Name, "User.Person");
+}
