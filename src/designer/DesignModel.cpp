@@ -245,6 +245,26 @@ TDesign::TDesign()
 TDesign::TDesign(std::unique_ptr<TDesignObject> root)
     : FRoot(std::move(root)), FLineBreak(S::kDefaultLineBreak) {}
 
+std::unique_ptr<TDesign> TDesign::NewSurfaceDesign() {
+    auto design = std::make_unique<TDesign>();
+    TDesignObject* root = design->Root();
+    root->SetValue("Left", TDesignValue::FromInteger(262));
+    root->SetValue("Top", TDesignValue::FromInteger(296));
+    root->SetValue("Width", TDesignValue::FromInteger(327));
+    root->SetValue("Height", TDesignValue::FromInteger(302));
+    root->SetValue("Caption", TDesignValue::FromString(S::kDesignRootName));
+    root->SetValue("Color", TDesignValue::FromIdent("clBtnFace"));
+    root->SetValue("Font.Charset", TDesignValue::FromIdent("DEFAULT_CHARSET"));
+    root->SetValue("Font.Color", TDesignValue::FromIdent("clWindowText"));
+    root->SetValue("Font.Height", TDesignValue::FromInteger(-11));
+    root->SetValue("Font.Name", TDesignValue::FromString("MS Sans Serif"));
+    root->SetValue("Font.Style", TDesignValue::FromSet({}));
+    root->SetValue("OldCreateOrder", TDesignValue::FromBoolean(false));
+    root->SetValue("PixelsPerInch", TDesignValue::FromInteger(96));
+    root->SetValue("TextHeight", TDesignValue::FromInteger(13));
+    return design;
+}
+
 std::vector<TDesignObject*> TDesign::Objects() const {
     std::vector<TDesignObject*> out;
     std::function<void(TDesignObject*)> walk = [&](TDesignObject* o) {

@@ -141,8 +141,11 @@ private:
 // A whole design: one root object and the text that followed it.
 class TDesign {
 public:
+    // An empty design: the root object DesignForm of class TDesignForm, without properties.
     TDesign();
     explicit TDesign(std::unique_ptr<TDesignObject> root);
+    // The design of a fresh design surface: the root with the surface's stored defaults.
+    static std::unique_ptr<TDesign> NewSurfaceDesign();
 
     TDesignObject* Root() const { return FRoot.get(); }
     // Line break of the canonical form; a read design keeps the one of its first line.

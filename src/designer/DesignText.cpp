@@ -780,24 +780,24 @@ std::string ExponentAsWritten(const std::string& s) {
 } // namespace
 
 std::string FormatDesignFloat(double value, TFloatSuffix suffix) {
+    // Large and tiny magnitudes in scientific notation, as the class library's general format does;
+    // the shortest digits that read back as the same value.
+    const double magnitude = std::fabs(value);
+    const bool scientific = value != 0 && (magnitude >= 1e15 || magnitude < 1e-5);
     char buf[64];
-    // Shortest text that reads back as the same value.
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    std::string s(buf, r.ptr);
-    if (suffix != TFloatSuffix::fsExtended) {
-        s = ExponentAsWritten(s);
-        s += suffix == TFloatSuffix::fsSingle ? 's' : suffix == TFloatSuffix::fsCurrency ? 'c' : 'd';
+    auto r = std::to_chars(buf, buf + sizeof buf, value,
+                           scientific ? std::chars_format::scientific : std::chars_format::fixed);
+    std::string s = ExponentAsWritten(std::string(buf, r.ptr));
+    if (suffix != TFloatSuffix::fsExtended)
+        return s + (suffix == TFloatSuffix::fsSingle ? 's' : suffix == TFloatSuffix::fsCurrency ? 'c' : 'd');
+    if (scientific)
         return s;
-    }
-    // Extended values are written in fixed notation with 18 decimals while they fit.
-    if (std::fabs(value) < 1e15 && s.find('e') == std::string::npos) {
-        const auto dot = s.find('.');
-        std::string decimals = dot == std::string::npos ? std::string() : s.substr(dot + 1);
-        std::string whole = dot == std::string::npos ? s : s.substr(0, dot);
-        decimals.resize(18, '0');
-        return whole + "." + decimals;
-    }
-    return ExponentAsWritten(s);
+    // Extended values are written in fixed notation with 18 decimals.
+    const auto dot = s.find('.');
+    std::string decimals = dot == std::string::npos ? std::string() : s.substr(dot + 1);
+    std::string whole = dot == std::string::npos ? s : s.substr(0, dot);
+    decimals.resize(18, '0');
+    return whole + "." + decimals;
 }
 
 std::string CanonicalValueText(const TDesignValue& value, int nesting, const std::string& lineBreak) {

@@ -789,6 +789,7 @@ class TGroupBox: TCustomGroupBox
   Enabled: Boolean = True
   Font: TFont stored IsFontStored
   ParentBiDiMode: Boolean = True
+  ParentBackground: Boolean = True
   ParentColor: Boolean = True
   ParentCtl3D: Boolean = True
   ParentFont: Boolean = True
@@ -944,6 +945,7 @@ class TPanel: TCustomPanel
   Font: TFont stored IsFontStored
   Locked: Boolean = False
   ParentBiDiMode: Boolean = True
+  ParentBackground: Boolean stored FParentBackgroundSet
   ParentColor: Boolean = False
   ParentCtl3D: Boolean = True
   ParentFont: Boolean = True
@@ -992,6 +994,7 @@ class TRadioGroup: TCustomRadioGroup
   ItemIndex: Integer = -1
   Items: TStrings
   ParentBiDiMode: Boolean = True
+  ParentBackground: Boolean = True
   ParentColor: Boolean = True
   ParentCtl3D: Boolean = True
   ParentFont: Boolean = True

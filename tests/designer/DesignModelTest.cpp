@@ -89,3 +89,23 @@ TEST(NameRules, DesignerDisplayName) {
     const std::string other = "Other";
     EXPECT_EQ(DesignerDisplayName(edit, &other), "Other: %TMEdit");
 }
+
+TEST(DesignModel, NewSurfaceDesignIsTheSurfacesDefaultText) {
+    auto design = TDesign::NewSurfaceDesign();
+    EXPECT_EQ(WriteDesignText(*design), "object DesignForm: TDesignForm\r\n"
+                                        "  Left = 262\r\n"
+                                        "  Top = 296\r\n"
+                                        "  Width = 327\r\n"
+                                        "  Height = 302\r\n"
+                                        "  Caption = 'DesignForm'\r\n"
+                                        "  Color = clBtnFace\r\n"
+                                        "  Font.Charset = DEFAULT_CHARSET\r\n"
+                                        "  Font.Color = clWindowText\r\n"
+                                        "  Font.Height = -11\r\n"
+                                        "  Font.Name = 'MS Sans Serif'\r\n"
+                                        "  Font.Style = []\r\n"
+                                        "  OldCreateOrder = False\r\n"
+                                        "  PixelsPerInch = 96\r\n"
+                                        "  TextHeight = 13\r\n"
+                                        "end\r\n");
+}
