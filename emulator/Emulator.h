@@ -22,7 +22,9 @@ struct EmulatorOptions {
     std::vector<std::string> namespaces; // user namespaces; empty: "USER" ("%SYS" always exists)
     std::string dataFile;                // empty: memory only
     std::string transcriptFile;          // empty: no transcript
-    std::string user, password;          // when set, a connect with other credentials is refused
+    // When set, a connect without these credentials is refused with "<NO SESSION>" (the client reports
+    // "Can't create session."); a connect to a namespace that does not exist is refused the same way.
+    std::string user, password;
     // Switches for protocol tests:
     std::string refuseConnect; // every connect is answered with this refusal ("<NO JOB>" ...)
     std::string refuseLogin;   // every login is answered with this refusal

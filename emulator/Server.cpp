@@ -160,7 +160,7 @@ struct Connection : ClientChannel {
     std::atomic<int> nextCallbackId{0};
     bool groups = false; // the running request is a group fetch
     bool terminal = false;
-    std::string pendingOut;
+    std::vector<int> created; // sessions this connection asked for
 
     int SessionId() const { return session ? session->id : 0; }
 
@@ -406,6 +406,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
                 std::lock_guard lock(mutex);
                 pending[id] = std::move(s);
             }
+            c->created.push_back(id);
             if (options.redirect)
                 reply(Frame(std::string(kFrameConnect) + ":" + std::to_string(redirectPort) + ":" +
                             std::to_string(id)));
@@ -515,6 +516,13 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
             std::lock_guard lock(c->sessionMutex);
             s = std::move(c->session);
         }
+    }
+    if (!options.redirect) {
+        // Sessions asked for here and never logged in die with the connection; a redirected
+        // client logs in over another one.
+        std::lock_guard lock(mutex);
+        for (int id : c->created)
+            pending.erase(id);
     }
     ::shutdown(c->fd, SHUT_RDWR);
     c->done = true;
