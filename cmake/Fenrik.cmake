@@ -1,6 +1,15 @@
 # Warnings for our own code only; third-party headers come in as system includes.
 set(FENRIK_WARNINGS -Wall -Wextra)
 
+# Files come from globs; when the list changes, moc must look at the new files too. The list is
+# written to a file (only when it changes) that the target's moc step depends on.
+function(fenrik_autogen_guard target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.sources)
+  string(REPLACE ";" "\n" text "${ARGN}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${text}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+endfunction()
+
 # One static library per source folder, from the folder's own files (not its ui/ subfolder).
 # A folder with no sources yet becomes an interface library so the dependency graph stays whole.
 function(fenrik_core_library name dir)
@@ -14,6 +23,7 @@ function(fenrik_core_library name dir)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} STATIC ${sources})
+    fenrik_autogen_guard(${name} ${sources})
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_compile_options(${name} PRIVATE ${FENRIK_WARNINGS})
@@ -34,6 +44,7 @@ function(fenrik_test_folder name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  fenrik_autogen_guard(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${FENRIK_WARNINGS})
