@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace fenrik {
@@ -214,9 +215,11 @@ bool TFrameReader::Extract(std::string& frame) {
             std::size_t gt = header.find('>');
             std::size_t colon = header.find(':', gt + 1);
             long long n = colon == std::string_view::npos ? 0 : ToIntDef(header.substr(colon + 1), 0);
-            partial_.assign(p, len);
-            start_ += len;
             pending_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+            partial_.clear();
+            partial_.reserve(len + std::min<std::size_t>(pending_, 1 << 20));
+            partial_.append(p, len);
+            start_ += len;
             state_ = rsCounted;
             continue;
         }
@@ -491,9 +494,9 @@ void TMConnect::SendBuffer(std::string_view bytes) {
     }
 }
 
-void TMConnect::SendRequest(const std::string& request) {
-    lastRequest_ = request;
-    SendBuffer(request);
+void TMConnect::SendRequest(std::string request) {
+    lastRequest_ = std::move(request);
+    SendBuffer(lastRequest_);
 }
 
 std::string TMConnect::ReceiveFrame() {
@@ -503,39 +506,46 @@ std::string TMConnect::ReceiveFrame() {
     if (!socket_->Active())
         return frame; // already reported by the send
 
-    auto last = Clock::now();
+    // The clock is read only when a wait brought nothing: the time of the last data is then the
+    // first such moment after it, which keeps clock reads off the path of a healthy reply.
     const double limit = timeOut_ / 200.0;
+    std::optional<Clock::time_point> last;
     for (;;) {
-        auto idle = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+        // Wait for data, then receive straight away: a receive of nothing is the peer's close,
+        // which is what a one-byte peek would tell.
+        bool readable = false, failed = false;
+        long n = 0;
+        bool ready = socket_->Select(&readable, nullptr, &failed, timeOut_);
+        if (ready && readable && !failed) {
+            if (reader_.Stuck()) {
+                // No frame end within the whole buffer: the reply is broken.
+                Drop();
+                return {};
+            }
+            n = socket_->ReceiveBuf(reader_.FreeSpace(), reader_.FreeSize());
+        }
+        if (n > 0) {
+            last.reset();
+            reader_.Commit(static_cast<std::size_t>(n));
+            if (reader_.Extract(frame))
+                return frame;
+            continue;
+        }
+        if (!socket_->Active())
+            return {};
+        auto now = Clock::now();
+        if (!last)
+            last = ready ? now : now - std::chrono::milliseconds(timeOut_); // a silent wait lasted TimeOut
+        double idle = std::chrono::duration<double, std::milli>(now - *last).count();
         if (idle > limit) {
             ShowMessage(text::kServerDoesNotRespond);
             // A late reply must never be read as the answer to the next request.
             Drop();
             return {};
         }
-        if (!socket_->WaitForData(timeOut_)) {
-            if (reader_.Extract(frame))
-                return frame;
-            if (!socket_->Active())
-                return {};
-            // A closed or failing socket reports at once; wait out the grace period without spinning.
-            auto left = limit - std::chrono::duration<double, std::milli>(Clock::now() - last).count();
-            if (left > 0)
-                std::this_thread::sleep_for(
-                    std::chrono::duration<double, std::milli>(std::min(left + 0.1, 10.0)));
-            continue;
-        }
-        last = Clock::now();
-        if (reader_.Stuck()) {
-            // No frame end within the whole buffer: the reply is broken.
-            Drop();
-            return {};
-        }
-        long n = socket_->ReceiveBuf(reader_.FreeSpace(), reader_.FreeSize());
-        if (n > 0)
-            reader_.Commit(static_cast<std::size_t>(n));
-        if (reader_.Extract(frame))
-            return frame;
+        // A closed or failing socket reports at once; wait out the grace period without spinning.
+        std::this_thread::sleep_for(
+            std::chrono::duration<double, std::milli>(std::min(limit - idle + 0.1, 10.0)));
     }
 }
 
@@ -579,8 +589,8 @@ void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
         *lastPayload = data;
 }
 
-std::string TMConnect::Transact(const std::string& request) {
-    SendRequest(request);
+std::string TMConnect::Transact(std::string request) {
+    SendRequest(std::move(request));
     std::string result;
     int groups = 0;
     bool stopped = false; // a group handler cleared Continue: the rest is read and dropped
@@ -613,7 +623,7 @@ std::string TMConnect::Transact(const std::string& request) {
         if (tag == text::kTagGoOn) {
             if (stopped)
                 continue;
-            std::string data(DataOf(frame));
+            frame.erase(0, frame.find('\0') + 1); // the group's data, without a copy
             if (groups++ > 0 && OnGroupRead) {
                 bool cont = true;
                 guarded([&] { OnGroupRead(*this, result, cont); });
@@ -621,7 +631,7 @@ std::string TMConnect::Transact(const std::string& request) {
                     stopped = true;
             }
             if (!handlerFailed)
-                result = std::move(data);
+                result = std::move(frame);
             continue;
         }
         if (tag == text::kTagCallback || tag == text::kTagServerEvent) {
@@ -654,7 +664,6 @@ std::string TMConnect::Transact(const std::string& request) {
     }
     if (handlerFailed)
         std::rethrow_exception(handlerFailed);
-    lastResult_ = result;
     return result;
 }
 

@@ -117,7 +117,6 @@ public:
     const std::string& JobName() const { return jobName_; }
     int SessionPort() const { return sessionPort_; }
     const std::string& LastRequest() const { return lastRequest_; }
-    const std::string& LastResult() const { return lastResult_; }
     TTcpClient& Socket() { return *socket_; }
 
     // Requests. Each returns the data of the reply's last "<GO ON>" frame, or empty.
@@ -156,9 +155,9 @@ private:
     void Disconnect();
     void OpenSocket();
     void SendBuffer(std::string_view bytes);
-    void SendRequest(const std::string& request);
+    void SendRequest(std::string request);
     std::string ReceiveFrame();
-    std::string Transact(const std::string& request);
+    std::string Transact(std::string request);
     std::string Request(const char* command, std::initializer_list<std::string_view> args);
     void CheckActive();
     void PropertyLocked();
@@ -180,7 +179,6 @@ private:
     TFrameReader reader_;
     int sessionPort_ = 0;
     std::string lastRequest_;
-    std::string lastResult_;
     std::vector<std::string> queryResult_;
 
     bool raiseBreakFlowError_ = true;

@@ -242,6 +242,7 @@ void TTcpClient::Open() {
         if (CheckResult(fd) < 0)
             return;
         fd_ = fd;
+        nonBlockingSet_ = false;
         int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         bytesReceived_ = 0;
@@ -251,11 +252,7 @@ void TTcpClient::Open() {
     }
     if (Active() && !connected_)
         ConnectSocket();
-    // The non-blocking flag is set after the connect, so that the connect itself completes.
-    if (Active() && blockMode_ == bmNonBlocking) {
-        int flags = ::fcntl(fd_, F_GETFL);
-        ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
-    }
+    // The connect itself always blocks; the non-blocking flag follows at the first use.
 }
 
 void TTcpClient::ConnectSocket() {
@@ -310,23 +307,29 @@ bool TTcpClient::SetBlockMode(TSocketBlockMode mode) {
 
 bool TTcpClient::ApplyBlockMode() {
     // Read notification exists only with an event loop; without one, pushes wait for the next request.
-    if (blockMode_ == bmNonBlocking) {
-        if (!notifier_ && QAbstractEventDispatcher::instance()) {
-            notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-            QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                             [this] { ReadNotified(); });
-        }
-        if (notifier_)
-            notifier_->setEnabled(true);
-    } else if (notifier_) {
-        notifier_->setEnabled(false);
+    if (blockMode_ == bmNonBlocking && !notifier_ && QAbstractEventDispatcher::instance()) {
+        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                         [this] { ReadNotified(); });
     }
+    // Switching blocks around every request, so both changes are lazy: the notifier is only
+    // switched off when it fires while blocking (the event loop does not run during a request
+    // unless a handler opens a dialog), and the descriptor's flag is set at its next use.
+    if (blockMode_ == bmNonBlocking && notifier_ && !notifier_->isEnabled())
+        notifier_->setEnabled(true);
+    return true;
+}
+
+bool TTcpClient::ApplyDescriptorMode() {
+    bool wanted = blockMode_ == bmNonBlocking;
+    if (fd_ < 0 || nonBlockingSet_ == wanted)
+        return true;
     int flags = ::fcntl(fd_, F_GETFL);
     if (CheckResult(flags) < 0)
         return false;
-    int wanted = blockMode_ == bmNonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
-    if (wanted != flags && CheckResult(::fcntl(fd_, F_SETFL, wanted)) < 0)
+    if (CheckResult(::fcntl(fd_, F_SETFL, wanted ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK))) < 0)
         return false;
+    nonBlockingSet_ = wanted;
     return true;
 }
 
@@ -339,6 +342,11 @@ void TTcpClient::ReadNotified() {
         explicit Flag(bool& x) : f(x), old(x) { f = true; }
         ~Flag() { f = old; }
     } inNotify(inNotify_);
+    if (blockMode_ == bmBlocking) {
+        // A request is running (in a nested event loop): its reader takes the data.
+        notifier_->setEnabled(false);
+        return;
+    }
     char c;
     long n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n == 0) {
@@ -364,6 +372,8 @@ long TTcpClient::SendBuf(const void* data, std::size_t length) {
         ReportError(wsa::WSAENOTCONN);
         return -1;
     }
+    if (!ApplyDescriptorMode())
+        return -1;
     long n;
     do {
         n = ::send(fd_, data, static_cast<std::size_t>(len), MSG_NOSIGNAL);
@@ -379,6 +389,8 @@ long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
         ReportError(wsa::WSAENOTCONN);
         return -1;
     }
+    if (!ApplyDescriptorMode())
+        return -1;
     long n;
     do {
         n = ::recv(fd_, buffer, size, 0);
@@ -397,6 +409,8 @@ long TTcpClient::PeekBuf(void* buffer, std::size_t size) {
         ReportError(wsa::WSAENOTCONN);
         return -1;
     }
+    if (!ApplyDescriptorMode())
+        return -1;
     long n;
     do {
         n = ::recv(fd_, buffer, size, MSG_PEEK);
@@ -441,10 +455,12 @@ bool TTcpClient::Select(bool* readReady, bool* writeReady, bool* exceptFlag, int
         p.events |= POLLIN;
     if (writeReady)
         p.events |= POLLOUT;
-    int rc = ::poll(&p, 1, ms < 0 ? -1 : ms);
+    int rc;
+    do {
+        rc = ::poll(&p, 1, ms < 0 ? -1 : ms); // an interrupted wait starts over
+    } while (rc < 0 && errno == EINTR);
     if (rc < 0) {
-        if (errno != EINTR)
-            CheckResult(rc);
+        CheckResult(rc);
         return false;
     }
     if (rc == 0)

@@ -50,7 +50,7 @@ public:
 
     TSocketBlockMode BlockMode() const { return blockMode_; }
     // Stores the mode; on an open socket it also switches the read notification (on only for
-    // non-blocking) and the socket's non-blocking flag. Returns false when the switch failed.
+    // non-blocking) and the socket's non-blocking flag (at its next send or receive).
     bool SetBlockMode(TSocketBlockMode mode);
 
     const std::string& RemoteHost() const { return remoteHost_; }
@@ -78,7 +78,8 @@ public:
     std::size_t BytesAvailable() const;
 
     // Waits up to ms milliseconds (negative: no limit) for the wanted conditions. On return the
-    // flags say which hold; the result is whether any did. False at once when not active.
+    // flags say which hold; the result is whether any did, so false after a wait of the whole
+    // time (or a failed wait, reported through OnError). False at once when not active.
     bool Select(bool* readReady, bool* writeReady, bool* exceptFlag, int ms);
     // True when the socket becomes readable without an error within ms and one byte can be peeked.
     bool WaitForData(int ms);
@@ -111,6 +112,7 @@ private:
     long CheckResult(long result);
     void ReportError(int code);
     bool ApplyBlockMode();
+    bool ApplyDescriptorMode();
     void ConnectSocket();
     void ReadNotified();
 
@@ -123,6 +125,7 @@ private:
     long long bytesSent_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
     bool inNotify_ = false;
+    bool nonBlockingSet_ = false; // the descriptor's O_NONBLOCK as last set
 };
 
 } // namespace fenrik

@@ -46,13 +46,17 @@ std::vector<std::string> ExtractAll(std::string_view stream, std::size_t piece) 
 
 TEST(FrameReader, SameFramesWhateverTheReadSizes) {
     const std::string stream = "\0"s + reply::Callback(5, "w 1") + reply::GoOn("a\0b"s) + "<UNDEFINED>*x\0"s +
-                               reply::Event(0, "DEBUGEVENT", "p") + reply::GoOn("") + reply::Ok();
+                               reply::Event(0, "DEBUGEVENT", "p") + reply::GoOn("") +
+                               "<GO ON>:-84\0<GO ON>:zz\0"s + reply::Ok();
+    // A count that is no number (or negative) counts as 0.
     const std::vector<std::string> expected = {"\0"s,
                                                reply::Callback(5, "w 1"),
                                                reply::GoOn("a\0b"s),
                                                "<UNDEFINED>*x\0"s,
                                                reply::Event(0, "DEBUGEVENT", "p"),
                                                reply::GoOn(""),
+                                               "<GO ON>:-84\0"s,
+                                               "<GO ON>:zz\0"s,
                                                reply::Ok()};
     for (std::size_t piece = 1; piece <= stream.size(); ++piece)
         ASSERT_EQ(ExtractAll(stream, piece), expected) << "reads of " << piece << " bytes";
@@ -165,6 +169,10 @@ struct Refusal {
     std::string message;
     std::string cacheError;
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.reply;
+}
 
 class ConnectRefused : public ::testing::TestWithParam<Refusal> {};
 
@@ -325,7 +333,6 @@ TEST_F(ConnectionTest, RequestsSendTheirTextAndReturnTheLastGroup) {
                                     "A"s);
     EXPECT_EQ(server.Requests()[4].substr(0, 3), "fl:");
     EXPECT_TRUE(server.Unmatched().empty());
-    EXPECT_EQ(cc.LastResult(), "last");
 }
 
 TEST_F(ConnectionTest, LargeRequestIsSentWhole) {
@@ -403,6 +410,10 @@ struct CallbackCase {
     bool handler;
     std::string expectedAnswer; // empty: no answer is sent
 };
+
+void PrintTo(const CallbackCase& c, std::ostream* os) {
+    *os << "id " << c.id << (c.handler ? " handled" : " unhandled");
+}
 
 class Callbacks : public ConnectionTest, public ::testing::WithParamInterface<CallbackCase> {};
 

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <thread>
 
 namespace fenrik {
@@ -61,7 +60,6 @@ protected:
         client.SetRemotePort(std::to_string(server.Port()));
         client.OnError = [this](TTcpClient&, int code) { errors.push_back(code); };
     }
-    bool NonBlockingFlag() const { return (::fcntl(client.Handle(), F_GETFL) & O_NONBLOCK) != 0; }
 
     FakeServer server;
     TTcpClient client;
@@ -120,14 +118,15 @@ TEST_F(SocketTest, NonBlockingWhileClosedIsOnlyStored) {
     client.SetBlockMode(bmNonBlocking);
     client.Open();
     ASSERT_TRUE(client.Connected());
-    EXPECT_TRUE(NonBlockingFlag());
+    char buf[4];
+    EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), -1); // would block
+    EXPECT_EQ(errors, std::vector<int>{10035});
     // No notification yet: nothing asked for it since the socket was opened.
     server.Push(Reply("one\0"s));
     ASSERT_TRUE(server.WaitPushed());
     ProcessEventsUntil([] { return false; }, 100);
     EXPECT_EQ(notified, 0);
     client.SetBlockMode(bmBlocking);
-    EXPECT_FALSE(NonBlockingFlag());
     client.SetBlockMode(bmNonBlocking);
     EXPECT_TRUE(ProcessEventsUntil([&] { return notified > 0; }));
 }
