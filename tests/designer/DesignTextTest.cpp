@@ -54,7 +54,8 @@ void DropRaw(TDesignObject* o) {
 }
 
 const char* const kCanonicalGolden[] = {"form_controls.dfm",    "form_strings.dfm", "form_binary.dfm",
-                                        "form_collections.dfm", "form_numbers.dfm", "form_nested.dfm"};
+                                        "form_collections.dfm", "form_numbers.dfm", "form_nested.dfm",
+                                        "form_inherited.dfm"};
 
 } // namespace
 
@@ -140,6 +141,14 @@ TEST(DesignText, ValuesAreReadIntoTheirKinds) {
     EXPECT_EQ(hand->LineBreak(), "\n");
     EXPECT_EQ(hand->Root()->Value("Top")->Integer, 16);
     EXPECT_EQ(hand->Root()->Value("Caption")->Text, "It's\r\nmine and more");
+    // Character codes above 255 are wide characters, held in the code page.
+    EXPECT_EQ(hand->Root()->Value("Hint")->Text, "\xC0\xC1xB");
+
+    auto inherited = ReadDesignText(Golden("form_inherited.dfm"));
+    EXPECT_EQ(inherited->Root()->Kind(), TDesignObjectKind::okInherited);
+    EXPECT_EQ(inherited->Find("Frame1")->Kind(), TDesignObjectKind::okInline);
+    EXPECT_EQ(inherited->Find("Button1")->Kind(), TDesignObjectKind::okInherited);
+    EXPECT_EQ(*inherited->Find("Button1")->ChildPos(), 0);
 }
 
 TEST(DesignText, ClassifierMarksReferencesAndHandlers) {
