@@ -93,6 +93,8 @@ TEST(EmulatorDurability, JournalIsCompactedAtStartAndATornTailIsIgnored) {
         for (int i = 0; i < 100; ++i)
             c.Exec("s ^Churn=" + std::to_string(i));
         c.Exec("s ^%Shared=\"s\",^T(\"x\",1)=$LB(1,\"a\")");
+        c.Exec("s src(1)=\"m1\",src(1,2)=\"m2\" m ^M(\"to\")=src s n=$I(^Ctr),n=$I(^Ctr,5)");
+        c.Exec("s ^K(1)=1,^K(2)=2 k ^K(1)");
     }
     auto before = fs::file_size(data);
     {
@@ -108,6 +110,7 @@ TEST(EmulatorDurability, JournalIsCompactedAtStartAndATornTailIsIgnored) {
         WireClient c(emu.Port());
         c.Login("APP");
         EXPECT_EQ(c.Eval("^Churn"), "99");
+        EXPECT_EQ(c.Eval("^M(\"to\",1)_^M(\"to\",1,2)_\"|\"_^Ctr_\"|\"_$D(^K(1))_$D(^K(2))"), "m1m2|6|01");
         EXPECT_EQ(c.Eval("$LG(^T(\"x\",1),2)"), "a");
         EXPECT_EQ(c.Eval("$LB(1)=$LI(^T(\"x\",1),1,1)"), "1"); // the number stayed a number
         c.Exec("zn \"USER\"");
