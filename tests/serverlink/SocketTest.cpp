@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace fenrik {
@@ -73,6 +76,10 @@ TEST_F(SocketTest, OpenConnectsAndCountsBytes) {
     client.Open();
     ASSERT_TRUE(client.Connected());
     EXPECT_EQ(client.LocalAddress(), "127.0.0.1");
+    int nodelay = 0;
+    socklen_t len = sizeof nodelay;
+    ASSERT_EQ(::getsockopt(client.Handle(), IPPROTO_TCP, TCP_NODELAY, &nodelay, &len), 0);
+    EXPECT_NE(nodelay, 0); // small requests go out at once
     server.On("hi\0"s, "yo\0"s);
     EXPECT_EQ(client.SendBuf("hi\0", 3), 3);
     ASSERT_TRUE(client.WaitForData(2000));
