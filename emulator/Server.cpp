@@ -298,17 +298,22 @@ std::unique_ptr<Session> Emulator::Impl::NewSession(const std::string& ns) {
     return s;
 }
 
+// The listener's own labels; labels added through GetRuntime() before Start take precedence.
 void Emulator::Impl::InstallListenerLabels() {
-    rt.AddNative(kEventRoutine, "SubsMsgs", [](Interp& in, CallArgs& args) {
+    auto add = [this](const char* routine, const char* label, NativeLabel fn) {
+        if (!rt.natives[routine].count(label))
+            rt.AddNative(routine, label, std::move(fn));
+    };
+    add(kEventRoutine, "SubsMsgs", [](Interp& in, CallArgs& args) {
         if (args.empty() || !args[0].Present())
             Throw(kErrParameter);
         bool on = args.size() < 2 || !args[1].Present() || IsTrue(args[1].Get());
         in.Subscribe(args[0].Get().s, on);
         return Value{};
     });
-    rt.AddNative(kEventRoutine, "OnMsgCallBack", [](Interp&, CallArgs&) { return Value{}; });
+    add(kEventRoutine, "OnMsgCallBack", [](Interp&, CallArgs&) { return Value{}; });
     if (options.testHooks)
-        rt.AddNative(kListenerRoutine, "Callback", [](Interp& in, CallArgs& args) {
+        add(kListenerRoutine, "Callback", [](Interp& in, CallArgs& args) {
             if (!in.Channel())
                 Throw(kErrNoCallback);
             return Value(in.Channel()->Callback(args.empty() ? std::string{} : args[0].Get().s));
