@@ -118,7 +118,8 @@ struct Line {
     std::string label;
     bool hasFormals = false;
     std::vector<std::string> formals;
-    int level = 0; // dots of an argumentless DO block
+    int level = 0;    // dots of an argumentless DO block
+    bool bad = false; // did not parse: raises <SYNTAX> when it runs
     std::vector<Cmd> cmds;
 };
 

@@ -552,6 +552,8 @@ Interp::Flow Interp::RunLines(const std::shared_ptr<Routine>& r, std::size_t sta
             continue;
         if (line.level < level)
             break;
+        if (line.bad)
+            Throw(kErrSyntax, " *" + r->name + " line " + std::to_string(i + 1));
         curRoutine_ = r;
         curLine_ = i;
         curLevel_ = level;

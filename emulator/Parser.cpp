@@ -1174,49 +1174,57 @@ std::shared_ptr<Routine> ParseRoutineText(const std::string& name, std::string_v
     while (i < lines.size()) {
         p.StartLine(i);
         Line line;
-        char c = p.Peek();
-        if (!p.AtEnd() && (c == '%' || IsAlnum(c))) {
-            std::size_t start = 0;
-            std::string_view cur = p.Cur();
-            std::size_t end = 1;
-            while (end < cur.size() && IsAlnum(cur[end]))
-                ++end;
-            line.label = std::string(cur.substr(start, end));
-            p.StartLine(i, end);
-            if (p.Peek() == '(' && !p.AtEnd()) {
-                line.hasFormals = true;
-                p.Expect('(');
-                p.SkipBlanks();
-                if (p.Peek() == ')') {
-                    p.Expect(')');
-                } else {
-                    for (;;) {
-                        p.SkipBlanks();
-                        if (p.Peek() == '&' || p.Peek() == '*')
-                            p.Expect(p.Peek());
-                        line.formals.push_back(p.Name());
-                        p.SkipBlanks();
-                        if (p.Peek() == ',') {
-                            p.Expect(',');
-                            continue;
-                        }
+        std::size_t next = i + 1;
+        // A line that does not parse raises <SYNTAX> when it runs, as compiled code does; the rest of
+        // the routine stays usable.
+        try {
+            char c = p.Peek();
+            if (!p.AtEnd() && (c == '%' || IsAlnum(c))) {
+                std::size_t start = 0;
+                std::string_view cur = p.Cur();
+                std::size_t end = 1;
+                while (end < cur.size() && IsAlnum(cur[end]))
+                    ++end;
+                line.label = std::string(cur.substr(start, end));
+                p.StartLine(i, end);
+                if (p.Peek() == '(' && !p.AtEnd()) {
+                    line.hasFormals = true;
+                    p.Expect('(');
+                    p.SkipBlanks();
+                    if (p.Peek() == ')') {
                         p.Expect(')');
-                        break;
+                    } else {
+                        for (;;) {
+                            p.SkipBlanks();
+                            if (p.Peek() == '&' || p.Peek() == '*')
+                                p.Expect(p.Peek());
+                            line.formals.push_back(p.Name());
+                            p.SkipBlanks();
+                            if (p.Peek() == ',') {
+                                p.Expect(',');
+                                continue;
+                            }
+                            p.Expect(')');
+                            break;
+                        }
                     }
                 }
+                if (!p.AtEnd() && !IsBlank(p.Peek()) && p.Peek() != ';')
+                    SyntaxError();
             }
-            if (!p.AtEnd() && !IsBlank(p.Peek()) && p.Peek() != ';')
-                SyntaxError();
-        }
-        p.SkipBlanks();
-        // Dots of an argumentless DO block: ". . s x=1"
-        while (p.Peek() == '.' && !p.AtEnd()) {
-            p.Expect('.');
-            ++line.level;
             p.SkipBlanks();
+            // Dots of an argumentless DO block: ". . s x=1"
+            while (p.Peek() == '.' && !p.AtEnd()) {
+                p.Expect('.');
+                ++line.level;
+                p.SkipBlanks();
+            }
+            line.cmds = p.Commands(false);
+            next = p.LineIndex() + 1;
+        } catch (const ServerError&) {
+            line.bad = true;
+            line.cmds.clear();
         }
-        line.cmds = p.Commands(false);
-        std::size_t next = p.LineIndex() + 1;
         if (!line.label.empty() && !r->labels.count(line.label))
             r->labels[line.label] = r->lines.size();
         r->lines.push_back(std::move(line));

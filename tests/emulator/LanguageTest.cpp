@@ -251,6 +251,8 @@ TEST_F(Lang, StoredRoutinesRunWithFormalsByReferenceAndPublicVariables) {
         " q s",
         "NoValue q",
         "Clobber n x s x=\"theirs\" q 1/0",
+        "Broken s x=(1",
+        " q 1",
     };
     std::string cmd = "s ^ROUTINE(\"MKovrinHooks\",0,0)=" + std::to_string(std::size(lines));
     ASSERT_EQ(Exec(cmd), "");
@@ -274,6 +276,9 @@ TEST_F(Lang, StoredRoutinesRunWithFormalsByReferenceAndPublicVariables) {
     // An error inside the routine puts the caller's variables back.
     ASSERT_EQ(Exec("s x=\"mine\""), "");
     EXPECT_EQ(Eval("$$Clobber^MKovrinHooks()").rfind("!<DIVIDE>", 0), 0u);
+    // a line that does not parse fails when it runs, not before
+    EXPECT_EQ(Eval("$$Broken^MKovrinHooks()").rfind("!<SYNTAX>", 0), 0u);
+    EXPECT_EQ(Eval("$$Twice^MKovrinHooks(2)"), "4");
     EXPECT_EQ(Eval("x"), "mine");
 }
 
