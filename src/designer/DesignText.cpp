@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -759,45 +760,116 @@ private:
 
 namespace {
 
-// "1e+20" is written "1E20", "1.5e-05" as "1.5E-5".
-std::string ExponentAsWritten(const std::string& s) {
-    const auto e = s.find('e');
-    if (e == std::string::npos)
-        return s;
-    std::string mantissa = s.substr(0, e);
-    std::string exp = s.substr(e + 1);
-    std::string sign;
-    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
-        if (exp[0] == '-')
-            sign = "-";
-        exp.erase(0, 1);
+// The significant digits of |value| rounded to `digits` places, and the decimal exponent of the first.
+struct TDecimal {
+    std::string Digits; // exactly `digits` characters
+    int Exponent = 0;   // value = 0.D1D2... x 10^(Exponent + 1)
+};
+
+TDecimal ToDecimal(double magnitude, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, magnitude);
+    TDecimal d;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.Digits += *p;
+    d.Exponent = *p ? std::atoi(p + 1) : 0;
+    return d;
+}
+
+std::string TrimZeros(std::string digits) {
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return digits;
+}
+
+// "1.5E-6": the digits without trailing zeros, an exponent without "+" or leading zeros.
+std::string Scientific(const TDecimal& d) {
+    const std::string digits = TrimZeros(d.Digits);
+    std::string s(1, digits[0]);
+    if (digits.size() > 1)
+        s += "." + digits.substr(1);
+    return s + "E" + std::to_string(d.Exponent);
+}
+
+// The class library's general format: fixed notation from 0.00001 up to the precision's limit,
+// scientific outside; no trailing zeros.
+std::string GeneralText(double value, int precision) {
+    if (value == 0)
+        return "0";
+    const std::string sign = value < 0 ? "-" : "";
+    const TDecimal d = ToDecimal(std::fabs(value), precision);
+    if (d.Exponent < -5 || d.Exponent >= precision)
+        return sign + Scientific(d);
+    const std::string digits = TrimZeros(d.Digits);
+    if (d.Exponent < 0)
+        return sign + "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + digits;
+    const auto wholeLen = static_cast<std::size_t>(d.Exponent + 1);
+    std::string whole = digits.substr(0, std::min(wholeLen, digits.size()));
+    whole.resize(wholeLen, '0');
+    const std::string frac = digits.size() > wholeLen ? digits.substr(wholeLen) : std::string();
+    return sign + whole + (frac.empty() ? "" : "." + frac);
+}
+
+// Extended values: 16 significant digits in fixed notation with 18 decimals; scientific when the whole
+// part has more digits than that.
+std::string ExtendedText(double value) {
+    constexpr int kPrecision = 16;
+    constexpr std::size_t kDecimals = 18;
+    const TDecimal d = ToDecimal(std::fabs(value), kPrecision);
+    if (value != 0 && d.Exponent >= kPrecision)
+        return (value < 0 ? "-" : "") + Scientific(d);
+    std::string whole;
+    std::string frac;
+    if (value == 0) {
+        whole = "0";
+    } else if (d.Exponent < 0) {
+        whole = "0";
+        frac = std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + d.Digits;
+    } else {
+        const auto wholeLen = static_cast<std::size_t>(d.Exponent + 1);
+        whole = d.Digits.substr(0, wholeLen);
+        frac = d.Digits.substr(wholeLen);
     }
-    while (exp.size() > 1 && exp[0] == '0')
-        exp.erase(0, 1);
-    return mantissa + "E" + sign + exp;
+    if (frac.size() > kDecimals) {
+        // Round the digits past the last decimal, carrying into the whole part.
+        const bool up = frac[kDecimals] >= '5';
+        frac.resize(kDecimals);
+        if (up) {
+            std::string all = whole + frac;
+            int i = static_cast<int>(all.size()) - 1;
+            while (i >= 0 && all[static_cast<std::size_t>(i)] == '9')
+                all[static_cast<std::size_t>(i--)] = '0';
+            if (i < 0)
+                all.insert(all.begin(), '1');
+            else
+                ++all[static_cast<std::size_t>(i)];
+            whole = all.substr(0, all.size() - kDecimals);
+            frac = all.substr(all.size() - kDecimals);
+        }
+    }
+    frac.resize(kDecimals, '0');
+    const bool zero = std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; }) &&
+                      std::all_of(frac.begin(), frac.end(), [](char c) { return c == '0'; });
+    return (value < 0 && !zero ? "-" : "") + whole + "." + frac;
 }
 
 } // namespace
 
 std::string FormatDesignFloat(double value, TFloatSuffix suffix) {
-    // Large and tiny magnitudes in scientific notation, as the class library's general format does;
-    // the shortest digits that read back as the same value.
-    const double magnitude = std::fabs(value);
-    const bool scientific = value != 0 && (magnitude >= 1e15 || magnitude < 1e-5);
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value,
-                           scientific ? std::chars_format::scientific : std::chars_format::fixed);
-    std::string s = ExponentAsWritten(std::string(buf, r.ptr));
-    if (suffix != TFloatSuffix::fsExtended)
-        return s + (suffix == TFloatSuffix::fsSingle ? 's' : suffix == TFloatSuffix::fsCurrency ? 'c' : 'd');
-    if (scientific)
-        return s;
-    // Extended values are written in fixed notation with 18 decimals.
-    const auto dot = s.find('.');
-    std::string decimals = dot == std::string::npos ? std::string() : s.substr(dot + 1);
-    std::string whole = dot == std::string::npos ? s : s.substr(0, dot);
-    decimals.resize(18, '0');
-    return whole + "." + decimals;
+    switch (suffix) {
+    case TFloatSuffix::fsExtended:
+        return ExtendedText(value);
+    case TFloatSuffix::fsSingle:
+        // A single keeps only its own precision; its value is written through the wider type.
+        return GeneralText(static_cast<double>(static_cast<float>(value)), 15) + "s";
+    case TFloatSuffix::fsCurrency:
+        return GeneralText(value, 15) + "c";
+    case TFloatSuffix::fsDate:
+        return GeneralText(value, 15) + "d";
+    }
+    return GeneralText(value, 15);
 }
 
 std::string CanonicalValueText(const TDesignValue& value, int nesting, const std::string& lineBreak) {

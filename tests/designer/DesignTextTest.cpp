@@ -248,21 +248,28 @@ TEST(DesignText, FloatsInTheirNotations) {
         {1.5, TFloatSuffix::fsExtended, "1.500000000000000000"},
         {-0.25, TFloatSuffix::fsExtended, "-0.250000000000000000"},
         {100, TFloatSuffix::fsExtended, "100.000000000000000000"},
+        {0.1, TFloatSuffix::fsExtended, "0.100000000000000000"},
+        {10.60000000000456, TFloatSuffix::fsExtended, "10.600000000004560000"},
+        {17.43912500000005, TFloatSuffix::fsExtended, "17.439125000000050000"},
+        {0.000003014664071751, TFloatSuffix::fsExtended, "0.000003014664071751"},
+        {0.9999999999999999999, TFloatSuffix::fsExtended, "1.000000000000000000"},
+        {0, TFloatSuffix::fsExtended, "0.000000000000000000"},
         {1e20, TFloatSuffix::fsExtended, "1E20"},
-        {1.5e-5, TFloatSuffix::fsSingle, "0.000015s"},
-        {1.5e-6, TFloatSuffix::fsSingle, "1.5E-6s"},
         {-9.5e18, TFloatSuffix::fsExtended, "-9.5E18"},
+        {1.5, TFloatSuffix::fsSingle, "1.5s"},
+        {0.1, TFloatSuffix::fsSingle, "0.100000001490116s"},
+        {3.0517578125e-05, TFloatSuffix::fsSingle, "0.000030517578125s"},
+        {9.5367431640625e-07, TFloatSuffix::fsSingle, "9.5367431640625E-7s"},
+        {12.5, TFloatSuffix::fsCurrency, "12.5c"},
         {1e15, TFloatSuffix::fsCurrency, "1E15c"},
         {123456.25, TFloatSuffix::fsCurrency, "123456.25c"},
-        {0, TFloatSuffix::fsExtended, "0.000000000000000000"},
-        {1.5, TFloatSuffix::fsSingle, "1.5s"},
-        {12.5, TFloatSuffix::fsCurrency, "12.5c"},
         {37500, TFloatSuffix::fsDate, "37500d"},
+        {-37500.5, TFloatSuffix::fsDate, "-37500.5d"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatDesignFloat(c.value, c.suffix), c.text);
         auto design = ReadDesignText(std::string("object A: TB\n  X = ") + c.text + "\nend\n");
-        EXPECT_EQ(design->Root()->Value("X")->Float, c.value) << c.text;
+        EXPECT_EQ(FormatDesignFloat(design->Root()->Value("X")->Float, c.suffix), c.text) << c.text;
         EXPECT_EQ(design->Root()->Value("X")->Suffix, c.suffix) << c.text;
     }
 }
