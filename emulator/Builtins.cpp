@@ -130,7 +130,10 @@ std::string FormatTime(long long s, int fmt) {
     case 4: {
         std::string suffix = hh < 12 ? "AM" : "PM";
         long long h12 = hh % 12 == 0 ? 12 : hh % 12;
-        return Two(h12) + ":" + Two(mm) + (fmt == 3 ? ":" + Two(ss) : std::string{}) + suffix;
+        std::string t = Two(h12) + ":" + Two(mm);
+        if (fmt == 3)
+            t.append(":").append(Two(ss));
+        return t + suffix;
     }
     default:
         Throw(kErrIllegalValue);
@@ -425,7 +428,7 @@ Value Interp::EvalSpecial(const Expr& e) {
     if (n == "ZVERSION")
         return Value(rt_.version);
     if (n == "IO" || n == "PRINCIPAL")
-        return Value("|TCP|" + std::to_string(job_));
+        return Value(std::string("|TCP|") + std::to_string(job_));
     if (n == "X")
         return Value::Int(x_);
     if (n == "Y")
@@ -647,7 +650,7 @@ Value Interp::EvalFunc(const Expr& e) {
             long double x = static_cast<long double>(ToDouble(v));
             // Round on the decimal text to avoid binary artefacts.
             Value scaled =
-                Mul(NumValue(v.s), Value::Number("1" + std::string(static_cast<std::size_t>(d), '0')));
+                Mul(NumValue(v.s), Value::Number(std::string("1").append(static_cast<std::size_t>(d), '0')));
             Value rounded = IntDiv(Add(scaled, Value::Number(x < 0 ? "-.5" : ".5")), Value::Int(1));
             std::string digits = rounded.s;
             bool neg = !digits.empty() && digits[0] == '-';
@@ -918,7 +921,7 @@ Value Interp::EvalFunc(const Expr& e) {
         }
         if (code == 110 && argc == 1)
             return Value(rt_.hostName);
-        Throw(kErrFunction, " *$ZU(" + std::to_string(code) + ")");
+        Throw(kErrFunction, std::string(" *$ZU(") + std::to_string(code) + ")");
     }
 
     // Objects

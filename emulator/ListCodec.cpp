@@ -43,7 +43,9 @@ Value DecodeNumber(char type, std::string_view data) {
         return Value::Number(Canonic(std::to_string(ReadMagnitude(data, false))));
     case 5: {
         unsigned long long c = ReadMagnitude(data, true);
-        return Sub(Value::Number(Canonic("-" + std::to_string(c))), Value::Int(1));
+        std::string text = "-";
+        text += std::to_string(c);
+        return Sub(Value::Number(Canonic(text)), Value::Int(1));
     }
     case 6:
     case 7: {
