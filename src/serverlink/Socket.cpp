@@ -1,6 +1,7 @@
 #include "serverlink/Socket.h"
 
 #include "platform/Errors.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
 
 #include <QAbstractEventDispatcher>
@@ -347,21 +348,28 @@ void TTcpClient::ReadNotified() {
         notifier_->setEnabled(false);
         return;
     }
-    char c;
-    long n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n == 0) {
-        // The peer closed the connection: stop watching a socket that stays readable forever.
-        Close();
-        return;
-    }
-    if (n < 0) {
-        if (errno == EAGAIN || errno == EINTR)
+    // Nothing raised here may cross the event loop: a failure is shown where it happens.
+    try {
+        char c;
+        long n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0) {
+            // The peer closed the connection: stop watching a socket that stays readable forever.
+            Close();
             return;
-        CheckResult(n);
-        return;
+        }
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                return;
+            int code = SocketErrorFromErrno(errno);
+            Close(); // a failed socket stays readable forever too
+            ReportError(code);
+            return;
+        }
+        if (OnReadNotify)
+            OnReadNotify(*this);
+    } catch (const std::exception& e) {
+        ShowErrorMsg(e.what());
     }
-    if (OnReadNotify)
-        OnReadNotify(*this);
 }
 
 long TTcpClient::SendBuf(const void* data, std::size_t length) {
@@ -455,6 +463,8 @@ bool TTcpClient::Select(bool* readReady, bool* writeReady, bool* exceptFlag, int
         p.events |= POLLIN;
     if (writeReady)
         p.events |= POLLOUT;
+    if (exceptFlag)
+        p.events |= POLLPRI;
     int rc;
     do {
         rc = ::poll(&p, 1, ms < 0 ? -1 : ms); // an interrupted wait starts over
@@ -466,7 +476,9 @@ bool TTcpClient::Select(bool* readReady, bool* writeReady, bool* exceptFlag, int
     if (rc == 0)
         return false;
     bool any = false;
-    if (readReady && (p.revents & (POLLIN | POLLHUP))) {
+    // A pending error (a reset) makes the socket readable, and the receive then reports it; the
+    // error condition is urgent data, as the socket's users expect.
+    if (readReady && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
         *readReady = true;
         any = true;
     }
@@ -474,7 +486,7 @@ bool TTcpClient::Select(bool* readReady, bool* writeReady, bool* exceptFlag, int
         *writeReady = true;
         any = true;
     }
-    if (exceptFlag && (p.revents & (POLLERR | POLLNVAL))) {
+    if (exceptFlag && (p.revents & (POLLPRI | POLLNVAL))) {
         *exceptFlag = true;
         any = true;
     }

@@ -591,6 +591,40 @@ TEST_F(ConnectionTest, ClosedSocketIsNotReopenedSilently) {
     EXPECT_EQ(server.Connections(), 1);
 }
 
+TEST_F(ConnectionTest, ResetDuringARequestIsASocketError) {
+    Open();
+    server.On(request::Get("r"), Reply(reply::GoOn("part")).Pause(50).Reset());
+    try {
+        cc.GetValue("r");
+        FAIL() << "no error";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_EQ(std::string(e.what()), "Windows socket error. Code 10054: Connection reset by peer.");
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(cc.Active());
+    EXPECT_FALSE(cc.Socket().Active());
+}
+
+TEST_F(ConnectionTest, ResetWhileIdleIsShownAndDropsTheConnection) {
+    Open();
+    server.Push(Reply().Reset());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !cc.Socket().Active(); }));
+    EXPECT_FALSE(cc.Active());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Windows socket error. Code 10054: Connection reset by peer.");
+}
+
+TEST(ConnectionLifetime, DestroyingAnActiveConnectionSaysGoodbye) {
+    FakeServer server;
+    server.AcceptLogin();
+    {
+        TMConnect cc;
+        Connect(cc, server);
+    }
+    ASSERT_TRUE(server.WaitForRequests(4));
+    EXPECT_EQ(server.Requests().back(), "qt");
+}
+
 TEST_F(ConnectionTest, DeactivatingSendsQuit) {
     Open();
     cc.SetActive(false);

@@ -125,6 +125,10 @@ Reply& Reply::Close() {
     steps.push_back({Step::Close, {}, 0});
     return *this;
 }
+Reply& Reply::Reset() {
+    steps.push_back({Step::Reset, {}, 0});
+    return *this;
+}
 Reply Reply::Split(std::string_view bytes, std::size_t piece, int ms) {
     Reply r;
     for (std::size_t i = 0; i < bytes.size(); i += piece) {
@@ -436,6 +440,13 @@ void FakeServer::RunReply(const Reply& reply) {
             break;
         }
         case Reply::Step::Close:
+            CloseClient();
+            break;
+        case Reply::Step::Reset:
+            if (clientFd_ >= 0) {
+                linger hard{1, 0}; // close with a reset, not an orderly end
+                ::setsockopt(clientFd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            }
             CloseClient();
             break;
         }

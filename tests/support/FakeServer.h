@@ -63,7 +63,7 @@ std::string Quit();
 class Reply {
 public:
     struct Step {
-        enum Kind { Send, Pause, AwaitAnswer, Close } kind;
+        enum Kind { Send, Pause, AwaitAnswer, Close, Reset } kind;
         std::string bytes;
         int ms = 0;
     };
@@ -78,6 +78,8 @@ public:
     // first (a callback handler asking the server something) are answered by the rules meanwhile.
     Reply& AwaitAnswer();
     Reply& Close();
+    // Aborts the connection: the client sees "connection reset".
+    Reply& Reset();
 
     // The bytes sent in pieces of `piece` bytes with `ms` between them.
     static Reply Split(std::string_view bytes, std::size_t piece, int ms);
