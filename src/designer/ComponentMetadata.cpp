@@ -82,6 +82,7 @@ constexpr TBuiltin kBuiltins[] = {
     {"TOFNotifyEx", TTypeKind::tkUnknown},
     {"TTreeNodeClass", TTypeKind::tkUnknown},
     {"TListItemClass", TTypeKind::tkUnknown},
+    {"TStatusPanelClass", TTypeKind::tkUnknown},
 };
 
 } // namespace

@@ -319,73 +319,94 @@ enum TdfsGaugeStyle = gsPercent gsIndeterminate gsIndeterminate2
 event TdfsDrawPanelEvent = (StatusBar: TdfsStatusBar; Panel: TdfsStatusPanel; const Rect: TRect)
 event TdfsPanelHintTextEvent = (StatusBar: TdfsStatusBar; Panel: TdfsStatusPanel; var Hint: string)
 event TdfsPanelClickEvent = (StatusBar: TdfsStatusBar; Panel: TdfsStatusPanel)
+enum TStatusPanelStyle = psText psOwnerDraw
+event TDrawPanelEvent = (StatusBar: TStatusBar; Panel: TStatusPanel; const Rect: TRect)
+event TSBCreatePanelClassEvent = (Sender: TCustomStatusBar; var PanelClass: TStatusPanelClass)
 class TdfsGaugeAttrs: TPersistent
-  Color: TColor = clHighlight
+  Style: TdfsGaugeStyle = gsPercent
   Position: Integer = 0
   Speed: Integer = 4
-  Style: TdfsGaugeStyle = gsPercent
+  Color: TColor = clHighlight
   TextColor: TColor = clHighlightText
-class TdfsStatusPanel: TCollectionItem
+// The class library's own status panels, which the dfs panels stand in for.
+class TStatusPanel: TCollectionItem
   Alignment: TAlignment = taLeftJustify
-  AutoFit: Boolean = False
+  Bevel: TStatusPanelBevel = pbLowered
+  BiDiMode: TBiDiMode stored IsBiDiModeStored
+  ParentBiDiMode: Boolean = True
+  Style: TStatusPanelStyle = psText
+  Text: string
+  Width: Integer
+class TStatusPanels: TCollection items TStatusPanel
+class TdfsStatusPanel: TCollectionItem
+  GaugeAttrs: TdfsGaugeAttrs
+  Alignment: TAlignment = taLeftJustify
   Bevel: TStatusPanelBevel = pbLowered
   BorderWidth: TBorderWidth = 0
-  DateFormat: string
-  Enabled: Boolean = True
-  GaugeAttrs: TdfsGaugeAttrs
   Glyph: TPicture
-  Hint: string
   PanelType: TdfsStatusPanelType = sptNormal
   Text: string
+  DateFormat: string
   TimeFormat: string
-  Width: Integer = 50
+  Enabled: Boolean nodefault
+  Width: Integer nodefault
+  AutoFit: Boolean nodefault
+  Hint: string
   OnDrawPanel: TdfsDrawPanelEvent
   OnHintText: TdfsPanelHintTextEvent
   OnClick: TdfsPanelClickEvent
 class TdfsStatusPanels: TCollection items TdfsStatusPanel
+// The class library's status bar, in its declaration order; the dfs bar publishes its own panels in
+// the same place.
 class TCustomStatusBar: TWinControl
 class TStatusBar: TCustomStatusBar
-class TdfsStatusBar: TStatusBar
-  Panels: TdfsStatusPanels
-  SimplePanel: Boolean = False
-  SimpleText: string
-  SizeGrip: Boolean = True
-  UseSystemFont: Boolean = True
   Action: TBasicAction
+  AutoHint: Boolean = False
   Align: TAlign = alBottom
   Anchors: TAnchors = [akLeft, akTop] stored IsAnchorsStored
   BiDiMode: TBiDiMode stored IsBiDiModeStored
   BorderWidth: TBorderWidth = 0
   Color: TColor = clBtnFace stored IsColorStored
-  Constraints: TSizeConstraints
   DragCursor: TCursor = crDrag
   DragKind: TDragKind = dkDrag
   DragMode: TDragMode = dmManual
   Enabled: Boolean = True
   Font: TFont stored IsFontStored
-  ParentBiDiMode: Boolean = True
+  Constraints: TSizeConstraints
+  Panels: TStatusPanels
   ParentColor: Boolean = False
+  ParentBiDiMode: Boolean = True
   ParentFont: Boolean = False
   ParentShowHint: Boolean = True
   PopupMenu: TPopupMenu
   ShowHint: Boolean stored IsShowHintStored
+  SimplePanel: Boolean = False
+  SimpleText: string
+  SizeGrip: Boolean = True
+  UseSystemFont: Boolean = True
   Visible: Boolean = True
-  Version: string stored False
   OnClick: TNotifyEvent
   OnContextPopup: TContextPopupEvent
+  OnCreatePanelClass: TSBCreatePanelClassEvent
   OnDblClick: TNotifyEvent
   OnDragDrop: TDragDropEvent
   OnDragOver: TDragOverEvent
-  OnDrawPanel: TdfsDrawPanelEvent
   OnEndDock: TEndDragEvent
   OnEndDrag: TEndDragEvent
+  OnHint: TNotifyEvent
   OnMouseDown: TMouseEvent
   OnMouseMove: TMouseMoveEvent
   OnMouseUp: TMouseEvent
-  OnPanelHintText: TdfsPanelHintTextEvent
+  OnDrawPanel: TDrawPanelEvent
   OnResize: TNotifyEvent
   OnStartDock: TStartDockEvent
   OnStartDrag: TStartDragEvent
+class TdfsStatusBar: TStatusBar
+  Panels: TdfsStatusPanels
+  SimplePanel: Boolean nodefault
+  OnDrawPanel: TdfsDrawPanelEvent
+  OnPanelHintText: TdfsPanelHintTextEvent
+  Version: string stored False
 
 // ---- ComPort library ----
 enum TBaudRate = brCustom br110 br300 br600 br1200 br2400 br4800 br9600 br14400 br19200 br38400 br56000 br57600 br115200 br128000 br256000

@@ -122,7 +122,7 @@ TEST(DesignText, ValuesAreReadIntoTheirKinds) {
     ASSERT_EQ(cols->Items.size(), 3u);
     EXPECT_EQ(cols->Items[1].Properties[0].Value.Text, "taRightJustify");
     EXPECT_TRUE(cols->Items[2].Properties.empty());
-    EXPECT_EQ(*coll->Find("DBGrid1")->Value("Items")->Items[0].Index, 2);
+    EXPECT_EQ(coll->Find("DBGrid1")->Value("ColWidths")->List[2].Integer, 40);
 
     auto nested = ReadDesignText(Golden("form_nested.dfm"));
     const TDesignObject* radio = nested->Find("RadioButton1");
@@ -136,6 +136,7 @@ TEST(DesignText, ValuesAreReadIntoTheirKinds) {
     const TDesignObject* unknown = nested->Find("Frob1");
     EXPECT_EQ(*unknown->ChildPos(), 3);
     EXPECT_EQ(unknown->Value("Unheard.Of.Path")->Text, "kept");
+    EXPECT_EQ(*unknown->Value("Things")->Items[0].Index, 2);
 
     auto hand = ReadDesignText(Golden("form_handwritten.dfm"));
     EXPECT_EQ(hand->LineBreak(), "\n");

@@ -266,13 +266,20 @@ TEST(PaletteMetadata, RegistrationsAndPalettes) {
 // The hand-made designs name only properties the metadata knows, and the reader marks references and
 // handlers by their property's kind.
 TEST(PaletteMetadata, GoldenDesignsAgreeWithTheMetadata) {
-    for (const char* name : {"form_controls.dfm", "form_strings.dfm", "form_binary.dfm"}) {
+    for (const char* name :
+         {"form_controls.dfm", "form_strings.dfm", "form_binary.dfm", "form_collections.dfm"}) {
         SCOPED_TRACE(name);
         auto design = ReadDesignText(Golden(name), M().Classifier());
         for (TDesignObject* o : design->Objects())
-            for (const auto& p : o->Properties())
+            for (const auto& p : o->Properties()) {
                 EXPECT_TRUE(M().FindPropertyPath(o->ClassName(), p.Name).has_value())
                     << o->ClassName() << "." << p.Name;
+                const std::string item = M().CollectionItemClass(o->ClassName(), p.Name);
+                for (const auto& it : p.Value.Items)
+                    for (const auto& ip : it.Properties)
+                        EXPECT_TRUE(M().FindPropertyPath(item, ip.Name).has_value())
+                            << item << "." << ip.Name;
+            }
     }
     auto design = ReadDesignText(Golden("form_controls.dfm"), M().Classifier());
     const TDesignObject* button = design->Find("Button1");

@@ -45,16 +45,12 @@ object DesignForm: TDesignForm
     Top = 160
     Width = 250
     Height = 90
-    Columns = (
+    Columns.Strings = (
       'ID=Number'
       'NAME=Name')
     ColWidths = (
       64
       30
       40)
-    Items = <
-      item [2]
-        Caption = 'second'
-      end>
   end
 end

@@ -57,6 +57,10 @@ object DesignForm: TDesignForm
   end
   object Frob1: TFrobnicator [3]
     Wibble = Wobble
+    Things = <
+      item [2]
+        Caption = 'second'
+      end>
     Unheard.Of.Path = 'kept'
     Mystery = (
       1
