@@ -363,3 +363,40 @@ TEST(CacheHighlighter, AttributesOfKindsAndDefaults) {
     for (char16_t c : {u'$', u'&', u' ', u'.', u'_', u'{'})
         EXPECT_FALSE(TSynCacheSyn::IsWordChar(c)) << int(c);
 }
+
+// Random lines built from the characters the scanner treats specially: every token is non-empty,
+// the tokens cover the line without gaps, and any line restyled alone matches the scan from the top.
+TEST(CacheHighlighter, RandomTextsAreCoveredAndRestyleConsistently) {
+    const QString alphabet = QString::fromUtf8(" \t ;/*()<>&sqlhtm$#^@\"0123456789.eE:!,=setwqdx%Ж");
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<QString> lines;
+        for (int i = 0; i < 40; ++i) {
+            QString line;
+            const int length = int(next() % 30);
+            for (int c = 0; c < length; ++c)
+                line += alphabet[int(next() % alphabet.size())];
+            if (next() % 4 == 0)
+                line = QStringLiteral(" &sql(") + line;
+            lines.push_back(line);
+        }
+        const auto scanned = ScanFromTop(lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            int covered = 0;
+            for (const auto& t : scanned.tokens[i]) {
+                ASSERT_GT(t.text.size(), 0) << lines[i].toStdString();
+                covered += int(t.text.size());
+            }
+            EXPECT_EQ(covered, lines[i].size()) << lines[i].toStdString();
+            if (i == 0)
+                continue;
+            TSynCacheSyn syn;
+            syn.SetRange(scanned.endStates[i - 1]);
+            EXPECT_EQ(Scan(syn, lines[i]), scanned.tokens[i]) << lines[i].toStdString();
+        }
+    }
+}
