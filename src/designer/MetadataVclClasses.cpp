@@ -79,7 +79,11 @@ class TControl: TComponent
   HelpType: THelpType = htContext
   HelpKeyword: string stored IsHelpContextStored
   HelpContext: THelpContext = 0 stored IsHelpContextStored
+  // Written for the root of a frame or form that is used as a control.
+  defined IsControl: Boolean
 class TWinControl: TControl
+  // The size the anchors of its children refer to.
+  defined DesignSize: TStringsData
 class TGraphicControl: TControl
 class TCustomControl: TWinControl
 class TDragObject: TObject

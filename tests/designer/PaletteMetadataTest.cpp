@@ -111,8 +111,14 @@ TEST(PaletteMetadata, RepublishedPropertiesKeepTheirPlaceAndChangeTheirRule) {
     ASSERT_NE(tab, names.end());
     EXPECT_EQ(tab + 1, tabStop);
     EXPECT_TRUE(button[std::size_t(tab - names.begin())].NoDefault);
-    EXPECT_EQ(names[names.size() - 2], "ControlClass");
-    EXPECT_EQ(names.back(), "Static");
+    std::vector<std::string> published;
+    for (const auto& p : button)
+        if (!p.Defined)
+            published.push_back(p.Name);
+    EXPECT_EQ(std::vector<std::string>(published.end() - 2, published.end()),
+              (std::vector<std::string>{"ControlClass", "Static"}));
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"IsControl", "DesignSize"}));
 
     EXPECT_TRUE(M().FindProperty("CSplitter", "Align")->NoDefault);
     EXPECT_EQ(M().FindProperty("TSplitter", "Align")->Default, "alLeft");
