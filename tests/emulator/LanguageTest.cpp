@@ -434,3 +434,69 @@ TEST(ProgramTexts, Parse) {
 }
 
 } // namespace
+
+namespace {
+
+class Routines : public Lang {
+protected:
+    // Stores routine text as the routine globals hold it.
+    void Store(const std::string& name, const std::vector<std::string>& lines) {
+        ASSERT_EQ(Exec("k ^ROUTINE(\"" + name + "\") s ^ROUTINE(\"" + name +
+                       "\",0,0)=" + std::to_string(lines.size())),
+                  "");
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string lit;
+            for (char c : lines[i])
+                lit += c == '"' ? std::string("\"\"") : std::string(1, c);
+            ASSERT_EQ(Exec("s ^ROUTINE(\"" + name + "\",0," + std::to_string(i + 1) + ")=\"" + lit + "\""),
+                      "");
+        }
+    }
+};
+
+TEST_F(Routines, LoopsBlocksAndQuitScopes) {
+    Store("Flow", {
+                      "Nest(n) n i,j,r s r=\"\"",
+                      " f i=1:1:n f j=1:1:n q:j>i  s r=r_i_j_\" \"",
+                      " q r",
+                      "Dots(n) n i,r s r=\"\"",
+                      " f i=1:1:n d",
+                      " . q:i=2",
+                      " . s r=r_i",
+                      " q r",
+                      "Brace(n) n i,r s r=\"\"",
+                      " f i=1:1:n {",
+                      "   if i=3 { quit }",
+                      "   s r=r_i",
+                      " }",
+                      " q r",
+                      "Cont(n) n i,r s r=\"\"",
+                      " f i=1:1:n { continue:i=2  s r=r_i }",
+                      " q r",
+                      "Mixed(x) n r s r=\"\"",
+                      " if x {",
+                      "   i x>5 s r=\"big\"",
+                      "   e  s r=\"small\"",
+                      "   s r=r_\"!\"",
+                      " } else {",
+                      "   s r=\"none\"",
+                      " }",
+                      " q r",
+                      "SetsTest() i 1 q 1",
+                      "Fall s fell=$G(fell)_\"a\"",
+                      "Next s fell=fell_\"b\" q",
+                  });
+    RunCases({
+        {"", "$$Nest^Flow(3)", "11 21 22 31 32 33 "},
+        {"", "$$Dots^Flow(3)", "13"},
+        {"", "$$Brace^Flow(5)", "12"},
+        {"", "$$Cont^Flow(3)", "13"},
+        {"", "$$Mixed^Flow(7)", "big!"},
+        {"", "$$Mixed^Flow(1)", "small!"},
+        {"", "$$Mixed^Flow(0)", "none"},
+        {"i 0", "$$SetsTest^Flow()_$T", "10"},
+        {"k fell d Fall^Flow", "fell", "ab"},
+    });
+}
+
+} // namespace
