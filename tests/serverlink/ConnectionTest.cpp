@@ -498,9 +498,9 @@ TEST_F(ConnectionTest, ServerEventDuringARequest) {
 TEST_F(ConnectionTest, TerminalOutputOverSeveralReads) {
     Open();
     server.On(request::Terminal("d ^R"), Reply("line one\r\n")
-                                             .Pause(60)
+                                             .Pause(100)
                                              .Send("line two")
-                                             .Pause(60)
+                                             .Pause(100)
                                              .Send("\0"s + reply::GoOn("res") + reply::Ok()));
     std::vector<std::string> pieces;
     cc.OnTerminalOutput = [&](TMConnect&, const std::string& v) { pieces.push_back(v); };
