@@ -79,9 +79,12 @@ public:
 
     // Waits up to ms milliseconds (negative: no limit) for the wanted conditions. On return the
     // flags say which hold; the result is whether any did, so false after a wait of the whole
-    // time (or a failed wait, reported through OnError). False at once when not active.
+    // time (or a failed wait, reported through OnError). False at once when not active. A pending
+    // socket error counts as readable (the receive then reports it); the exception condition is
+    // urgent data.
     bool Select(bool* readReady, bool* writeReady, bool* exceptFlag, int ms);
-    // True when the socket becomes readable without an error within ms and one byte can be peeked.
+    // True when data arrives within ms and one byte can be peeked. A peer that closed gives false
+    // at once; a pending failure (a reset) goes to OnError.
     bool WaitForData(int ms);
 
     // The dotted local address this socket is bound to; empty when not connected.
