@@ -616,9 +616,11 @@ int Emulator::RedirectPort() const {
 int Emulator::SessionCount() const {
     std::lock_guard lock(impl_->mutex);
     int n = 0;
-    for (auto& c : impl_->connections)
+    for (auto& c : impl_->connections) {
+        std::lock_guard session(c->sessionMutex);
         if (!c->done && c->session)
             ++n;
+    }
     return n;
 }
 
