@@ -289,7 +289,7 @@ private:
         if (base == 16) {
             std::int64_t s = v <= 0xFFFFFFFFu ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v))
                                               : static_cast<std::int64_t>(v);
-            return neg ? -s : s;
+            return neg ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(s)) : s;
         }
         if (neg) {
             if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1)

@@ -108,6 +108,14 @@ TEST(DesignText, ValuesAreReadIntoTheirKinds) {
     EXPECT_EQ(chart->Value("Price")->Suffix, TFloatSuffix::fsCurrency);
     EXPECT_EQ(chart->Value("StartDate")->Suffix, TFloatSuffix::fsDate);
     EXPECT_EQ(chart->Value("Small")->Integer, INT64_MIN);
+    // Hexadecimal values are bit patterns: 32 bits when they fit, 64 otherwise.
+    for (auto [text, value] : {std::pair<const char*, std::int64_t>{"$FF", 255},
+                               {"$FFFFFFFF", -1},
+                               {"-$8000000000000000", INT64_MIN},
+                               {"$7FFFFFFFFFFFFFFF", INT64_MAX}}) {
+        auto d = ReadDesignText(std::string("object A: TB\n  X = ") + text + "\nend\n");
+        EXPECT_EQ(d->Root()->Value("X")->Integer, value) << text;
+    }
     EXPECT_EQ(chart->Value("Title.Font.Style")->Set, (std::vector<std::string>{"fsBold", "fsItalic"}));
 
     auto binary = ReadDesignText(Golden("form_binary.dfm"));
