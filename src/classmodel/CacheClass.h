@@ -187,6 +187,12 @@ public:
     // are read again.
     void LoadFromServer(bool headerAndStoragesOnly);
 
+    // Writes the class back in place (FormClassSave.cpp): the design into its methods, the header,
+    // methods and properties into the class dictionary, removing what the model no longer has;
+    // then clears Modified and releases the class's edit lock. Raises the server's errors; a
+    // failed save leaves the class modified and its description on the server as it was.
+    bool SaveFormClass();
+
     // The design store in the class's methods and the older ^BLOB store (DesignText.cpp).
     // Writes the design into DesignDefinition (removing continuations 1 to 100 first) and splits
     // it when asked; returns DesignDefinition.
