@@ -231,7 +231,7 @@ TEST_F(RowSetTest, ValuesAreWrittenInServerFormsWhateverTheLocale) {
     rows.FieldByName("Born").SetAsDateTime(66000 - 21548 + 0.75);        // a date keeps no time
     rows.FieldByName("At").SetAsDateTime(0.5);                           // noon
     rows.FieldByName("Stamp").SetAsDateTime(66000 - 21548 + 1.0 - 1e-9); // rounds to the next midnight
-    const std::string longText = std::string(300, 'x') + "\0y\"z"s;
+    const std::string longText = std::string(10000, 'x') + "\0y\"z"s;
     rows.FieldByName("Name").SetAsString(longText);
     rows.Post();
 
@@ -243,7 +243,7 @@ TEST_F(RowSetTest, ValuesAreWrittenInServerFormsWhateverTheLocale) {
     EXPECT_EQ(rows.FieldValueText(rows.FieldByName("At")), "43200");
     EXPECT_EQ(rows.FieldValueText(rows.FieldByName("Stamp")), "66001,0");
     EXPECT_EQ(rows.FieldValueText(rows.FieldByName("Name")), longText);
-    EXPECT_EQ(rows.FieldByName("Name").AsString().size(), 304u);
+    EXPECT_EQ(rows.FieldByName("Name").AsString().size(), 10004u);
 }
 
 TEST_F(RowSetTest, PersistentFieldsBindByName) {
