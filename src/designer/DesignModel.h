@@ -41,7 +41,7 @@ struct TDesignCollectionItem {
 struct TDesignValue {
     TDesignValueKind Kind = TDesignValueKind::vkIdent;
     std::int64_t Integer = 0;
-    double Float = 0;
+    double Float = 0; // the number as the text writes it, whatever its suffix
     TFloatSuffix Suffix = TFloatSuffix::fsExtended;
     std::string Text;               // string bytes, identifier, reference, method name, binary bytes
     std::vector<std::string> Set;   // set elements
