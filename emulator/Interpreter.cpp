@@ -28,7 +28,19 @@ Value Bool(bool b) {
     return Value::Int(b ? 1 : 0);
 }
 
+constexpr int kMaxNesting = 100;
+
 } // namespace
+
+// Bounds indirection that leads to more indirection ("s x=\"@x\" w @x").
+struct Interp::Nest {
+    int& n;
+    explicit Nest(int& x) : n(x) {
+        if (++n > kMaxNesting)
+            Throw(kErrFrameStack);
+    }
+    ~Nest() { --n; }
+};
 
 // ---- object host defaults ----
 
@@ -133,6 +145,7 @@ Interp::Ref Interp::Resolve(const Expr& e) {
             r.path.push_back(SubKey::From(Eval(*s)));
         return r;
     case Ek::Indirect: {
+        Nest nest(nesting_);
         std::string text = Eval(*e.a).s;
         auto it = exprCache_.find("&" + text);
         std::shared_ptr<Expr> target;
@@ -868,6 +881,7 @@ void Interp::DoSet(const CmdArg& a) {
     if (a.indirect) {
         if (a.post && !IsTrue(Eval(*a.post)))
             return;
+        Nest nest(nesting_);
         for (const CmdArg& inner : ParseArguments(Ck::Set, Eval(*a.e).s))
             DoSet(inner);
         return;
@@ -985,6 +999,7 @@ void Interp::Assign(const Expr& t, const Value& v) {
 
 void Interp::DoKill(const CmdArg& a) {
     if (a.indirect) {
+        Nest nest(nesting_);
         for (const CmdArg& inner : ParseArguments(Ck::Kill, Eval(*a.e).s))
             DoKill(inner);
         return;
@@ -1009,6 +1024,7 @@ void Interp::DoKill(const CmdArg& a) {
 
 void Interp::DoNew(const CmdArg& a) {
     if (a.indirect) {
+        Nest nest(nesting_);
         for (const CmdArg& inner : ParseArguments(Ck::New, Eval(*a.e).s))
             DoNew(inner);
         return;
@@ -1034,6 +1050,7 @@ void Interp::DoDoArgument(const CmdArg& a) {
     if (a.post && !IsTrue(Eval(*a.post)))
         return;
     if (a.indirect) {
+        Nest nest(nesting_);
         for (const CmdArg& inner : ParseArguments(Ck::Do, Eval(*a.e).s))
             DoDoArgument(inner);
         return;
@@ -1092,39 +1109,37 @@ void Interp::DoLock(const Cmd& c) {
         rt_.locks.ReleaseAll(job_);
         return;
     }
-    std::vector<const CmdArg*> args;
-    std::vector<std::vector<CmdArg>> holders;
-    for (const CmdArg& a : c.args) {
-        if (a.indirect) {
-            holders.push_back(ParseArguments(Ck::Lock, Eval(*a.e).s));
-            for (const CmdArg& inner : holders.back())
-                args.push_back(&inner);
-        } else {
-            args.push_back(&a);
-        }
+    for (const CmdArg& a : c.args)
+        DoLockArgument(a);
+}
+
+void Interp::DoLockArgument(const CmdArg& a) {
+    if (a.indirect) {
+        Nest nest(nesting_);
+        for (const CmdArg& inner : ParseArguments(Ck::Lock, Eval(*a.e).s))
+            DoLockArgument(inner);
+        return;
     }
-    for (const CmdArg* a : args) {
-        std::vector<LockKey> keys;
-        for (const ExprP& e : a->list)
-            keys.push_back(LockKeyOf(Resolve(*e)));
-        if (a->op == '-') {
-            for (const LockKey& k : keys)
-                rt_.locks.Release(job_, k);
-            continue;
-        }
-        double timeout = a->e2 ? ToDouble(Eval(*a->e2)) : -1;
-        if (a->e2 && timeout < 0)
-            timeout = 0;
-        if (a->op != '+')
-            rt_.locks.ReleaseAll(job_);
-        if (a->e2) {
-            test_ = rt_.locks.Acquire(job_, keys, timeout, &cancelled_);
-            continue;
-        }
-        // Without a time-out: wait in slices, so a client that goes away ends the wait.
-        while (!rt_.locks.Acquire(job_, keys, 0.5, &cancelled_))
-            CheckAlive();
+    std::vector<LockKey> keys;
+    for (const ExprP& e : a.list)
+        keys.push_back(LockKeyOf(Resolve(*e)));
+    if (a.op == '-') {
+        for (const LockKey& k : keys)
+            rt_.locks.Release(job_, k);
+        return;
     }
+    double timeout = a.e2 ? ToDouble(Eval(*a.e2)) : -1;
+    if (a.e2 && timeout < 0)
+        timeout = 0;
+    if (a.op != '+')
+        rt_.locks.ReleaseAll(job_);
+    if (a.e2) {
+        test_ = rt_.locks.Acquire(job_, keys, timeout, &cancelled_);
+        return;
+    }
+    // Without a time-out: wait in slices, so a client that goes away ends the wait.
+    while (!rt_.locks.Acquire(job_, keys, 0.5, &cancelled_))
+        CheckAlive();
 }
 
 void Interp::DoMerge(const CmdArg& a) {
@@ -1196,6 +1211,7 @@ Value Interp::Eval(const Expr& e) {
     case Ek::Indirect: {
         if (e.subs)
             return GetOrUndefined(Resolve(e));
+        Nest nest(nesting_);
         std::string text = Eval(*e.a).s;
         std::shared_ptr<Expr> inner;
         auto it = exprCache_.find(text);

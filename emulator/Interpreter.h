@@ -168,6 +168,7 @@ private:
     void DoDo(const CmdArg& a);
     void DoWrite(const CmdArg& a);
     void DoLock(const Cmd& c);
+    void DoLockArgument(const CmdArg& a);
     void DoMerge(const CmdArg& a);
     Flow DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size_t i, std::size_t to, Result& result);
     void DoDoArgument(const CmdArg& a);
@@ -223,6 +224,8 @@ private:
     int curLevel_ = 0;
     int requestDepth_ = 0;
     unsigned steps_ = 0;
+    int nesting_ = 0; // indirection inside indirection
+    struct Nest;
     void CheckAlive(); // requests run by labels written in C++ nest
 
     friend struct Builtins;

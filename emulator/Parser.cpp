@@ -10,6 +10,8 @@ namespace fenrik::emu {
 
 namespace {
 
+constexpr int kMaxNesting = 200; // of expressions in expressions
+
 std::string Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u)
@@ -374,6 +376,15 @@ public:
     }
 
     ExprP Unary() {
+        // Nesting is bounded so that a hostile text cannot exhaust the stack.
+        struct Depth {
+            int& d;
+            explicit Depth(int& x) : d(x) {
+                if (++d > kMaxNesting)
+                    SyntaxError();
+            }
+            ~Depth() { --d; }
+        } guard(depth_);
         char c = Peek();
         if (!AtEnd() && (c == '\'' || c == '-' || c == '+')) {
             ++pos_;
@@ -1133,6 +1144,7 @@ private:
     std::vector<std::string_view> lines_;
     std::size_t li_ = 0;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

@@ -485,6 +485,7 @@ TEST_F(Routines, LoopsBlocksAndQuitScopes) {
                       "SetsTest() i 1 q 1",
                       "Fall s fell=$G(fell)_\"a\"",
                       "Next s fell=fell_\"b\" q",
+                      "Deep(n) q $$Deep(n+1)",
                   });
     RunCases({
         {"", "$$Nest^Flow(3)", "11 21 22 31 32 33 "},
@@ -496,7 +497,25 @@ TEST_F(Routines, LoopsBlocksAndQuitScopes) {
         {"", "$$Mixed^Flow(0)", "none"},
         {"i 0", "$$SetsTest^Flow()_$T", "10"},
         {"k fell d Fall^Flow", "fell", "ab"},
+        {"", "$$Deep^Flow(1)", "!<FRAMESTACK>"},
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Lang, IndirectionAndNestingAreBounded) {
+    RunCases({
+        {"s x=\"@x\"", "@x", "!<FRAMESTACK>"},
+        {"s t=\"@t\"", "$D(t)", "1"},
+        {"s lk=\"+^LockInd:0\" l @lk s r=$T", "r", "1"},
+    });
+    EXPECT_EQ(Exec("s @t"), "!<FRAMESTACK>");
+    EXPECT_EQ(Exec("k @t"), "!<FRAMESTACK>");
+    EXPECT_EQ(Exec("s t=\"@t\" l @t"), "!<FRAMESTACK>");
+    EXPECT_EQ(Eval(std::string(5000, '(') + "1" + std::string(5000, ')')), "!<SYNTAX>");
+    EXPECT_EQ(Eval(std::string(50, '(') + "1" + std::string(50, ')')), "1");
 }
 
 } // namespace

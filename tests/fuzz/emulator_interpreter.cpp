@@ -34,7 +34,7 @@ struct Watchdog {
     void Arm(std::atomic<bool>* t) {
         std::lock_guard lock(m);
         target = t;
-        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
     }
     void Disarm() {
         std::lock_guard lock(m);
@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ServerError&) {
     }
     dog->Disarm();
-    try {
-        in.Execute("k  k ^x,^y,^z");
-    } catch (const ServerError&) {
-    }
+    // Globals outlive the job: clear them so inputs stay independent and memory flat.
+    for (const std::string& ns : rt.store.Namespaces())
+        for (const std::string& name : rt.store.GlobalNames(ns))
+            rt.store.Kill(ns, name, {});
     return 0;
 }
