@@ -602,8 +602,8 @@ TEST_F(FormClassSave, AClassWithoutADesignGetsNoDesignMethodAndNoMembersNoProgre
 TEST_F(FormClassSave, AFormClassWithALongDesignIsSplitAndAnotherClassKeepsItWhole) {
     // Enough lines to pass the limit of one design method once.
     std::string design = "object F: TF\r\n";
-    const std::string line(1000, 'x');
-    for (int i = 0; i < 10100; ++i)
+    const std::string line(1000000, 'x');
+    for (int i = 0; i < 12; ++i)
         design += line + "\r\n";
     for (bool form : {true, false}) {
         TCacheClass k;
