@@ -647,6 +647,8 @@ Value Interp::EvalFunc(const Expr& e) {
             long long d = num(2);
             if (d < 0)
                 Throw(kErrFunction);
+            if (d > static_cast<long long>(kMaxString))
+                Throw(kErrMaxString);
             long double x = static_cast<long double>(ToDouble(v));
             // Round on the decimal text to avoid binary artefacts.
             Value scaled =
