@@ -280,8 +280,7 @@ const char* TBlobStream::KindName(TFieldType type) {
 }
 
 qint64 TBlobStream::writeData(const char* data, qint64 len) {
-    if (!loading_)
-        written_ = true;
+    written_ = true;
     return QBuffer::writeData(data, len);
 }
 
@@ -292,9 +291,7 @@ void TBlobStream::Load() {
     content.open(QIODevice::ReadWrite);
     TBlobTransfer blobs(*dataSet_->CacheConnect());
     blobs.ReadBlob(blobNumber_, content);
-    loading_ = true;
-    buffer() = content.data();
-    loading_ = false;
+    buffer() = content.data(); // not through write: the content is not new
     seek(0);
 }
 

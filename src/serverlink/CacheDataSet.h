@@ -143,7 +143,8 @@ public:
     std::optional<TBookmark> RowBookmark() const { return bookmark_; }
     TBlobStreamMode Mode() const { return mode_; }
     bool Written() const { return written_; }
-    // Reads the BLOB into the stream without marking it written.
+    // Reads the BLOB into the stream without marking it written. The data set must outlive the
+    // stream, as a field's stream lives only while the field is being read or written.
     void Load();
     // Writes to the server when due (see above); a second call does nothing.
     void Commit();
@@ -158,7 +159,6 @@ private:
     int blobNumber_;
     TBlobStreamMode mode_;
     bool written_ = false;
-    bool loading_ = false;
     bool committed_ = false;
 };
 

@@ -401,11 +401,9 @@ void TRowSet::SetActive(bool active) {
     if (active) {
         BindFields();
         FreeRows();
-        cursorOpen_ = true;
         try {
             InternalOpen();
         } catch (...) {
-            cursorOpen_ = false;
             DestroyDefaultFields();
             FreeRows();
             throw;
@@ -423,7 +421,6 @@ void TRowSet::SetActive(bool active) {
     state_ = TDataSetState::dsInactive;
     editBackup_.reset();
     modified_ = false;
-    cursorOpen_ = false;
     InternalClose();
     DestroyDefaultFields();
     FreeRows();

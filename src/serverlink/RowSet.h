@@ -262,8 +262,6 @@ protected:
     virtual void InternalDelete() {}
     // Before an inserted row is dropped by Cancel.
     virtual void InternalCancelInsert() {}
-    // Whether the cursor is open; the state follows it.
-    virtual bool IsCursorOpen() const { return cursorOpen_; }
 
     void CheckActive() const;
     void CheckEditing() const;
@@ -290,7 +288,6 @@ private:
     int position_ = -1;
     bool bof_ = true, eof_ = true;
     TDataSetState state_ = TDataSetState::dsInactive;
-    bool cursorOpen_ = false;
     bool modified_ = false;
     TBookmark nextBookmark_ = 1;
     std::optional<TCachePiece> editBackup_; // the pieces at Edit, put back by Cancel
