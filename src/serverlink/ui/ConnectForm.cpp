@@ -1,0 +1,339 @@
+#include "serverlink/ui/ConnectForm.h"
+
+#include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
+#include "serverlink/DataModuleStrings.h"
+#include "serverlink/ui/AliasEditForm.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace fenrik {
+namespace {
+
+QString Text(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// A caption of the typed-in page without its mnemonic, for the description rows.
+QString Plain(const char* s) {
+    return Text(s).remove(QLatin1Char('&'));
+}
+
+// Exceptions must not cross the event loop: a failure is shown as the application shows errors.
+template <typename F> void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowErrorMsg(e.what());
+    }
+}
+
+// The password shows as "*", whatever the style's own mask character is.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+TConForm::TConForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ConForm"));
+    setWindowTitle(Text(text::kConFormCaption));
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    // "Connections": the alias box, its buttons and the chosen alias's values.
+    ConnectionsPage = new QWidget;
+    ConnectionsPage->setObjectName(QStringLiteral("ConnectionsPage"));
+    ConnectionLabel = new QLabel(Text(text::kConnectionLabel), ConnectionsPage);
+    AliasCB = new QComboBox(ConnectionsPage);
+    AliasCB->setObjectName(QStringLiteral("AliasCB"));
+    ConnectionLabel->setBuddy(AliasCB);
+    auto makeButton = [&](const char* hint, const char* name, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(ConnectionsPage);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(Text(hint));
+        b->setAccessibleName(Text(hint));
+        b->setFocusPolicy(Qt::StrongFocus);
+        return b;
+    };
+    SpeedButton1 = makeButton(text::kNewConnection, "SpeedButton1", QStyle::SP_FileDialogNewFolder);
+    SpeedButton2 = makeButton(text::kEditConnection, "SpeedButton2", QStyle::SP_FileDialogDetailedView);
+    SpeedButton3 = makeButton(text::kDeleteConnection, "SpeedButton3", QStyle::SP_TrashIcon);
+    auto* aliasRow = new QHBoxLayout;
+    aliasRow->addWidget(ConnectionLabel);
+    aliasRow->addWidget(AliasCB, 1);
+    aliasRow->addWidget(SpeedButton1);
+    aliasRow->addWidget(SpeedButton2);
+    aliasRow->addWidget(SpeedButton3);
+
+    DescriptionGroup = new QGroupBox(Text(text::kDescriptionGroup), ConnectionsPage);
+    auto* description = new QFormLayout(DescriptionGroup);
+    auto addDescription = [&](const char* caption, const char* name) {
+        auto* value = new QLabel(DescriptionGroup);
+        value->setObjectName(QLatin1String(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        description->addRow(Plain(caption), value);
+        return value;
+    };
+    AddressLbl = addDescription(text::kAddressLabel, "AddressLbl");
+    HostLbl = addDescription(text::kHostLabel, "HostLbl");
+    PortLbl = addDescription(text::kPortLabel, "PortLbl");
+    NamespaceLbl = addDescription(text::kNamespaceLabel, "NamespaceLbl");
+    TimeOutLbl = addDescription(text::kTimeOutLabel, "TimeOutLbl");
+    AppNameLbl = addDescription(text::kAppNameLabel, "AppNameLbl");
+    ClassNameLbl = addDescription(text::kClassNameLabel, "ClassNameLbl");
+    auto* connectionsLayout = new QVBoxLayout(ConnectionsPage);
+    connectionsLayout->addLayout(aliasRow);
+    connectionsLayout->addWidget(DescriptionGroup);
+    connectionsLayout->addStretch();
+
+    // "User connect": the values typed in.
+    UserConnectPage = new QWidget;
+    UserConnectPage->setObjectName(QStringLiteral("UserConnectPage"));
+    auto* typed = new QFormLayout(UserConnectPage);
+    auto addEdit = [&](QFormLayout* layout, QWidget* owner, const char* caption, const char* name) {
+        auto* edit = new QLineEdit(owner);
+        edit->setObjectName(QLatin1String(name));
+        auto* label = new QLabel(Text(caption), owner);
+        label->setBuddy(edit);
+        layout->addRow(label, edit);
+        return edit;
+    };
+    AddressEdit = addEdit(typed, UserConnectPage, text::kAddressLabel, "AddressEdit");
+    HostEdit = addEdit(typed, UserConnectPage, text::kHostLabel, "HostEdit");
+    PortEdit = addEdit(typed, UserConnectPage, text::kPortLabel, "PortEdit");
+    NamespaceEdit = addEdit(typed, UserConnectPage, text::kNamespaceLabel, "NamespaceEdit");
+    TimeOutEdit = addEdit(typed, UserConnectPage, text::kTimeOutLabel, "TimeOutEdit");
+    AppNameEdit = addEdit(typed, UserConnectPage, text::kAppNameLabel, "AppNameEdit");
+    ClassNameEdit = addEdit(typed, UserConnectPage, text::kClassNameLabel, "ClassNameEdit");
+
+    PageControl->addTab(ConnectionsPage, Text(text::kConnectionsPage));
+    PageControl->addTab(UserConnectPage, Text(text::kUserConnectPage));
+
+    // Below the pages: the credentials and the buttons.
+    auto* login = new QFormLayout;
+    LoginEdit = addEdit(login, this, text::kLoginLabel, "LoginEdit");
+    PasswordEdit = addEdit(login, this, text::kPasswordLabel, "PasswordEdit");
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    auto* starStyle = new StarPasswordStyle;
+    starStyle->setParent(PasswordEdit);
+    PasswordEdit->setStyle(starStyle);
+
+    ConnectBtn = new QPushButton(Text(text::kConnectButton), this);
+    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
+    ConnectBtn->setDefault(true);
+    CancelBtn = new QPushButton(Text(text::kConFormCancelButton), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ConnectBtn);
+    buttons->addWidget(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+    layout->addLayout(login);
+    layout->addLayout(buttons);
+
+    // Tab order follows the layout: pages, credentials, buttons.
+    setTabOrder(PageControl, AliasCB);
+    setTabOrder(AliasCB, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton3);
+    setTabOrder(SpeedButton3, AddressEdit);
+    setTabOrder(AddressEdit, HostEdit);
+    setTabOrder(HostEdit, PortEdit);
+    setTabOrder(PortEdit, NamespaceEdit);
+    setTabOrder(NamespaceEdit, TimeOutEdit);
+    setTabOrder(TimeOutEdit, AppNameEdit);
+    setTabOrder(AppNameEdit, ClassNameEdit);
+    setTabOrder(ClassNameEdit, LoginEdit);
+    setTabOrder(LoginEdit, PasswordEdit);
+    setTabOrder(PasswordEdit, ConnectBtn);
+    setTabOrder(ConnectBtn, CancelBtn);
+
+    connect(ConnectBtn, &QPushButton::clicked, this, &TConForm::ConnectBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TConForm::reject);
+    connect(AliasCB, &QComboBox::currentIndexChanged, this, &TConForm::AliasCBChange);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TConForm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TConForm::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TConForm::SpeedButton3Click);
+
+    editForm_ = new TEditForm(this);
+}
+
+TConForm::~TConForm() = default;
+
+void TConForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Guarded([this] { FormShow(); });
+}
+
+void TConForm::EnableAliasControls(bool enable) {
+    ConnectionLabel->setEnabled(enable);
+    AliasCB->setEnabled(enable);
+    DescriptionGroup->setEnabled(enable);
+    SpeedButton2->setEnabled(enable);
+    SpeedButton3->setEnabled(enable);
+}
+
+void TConForm::ClearDescription() {
+    for (QLabel* l : {AddressLbl, HostLbl, PortLbl, NamespaceLbl, TimeOutLbl, AppNameLbl, ClassNameLbl})
+        l->clear();
+}
+
+void TConForm::FormShow() {
+    aliases_.clear();
+    {
+        const QSignalBlocker block(AliasCB);
+        AliasCB->clear();
+    }
+    ClearDescription();
+    aliases_ = store_.Load();
+    if (!aliases_.empty()) {
+        EnableAliasControls(true);
+        PageControl->setCurrentWidget(ConnectionsPage);
+        {
+            const QSignalBlocker block(AliasCB);
+            for (const TAlias& a : aliases_)
+                AliasCB->addItem(ToQString(a.Name));
+        }
+        const int last = FindAlias(aliases_, store_.LastAlias());
+        {
+            const QSignalBlocker block(AliasCB);
+            AliasCB->setCurrentIndex(last >= 0 ? last : 0);
+        }
+        AliasCBChange();
+    } else {
+        EnableAliasControls(false);
+        PageControl->setCurrentWidget(UserConnectPage);
+    }
+    values_.UserName = store_.LastLogon();
+    LoginEdit->setText(ToQString(values_.UserName));
+}
+
+void TConForm::AliasCBChange() {
+    const int i = AliasCB->currentIndex();
+    if (i < 0 || i >= static_cast<int>(aliases_.size())) {
+        ClearDescription();
+        return;
+    }
+    const TAlias& a = aliases_[static_cast<std::size_t>(i)];
+    AddressLbl->setText(ToQString(a.Address));
+    HostLbl->setText(ToQString(a.Host));
+    PortLbl->setText(ToQString(a.Port));
+    NamespaceLbl->setText(ToQString(a.NameSpace));
+    TimeOutLbl->setText(ToQString(a.TimeOut));
+    AppNameLbl->setText(ToQString(a.AppName));
+    ClassNameLbl->setText(ToQString(a.ClassName));
+}
+
+void TConForm::ConnectBtnClick() {
+    if (PageControl->currentWidget() == UserConnectPage) {
+        // The time-out, application name and class name keep their values.
+        values_.AliasName.clear();
+        values_.Address = FromQString(AddressEdit->text());
+        values_.Host = FromQString(HostEdit->text());
+        values_.Port = FromQString(PortEdit->text());
+        values_.NameSpace = FromQString(NamespaceEdit->text());
+    } else {
+        const int i = AliasCB->currentIndex();
+        if (i < 0 || i >= static_cast<int>(aliases_.size()))
+            return;
+        const TAlias& a = aliases_[static_cast<std::size_t>(i)];
+        values_.AliasName = a.Name;
+        values_.Address = a.Address;
+        values_.Host = a.Host;
+        values_.Port = a.Port;
+        values_.NameSpace = a.NameSpace;
+        values_.TimeOut = a.TimeOut;
+        values_.AppName = a.AppName;
+        values_.ClassName = a.ClassName;
+    }
+    values_.UserName = FromQString(LoginEdit->text());
+    values_.Password = FromQString(PasswordEdit->text());
+    accept();
+}
+
+void TConForm::done(int result) {
+    Guarded([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TConForm::FormClose() {
+    // The user name only: the password is never stored.
+    store_.SetLastLogon(values_.UserName);
+    if (PageControl->currentWidget() == ConnectionsPage && !values_.AliasName.empty())
+        store_.SetLastAlias(values_.AliasName);
+}
+
+void TConForm::SpeedButton1Click() {
+    TAlias alias;
+    if (!editForm_->EditNew(aliases_, alias))
+        return;
+    Guarded([&] {
+        store_.Write(alias);
+        aliases_.push_back(alias);
+        EnableAliasControls(true);
+        const QSignalBlocker block(AliasCB);
+        AliasCB->addItem(ToQString(alias.Name));
+        AliasCB->setCurrentIndex(AliasCB->count() - 1);
+    });
+    AliasCBChange();
+}
+
+void TConForm::SpeedButton2Click() {
+    const int i = AliasCB->currentIndex();
+    if (i < 0 || i >= static_cast<int>(aliases_.size()))
+        return;
+    TAlias alias = aliases_[static_cast<std::size_t>(i)];
+    if (!editForm_->EditExisting(alias))
+        return;
+    Guarded([&] {
+        store_.Write(alias);
+        aliases_[static_cast<std::size_t>(i)] = alias;
+    });
+    AliasCBChange();
+}
+
+void TConForm::SpeedButton3Click() {
+    const int i = AliasCB->currentIndex();
+    if (i < 0 || i >= static_cast<int>(aliases_.size()))
+        return;
+    if (UserDialogs().MessageDlg(text::kRemoveConnection, TMsgDlgType::mtConfirmation, mbYes | mbNo,
+                                 ApplicationTitle()) == TModalResult::mrNo)
+        return;
+    Guarded([&] {
+        store_.Remove(aliases_[static_cast<std::size_t>(i)].Name);
+        aliases_.erase(aliases_.begin() + i);
+        const QSignalBlocker block(AliasCB);
+        AliasCB->removeItem(i);
+        if (aliases_.empty()) {
+            EnableAliasControls(false);
+            AliasCB->setCurrentIndex(-1);
+        } else {
+            AliasCB->setCurrentIndex(0);
+        }
+    });
+    AliasCBChange();
+}
+
+} // namespace fenrik
