@@ -85,6 +85,13 @@ TDM::TDM(const TConnectionValues& values, THive* hive) : VR(hive), values_(value
     CC.OnTerminalOutput = [this](TMConnect& sender, const std::string& value) {
         CCTerminalOutput(sender, value);
     };
+    CLQ.SetCacheConnect(&CC);
+    CLQ.SetDelimiter(text::kListQueryDelimiter);
+    CLQ.SetCacheQueries(
+        {text::kEmptyListQuery, text::kEmptyListQuery, text::kEmptyListQuery, text::kEmptyListQuery});
+    // Its string fields F0 to F9 of size 40 are every server dataset's own.
+    COH.CacheConnect = &CC;
+    COH.CacheListQuery = &CLQ;
     // Errors of creation are the application's to show; the connection then stays inactive.
     try {
         DeclareProgramSettings(VR);
@@ -180,8 +187,11 @@ void TDM::ShowClassProgress(const std::string& text, const std::string& classNam
 }
 
 void TDM::GetSubclasses(std::vector<std::string>& strings, const std::string& className, int majorVersion) {
+    COH.RunQuery(text::kClassDefinitionClass, text::kClassInfoQuery, {});
     std::vector<TClassInfoRow> rows;
-    // TODO(COH/CLQ): read the rows of "ClassInfo" of "%ClassDefinition" through COH into CLQ.
+    if (CLQ.FieldCount() >= 2)
+        for (CLQ.First(); !CLQ.Eof(); CLQ.Next())
+            rows.push_back({CLQ.Fields(0).AsString(), CLQ.Fields(1).AsString()});
     std::vector<std::string> found = SubclassesOf(rows, className, majorVersion);
     strings.insert(strings.end(), found.begin(), found.end());
 }

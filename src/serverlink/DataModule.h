@@ -6,6 +6,8 @@
 
 #include "serverlink/Connection.h"
 #include "serverlink/ConnectionValues.h"
+#include "serverlink/ListQuery.h"
+#include "serverlink/ObjectHolder.h"
 #include "serverlink/Settings.h"
 
 #include <string>
@@ -53,7 +55,8 @@ public:
 
     TMConnect CC;
     TVRegistry VR;
-    // TODO(COH/CLQ): the class-query runner and the list query join here once their headers are in.
+    TMListQuery CLQ{"CLQ"};
+    TMObjectHolder COH;
 
     // Where output goes; nothing is shown until the main window sets itself here.
     void SetOutputSink(TOutputSink* sink) { sink_ = sink; }

@@ -15,8 +15,6 @@ inline constexpr char kSubscribeDebugEvents[] =
 // Each of the list query's four queries: quit with an empty string.
 inline constexpr char kEmptyListQuery[] = " q \"\"";
 inline constexpr char kListQueryDelimiter[] = "~";
-inline constexpr int kListQueryFieldCount = 10;
-inline constexpr int kListQueryFieldSize = 40;
 inline constexpr char kClassDefinitionClass[] = "%ClassDefinition";
 inline constexpr char kClassInfoQuery[] = "ClassInfo";
 inline constexpr char kReconnectNotActive[] = "The connection was not opened.";

@@ -1,5 +1,7 @@
 #include "serverlink/DataModule.h"
 
+#include "DataSetServer.h"
+
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/ListCodec.h"
 #include "support/FakeServer.h"
@@ -300,7 +302,42 @@ TEST_F(DataModuleTest, ErrorOfTheRestoringConnectionGoesToTheCaller) {
     EXPECT_EQ(dialogs.shown[0].text, "Can't create new job.");
 }
 
+TEST_F(DataModuleTest, ListQueryAndQueryRunnerAreBoundToTheConnection) {
+    TDM dm(values);
+    EXPECT_EQ(dm.CLQ.CacheConnect(), &dm.CC);
+    EXPECT_EQ(dm.CLQ.Delimiter(), "~");
+    for (const std::string* code : {&dm.CLQ.CacheQueries().SelectQuery, &dm.CLQ.CacheQueries().CreateQuery,
+                                    &dm.CLQ.CacheQueries().UpdateQuery, &dm.CLQ.CacheQueries().DeleteQuery})
+        EXPECT_EQ(*code, " q \"\"");
+    ASSERT_EQ(dm.CLQ.FieldDefs().Count(), 10);
+    EXPECT_EQ(dm.CLQ.FieldDefs()[9].Name, "F9");
+    EXPECT_EQ(dm.CLQ.FieldDefs()[0].Size, 40);
+    EXPECT_EQ(dm.COH.CacheConnect, &dm.CC);
+    EXPECT_EQ(dm.COH.CacheListQuery, &dm.CLQ);
+}
+
 // ---- subclasses ----
+
+TEST(DataModuleSubclasses, ReadFromTheClassDictionaryThroughTheQueryRunner) {
+    ScriptedDialogs dialogs;
+    TempHive hive;
+    DataSetServer fake;
+    fake.cc.SetActive(false); // the data module makes its own connection
+    fake.Answer("$$GetVersion^%apiOBJ()", "Cache for Linux 5.0.21 (Build 6408)");
+    fake.Answer("MOREFTEMP", "1@%Library.CompiledQuery");
+    fake.Answer("MOREFTEMP.Name", "ClassInfo");
+    fake.Answer("MOREFTEMP.ClassName", "%Library.ClassDefinition");
+    fake.Answer("MOREFTEMP.RowSpec", "Name:%String,Super:%String");
+    fake.Answer("MOREFTEMP.ContainId", "0");
+    fake.Groups(
+        R"($$CallFunc($na(MCode("CLQ")),"CLQ"))",
+        {"User.Base~%Library.Persistent", "User.Child~User.Base", "User.Grand~Child", "User.Other~", "1"});
+    TDM dm(ValuesFor(fake.server));
+    ASSERT_TRUE(dm.CC.Active());
+    std::vector<std::string> strings;
+    dm.GetSubclasses(strings, "User.Base", 5);
+    EXPECT_EQ(strings, (std::vector<std::string>{"User.Base", "User.Child", "User.Grand"}));
+}
 
 TEST(DataModuleSubclasses, DirectAndIndirectSubclassesByNormalisedName) {
     const std::vector<TClassInfoRow> rows = {
