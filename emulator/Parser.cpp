@@ -1322,29 +1322,36 @@ struct PatAtom {
     std::string text;
 };
 
-bool MatchFrom(std::string_view s, std::size_t pos, const std::vector<PatAtom>& atoms, std::size_t ai) {
+// Whether atoms[ai..] match s from pos. A failed (pos, atom) pair is remembered, so backtracking
+// stays polynomial however the pattern repeats.
+bool MatchFrom(std::string_view s, std::size_t pos, const std::vector<PatAtom>& atoms, std::size_t ai,
+               std::vector<char>& failed) {
     if (ai == atoms.size())
         return pos == s.size();
+    char& known = failed[ai * (s.size() + 1) + pos];
+    if (known)
+        return false;
     const PatAtom& a = atoms[ai];
     int count = 0;
     std::size_t p = pos;
-    // Try every repeat count from min up, the least first (patterns here are short).
     for (;;) {
-        if (count >= a.min && MatchFrom(s, p, atoms, ai + 1))
+        if (count >= a.min && MatchFrom(s, p, atoms, ai + 1, failed))
             return true;
         if (a.max >= 0 && count >= a.max)
-            return false;
+            break;
         if (a.literal) {
-            if (s.substr(p, a.text.size()) != a.text || a.text.empty())
-                return false;
+            if (a.text.empty() || s.substr(p, a.text.size()) != a.text)
+                break;
             p += a.text.size();
         } else {
             if (p >= s.size() || !ClassMatch(s[p], a.codes))
-                return false;
+                break;
             ++p;
         }
         ++count;
     }
+    known = 1;
+    return false;
 }
 
 } // namespace
@@ -1356,7 +1363,8 @@ bool MatchPattern(std::string_view text, std::string_view pat) {
         bool any = false;
         out = 0;
         while (i < pat.size() && IsDigit(pat[i])) {
-            out = out * 10 + (pat[i] - '0');
+            if (out < 1000000) // longer than any string: more digits change nothing
+                out = out * 10 + (pat[i] - '0');
             ++i;
             any = true;
         }
@@ -1401,7 +1409,8 @@ bool MatchPattern(std::string_view text, std::string_view pat) {
         }
         atoms.push_back(std::move(a));
     }
-    return MatchFrom(text, 0, atoms, 0);
+    std::vector<char> failed(atoms.size() * (text.size() + 1), 0);
+    return MatchFrom(text, 0, atoms, 0, failed);
 }
 
 } // namespace fenrik::emu
