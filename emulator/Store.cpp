@@ -313,9 +313,10 @@ void GlobalStore::Replay(const std::string& payload) {
         return;
     auto text = [&](std::size_t i) { return i < items.size() && items[i] ? items[i]->s : std::string{}; };
     std::string op = text(0), ns = text(1), name = text(2);
-    std::size_t count = static_cast<std::size_t>(std::atoi(text(3).c_str()));
-    if (4 + count > items.size())
+    long n = std::atol(text(3).c_str());
+    if (n < 0 || static_cast<std::size_t>(n) + 4 > items.size())
         return;
+    std::size_t count = static_cast<std::size_t>(n);
     Path path;
     for (std::size_t i = 0; i < count; ++i)
         path.push_back(SubKey::From(Value(text(4 + i))));
