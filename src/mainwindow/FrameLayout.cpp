@@ -1,0 +1,124 @@
+#include "mainwindow/FrameLayout.h"
+
+#include "mainwindow/MainStrings.h"
+#include "platform/CodePage.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Piece.h"
+#include "serverlink/Settings.h"
+
+#include <QByteArray>
+#include <algorithm>
+
+namespace fenrik {
+
+bool TOutputWindowLayout::Show(int clientHeight) {
+    if (InnerHeight > 1)
+        return false;
+    OuterHeight = (OutputHeight > 1 ? OutputHeight : clientHeight / 6) + StatusBarHeight;
+    InnerHeight = OuterHeight - StatusBarHeight;
+    OutputHeight = InnerHeight; // as the panel's resize would record it
+    return true;
+}
+
+bool TOutputWindowLayout::Hide() {
+    if (InnerHeight == 0)
+        return false;
+    OutputHeight = InnerHeight;
+    InnerHeight = 0;
+    OuterHeight = StatusBarHeight;
+    return true;
+}
+
+void TOutputWindowLayout::OuterResized(int outerHeight) {
+    OuterHeight = AllowedOuterHeight(outerHeight);
+    InnerHeight = OuterHeight - StatusBarHeight;
+    if (InnerHeight != 0)
+        OutputHeight = InnerHeight;
+}
+
+int FirstStatusPanelWidth(int statusBarWidth, const std::vector<int>& otherPanelWidths) {
+    int width = statusBarWidth - 30;
+    for (int w : otherPanelWidths)
+        width -= w;
+    return width;
+}
+
+TWindowPlacement ReadPlacement(const TVRegistry& settings) {
+    auto value = [&settings](const char* name) {
+        return settings.GetValue(name, std::string(text::kMainWindowKey)).AsInteger();
+    };
+    return {value(text::kLeftValue), value(text::kTopValue), value(text::kWidthValue),
+            value(text::kHeightValue), value(text::kWindowStateValue)};
+}
+
+void WritePlacement(TVRegistry& settings, const TWindowPlacement& normalBounds, int windowState) {
+    const std::string key = text::kMainWindowKey;
+    settings.SetValue(text::kWindowStateValue, windowState, key);
+    settings.SetValue(text::kLeftValue, normalBounds.Left, key);
+    settings.SetValue(text::kTopValue, normalBounds.Top, key);
+    settings.SetValue(text::kWidthValue, normalBounds.Width, key);
+    settings.SetValue(text::kHeightValue, normalBounds.Height, key);
+}
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> ClassFilterPresets(const std::vector<std::string>& classNames) {
+    std::vector<std::string> list;
+    for (const std::string& name : classNames) {
+        const std::size_t dot = name.rfind('.');
+        list.push_back((dot == std::string::npos ? std::string() : name.substr(0, dot)) + ".*");
+    }
+    list.push_back(text::kAnyName);
+    return Sorted(std::move(list));
+}
+
+std::vector<std::string> RoutineFilterPresets() {
+    return Sorted({"*.*", "*.MAC;*.INT;*.INC", "*.MAC;*.INC", "*.MAC", "*.INT", "*.INC", "*.BAS"});
+}
+
+std::vector<std::string> CSPFilterPresets() {
+    return Sorted({"*", "*.CSP", "*.CSR", "*.CSP;*.CSR"});
+}
+
+bool ClassFilterPresetsApply(int serverMajorVersion) {
+    return serverMajorVersion > 3;
+}
+
+double ServerVersionNumber(const std::string& versionAnswer) {
+    TCachePiece words(versionAnswer, ' ');
+    TCachePiece numbers(words.GetPiece(3), '.');
+    auto number = [](const std::string& text) {
+        try {
+            std::size_t used = 0;
+            const int value = std::stoi(text, &used);
+            return used == text.size() ? value : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    return number(numbers.GetPiece(0)) + number(numbers.GetPiece(1)) * 0.1;
+}
+
+std::string ClassDocumentationAddress(const std::string& server, const std::string& port,
+                                      const std::string& library, const std::string& className,
+                                      const std::string& member) {
+    auto encode = [](const std::string& name) {
+        return ToQString(name).toUtf8().toPercentEncoding().toStdString();
+    };
+    return Format(text::kDocumentationAddress,
+                  {server, port, encode(library), encode(className), encode(member)});
+}
+
+bool KeepAliveMayRun(bool connectionActive, bool requestRunning, bool modalBoxUp) {
+    return connectionActive && !requestRunning && !modalBoxUp;
+}
+
+} // namespace fenrik

@@ -1,0 +1,119 @@
+#pragma once
+// The texts of the program's start-up and main window frame: captions, hints, messages, server
+// command texts and settings names, each written once here and used letter for letter.
+
+namespace fenrik::text {
+
+// Start-up.
+inline constexpr char kProgramTitle[] = "Ostravine Fenrik";
+inline constexpr char kWindowTitleFormat[] = "[%s,%s] %s";
+inline constexpr char kLogoResource[] = "TARVELLOGO";
+inline constexpr int kMaxConnectAttempts = 81;
+// More values than this on the command line and the connection dialog is not shown.
+inline constexpr int kDialogGivenCountLimit = 5;
+
+// Command-line switches, in the order they are tested.
+inline constexpr char kSwitchStartClass[] = "-f";
+inline constexpr char kSwitchHost[] = "-h";
+inline constexpr char kSwitchAddress[] = "-a";
+inline constexpr char kSwitchPort[] = "-p";
+inline constexpr char kSwitchTimeOut[] = "-t";
+inline constexpr char kSwitchNameSpace[] = "-n";
+inline constexpr char kSwitchAlias[] = "-s";
+inline constexpr char kSwitchUnused[] = "-c";
+inline constexpr char kSwitchUserName[] = "-u";
+inline constexpr char kSwitchPassword[] = "-w";
+inline constexpr char kSwitchAppName[] = "-g";
+
+// Server texts of the frame.
+inline constexpr char kKeepAliveExpr[] = "$H";
+inline constexpr char kWebServerPortExpr[] = "$get(^%SYS(\"WebServer\",\"Port\"))";
+inline constexpr char kDocumentationAddress[] =
+    "http://%s:%s/csp/documatic/%%25CSP.Documatic.cls?LIBRARY=%s&CLASSNAME=%s&MEMBER=%s";
+inline constexpr char kClassExistsExpr[] = "##class(%s).%%ExistsId(\"%s\")";
+inline constexpr char kCompiledClassClass[] = "%CompiledClass";
+inline constexpr char kProjectClass[] = "%TarvProject";
+inline constexpr char kProjectClassMissing[] =
+    "Could not find %%Library.TarvProject class that is required for %s to work correctly. Please, "
+    "install and compile %%Library.TarvProject class in %%CACHELIB namespace.";
+inline constexpr char kClassNotFound[] = "Class '%s' not found!";
+inline constexpr int kKeepAliveIntervalMs = 60000;
+inline constexpr int kControlFocusIntervalMs = 50;
+
+// Settings-store names.
+inline constexpr char kMainWindowKey[] = "MainWindow";
+inline constexpr char kLeftValue[] = "Left";
+inline constexpr char kTopValue[] = "Top";
+inline constexpr char kWidthValue[] = "Width";
+inline constexpr char kHeightValue[] = "Height";
+inline constexpr char kWindowStateValue[] = "WindowState";
+inline constexpr char kToolbarsKey[] = "Toolbars";
+inline constexpr char kMainToolbarValue[] = "Main";
+inline constexpr char kPaletteValue[] = "Palette";
+inline constexpr char kClassFilterValue[] = "ClassFilter";
+inline constexpr char kFilterActiveValue[] = "FilterActive";
+inline constexpr char kGlobalFilterValue[] = "GlobalFilter";
+inline constexpr char kGlobalFilterActiveValue[] = "GlobalFilterActive";
+inline constexpr char kNavigationVisibleValue[] = "NavigationVisible";
+inline constexpr char kCodeCompleteValue[] = "CodeComplete";
+inline constexpr char kCodeCompleteTimeOutValue[] = "CodeCompleteTimeOut";
+// The toolbar positions, stored on the hive directly under root + this.
+inline constexpr char kToolbarsSubKey[] = "\\Toolbars";
+inline constexpr char kToolbarStateValue[] = "State";
+
+// Window and pages.
+inline constexpr char kClassesPage[] = "Classes";
+inline constexpr char kObjectInspectorPage[] = "Object Inspector";
+inline constexpr char kGlobalsPage[] = "Globals";
+inline constexpr char kRoutinesPage[] = "Routines";
+inline constexpr char kProjectPage[] = "Project";
+inline constexpr char kCSPPage[] = "CSP";
+inline constexpr char kDesignPage[] = "Design";
+
+// Output window.
+inline constexpr char kMessagesPage[] = "Messages";
+inline constexpr char kImportPage[] = "Import";
+inline constexpr char kEventLogPage[] = "Event Log";
+inline constexpr char kTimeColumn[] = "Time";
+inline constexpr char kApplicationColumn[] = "Application";
+inline constexpr char kMessageColumn[] = "Message";
+inline constexpr char kCopyAllText[] = "Copy All Text to Clipboard";
+inline constexpr char kCopyLine[] = "Copy Line to Clipboard";
+inline constexpr char kClearMessages[] = "Clear messages";
+inline constexpr char kViewSource[] = "View Source";
+
+// Status bar.
+inline constexpr int kStatusPanelCount = 9;
+inline constexpr char kCapsPanel[] = " CAPS ";
+inline constexpr char kNumPanel[] = " NUM ";
+inline constexpr char kLockPanel[] = " RO ";
+inline constexpr char kPanel6Hint[] = "...";
+inline constexpr char kCaretPanelHint[] = "Code lines";
+inline constexpr char kReady[] = "Ready";
+
+// Toolbars.
+inline constexpr char kMainToolbar[] = "Main";
+inline constexpr char kPaletteToolbar[] = "Pallete";
+inline constexpr char kNavigationToolbar[] = "Navigation";
+inline constexpr char kSaveHint[] = "Save|Saves current item (class, routine, CSP or project)";
+inline constexpr char kCompileHint[] = "Compile|Compiles current item (class, routine or all project items)";
+inline constexpr char kCategoriesHint[] = "Components categories";
+inline constexpr char kGoToHint[] = "Go to";
+inline constexpr char kViewOtherHint[] = "View 'Other'";
+inline constexpr char kJumpBraceHint[] = "Jump to matching brace/parenthesis";
+
+// Menu of this edition.
+inline constexpr char kFileMenu[] = "&File";
+inline constexpr char kNewClassFormItem[] = "New ClassForm...";
+inline constexpr char kCompileDialogItem[] = "Compile...";
+inline constexpr char kRunItem[] = "Run";
+inline constexpr char kSaveItem[] = "&Save";
+inline constexpr char kExitItem[] = "E&xit";
+
+// Filter controls.
+inline constexpr char kApplyFilterHint[] = "Apply Filter";
+inline constexpr char kLookUpDelimiter[] = "-------------------";
+inline constexpr char kAnyName[] = "*";
+inline constexpr char kAnyRoutine[] = "*.*";
+
+} // namespace fenrik::text

@@ -1,0 +1,136 @@
+#include "mainwindow/FrameLayout.h"
+#include "mainwindow/FrameSeams.h"
+#include "serverlink/Settings.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+TEST(OutputWindowLayout, KeepsItsHeightAcrossHideAndShow) {
+    TOutputWindowLayout layout;
+    layout.StatusBarHeight = 19;
+    // First show: a sixth of the client height.
+    EXPECT_TRUE(layout.Show(600));
+    EXPECT_EQ(layout.InnerHeight, 100);
+    EXPECT_EQ(layout.OuterHeight, 119);
+    EXPECT_FALSE(layout.Show(600)); // already shown
+    layout.OuterResized(169);       // the user drags the splitter
+    EXPECT_EQ(layout.OutputHeight, 150);
+    EXPECT_TRUE(layout.Hide());
+    EXPECT_EQ(layout.InnerHeight, 0);
+    EXPECT_EQ(layout.OuterHeight, 19);
+    EXPECT_FALSE(layout.Hide());
+    EXPECT_TRUE(layout.Show(900)); // the window grew meanwhile
+    EXPECT_EQ(layout.InnerHeight, 150);
+}
+
+TEST(OutputWindowLayout, OuterPanelNeverBelowTheStatusBar) {
+    TOutputWindowLayout layout;
+    layout.StatusBarHeight = 19;
+    layout.Show(600);
+    layout.OuterResized(5);
+    EXPECT_EQ(layout.OuterHeight, 19);
+    EXPECT_EQ(layout.InnerHeight, 0);
+    EXPECT_EQ(layout.OutputHeight, 100); // a collapse does not forget the last height
+}
+
+TEST(StatusBar, FirstPanelTakesTheRest) {
+    EXPECT_EQ(FirstStatusPanelWidth(1000, {150, 5, 38, 34, 25, 10, 60}), 1000 - 322 - 30);
+}
+
+TEST(Placement, DefaultsThenWrittenValuesComeBack) {
+    TempHive hive;
+    {
+        TVRegistry settings(hive.hive.get());
+        DeclareProgramSettings(settings);
+        settings.Loaded();
+        const TWindowPlacement p = ReadPlacement(settings);
+        EXPECT_EQ(p.Left, 47);
+        EXPECT_EQ(p.Top, 59);
+        EXPECT_EQ(p.Width, 705);
+        EXPECT_EQ(p.Height, 506);
+        EXPECT_EQ(p.WindowState, 0);
+        WritePlacement(settings, {10, 20, 800, 600, 0}, 2);
+    }
+    TVRegistry next(hive.hive.get());
+    DeclareProgramSettings(next);
+    next.Loaded();
+    const TWindowPlacement p = ReadPlacement(next);
+    EXPECT_EQ(p.Left, 10);
+    EXPECT_EQ(p.Top, 20);
+    EXPECT_EQ(p.Width, 800);
+    EXPECT_EQ(p.Height, 600);
+    EXPECT_EQ(p.WindowState, 2);
+}
+
+TEST(FilterPresets, ClassesRoutinesAndCSPFiles) {
+    EXPECT_EQ(ClassFilterPresets({"User.A", "User.B", "Plain"}),
+              (std::vector<std::string>{"*", ".*", "User.*"}));
+    EXPECT_EQ(ClassFilterPresets({"My.Pkg.Form"}), (std::vector<std::string>{"*", "My.Pkg.*"}));
+    EXPECT_FALSE(ClassFilterPresetsApply(3));
+    EXPECT_TRUE(ClassFilterPresetsApply(4));
+    EXPECT_EQ(RoutineFilterPresets().size(), 7u);
+    EXPECT_EQ(CSPFilterPresets(), (std::vector<std::string>{"*", "*.CSP", "*.CSP;*.CSR", "*.CSR"}));
+}
+
+TEST(ServerVersion, FourthWordMajorAndMinorTenths) {
+    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version 5.0.12 build 1"), 5.0);
+    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version 4.2"), 4.2);
+    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version x.7"), 0.7);
+    EXPECT_DOUBLE_EQ(ServerVersionNumber(""), 0.0);
+}
+
+TEST(Documentation, NamesArePercentEncoded) {
+    EXPECT_EQ(ClassDocumentationAddress("srv", "57772", "%SYS", "%Library.String", "%New"),
+              "http://srv:57772/csp/documatic/%25CSP.Documatic.cls?LIBRARY=%25SYS&CLASSNAME=%25Library.String"
+              "&MEMBER=%25New");
+    // A name cannot add parameters or break the address.
+    EXPECT_EQ(ClassDocumentationAddress("srv", "80", "USER", "User.A", "x&MEMBER=y #z"),
+              "http://srv:80/csp/documatic/%25CSP.Documatic.cls?LIBRARY=USER&CLASSNAME=User.A"
+              "&MEMBER=x%26MEMBER%3Dy%20%23z");
+}
+
+TEST(KeepAlive, SkipsWhileARequestRunsOrAModalBoxIsUp) {
+    EXPECT_TRUE(KeepAliveMayRun(true, false, false));
+    EXPECT_FALSE(KeepAliveMayRun(false, false, false));
+    EXPECT_FALSE(KeepAliveMayRun(true, true, false));
+    EXPECT_FALSE(KeepAliveMayRun(true, false, true));
+}
+
+class Participant : public TCloseParticipant {
+public:
+    Participant(std::string n, bool ok, std::vector<std::string>& log)
+        : name(std::move(n)), ok(ok), log(log) {}
+    bool AskToClose() override {
+        log.push_back("ask " + name);
+        return ok;
+    }
+    void CarryOutClose() override { log.push_back("close " + name); }
+    void ForgetClose() override { log.push_back("forget " + name); }
+    std::string name;
+    bool ok;
+    std::vector<std::string>& log;
+};
+
+TEST(CloseSequence, AsksEveryoneBeforeAnyoneActs) {
+    std::vector<std::string> log;
+    Participant classes("classes", true, log), project("project", true, log), tabs("tabs", true, log);
+    EXPECT_TRUE(QueryCloseAll({&classes, &project, &tabs}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ask classes", "ask project", "ask tabs", "close classes",
+                                             "close project", "close tabs"}));
+}
+
+TEST(CloseSequence, ACancelLeavesEverythingAsItWas) {
+    std::vector<std::string> log;
+    Participant classes("classes", true, log), project("project", true, log), tabs("tabs", false, log),
+        never("never", true, log);
+    EXPECT_FALSE(QueryCloseAll({&classes, &project, &tabs, &never}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ask classes", "ask project", "ask tabs", "forget classes",
+                                             "forget project", "forget tabs"}));
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "mainwindow/LookUpCompletion.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+
+namespace {
+
+const QString kDelimiter = QStringLiteral("-------------------");
+
+struct CompleteCase {
+    const char* name;
+    QStringList items;
+    QString typed;
+    int index; // -1: no match
+    QString text;
+    int selStart, selLength;
+};
+
+TEST(LookUpCompletion, CompletesTheTypedText) {
+    const QStringList abc = {"Alpha", "Beta", "Betamax"};
+    const QStringList grouped = {"Beta", "Local", kDelimiter, "Bar", "Beta"};
+    const CompleteCase cases[] = {
+        {"a first letter keeps its case, the rest is selected", abc, "b", 1, "beta", 1, 3},
+        {"typing on completes the longer item", abc, "betam", 2, "betamax", 5, 2},
+        {"an equal item is taken as written", abc, "BETA", 1, "Beta", 4, 0},
+        {"no item begins so", abc, "x", -1, "", 0, 0},
+        {"empty text completes nothing", abc, "", -1, "", 0, 0},
+        {"only below the delimiter", grouped, "be", 4, "beta", 2, 2},
+        {"items above the delimiter are not searched", grouped, "lo", -1, "", 0, 0},
+        {"the delimiter itself is never chosen", {kDelimiter, "-x"}, "-", 1, "-x", 1, 1},
+        {"Cyrillic compared without case",
+         {QString::fromUtf8("Привет")},
+         QString::fromUtf8("пр"),
+         0,
+         QString::fromUtf8("привет"),
+         2,
+         4},
+    };
+    for (const CompleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto match = CompleteTyped(c.items, kDelimiter, c.typed);
+        if (c.index < 0) {
+            EXPECT_FALSE(match.has_value());
+            continue;
+        }
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->Index, c.index);
+        EXPECT_EQ(match->Text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(match->SelStart, c.selStart);
+        EXPECT_EQ(match->SelLength, c.selLength);
+    }
+}
+
+TEST(LookUpCompletion, CompletionListRunsWhileItemsBeginWithTheText) {
+    const QStringList items = {"Alpha", "Beta", "Betamax", "Bravo", "Beta2"};
+    EXPECT_EQ(CompletionListItems(items, 1, "be"), (QStringList{"Beta", "Betamax"}));
+    EXPECT_TRUE(CompletionListItems(items, -1, "be").isEmpty());
+}
+
+TEST(LookUpCompletion, LeavingABoxThatMustComplete) {
+    const QStringList items = {"Alpha", "Beta"};
+    EXPECT_EQ(IndexOnExit(items, "zzz", 1), 1);             // the last matched item
+    EXPECT_EQ(IndexOnExit(items, "zzz", -1), 0);            // nothing matched: the first item
+    EXPECT_EQ(IndexOnExit(items, "beta", -1), 0);           // differs only in case: becomes an item
+    EXPECT_EQ(IndexOnExit(items, "Beta", 0), std::nullopt); // an item as written stays
+    EXPECT_EQ(IndexOnExit({}, "zzz", -1), std::nullopt);
+    EXPECT_EQ(IndexOfItem(items, "BETA"), 1);
+    EXPECT_EQ(IndexOfItem(items, "Gamma"), -1);
+}
+
+TEST(LookUpCompletion, ShortCutValues) {
+    EXPECT_EQ(MakeShortCut(kVkDown, ssAlt), 32808);
+    EXPECT_EQ(MakeShortCut('N', ssCtrl), 0x4000 + 'N');
+    EXPECT_EQ(MakeShortCut('N', ssCtrl | ssShift | ssAlt), 0xE000 + 'N');
+    EXPECT_EQ(MakeShortCut(256, ssAlt), 0);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "mainwindow/Startup.h"
+#include "mainwindow/StartupSwitches.h"
+#include "serverlink/DataModule.h"
+#include "serverlink/DataModuleStrings.h"
+#include "support/FakeServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+struct SwitchCase {
+    const char* name;
+    std::vector<std::string> args;
+    int given;
+    bool dialog;
+    TConnectionValues expected;
+    TDialogBoxTexts boxes;
+};
+
+TConnectionValues Values(std::string host, std::string port, std::string ns, std::string timeOut,
+                         std::string user, std::string cls) {
+    TConnectionValues v;
+    v.Host = std::move(host);
+    v.Port = std::move(port);
+    v.NameSpace = std::move(ns);
+    v.TimeOut = std::move(timeOut);
+    v.UserName = std::move(user);
+    v.ClassName = std::move(cls);
+    return v;
+}
+
+const std::vector<std::string> kSix = {"-hsrv", "-p1972", "-nUSER", "-t5", "-ume", "-fUser.Form1"};
+
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+bool Same(const TConnectionValues& a, const TConnectionValues& b) {
+    return a.AliasName == b.AliasName && a.Address == b.Address && a.Host == b.Host && a.Port == b.Port &&
+           a.NameSpace == b.NameSpace && a.TimeOut == b.TimeOut && a.UserName == b.UserName &&
+           a.Password == b.Password && a.AppName == b.AppName && a.ClassName == b.ClassName;
+}
+
+TEST(StartupSwitches, TableOfArgumentsGivenCountAndDialog) {
+    const TConnectionValues six = Values("srv", "1972", "USER", "5", "me", "User.Form1");
+    TConnectionValues withAddress;
+    withAddress.Address = "10.0.0.1";
+    TConnectionValues later = six;
+    later.Host = "other";
+    TConnectionValues sixWithSecret = six;
+    sixWithSecret.Password = "pw";
+    sixWithSecret.AppName = "App";
+    const SwitchCase cases[] = {
+        {"no arguments", {}, 0, true, {}, {}},
+        {"six values", kSix, 6, false, six, {"", "me", ""}},
+        {"six values and an alias", Plus(kSix, {"-sProd"}), 5, true, six, {"Prod", "me", ""}},
+        {"upper case and unknown switches ignored",
+         Plus(kSix, {"-FOther", "-HOther", "x", "--", "-"}),
+         6,
+         false,
+         six,
+         {"", "me", ""}},
+        {"-c accepted and unused", Plus(kSix, {"-cwhatever"}), 6, false, six, {"", "me", ""}},
+        {"a switch twice: the later counts", Plus(kSix, {"-hother"}), 6, false, later, {"", "me", ""}},
+        {"a switch without a value is not counted",
+         {"-f", "-hsrv"},
+         1,
+         true,
+         Values("srv", "", "", "", "", ""),
+         {}},
+        {"the later empty value clears the earlier", {"-fUser.A", "-f"}, 0, true, {}, {}},
+        {"only an address", {"-a10.0.0.1"}, 1, true, withAddress, {}},
+        {"password and application",
+         Plus(kSix, {"-wpw", "-gApp"}),
+         8,
+         false,
+         sixWithSecret,
+         {"", "me", "pw"}},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TConnectionValues values;
+        TDialogBoxTexts boxes;
+        const int given = ApplySwitches(ParseSwitches(c.args), values, boxes);
+        EXPECT_EQ(given, c.given);
+        EXPECT_EQ(ConnectionDialogNeeded(given), c.dialog);
+        EXPECT_TRUE(Same(values, c.expected));
+        EXPECT_EQ(boxes.AliasBox, c.boxes.AliasBox);
+        EXPECT_EQ(boxes.LoginBox, c.boxes.LoginBox);
+        EXPECT_EQ(boxes.PasswordBox, c.boxes.PasswordBox);
+    }
+}
+
+TEST(StartupSwitches, EmptyValueLeavesWhatTheDialogStored) {
+    TConnectionValues values;
+    values.ClassName = "User.Typed";
+    TDialogBoxTexts boxes;
+    EXPECT_EQ(ApplySwitches(ParseSwitches({"-f", "-nUSER"}), values, boxes), 1);
+    EXPECT_EQ(values.ClassName, "User.Typed");
+    EXPECT_EQ(values.NameSpace, "USER");
+}
+
+TEST(StartupSwitches, WindowTitle) {
+    EXPECT_EQ(WindowTitle("srv", "USER", "User.Form1"), "[srv,USER] User.Form1");
+    EXPECT_EQ(WindowTitle("", "USER", "User.Form1"), "[,USER] User.Form1");
+}
+
+// The connection dialog as the start-up sees it: answers from a script, counts what happened.
+class FakeDialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override { ++raised; }
+    void SetAliasText(const std::string& t) override { alias = t; }
+    void SetLoginText(const std::string& t) override { login = t; }
+    void SetPasswordText(const std::string& t) override { password = t; }
+    bool Execute() override {
+        ++shown;
+        if (okAnswers == 0)
+            return false;
+        --okAnswers;
+        return true;
+    }
+    TConnectionValues values;
+    std::string alias, login, password;
+    int raised = 0, shown = 0, okAnswers = 0;
+};
+
+// A loopback port where nobody listens: every connect is refused at once.
+int RefusingPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class StartupLoop : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureCoreApplication(); }
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    FakeDialog dialog;
+};
+
+TEST_F(StartupLoop, SixValuesAndARefusingServer_81MessagesThenNoDataModule) {
+    const std::string port = std::to_string(RefusingPort());
+    auto dm = ConnectAtStartup(dialog, {"-h127.0.0.1", "-p" + port, "-nUSER", "-t1", "-ume", "-fUser.Form1"},
+                               hive.hive.get());
+    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(DM, nullptr);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(dialog.raised, 81);
+    ASSERT_EQ(dialogs.shown.size(), 81u);
+    for (const auto& box : dialogs.shown)
+        EXPECT_EQ(box.caption, ApplicationTitle());
+}
+
+TEST_F(StartupLoop, NoArgumentsShowsTheDialogAfterEachFailureUntilCancelled) {
+    dialog.values.Host = "127.0.0.1";
+    dialog.values.Port = std::to_string(RefusingPort());
+    dialog.okAnswers = 2;
+    auto dm = ConnectAtStartup(dialog, {}, hive.hive.get());
+    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(dialog.shown, 3);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+TEST_F(StartupLoop, ConnectsWithTheSwitchValuesWithoutTheDialog) {
+    FakeServer server;
+    server.AcceptLogin();
+    server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+    auto dm = ConnectAtStartup(dialog,
+                               {"-h127.0.0.1", "-p" + std::to_string(server.Port()), "-nUSER", "-t1", "-ume",
+                                "-wsecret", "-fUser.Form1"},
+                               hive.hive.get());
+    ASSERT_NE(dm, nullptr);
+    EXPECT_TRUE(dm->CC.Active());
+    EXPECT_EQ(dm->CC.NameSpace(), "USER");
+    EXPECT_EQ(dm->CC.Authorization().UserName, "me");
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(dialog.login, "me");
+    EXPECT_EQ(dialog.values.ClassName, "User.Form1");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+} // namespace
