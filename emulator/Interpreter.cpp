@@ -859,12 +859,11 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
     case Ck::Halt:
         throw HaltRequest{};
     case Ck::Hang: {
-        double seconds = ToDouble(Eval(*c.args[0].e));
+        double seconds = std::clamp(ToDouble(Eval(*c.args[0].e)), 0.0, 1e7);
         auto until = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
-            if (cancelled_)
-                Throw(kErrInterrupt);
+            CheckAlive();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return Flow::Normal;
@@ -1128,18 +1127,31 @@ void Interp::DoLockArgument(const CmdArg& a) {
             rt_.locks.Release(job_, k);
         return;
     }
-    double timeout = a.e2 ? ToDouble(Eval(*a.e2)) : -1;
-    if (a.e2 && timeout < 0)
-        timeout = 0;
+    std::optional<double> timeout;
+    if (a.e2)
+        timeout = std::clamp(ToDouble(Eval(*a.e2)), 0.0, 1e7);
     if (a.op != '+')
         rt_.locks.ReleaseAll(job_);
-    if (a.e2) {
-        test_ = rt_.locks.Acquire(job_, keys, timeout, &cancelled_);
-        return;
-    }
-    // Without a time-out: wait in slices, so a client that goes away ends the wait.
-    while (!rt_.locks.Acquire(job_, keys, 0.5, &cancelled_))
+    // Waits go in slices, so a client that goes away ends the wait.
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<long long>(timeout.value_or(0) * 1000));
+    for (;;) {
+        double slice = 0.5;
+        if (timeout) {
+            double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+            slice = std::clamp(left, 0.0, 0.5);
+        }
+        if (rt_.locks.Acquire(job_, keys, slice, &cancelled_)) {
+            if (timeout)
+                test_ = true;
+            return;
+        }
+        if (timeout && std::chrono::steady_clock::now() >= deadline) {
+            test_ = false;
+            return;
+        }
         CheckAlive();
+    }
 }
 
 void Interp::DoMerge(const CmdArg& a) {

@@ -1,5 +1,6 @@
 #include "emulator/Locks.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace fenrik::emu {
@@ -27,7 +28,7 @@ bool LockTable::Acquire(int job, const std::vector<LockKey>& keys, double timeou
                         const std::atomic<bool>* cancel) {
     std::unique_lock lock(mutex_);
     auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<long long>(timeout < 0 ? 0 : timeout * 1000));
+                    std::chrono::milliseconds(static_cast<long long>(std::clamp(timeout, 0.0, 1e7) * 1000));
     for (;;) {
         bool all = true;
         for (const LockKey& k : keys)
