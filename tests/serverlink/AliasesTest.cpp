@@ -50,6 +50,18 @@ TEST_F(AliasesTest, WrittenAliasesReadBackOrderedByNameIgnoringCase) {
     EXPECT_EQ(hive->ValueNames(sub).size(), 7u);
 }
 
+TEST_F(AliasesTest, NamesInTheCodePageAndWithBlanksRoundTrip) {
+    const std::string cyrillic = "\xcf\xf0\xee\xe4 1"; // a Russian word and a digit in Windows-1251
+    store.Write(Sample(cyrillic));
+    store.Write(Sample("Dev box"));
+    store.SetLastAlias("\xef\xf0\xee\xe4 1"); // the same name in lower case
+    auto aliases = store.Load();
+    ASSERT_EQ(aliases.size(), 2u);
+    EXPECT_EQ(aliases[0].Name, "Dev box");
+    EXPECT_EQ(aliases[1], Sample(cyrillic));
+    EXPECT_EQ(FindAlias(aliases, store.LastAlias()), 1);
+}
+
 TEST_F(AliasesTest, MissingValuesReadAsEmpty) {
     hive->WriteString(kKey + "\\Bare", "Host", "h");
     auto aliases = store.Load();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,7 +185,9 @@ TConForm::~TConForm() = default;
 
 void TConForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Guarded([this] { FormShow(); });
+    // Only when the dialog is shown, not when the window system restores it.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
 }
 
 void TConForm::EnableAliasControls(bool enable) {
