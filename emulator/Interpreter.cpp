@@ -628,8 +628,7 @@ Interp::Flow Interp::DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size
     Flow out = Flow::Normal;
     if (!c.forVar) {
         for (;;) {
-            if (cancelled_)
-                Throw(kErrInterrupt);
+            Tick();
             if (!LoopGoesOn(body(), result, out))
                 break;
         }
@@ -648,8 +647,7 @@ Interp::Flow Interp::DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size
                     limit = NumValue(Eval(*a.e3).s);
                 bool up = CompareCanonic(inc.s, "0") >= 0;
                 for (;;) {
-                    if (cancelled_)
-                        Throw(kErrInterrupt);
+                    Tick();
                     if (limit) {
                         int cmp = CompareCanonic(v.s, limit->s);
                         if (up ? cmp > 0 : cmp < 0)
@@ -675,6 +673,13 @@ Interp::Flow Interp::DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size
     return c.braces ? Flow::Normal : Flow::SkipLine;
 }
 
+void Interp::Tick() {
+    if ((++steps_ & 4095) == 0)
+        CheckAlive();
+    if (cancelled_)
+        Throw(kErrInterrupt);
+}
+
 void Interp::CheckAlive() {
     if (channel_ && !channel_->Alive())
         cancelled_ = true;
@@ -684,10 +689,7 @@ void Interp::CheckAlive() {
 
 Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::size_t to, Result& result) {
     const Cmd& c = cmds[i];
-    if ((++steps_ & 4095) == 0)
-        CheckAlive();
-    if (cancelled_)
-        Throw(kErrInterrupt);
+    Tick();
     if (c.post && !IsTrue(Eval(*c.post)))
         return Flow::Normal;
     switch (c.k) {
@@ -729,8 +731,7 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
                     return out;
                 if (!c.whileCond || !IsTrue(Eval(*c.whileCond)))
                     return Flow::Normal;
-                if (cancelled_)
-                    Throw(kErrInterrupt);
+                Tick();
             }
         }
         if (curRoutine_) {
@@ -818,8 +819,7 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
             Flow out;
             if (!LoopGoesOn(RunCmds(c.block, 0, c.block.size(), result), result, out))
                 return out;
-            if (cancelled_)
-                Throw(kErrInterrupt);
+            Tick();
         }
     case Ck::Merge:
         for (const CmdArg& a : c.args)

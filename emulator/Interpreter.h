@@ -226,7 +226,9 @@ private:
     unsigned steps_ = 0;
     int nesting_ = 0; // indirection inside indirection
     struct Nest;
-    void CheckAlive(); // requests run by labels written in C++ nest
+    void CheckAlive();
+    void Tick(); // every loop turn and command: notices a cancelled request // requests run by labels written
+                 // in C++ nest
 
     friend struct Builtins;
 };

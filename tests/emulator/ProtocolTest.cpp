@@ -346,7 +346,7 @@ TEST(ProtocolSessionsTest, ARequestThatNeverEndsStopsWhenItsClientGoes) {
     WireClient holder(emu.Port());
     holder.Login();
     ASSERT_EQ(holder.Exec("l +^Held"), "");
-    for (const char* endless : {"f  s x=1", "l +^Held", "l +^Held:100000", "h 1E9"}) {
+    for (const char* endless : {"f  s x=1", "s x=1 f", "l +^Held", "l +^Held:100000", "h 1E9"}) {
         {
             WireClient c(emu.Port());
             c.Login();
