@@ -15,7 +15,7 @@ std::optional<TLookUpMatch> CompleteTyped(const QStringList& items, const QStrin
             continue;
         const QString itemUpper = item.toUpper();
         if (itemUpper == upper)
-            return TLookUpMatch{i, item, length, 0};
+            return TLookUpMatch{i, typed, length, 0};
         if (itemUpper.startsWith(upper))
             return TLookUpMatch{i, typed + item.mid(length), length, static_cast<int>(item.size()) - length};
     }

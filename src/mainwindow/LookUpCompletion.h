@@ -18,8 +18,7 @@ struct TLookUpMatch {
 
 // Searches the items below the delimiter item (all items when there is none), skipping
 // delimiters, for the first item equal to the typed text or beginning with it, both without case.
-// An equal item becomes the text as it is written; a longer one keeps the typed characters as
-// typed and adds the rest of the item.
+// The typed characters stay as typed; a longer item adds the rest of its text.
 std::optional<TLookUpMatch> CompleteTyped(const QStringList& items, const QString& delimiter,
                                           const QString& typed);
 

@@ -37,6 +37,7 @@ inline constexpr char kProjectClassMissing[] =
     "Could not find %%Library.TarvProject class that is required for %s to work correctly. Please, "
     "install and compile %%Library.TarvProject class in %%CACHELIB namespace.";
 inline constexpr char kClassNotFound[] = "Class '%s' not found!";
+inline constexpr char kUnknownError[] = "Unknown error.";
 inline constexpr int kKeepAliveIntervalMs = 60000;
 inline constexpr int kControlFocusIntervalMs = 50;
 

@@ -23,7 +23,7 @@ TEST(LookUpCompletion, CompletesTheTypedText) {
     const CompleteCase cases[] = {
         {"a first letter keeps its case, the rest is selected", abc, "b", 1, "beta", 1, 3},
         {"typing on completes the longer item", abc, "betam", 2, "betamax", 5, 2},
-        {"an equal item is taken as written", abc, "BETA", 1, "Beta", 4, 0},
+        {"an equal item keeps the text as typed", abc, "BETA", 1, "BETA", 4, 0},
         {"no item begins so", abc, "x", -1, "", 0, 0},
         {"empty text completes nothing", abc, "", -1, "", 0, 0},
         {"only below the delimiter", grouped, "be", 4, "beta", 2, 2},

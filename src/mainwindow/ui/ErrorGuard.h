@@ -1,0 +1,32 @@
+#pragma once
+// The program's one guard for errors: exceptions never cross Qt's event loop. Every handler
+// that can fail runs through RunGuarded, and the application object catches what is left; either
+// way the error text is shown in a message box titled with the application title.
+
+#include <QApplication>
+#include <exception>
+#include <utility>
+
+namespace fenrik {
+
+// Shows the error of the exception in a message box through the dialog service.
+void ShowException(std::exception_ptr error);
+
+template <class F> bool RunGuarded(F&& f) {
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+// The application object: events that raise are shown instead of ending the program.
+class TFenrikApplication : public QApplication {
+public:
+    TFenrikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace fenrik

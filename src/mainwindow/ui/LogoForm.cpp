@@ -1,0 +1,33 @@
+#include "mainwindow/ui/LogoForm.h"
+
+#include "mainwindow/MainStrings.h"
+#include "serverlink/ui/WidgetHelpers.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace fenrik {
+
+TLogoForm::TLogoForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Image = new QLabel(this);
+    Image->move(0, 0);
+    const QPixmap logo = LoadBitmapResource(QString::fromLatin1(text::kLogoResource));
+    if (!logo.isNull()) {
+        Image->setPixmap(logo);
+    } else {
+        // Without the bitmap the window shows the program's name instead of nothing.
+        Image->setText(QString::fromLatin1(text::kProgramTitle));
+        Image->setMargin(24);
+        QFont font = Image->font();
+        font.setPointSize(font.pointSize() * 2);
+        Image->setFont(font);
+    }
+    Image->adjustSize();
+    resize(Image->size());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+} // namespace fenrik

@@ -1,0 +1,884 @@
+#include "mainwindow/ui/MainForm.h"
+
+#include "mainwindow/MainStrings.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/ErrorGuard.h"
+#include "mainwindow/ui/FilterControl.h"
+#include "mainwindow/ui/LookUpComboBox.h"
+#include "platform/CodePage.h"
+#include "platform/SettingsHive.h"
+#include "platform/UserDialogs.h"
+#include "serverlink/ConnectionStrings.h"
+#include "serverlink/DataModuleStrings.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Strings.h"
+#include "serverlink/ui/WidgetHelpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+
+QString Q(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// A hint "short|long": the short part is the tool tip, the long part the status text.
+void SetHint(QAction* action, const char* hint) {
+    const QString text = Q(hint);
+    const int bar = text.indexOf(QLatin1Char('|'));
+    action->setToolTip(bar < 0 ? text : text.left(bar));
+    action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+}
+
+QWidget* AddPage(QTabWidget* control, const char* caption, int tag = 0) {
+    auto* page = new QWidget(control);
+    page->setProperty("Tag", tag);
+    control->addTab(page, Q(caption));
+    return page;
+}
+
+QWidget* FilterPanel(QWidget* page) {
+    auto* panel = new QWidget(page);
+    panel->setFixedHeight(24);
+    return panel;
+}
+
+QLabel* Panel(const char* text, int width, bool bevel,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(Q(text));
+    label->setFixedWidth(width);
+    label->setAlignment(align);
+    label->setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
+    : QMainWindow(parent), connectionDialog_(connectionDialog) {
+    setWindowTitle(Q(text::kProgramTitle));
+    resize(656, 496);
+    // Toolbars are switched by the window's own toggles only.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    CreateRuntimeParts();
+    RunGuarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+    ConnectTimer->stop();
+    if (DM && DM->OutputSink() == this)
+        DM->SetOutputSink(nullptr);
+    RunGuarded([this] { SaveToolbarPositions(); });
+}
+
+TDM& TMainForm::Module() const {
+    if (!DM)
+        throw ETarvelUserError(text::kReconnectNotActive);
+    return *DM;
+}
+
+void TMainForm::RegisterFeature(TFrameFeature* feature) {
+    features_.push_back(feature);
+}
+
+// ---- building ----------------------------------------------------------------------------------
+
+void TMainForm::CreateRuntimeParts() {
+    CreateLeftPages();
+    CreateEditorPages();
+    CreateOutputWindow();
+
+    upperSplitter_ = new QSplitter(Qt::Horizontal);
+    upperSplitter_->addWidget(pcClasses);
+    upperSplitter_->addWidget(PC);
+    upperSplitter_->setStretchFactor(1, 1);
+    upperSplitter_->setSizes({202, 454});
+    HSplitter = new QSplitter(Qt::Vertical, this);
+    HSplitter->setHandleWidth(3);
+    HSplitter->addWidget(upperSplitter_);
+    HSplitter->addWidget(BottomDockPanel);
+    HSplitter->setStretchFactor(0, 1);
+    HSplitter->setCollapsible(0, false);
+    connect(HSplitter, &QSplitter::splitterMoved, this, [this] { BottomDockPanel1Resize(); });
+    setCentralWidget(HSplitter);
+
+    CreateStatusBar();
+    CreateToolbars();
+    CreateMenu();
+    CreateLookupCombos();
+    CreateFilterPanels();
+
+    ConnectTimer = new QTimer(this);
+    ConnectTimer->setInterval(text::kKeepAliveIntervalMs);
+    connect(ConnectTimer, &QTimer::timeout, this, &TMainForm::RxTimerEvent1Timer);
+    tmControlFocus = new QTimer(this);
+    tmControlFocus->setSingleShot(true);
+}
+
+void TMainForm::CreateLeftPages() {
+    pcClasses = new QTabWidget;
+    pcClasses->setTabPosition(QTabWidget::South);
+    tsClasses = AddPage(pcClasses, text::kClassesPage);
+    tsOI = AddPage(pcClasses, text::kObjectInspectorPage);
+    tsGlobals = AddPage(pcClasses, text::kGlobalsPage);
+    tsRoutinesList = AddPage(pcClasses, text::kRoutinesPage);
+    tsProject = AddPage(pcClasses, text::kProjectPage);
+    tsCSPs = AddPage(pcClasses, text::kCSPPage);
+    // Only "Classes" is shown; the others belong to their features.
+    for (int i = 1; i < pcClasses->count(); ++i)
+        pcClasses->setTabVisible(i, false);
+
+    auto column = [](QWidget* page) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        return layout;
+    };
+    pnlClassesFilter = FilterPanel(tsClasses);
+    column(tsClasses)->addWidget(pnlClassesFilter, 0, Qt::AlignTop);
+    tsClasses->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pnlGlobalsFilter = FilterPanel(tsGlobals);
+    column(tsGlobals)->addWidget(pnlGlobalsFilter, 0, Qt::AlignTop);
+    pnlRoutinesFilter = FilterPanel(tsRoutinesList);
+    column(tsRoutinesList)->addWidget(pnlRoutinesFilter, 0, Qt::AlignTop);
+    pnlCSPFilter = FilterPanel(tsCSPs);
+    column(tsCSPs)->addWidget(pnlCSPFilter, 0, Qt::AlignTop);
+
+    auto* oi = column(tsOI);
+    tcObjectInspector = new QWidget(tsOI);
+    oi->addWidget(tcObjectInspector, 1);
+    pnlDescription = new QWidget(tsOI);
+    pnlDescription->setFixedHeight(66);
+    oi->addWidget(pnlDescription);
+    FDescriptionEdit = new QTextEdit(pnlDescription);
+    FDescriptionEdit->setGeometry(3, 1, 180, 64);
+    FDescriptionEdit->setReadOnly(true);
+    FDescriptionEdit->setFrameShape(QFrame::NoFrame);
+    FDescriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FDescriptionEdit->setBackgroundRole(QPalette::Button);
+}
+
+void TMainForm::CreateEditorPages() {
+    PC = new QTabWidget;
+    tsProperty = AddPage(PC, "Basic", 1);
+    tsMethod = AddPage(PC, "Basic", 2);
+    tsParameter = AddPage(PC, "Basic", 3);
+    tsClass = AddPage(PC, "Basic", 0);
+    tsMethodCode = AddPage(PC, "Code", 2);
+    DFMSheet = AddPage(PC, "DFM Code", -1);
+    PropsSheet = AddPage(PC, "Properties", 10);
+    MethodsSheet = AddPage(PC, "Methods", 11);
+    tsQuery = AddPage(PC, "Basic", 4);
+    QTextSheet = AddPage(PC, "Query Text", 4);
+    tsParamsList = AddPage(PC, "Parameters", 12);
+    QueriesSheet = AddPage(PC, "Queries", 13);
+    shStorage = AddPage(PC, "Storage", 0);
+    tsDesign = AddPage(PC, text::kDesignPage, 0);
+    tsProjOptions = AddPage(PC, "Project Options", 100);
+    tsGlobalView = AddPage(PC, "View Global", 200);
+    tsRoutinesView = AddPage(PC, "View Routines", 300);
+    tsCSPsView = AddPage(PC, "View CSPs", 400);
+    RoutinesControl = new QTabWidget(tsRoutinesView);
+    (new QVBoxLayout(tsRoutinesView))->addWidget(RoutinesControl);
+    CSPControls = new QTabWidget(tsCSPsView);
+    (new QVBoxLayout(tsCSPsView))->addWidget(CSPControls);
+    PC->setCurrentWidget(tsClass);
+    connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
+
+    // The storage grid of the "Storage" page.
+    FStorageGrid = new QTableWidget(2, 2, shStorage);
+    FStorageGrid->setGeometry(8, 37, 400, 164);
+    FStorageGrid->horizontalHeader()->setVisible(false);
+    FStorageGrid->verticalHeader()->setVisible(false);
+    FStorageGrid->setColumnWidth(0, 132);
+    FStorageGrid->setColumnWidth(1, 136);
+    FStorageGrid->verticalHeader()->setDefaultSectionSize(16);
+    FStorageGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FStorageGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TMainForm::CreateOutputWindow() {
+    BottomDockPanel = new QWidget;
+    auto* layout = new QVBoxLayout(BottomDockPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pcOutput = new QTabWidget(BottomDockPanel);
+    pcOutput->setTabPosition(QTabWidget::South);
+    layout->addWidget(pcOutput);
+
+    QWidget* tsMessages = AddPage(pcOutput, text::kMessagesPage);
+    auto* messagesLayout = new QVBoxLayout(tsMessages);
+    messagesLayout->setContentsMargins(0, 0, 0, 0);
+    MessagesLBNew = new QTextEdit(tsMessages);
+    MessagesLBNew->setReadOnly(true);
+    MessagesLBNew->setLineWrapMode(QTextEdit::NoWrap);
+    messagesLayout->addWidget(MessagesLBNew);
+    MessagesLB = new QListWidget(tsMessages);
+    MessagesLB->hide();
+    messagesLayout->addWidget(MessagesLB);
+
+    QWidget* tsImport = AddPage(pcOutput, text::kImportPage);
+    ImportLB = new QListWidget(tsImport);
+    (new QVBoxLayout(tsImport))->addWidget(ImportLB);
+    tsImport->layout()->setContentsMargins(0, 0, 0, 0);
+
+    QWidget* tsEventLog = AddPage(pcOutput, text::kEventLogPage);
+    lstMessages = new QTreeWidget(tsEventLog);
+    lstMessages->setRootIsDecorated(false);
+    lstMessages->setColumnCount(3);
+    lstMessages->setHeaderLabels(
+        {Q(text::kTimeColumn), Q(text::kApplicationColumn), Q(text::kMessageColumn)});
+    lstMessages->setColumnWidth(0, 70);
+    lstMessages->setColumnWidth(1, 100);
+    lstMessages->setColumnWidth(2, 200);
+    lstMessages->header()->setSectionsClickable(false);
+    (new QVBoxLayout(tsEventLog))->addWidget(lstMessages);
+    tsEventLog->layout()->setContentsMargins(0, 0, 0, 0);
+
+    pmMessages = new QMenu(this);
+    CopytoClipboard1 = pmMessages->addAction(Q(text::kCopyAllText));
+    CopyLinetoClipboard1 = pmMessages->addAction(Q(text::kCopyLine));
+    pmiClearMessages = pmMessages->addAction(Q(text::kClearMessages));
+    miViewSource = pmMessages->addAction(Q(text::kViewSource));
+    miViewSource->setVisible(false);
+    connect(CopytoClipboard1, &QAction::triggered, this, &TMainForm::CopytoClipboard1Click);
+    connect(CopyLinetoClipboard1, &QAction::triggered, this, &TMainForm::CopyLinetoClipboard1Click);
+    connect(pmiClearMessages, &QAction::triggered, this, &TMainForm::pmiClearMessagesClick);
+    for (QWidget* list : std::initializer_list<QWidget*>{MessagesLBNew, MessagesLB, ImportLB, lstMessages}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+            pmMessagesPopupComponent = list;
+            pmMessages->popup(list->mapToGlobal(at));
+        });
+    }
+}
+
+void TMainForm::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    auto* text = Panel("", 350, false);
+    text->setMinimumWidth(0);
+    text->setMaximumWidth(QWIDGETSIZE_MAX);
+    gauge_ = new QProgressBar;
+    gauge_->setFixedWidth(150);
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->setAlignment(Qt::AlignCenter);
+    gauge_->setEnabled(false);
+    auto* spacer = Panel("", 5, false);
+    spacer->setEnabled(false);
+    auto* caret = Panel("", 60, true, Qt::AlignCenter);
+    caret->setToolTip(Q(text::kCaretPanelHint));
+    auto* dots = Panel("", 10, false, Qt::AlignCenter);
+    dots->setToolTip(Q(text::kPanel6Hint));
+    statusPanels_ = {text,
+                     gauge_,
+                     spacer,
+                     Panel(text::kCapsPanel, 38, true),
+                     Panel(text::kNumPanel, 34, true),
+                     Panel(text::kLockPanel, 25, true, Qt::AlignCenter),
+                     dots,
+                     caret,
+                     Panel("", 50, false)};
+    // The lock panel shows " RO " only while the current document is read-only.
+    static_cast<QLabel*>(statusPanels_[5])->clear();
+    bar->addWidget(statusPanels_[0], 1);
+    for (std::size_t i = 1; i < statusPanels_.size(); ++i)
+        bar->addPermanentWidget(statusPanels_[i]);
+}
+
+void TMainForm::CreateToolbars() {
+    tlbMain = new QToolBar(Q(text::kMainToolbar), this);
+    tlbMain->setObjectName(QStringLiteral("tlbMain"));
+    tlbNavigation = new QToolBar(Q(text::kNavigationToolbar), this);
+    tlbNavigation->setObjectName(QStringLiteral("tlbNavigation"));
+    tlbPallete = new QToolBar(Q(text::kPaletteToolbar), this);
+    tlbPallete->setObjectName(QStringLiteral("tlbPallete"));
+    // Default rows: the main toolbar (and the navigation bar) in row 0, the palette in row 1.
+    addToolBar(Qt::TopToolBarArea, tlbMain);
+    addToolBar(Qt::TopToolBarArea, tlbNavigation);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, tlbPallete);
+
+    const QIcon saveIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
+    miSave = new QAction(saveIcon, Q(text::kSaveItem), this);
+    miSave->setObjectName(QStringLiteral("tbSave"));
+    miSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    SetHint(miSave, text::kSaveHint);
+    tlbMain->addAction(miSave);
+    tbCompile = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    tbCompile->setObjectName(QStringLiteral("tbCompile"));
+    SetHint(tbCompile, text::kCompileHint);
+    tlbMain->addAction(tbCompile);
+
+    tbCategories = new QToolButton;
+    tbCategories->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbCategories->setFixedSize(95, 27);
+    tbCategories->setToolTip(Q(text::kCategoriesHint));
+    pmCategories = new QMenu(this);
+    tbCategories->setMenu(pmCategories);
+    tbCategories->setPopupMode(QToolButton::InstantPopup);
+    QFont bold = tbCategories->font();
+    bold.setBold(true);
+    tbCategories->setFont(bold);
+    tlbPallete->addWidget(tbCategories);
+    tbArrow = new QToolButton;
+    tbArrow->setCheckable(true);
+    tbArrow->setChecked(true);
+    tbArrow->setAutoExclusive(false);
+    tbArrow->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    tlbPallete->addWidget(tbArrow);
+    psPalletePage = new QScrollArea;
+    psPalletePage->setFixedHeight(27);
+    psPalletePage->setFrameShape(QFrame::NoFrame);
+    psPalletePage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pnlControls = new QWidget;
+    pnlControls->resize(860, 27);
+    psPalletePage->setWidget(pnlControls);
+    psPalletePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tlbPallete->addWidget(psPalletePage);
+    tlbPallete->setVisible(false);
+
+    cbLabelsList = new TLookUpComboBox;
+    cbLabelsList->setObjectName(QStringLiteral("cbLabelsList"));
+    cbLabelsList->setFixedWidth(161);
+    cbLabelsList->setToolTip(Q(text::kGoToHint));
+    cbLabelsList->SetAlwaysComplete(true);
+    cbLabelsList->SetDropListCount(8);
+    cbLabelsList->SetFlat(true);
+    tlbNavigation->addWidget(cbLabelsList);
+    tbViewOther =
+        tlbNavigation->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+    tbViewOther->setToolTip(Q(text::kViewOtherHint));
+    btJumpNextBrance = tlbNavigation->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QString());
+    btJumpNextBrance->setToolTip(Q(text::kJumpBraceHint));
+}
+
+void TMainForm::CreateMenu() {
+    File1 = menuBar()->addMenu(Q(text::kFileMenu));
+    miNewClassForm = File1->addAction(Q(text::kNewClassFormItem));
+    miCompileClasses = File1->addAction(Q(text::kCompileDialogItem));
+    miRun = File1->addAction(Q(text::kRunItem));
+    File1->addAction(miSave);
+    File1->addSeparator();
+    miExit = File1->addAction(Q(text::kExitItem));
+    connect(miExit, &QAction::triggered, this, &TMainForm::miExitClick);
+    // Until the features that carry them out are in, these commands are off.
+    for (QAction* a : {miNewClassForm, miCompileClasses, miRun, miSave, tbCompile})
+        a->setEnabled(false);
+
+    miMainToolbar = new QAction(this);
+    miMainToolbar->setCheckable(true);
+    miMainToolbar->setChecked(true);
+    connect(miMainToolbar, &QAction::triggered, this, &TMainForm::miMainToolbarClick);
+    miComponentPaletteToolbar = new QAction(this);
+    miComponentPaletteToolbar->setCheckable(true);
+    miComponentPaletteToolbar->setChecked(true);
+    connect(miComponentPaletteToolbar, &QAction::triggered, this, &TMainForm::miComponentPaletteToolbarClick);
+    miNavigationToolbar = new QAction(this);
+    miNavigationToolbar->setCheckable(true);
+    miNavigationToolbar->setChecked(true);
+    miOutputWindow = new QAction(this);
+    miOutputWindow->setCheckable(true);
+    connect(miOutputWindow, &QAction::triggered, this, &TMainForm::miOutputWindowClick);
+    miReconnect = new QAction(this);
+    connect(miReconnect, &QAction::triggered, this, &TMainForm::miReconnectClick);
+}
+
+void TMainForm::CreateLookupCombos() {
+    auto make = [](QWidget* page, int top, int width, bool alwaysComplete) {
+        auto* combo = new TLookUpComboBox(page);
+        combo->setGeometry(8, top, width, 21);
+        combo->SetDropListCount(8);
+        combo->SetAlwaysComplete(alwaysComplete);
+        return combo;
+    };
+    FMethodTypeCombo = make(tsMethod, 54, 217, false);
+    FQueryTypeCombo = make(tsQuery, 93, 182, false);
+    FPropertyTypeCombo = make(tsProperty, 55, 233, true);
+}
+
+void TMainForm::CreateFilterPanels() {
+    const QPixmap glyph = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16);
+    FClassFilter = new TFilterControl(this, pnlClassesFilter, glyph);
+    FRoutineFilter = new TFilterControl(this, pnlRoutinesFilter, glyph);
+    FGlobalFilter = new TFilterControl(this, pnlGlobalsFilter, glyph);
+    FCSPFilter = new TFilterControl(this, pnlCSPFilter, glyph);
+    // Not active yet, so these fire nothing.
+    FRoutineFilter->SetFilter(text::kAnyRoutine);
+    FGlobalFilter->SetFilter(text::kAnyName);
+    FCSPFilter->SetFilter(text::kAnyName);
+}
+
+// ---- creating, showing, closing ----------------------------------------------------------------
+
+void TMainForm::FormCreate() {
+    Module().SetOutputSink(this);
+    LoadToolbarPositions();
+    tlbPallete->setVisible(false);
+    FOutput.OutputHeight = 0;
+    pcClasses->setCurrentWidget(tsClasses);
+    PC->setCurrentWidget(tsClass);
+    FServerClassInstalled = CheckProjectServerClass();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    RunGuarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow() {
+    TVRegistry& settings = Module().VR;
+    pcClasses->setTabVisible(pcClasses->indexOf(tsProject), false);
+    FServerVersion = 0;
+    SetApplicationTitle(GetWindowTitle());
+    ReadServerVersion();
+    ConnectTimer->start();
+
+    const std::string toolbars = text::kToolbarsKey;
+    miMainToolbar->setChecked(settings.GetValue(text::kMainToolbarValue, toolbars).AsInteger() != 0);
+    tlbMain->setVisible(miMainToolbar->isChecked());
+    miComponentPaletteToolbar->setChecked(settings.GetValue(text::kPaletteValue, toolbars).AsInteger() != 0);
+
+    FGlobalFilter->SetFilter(settings.GetValue(text::kGlobalFilterValue).AsString());
+    FGlobalFilter->SetActive(settings.GetValue(text::kGlobalFilterActiveValue).AsBool());
+
+    FOutput.StatusBarHeight = statusBar()->sizeHint().height();
+    ShowOutputWindow(true);
+
+    for (TFrameFeature* feature : features_)
+        feature->FrameShown();
+
+    FClassFilter->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
+    FClassFilter->SetActive(settings.GetValue(text::kFilterActiveValue).AsBool());
+
+    RestorePlacement();
+    miNavigationToolbar->setChecked(settings.GetValue(text::kNavigationVisibleValue).AsBool());
+
+    RoutinesControl->setTabPosition(QTabWidget::North);
+    UpdateLayout();
+    tmControlFocus->setInterval(text::kControlFocusIntervalMs);
+    FillFilterPresets();
+    // Navigation works on routines only.
+    const bool routines = pcClasses->currentWidget() == tsRoutinesList;
+    cbLabelsList->setEnabled(routines);
+    tbViewOther->setEnabled(routines);
+    btJumpNextBrance->setEnabled(false);
+
+    // Every editor page waits for the feature that shows it.
+    for (int i = PC->count() - 1; i >= 0; --i)
+        PC->setTabVisible(i, false);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    RunGuarded([&] { close = FormClose(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TMainForm::FormClose() {
+    // Every question first; nothing is saved, freed or closed when one is cancelled.
+    if (!QueryCloseAll(CloseParticipants()))
+        return false;
+    if (windowState() == Qt::WindowNoState)
+        RememberNormalPlacement();
+    TVRegistry& settings = Module().VR;
+    int state = static_cast<int>(TWindowState::wsNormal);
+    if (windowState() & Qt::WindowMinimized)
+        state = static_cast<int>(TWindowState::wsMinimized);
+    else if (windowState() & Qt::WindowMaximized)
+        state = static_cast<int>(TWindowState::wsMaximized);
+    WritePlacement(settings, FNormalBounds, state);
+    settings.SetValue(text::kClassFilterValue, FClassFilter->Filter());
+    settings.SetValue(text::kFilterActiveValue, FClassFilter->Active());
+    settings.SetValue(text::kGlobalFilterValue, FGlobalFilter->Filter());
+    settings.SetValue(text::kGlobalFilterActiveValue, FGlobalFilter->Active());
+    settings.SetValue(text::kNavigationVisibleValue, miNavigationToolbar->isChecked());
+    for (TFrameFeature* feature : features_)
+        feature->WriteSettings();
+    return true;
+}
+
+std::vector<TCloseParticipant*> TMainForm::CloseParticipants() const {
+    std::vector<TCloseParticipant*> list;
+    for (TFrameFeature* feature : features_)
+        if (TCloseParticipant* p = feature->CloseParticipant())
+            list.push_back(p);
+    return list;
+}
+
+// ---- placement and layout ----------------------------------------------------------------------
+
+void TMainForm::RestorePlacement() {
+    const TWindowPlacement p = ReadPlacement(Module().VR);
+    setWindowState(Qt::WindowNoState);
+    move(p.Left, p.Top);
+    resize(p.Width, p.Height);
+    FNormalBounds = {p.Left, p.Top, p.Width, p.Height, 0};
+    if (p.WindowState == static_cast<int>(TWindowState::wsMaximized))
+        setWindowState(Qt::WindowMaximized);
+    else if (p.WindowState == static_cast<int>(TWindowState::wsMinimized))
+        setWindowState(Qt::WindowMinimized);
+}
+
+void TMainForm::RememberNormalPlacement() {
+    FNormalBounds = {pos().x(), pos().y(), width(), height(), 0};
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (windowState() == Qt::WindowNoState && isVisible())
+        RememberNormalPlacement();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState && isVisible())
+        RememberNormalPlacement();
+    if (shown_)
+        ApplyOutputHeights();
+}
+
+void TMainForm::LoadToolbarPositions() {
+    const std::string key = std::string(text::kSettingsRootKey) + text::kToolbarsSubKey;
+    if (!Hive().ValueExists(key, text::kToolbarStateValue))
+        return;
+    restoreState(
+        QByteArray::fromBase64(QByteArray::fromStdString(Hive().ReadString(key, text::kToolbarStateValue))));
+}
+
+void TMainForm::SaveToolbarPositions() {
+    const std::string key = std::string(text::kSettingsRootKey) + text::kToolbarsSubKey;
+    Hive().WriteString(key, text::kToolbarStateValue, saveState().toBase64().toStdString());
+}
+
+void TMainForm::ShowOutputWindow(bool visible) {
+    miOutputWindow->setChecked(visible);
+    if (FOutput.StatusBarHeight == 0)
+        FOutput.StatusBarHeight = statusBar()->sizeHint().height();
+    const bool changed = visible ? FOutput.Show(height()) : FOutput.Hide();
+    if (changed)
+        ApplyOutputHeights();
+}
+
+int TMainForm::OutputWindowHeight() const {
+    return FOutput.InnerHeight;
+}
+
+void TMainForm::ApplyOutputHeights() {
+    const QList<int> sizes = HSplitter->sizes();
+    int total = sizes.value(0) + sizes.value(1);
+    if (total <= FOutput.InnerHeight)
+        total = centralWidget()->height() > FOutput.InnerHeight ? centralWidget()->height()
+                                                                : FOutput.InnerHeight + 1;
+    HSplitter->setSizes({total - FOutput.InnerHeight, FOutput.InnerHeight});
+}
+
+void TMainForm::BottomDockPanel1Resize() {
+    FOutput.OuterResized(HSplitter->sizes().value(1) + FOutput.StatusBarHeight);
+    miOutputWindow->setChecked(FOutput.Shown());
+}
+
+void TMainForm::PCChange() {
+    statusPanels_[6]->setProperty("text", QString());
+    UpdateLayout();
+}
+
+void TMainForm::UpdateLayout() {
+    const bool design = PC->currentWidget() == tsDesign && PC->isTabVisible(PC->indexOf(tsDesign));
+    tlbPallete->setVisible(design && miComponentPaletteToolbar->isChecked());
+    if (design) {
+        FOutputWasVisible = FOutput.Shown();
+        ShowOutputWindow(false);
+    } else {
+        miOutputWindow->setChecked(FOutputWasVisible);
+        if (FOutputWasVisible)
+            ShowOutputWindow(true);
+    }
+}
+
+void TMainForm::FillFilterPresets() {
+    if (ClassFilterPresetsApply(ServerMajorVersion())) {
+        std::vector<std::string> names;
+        for (TFrameFeature* feature : features_) {
+            std::vector<std::string> more = feature->LoadedClassNames();
+            names.insert(names.end(), more.begin(), more.end());
+        }
+        FClassFilter->ClearHistory();
+        for (const std::string& preset : ClassFilterPresets(names))
+            FClassFilter->AddHistory(preset);
+    }
+    FRoutineFilter->ClearHistory();
+    for (const std::string& preset : RoutineFilterPresets())
+        FRoutineFilter->AddHistory(preset);
+    FCSPFilter->ClearHistory();
+    for (const std::string& preset : CSPFilterPresets())
+        FCSPFilter->AddHistory(preset);
+}
+
+// ---- toggles -----------------------------------------------------------------------------------
+
+void TMainForm::miExitClick() {
+    close();
+}
+
+void TMainForm::miOutputWindowClick() {
+    // The action has already inverted its check.
+    ShowOutputWindow(miOutputWindow->isChecked());
+}
+
+void TMainForm::miMainToolbarClick() {
+    RunGuarded([this] {
+        tlbMain->setVisible(miMainToolbar->isChecked());
+        Module().VR.SetValue(text::kMainToolbarValue, miMainToolbar->isChecked() ? 1 : 0,
+                             std::string(text::kToolbarsKey));
+    });
+}
+
+void TMainForm::miComponentPaletteToolbarClick() {
+    RunGuarded([this] {
+        if (PC->currentWidget() == tsDesign)
+            tlbPallete->setVisible(miComponentPaletteToolbar->isChecked());
+        Module().VR.SetValue(text::kPaletteValue, miComponentPaletteToolbar->isChecked() ? 1 : 0,
+                             std::string(text::kToolbarsKey));
+    });
+}
+
+// ---- output window -----------------------------------------------------------------------------
+
+void TMainForm::AppendMessageText(const std::string& value) {
+    const QString text = ToQString(value);
+    QTextCursor cursor = MessagesLBNew->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    MessagesLBNew->setTextCursor(cursor);
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    MessagesLB->addItems(lines.split(QLatin1Char('\n')));
+    MessagesLB->setCurrentRow(MessagesLB->count() - 1);
+}
+
+void TMainForm::AddEventLogRow(const std::string& time, const std::string& application,
+                               const std::string& message) {
+    ShowOutputWindow(true);
+    pcOutput->setCurrentIndex(2);
+    new QTreeWidgetItem(lstMessages, {ToQString(time), ToQString(application), ToQString(message)});
+}
+
+void TMainForm::CopytoClipboard1Click() {
+    QWidget* source = pmMessagesPopupComponent;
+    if (auto* list = qobject_cast<QListWidget*>(source)) {
+        QString text;
+        for (int i = 0; i < list->count(); ++i)
+            text += list->item(i)->text() + QStringLiteral("\r\n");
+        QApplication::clipboard()->setText(text);
+    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
+        ListViewToClipboard(view);
+    } else if (source == MessagesLBNew) {
+        // The visible pane of "Messages" copies its text like the list behind it.
+        QApplication::clipboard()->setText(MessagesLBNew->toPlainText());
+    }
+}
+
+void TMainForm::CopyLinetoClipboard1Click() {
+    QWidget* source = pmMessagesPopupComponent;
+    if (auto* list = qobject_cast<QListWidget*>(source)) {
+        if (QListWidgetItem* item = list->currentItem(); item && item->isSelected())
+            QApplication::clipboard()->setText(item->text());
+    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
+        if (QTreeWidgetItem* item = view->currentItem(); item && item->isSelected())
+            QApplication::clipboard()->setText(item->text(0));
+    } else if (source == MessagesLBNew) {
+        const QTextCursor cursor = MessagesLBNew->textCursor();
+        if (!MessagesLBNew->document()->isEmpty())
+            QApplication::clipboard()->setText(cursor.block().text());
+    }
+}
+
+void TMainForm::pmiClearMessagesClick() {
+    QWidget* source = pmMessagesPopupComponent;
+    if (auto* list = qobject_cast<QListWidget*>(source)) {
+        list->clear();
+    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
+        view->clear();
+    } else if (source == MessagesLBNew) {
+        // Both panes of "Messages" hold the same text.
+        MessagesLBNew->clear();
+        MessagesLB->clear();
+    }
+}
+
+// ---- status bar --------------------------------------------------------------------------------
+
+bool TMainForm::event(QEvent* event) {
+    // Hints show their long part in the first panel.
+    if (event->type() == QEvent::StatusTip) {
+        SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::SetStatusText(const QString& text) {
+    static_cast<QLabel*>(statusPanels_[0])->setText(text);
+}
+
+QString TMainForm::StatusText() const {
+    return static_cast<QLabel*>(statusPanels_[0])->text();
+}
+
+void TMainForm::SetStatusPanelText(int index, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(statusPanels_.at(index)))
+        label->setText(text);
+}
+
+void TMainForm::ShowProgress() {
+    gauge_->setEnabled(true);
+}
+
+void TMainForm::SetProgress(int percent) {
+    gauge_->setValue(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+}
+
+void TMainForm::HideProgress() {
+    gauge_->setValue(0);
+    gauge_->setEnabled(false);
+}
+
+void TMainForm::ShowProgress(const std::string& text, int position) {
+    SetStatusText(ToQString(text));
+    SetProgress(position);
+}
+
+// ---- server ------------------------------------------------------------------------------------
+
+std::string TMainForm::GetWindowTitle() const {
+    return WindowTitle(connectionDialog_.Values().Host, DM ? DM->CC.NameSpace() : std::string(),
+                       connectionDialog_.Values().ClassName);
+}
+
+void TMainForm::ReadServerVersion() {
+    try {
+        serverMajor_ = Module().CC.GetServerVersion();
+    } catch (const EMConnectError& e) {
+        // A server that cannot answer the version function counts as version 4; a broken
+        // connection is reported.
+        if (e.ErrorCode != 0)
+            throw;
+        serverMajor_ = 4;
+    }
+}
+
+int TMainForm::ServerMajorVersion() {
+    if (serverMajor_ == 0)
+        ReadServerVersion();
+    return serverMajor_;
+}
+
+double TMainForm::GetServerVersionNumber() {
+    if (FServerVersion == 0)
+        FServerVersion = ServerVersionNumber(Module().CC.GetValue(text::kGetVersionExpr));
+    return FServerVersion;
+}
+
+bool TMainForm::CheckProjectServerClass() {
+    const int major = ServerMajorVersion();
+    const std::string expr =
+        Format(text::kClassExistsExpr, {NormalizeClassName(text::kCompiledClassClass, major),
+                                        NormalizeClassName(text::kProjectClass, major)});
+    if (Module().CC.GetValue(expr) == "1")
+        return true;
+    ShowMessage(Format(text::kProjectClassMissing, {std::string(text::kProgramTitle)}));
+    return false;
+}
+
+void TMainForm::RxTimerEvent1Timer() {
+    RunGuarded([this] {
+        if (!DM)
+            return;
+        if (KeepAliveMayRun(DM->CC.Active(), DM->CC.IsBusy(), QApplication::activeModalWidget() != nullptr))
+            DM->CC.GetValue(text::kKeepAliveExpr);
+    });
+}
+
+void TMainForm::tbShowDocumentationClick() {
+    RunGuarded([this] {
+        for (TFrameFeature* feature : features_) {
+            std::string className, member;
+            if (feature->SelectedClassNode(className, member)) {
+                ShowClassDocumentation(className, member);
+                return;
+            }
+        }
+    });
+}
+
+void TMainForm::ShowClassDocumentation(const std::string& className, const std::string& member) {
+    TMConnect& cc = Module().CC;
+    const std::string server = cc.ServerAddress().empty() ? cc.Host() : cc.ServerAddress();
+    const std::string port = cc.GetValue(text::kWebServerPortExpr);
+    OpenDocument(ClassDocumentationAddress(server, port, cc.NameSpace(), className, member));
+}
+
+void TMainForm::miReconnectClick() {
+    // Errors are shown and the window stays as usable as the connection left it.
+    RunGuarded([this] {
+        for (;;) {
+            if (!connectionDialog_.Execute()) {
+                FServerClassInstalled = CheckProjectServerClass();
+                return;
+            }
+            if (!QueryCloseAll(CloseParticipants()))
+                return;
+            for (TFrameFeature* feature : features_)
+                feature->BeforeReconnect();
+            if (!Module().Reconnect())
+                continue;
+            FServerVersion = 0;
+            serverMajor_ = 0;
+            ReadServerVersion();
+            for (TFrameFeature* feature : features_)
+                feature->Reconnected();
+            FillFilterPresets();
+            setWindowTitle(ToQString(GetWindowTitle()));
+            SetApplicationTitle(GetWindowTitle());
+            return;
+        }
+    });
+}
+
+} // namespace fenrik

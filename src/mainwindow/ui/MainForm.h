@@ -1,0 +1,222 @@
+#pragma once
+// The program's one main window: toolbars, the left page control, the editor page control, the
+// output window and the status bar, its placement and toolbar positions kept in the settings,
+// the keep-alive, the server version, the class documentation and Reconnect. The features that
+// fill it (class tree and editor, designer, code editors, project) register as TFrameFeature and
+// keep their state in their own folders; the window calls them at the frame's fixed points.
+
+#include "mainwindow/FrameLayout.h"
+#include "mainwindow/FrameSeams.h"
+#include "serverlink/DataModule.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QSplitter;
+class QTableWidget;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace fenrik {
+
+class TConnectionDialog;
+class TFilterControl;
+class TLookUpComboBox;
+
+class TMainForm : public QMainWindow, public TOutputSink {
+    Q_OBJECT
+public:
+    // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
+    explicit TMainForm(TConnectionDialog& connectionDialog, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Features are not owned; they register before the window is shown.
+    void RegisterFeature(TFrameFeature* feature);
+
+    // "[host,namespace] start class".
+    std::string GetWindowTitle() const;
+
+    // Server version: the major number (4 when it cannot be read) and major plus minor tenths.
+    void ReadServerVersion();
+    int ServerMajorVersion();
+    double GetServerVersionNumber();
+    bool CheckProjectServerClass();
+    bool ServerClassInstalled() const { return FServerClassInstalled; }
+
+    // Output window.
+    void ShowOutputWindow(bool visible);
+    bool OutputWindowShown() const { return FOutput.Shown(); }
+    int OutputWindowHeight() const;
+
+    // Status bar: panel 0 is the status text, panel 1 the progress gauge.
+    QWidget* StatusPanel(int index) const { return statusPanels_.at(index); }
+    int StatusPanelCount() const { return static_cast<int>(statusPanels_.size()); }
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    void SetStatusPanelText(int index, const QString& text);
+    void ShowProgress();
+    void SetProgress(int percent);
+    void HideProgress();
+
+    // TOutputSink: what the data module shows.
+    void AppendMessageText(const std::string& text) override;
+    void AddEventLogRow(const std::string& time, const std::string& application,
+                        const std::string& message) override;
+    void ShowProgress(const std::string& text, int position) override;
+
+    // The palette only on the Design page, the output window away while it is shown.
+    void UpdateLayout();
+    void FillFilterPresets();
+    // Opens the documentation page of a class or one of its members (empty member: the class).
+    void ShowClassDocumentation(const std::string& className, const std::string& member);
+
+    // Left page control and its pages.
+    QTabWidget* pcClasses;
+    QWidget* tsClasses;
+    QWidget* tsOI;
+    QWidget* tsGlobals;
+    QWidget* tsRoutinesList;
+    QWidget* tsProject;
+    QWidget* tsCSPs;
+    QWidget* pnlClassesFilter;
+    QWidget* pnlGlobalsFilter;
+    QWidget* pnlRoutinesFilter;
+    QWidget* pnlCSPFilter;
+    QWidget* tcObjectInspector;
+    QWidget* pnlDescription;
+    QTextEdit* FDescriptionEdit;
+
+    // Editor page control; each page carries its Tag as the property "Tag".
+    QTabWidget* PC;
+    QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
+        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign,
+        *tsProjOptions, *tsGlobalView, *tsRoutinesView, *tsCSPsView;
+    QTabWidget* RoutinesControl;
+    QTabWidget* CSPControls;
+    QTableWidget* FStorageGrid;
+    TLookUpComboBox* FMethodTypeCombo;
+    TLookUpComboBox* FQueryTypeCombo;
+    TLookUpComboBox* FPropertyTypeCombo;
+
+    // Output window.
+    QSplitter* HSplitter;
+    QWidget* BottomDockPanel;
+    QTabWidget* pcOutput;
+    QTextEdit* MessagesLBNew;
+    QListWidget* MessagesLB;
+    QListWidget* ImportLB;
+    QTreeWidget* lstMessages;
+    QMenu* pmMessages;
+    QAction* CopytoClipboard1;
+    QAction* CopyLinetoClipboard1;
+    QAction* pmiClearMessages;
+    QAction* miViewSource;
+    // The list the output pop-up was opened on.
+    QPointer<QWidget> pmMessagesPopupComponent;
+
+    // Toolbars.
+    QToolBar* tlbMain;
+    QToolBar* tlbPallete;
+    QToolBar* tlbNavigation;
+    QToolButton* tbCategories;
+    QMenu* pmCategories;
+    QToolButton* tbArrow;
+    QScrollArea* psPalletePage;
+    QWidget* pnlControls;
+    TLookUpComboBox* cbLabelsList;
+    QAction* tbViewOther;
+    QAction* btJumpNextBrance;
+
+    // Commands of this edition's menu; the command features connect and enable them.
+    QMenu* File1;
+    QAction* miNewClassForm;
+    QAction* miCompileClasses;
+    QAction* miRun;
+    QAction* miSave;
+    QAction* tbCompile;
+    QAction* miExit;
+    // Toggles of the (hidden) View menu and the Reconnect command without an entry.
+    QAction* miMainToolbar;
+    QAction* miComponentPaletteToolbar;
+    QAction* miNavigationToolbar;
+    QAction* miOutputWindow;
+    QAction* miReconnect;
+
+    TFilterControl* FClassFilter;
+    TFilterControl* FRoutineFilter;
+    TFilterControl* FGlobalFilter;
+    TFilterControl* FCSPFilter;
+
+    QTimer* ConnectTimer;
+    QTimer* tmControlFocus;
+
+public slots:
+    void miExitClick();
+    void miOutputWindowClick();
+    void miMainToolbarClick();
+    void miComponentPaletteToolbarClick();
+    void CopytoClipboard1Click();
+    void CopyLinetoClipboard1Click();
+    void pmiClearMessagesClick();
+    void RxTimerEvent1Timer();
+    void tbShowDocumentationClick();
+    void miReconnectClick();
+    void BottomDockPanel1Resize();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateRuntimeParts();
+    void CreateLeftPages();
+    void CreateEditorPages();
+    void CreateOutputWindow();
+    void CreateStatusBar();
+    void CreateToolbars();
+    void CreateMenu();
+    void CreateLookupCombos();
+    void CreateFilterPanels();
+    void FormCreate();
+    void FormShow();
+    bool FormClose();
+    void RestorePlacement();
+    void RememberNormalPlacement();
+    void LoadToolbarPositions();
+    void SaveToolbarPositions();
+    void ApplyOutputHeights();
+    void PCChange();
+    std::vector<TCloseParticipant*> CloseParticipants() const;
+    TDM& Module() const;
+
+    TConnectionDialog& connectionDialog_;
+    std::vector<TFrameFeature*> features_;
+    std::vector<QWidget*> statusPanels_;
+    QProgressBar* gauge_ = nullptr;
+    QSplitter* upperSplitter_ = nullptr;
+
+    TOutputWindowLayout FOutput;
+    bool FOutputWasVisible = true;
+    TWindowPlacement FNormalBounds;
+    double FServerVersion = 0;
+    int serverMajor_ = 0; // 0: not read yet
+    bool FServerClassInstalled = false;
+    bool shown_ = false;
+};
+
+} // namespace fenrik

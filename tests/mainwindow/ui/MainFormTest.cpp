@@ -1,0 +1,429 @@
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/MainStrings.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/FilterControl.h"
+#include "serverlink/ConnectionStrings.h"
+#include "serverlink/DataModuleStrings.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ListCodec.h"
+#include "support/FakeServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class FakeDialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override {}
+    void SetAliasText(const std::string&) override {}
+    void SetLoginText(const std::string&) override {}
+    void SetPasswordText(const std::string&) override {}
+    bool Execute() override {
+        ++shown;
+        if (answers.empty())
+            return false;
+        const bool ok = answers.front();
+        answers.erase(answers.begin());
+        if (onOk && ok)
+            onOk(values);
+        return ok;
+    }
+    TConnectionValues values;
+    std::vector<bool> answers;
+    std::function<void(TConnectionValues&)> onOk;
+    int shown = 0;
+};
+
+// A feature that refuses to close, or records what the frame asked of it.
+class Feature : public TFrameFeature, public TCloseParticipant {
+public:
+    TCloseParticipant* CloseParticipant() override { return this; }
+    bool AskToClose() override { return allowClose; }
+    void CarryOutClose() override { ++closed; }
+    std::vector<std::string> LoadedClassNames() const override { return {"User.A", "User.B"}; }
+    bool SelectedClassNode(std::string& className, std::string& member) const override {
+        className = "%Library.String";
+        member = "%New";
+        return true;
+    }
+    bool allowClose = true;
+    int closed = 0;
+};
+
+class Opener : public TDocumentOpener {
+public:
+    bool Open(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+int RefusingPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.AcceptLogin();
+        server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+        server.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0.12 build"));
+        server.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
+                  reply::Value("1"));
+        server.On(request::Get(text::kKeepAliveExpr), reply::Value("66000,100"));
+        server.On(request::Get(text::kWebServerPortExpr), reply::Value("57772"));
+        dialog.values.Host = "127.0.0.1";
+        dialog.values.Port = std::to_string(server.Port());
+        dialog.values.NameSpace = "USER";
+        dialog.values.TimeOut = "1";
+        dialog.values.ClassName = "User.Form1";
+        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+        ASSERT_TRUE(dm->CC.Active());
+        SetDocumentOpener(&opener);
+    }
+    void TearDown() override {
+        SetDocumentOpener(nullptr);
+        SetApplicationTitle(text::kProgramTitle);
+    }
+    std::unique_ptr<TMainForm> Show() {
+        auto form = std::make_unique<TMainForm>(dialog);
+        form->RegisterFeature(&feature);
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    int Count(const std::string& request) {
+        const auto all = server.Requests();
+        return static_cast<int>(std::count(all.begin(), all.end(), request));
+    }
+
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    FakeServer server;
+    FakeDialog dialog;
+    Feature feature;
+    Opener opener;
+    std::unique_ptr<TDM> dm;
+};
+
+TEST_F(MainFormTest, CaptionAndApplicationTitleNameTheConnection) {
+    auto form = Show();
+    EXPECT_EQ(form->GetWindowTitle(), "[127.0.0.1,USER] User.Form1");
+    EXPECT_EQ(ApplicationTitle(), "[127.0.0.1,USER] User.Form1");
+    EXPECT_TRUE(form->ServerClassInstalled());
+    EXPECT_EQ(form->ServerMajorVersion(), 5);
+    EXPECT_DOUBLE_EQ(form->GetServerVersionNumber(), 5.0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainFormTest, MissingProjectClassIsReported) {
+    // A server without the product's project class.
+    FakeServer refusing;
+    refusing.AcceptLogin();
+    refusing.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+    refusing.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0"));
+    refusing.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
+                reply::Value("0"));
+    dialog.values.Port = std::to_string(refusing.Port());
+    dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+    TMainForm form(dialog);
+    EXPECT_FALSE(form.ServerClassInstalled());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Could not find %Library.TarvProject class that is required for Ostravine Fenrik "
+              "to work correctly. Please, install and compile %Library.TarvProject class in "
+              "%CACHELIB namespace.");
+}
+
+TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
+    auto form = Show();
+    ASSERT_EQ(form->StatusPanelCount(), 9);
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(3))->text(), " CAPS ");
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(4))->text(), " NUM ");
+    EXPECT_EQ(form->StatusPanel(7)->toolTip(), "Code lines");
+    auto* gauge = qobject_cast<QProgressBar*>(form->StatusPanel(1));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isEnabled());
+    form->ShowProgress();
+    EXPECT_TRUE(gauge->isEnabled());
+    // Class progress through the data module: the text with the class, the position in the gauge.
+    dm->ShowClassProgress("Loading class %s...", "User.A", 40);
+    EXPECT_EQ(form->StatusText(), "Loading class User.A...");
+    EXPECT_EQ(gauge->value(), 40);
+    form->HideProgress();
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_FALSE(gauge->isEnabled());
+}
+
+TEST_F(MainFormTest, OutputPagesReceiveTerminalOutputAndDebugEvents) {
+    auto form = Show();
+    ASSERT_EQ(form->pcOutput->count(), 3);
+    EXPECT_EQ(form->pcOutput->tabText(0), "Messages");
+    EXPECT_EQ(form->pcOutput->tabText(1), "Import");
+    EXPECT_EQ(form->pcOutput->tabText(2), "Event Log");
+    EXPECT_EQ(form->lstMessages->headerItem()->text(1), "Application");
+
+    dm->CCTerminalOutput(dm->CC, "\r\nCompiling User.A\r\nDone");
+    EXPECT_EQ(form->MessagesLBNew->toPlainText(), "Compiling User.A\nDone");
+    ASSERT_EQ(form->MessagesLB->count(), 2);
+    EXPECT_EQ(form->MessagesLB->currentRow(), 1);
+
+    form->ShowOutputWindow(false);
+    TCacheList params;
+    params.Build({"10:00:01", "Pelmor", "Started"});
+    server.Push(reply::Event(1, "DEBUGEVENT", params.Text()));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->lstMessages->topLevelItemCount() == 1; }));
+    EXPECT_TRUE(form->OutputWindowShown());
+    EXPECT_EQ(form->pcOutput->currentIndex(), 2);
+    EXPECT_EQ(form->lstMessages->topLevelItem(0)->text(0), "10:00:01");
+    EXPECT_EQ(form->lstMessages->topLevelItem(0)->text(2), "Started");
+}
+
+TEST_F(MainFormTest, OutputPopupCopiesAndClearsTheListItWasOpenedOn) {
+    auto form = Show();
+    QClipboard* clipboard = QApplication::clipboard();
+    form->AddEventLogRow("10:00", "App", "One");
+    form->AddEventLogRow("10:01", "App", "Two");
+    form->pmMessagesPopupComponent = form->lstMessages;
+    clipboard->setText("before");
+    form->lstMessages->clearSelection();
+    form->CopyLinetoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "before"); // no row selected: nothing copied
+    form->lstMessages->setCurrentItem(form->lstMessages->topLevelItem(1));
+    form->CopyLinetoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "10:01");
+    form->CopytoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "10:00\tApp\tOne\t\r\n10:01\tApp\tTwo\t\r\n");
+    form->pmiClearMessages->trigger();
+    EXPECT_EQ(form->lstMessages->topLevelItemCount(), 0);
+
+    form->ImportLB->addItems({"Imported A", "Imported B"});
+    form->pmMessagesPopupComponent = form->ImportLB;
+    form->CopytoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "Imported A\r\nImported B\r\n");
+    form->ImportLB->setCurrentRow(0);
+    form->CopyLinetoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "Imported A");
+    form->pmiClearMessages->trigger();
+    EXPECT_EQ(form->ImportLB->count(), 0);
+
+    form->AppendMessageText("Compiled");
+    form->pmMessagesPopupComponent = form->MessagesLBNew;
+    form->CopytoClipboard1->trigger();
+    EXPECT_EQ(clipboard->text(), "Compiled");
+    form->pmiClearMessages->trigger();
+    EXPECT_TRUE(form->MessagesLBNew->toPlainText().isEmpty());
+    EXPECT_EQ(form->MessagesLB->count(), 0);
+}
+
+TEST_F(MainFormTest, PlacementIsRestoredOnTheNextStart) {
+    {
+        auto form = Show();
+        form->move(100, 120);
+        form->resize(800, 600);
+        QApplication::processEvents();
+        form->FClassFilter->SetFilter("User.*");
+        form->FClassFilter->SetActive(true);
+        EXPECT_TRUE(form->close());
+    }
+    auto form = Show();
+    EXPECT_EQ(form->pos(), QPoint(100, 120));
+    EXPECT_EQ(form->size(), QSize(800, 600));
+    EXPECT_EQ(form->FClassFilter->Filter(), "User.*");
+    EXPECT_TRUE(form->FClassFilter->Active());
+}
+
+TEST_F(MainFormTest, ClosingMaximisedKeepsTheNormalBounds) {
+    {
+        auto form = Show();
+        form->move(30, 40);
+        form->resize(700, 500);
+        QApplication::processEvents();
+        form->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(dm->VR.GetValue("WindowState", std::string("MainWindow")).AsInteger(), 2);
+    EXPECT_EQ(dm->VR.GetValue("Width", std::string("MainWindow")).AsInteger(), 700);
+    EXPECT_EQ(dm->VR.GetValue("Left", std::string("MainWindow")).AsInteger(), 30);
+}
+
+TEST_F(MainFormTest, ACancelledCloseKeepsTheWindowAndWritesNothing) {
+    auto form = Show();
+    form->move(200, 210);
+    QApplication::processEvents();
+    feature.allowClose = false;
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(feature.closed, 0);
+    EXPECT_EQ(dm->VR.GetValue("Left", std::string("MainWindow")).AsInteger(), 47);
+    feature.allowClose = true;
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(feature.closed, 1);
+    EXPECT_EQ(dm->VR.GetValue("Left", std::string("MainWindow")).AsInteger(), 200);
+}
+
+TEST_F(MainFormTest, OutputWindowHeightIsKeptAcrossHideAndShow) {
+    auto form = Show();
+    ASSERT_TRUE(form->OutputWindowShown());
+    const QList<int> sizes = form->HSplitter->sizes();
+    form->HSplitter->setSizes({sizes[0] + sizes[1] - 120, 120});
+    form->BottomDockPanel1Resize();
+    form->ShowOutputWindow(false);
+    EXPECT_EQ(form->HSplitter->sizes().value(1), 0);
+    EXPECT_FALSE(form->miOutputWindow->isChecked());
+    form->resize(form->width() + 100, form->height() + 150);
+    QApplication::processEvents();
+    form->ShowOutputWindow(true);
+    EXPECT_EQ(form->HSplitter->sizes().value(1), 120);
+    EXPECT_EQ(form->OutputWindowHeight(), 120);
+}
+
+TEST_F(MainFormTest, PaletteOnlyOnTheDesignPageAndTheOutputWindowStepsAside) {
+    auto form = Show();
+    QTabWidget* pc = form->PC;
+    pc->setTabVisible(pc->indexOf(form->tsClass), true);
+    pc->setTabVisible(pc->indexOf(form->tsDesign), true);
+    pc->setCurrentWidget(form->tsClass);
+    EXPECT_FALSE(form->tlbPallete->isVisible());
+    ASSERT_TRUE(form->OutputWindowShown());
+
+    pc->setCurrentWidget(form->tsDesign);
+    EXPECT_TRUE(form->tlbPallete->isVisible());
+    EXPECT_FALSE(form->OutputWindowShown());
+    pc->setCurrentWidget(form->tsClass);
+    EXPECT_FALSE(form->tlbPallete->isVisible());
+    EXPECT_TRUE(form->OutputWindowShown()); // it was shown before Design
+
+    // Hidden before Design: it stays hidden after.
+    form->ShowOutputWindow(false);
+    pc->setCurrentWidget(form->tsDesign);
+    pc->setCurrentWidget(form->tsClass);
+    EXPECT_FALSE(form->OutputWindowShown());
+
+    // The palette toggle off: not even on Design.
+    form->miComponentPaletteToolbar->trigger();
+    pc->setCurrentWidget(form->tsDesign);
+    EXPECT_FALSE(form->tlbPallete->isVisible());
+    EXPECT_EQ(dm->VR.GetValue("Palette", std::string("Toolbars")).AsInteger(), 0);
+}
+
+TEST_F(MainFormTest, KeepAliveSkipsWhileAModalBoxIsUp) {
+    auto form = Show();
+    EXPECT_TRUE(form->ConnectTimer->isActive());
+    EXPECT_EQ(form->ConnectTimer->interval(), 60000);
+    form->RxTimerEvent1Timer();
+    EXPECT_EQ(Count(request::Get("$H")), 1);
+    QDialog box(form.get());
+    box.setModal(true);
+    box.show();
+    QApplication::processEvents();
+    form->RxTimerEvent1Timer();
+    EXPECT_EQ(Count(request::Get("$H")), 1);
+    box.hide();
+    dm->CC.SetBusy(true);
+    form->RxTimerEvent1Timer();
+    dm->CC.SetBusy(false);
+    EXPECT_EQ(Count(request::Get("$H")), 1);
+}
+
+TEST_F(MainFormTest, FilterPresetsFromTheLoadedClasses) {
+    auto form = Show();
+    EXPECT_EQ(form->FClassFilter->History(), (std::vector<std::string>{"*", "User.*"}));
+    EXPECT_EQ(form->FRoutineFilter->History().size(), 7u);
+    EXPECT_EQ(form->FCSPFilter->History().size(), 4u);
+}
+
+TEST_F(MainFormTest, DocumentationAddressOfTheSelectedNode) {
+    auto form = Show();
+    form->tbShowDocumentationClick();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], "http://127.0.0.1:57772/csp/documatic/%25CSP.Documatic.cls?LIBRARY=USER"
+                                "&CLASSNAME=%25Library.String&MEMBER=%25New");
+}
+
+TEST_F(MainFormTest, AFailedReconnectIsShownAndTheWindowStaysUsable) {
+    auto form = Show();
+    const std::string good = dialog.values.Port;
+    const std::string refused = std::to_string(RefusingPort());
+    dialog.answers = {true, false};
+    dialog.onOk = [&](TConnectionValues& v) { v.Port = refused; };
+    form->miReconnectClick();
+    EXPECT_EQ(dialog.shown, 2);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dm->CC.Active()); // back on the previous connection
+    EXPECT_EQ(dm->CC.ServerPort(), std::stoi(good));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(feature.closed, 1);
+    // The keep-alive still works on the restored connection.
+    const int before = Count(request::Get("$H"));
+    form->RxTimerEvent1Timer();
+    EXPECT_EQ(Count(request::Get("$H")), before + 1);
+}
+
+TEST_F(MainFormTest, ReconnectCancelledAtTheCloseQuestionsChangesNothing) {
+    auto form = Show();
+    feature.allowClose = false;
+    dialog.answers = {true};
+    const int connections = server.Connections();
+    form->miReconnectClick();
+    EXPECT_EQ(server.Connections(), connections);
+    EXPECT_EQ(feature.closed, 0);
+}
+
+TEST_F(MainFormTest, EditionMenuAndToolbars) {
+    auto form = Show();
+    QStringList items;
+    for (QAction* a : form->File1->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    EXPECT_EQ(items, (QStringList{"New ClassForm...", "Compile...", "Run", "&Save", "E&xit"}));
+    EXPECT_EQ(form->miSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    EXPECT_EQ(form->miSave->toolTip(), "Save");
+    EXPECT_EQ(form->tlbMain->windowTitle(), "Main");
+    EXPECT_EQ(form->tlbPallete->windowTitle(), "Pallete");
+    EXPECT_TRUE(form->tlbMain->isVisible());
+    // Editor pages all wait for their features; only "Classes" is shown on the left.
+    for (int i = 0; i < form->PC->count(); ++i)
+        EXPECT_FALSE(form->PC->isTabVisible(i));
+    EXPECT_TRUE(form->pcClasses->isTabVisible(0));
+    for (int i = 1; i < form->pcClasses->count(); ++i)
+        EXPECT_FALSE(form->pcClasses->isTabVisible(i));
+}
+
+} // namespace
