@@ -193,6 +193,8 @@ struct Connection : ClientChannel {
                 continue;
             char buf[65536];
             ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got <= 0)
                 return false;
             in.append(buf, static_cast<std::size_t>(got));
