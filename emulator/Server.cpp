@@ -161,11 +161,37 @@ struct Connection : ClientChannel {
     bool groups = false; // the running request is a group fetch
     bool terminal = false;
     std::vector<int> created; // sessions this connection asked for
+    bool holdPushes = false;  // guarded by writeMutex
+    std::vector<std::string> heldPushes;
 
     int SessionId() const { return session ? session->id : 0; }
 
     bool SendRaw(const std::string& bytes) {
         std::lock_guard lock(writeMutex);
+        return SendLocked(bytes);
+    }
+
+    // Pushes wait while terminal output is being collected: the client takes everything up to the
+    // output's NUL for output, so a push sent then would be shown as text and lost.
+    void SendPush(const std::string& frame) {
+        std::lock_guard lock(writeMutex);
+        if (holdPushes)
+            heldPushes.push_back(frame);
+        else
+            SendLocked(frame);
+    }
+
+    void HoldPushes(bool hold) {
+        std::lock_guard lock(writeMutex);
+        holdPushes = hold;
+        if (hold)
+            return;
+        for (const std::string& f : heldPushes)
+            SendLocked(f);
+        heldPushes.clear();
+    }
+
+    bool SendLocked(const std::string& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -268,6 +294,7 @@ struct Connection : ClientChannel {
         // A NUL inside the output would end it early on the client; it cannot be carried.
         std::erase(out, '\0');
         SendRaw(out + '\0');
+        HoldPushes(false);
     }
 
     std::string Callback(const std::string& command) override {
@@ -471,6 +498,8 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         Interp& in = *c->session->interp;
         bool terminal = header == "t";
         c->terminal = terminal;
+        if (terminal)
+            c->HoldPushes(true);
         c->groups = header == "fl";
         in.Output().clear();
         in.SetChannel(c.get());
@@ -514,6 +543,8 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         in.Output().clear();
         c->groups = false;
         reply(out + frames);
+        if (terminal)
+            c->HoldPushes(false);
         if (in.Halted())
             break;
     }
@@ -642,8 +673,8 @@ void Emulator::PushEvent(const std::string& name, const std::string& params) {
         if (!c->session || !c->session->interp->Subscribed(name))
             continue;
         int id = ++c->nextCallbackId;
-        c->SendRaw(std::string(kFrameMsgCallback) + std::to_string(id) + ":" +
-                   std::to_string(payload.size()) + '\0' + payload);
+        c->SendPush(std::string(kFrameMsgCallback) + std::to_string(id) + ":" +
+                    std::to_string(payload.size()) + '\0' + payload);
     }
 }
 

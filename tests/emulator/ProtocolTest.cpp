@@ -360,3 +360,20 @@ TEST(ProtocolSessionsTest, ARequestThatNeverEndsStopsWhenItsClientGoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProtocolTest, PushesWaitUntilTerminalOutputIsComplete) {
+    client.Login();
+    EXPECT_EQ(client.Exec("d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")"), "");
+    client.SendRequest("t", {"w \"before\" h .3 w \"after\""});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    emu->PushDebugEvent("App", "during");
+    EXPECT_EQ(client.ReadToNul(), "beforeafter");
+    std::vector<WireFrame> frames = client.Reply();
+    WireFrame next = frames.back().tag == "<OK>" ? client.ReadFrame() : frames.back();
+    EXPECT_EQ(next.tag, "<ONMSGCALLBACK>");
+    EXPECT_EQ(ListItems(ListItems(next.data)[1])[2], "during");
+}
+
+} // namespace
