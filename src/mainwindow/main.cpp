@@ -1,20 +1,15 @@
-// The program: connect (with the switches or the connection dialog), show the main window, run
-// the event loop, and close the connection before the windows are destroyed.
+// The program's entry: the application object, the dialog service and the connection dialog,
+// then the start-up and the main window.
 
 #include "mainwindow/MainStrings.h"
-#include "mainwindow/Startup.h"
 #include "mainwindow/ui/ErrorGuard.h"
-#include "mainwindow/ui/LogoForm.h"
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/Program.h"
 #include "mainwindow/ui/StartupDialog.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/QtUserDialogs.h"
-#include "serverlink/DataModule.h"
 #include "serverlink/ui/ConnectForm.h"
 #include "serverlink/ui/WidgetHelpers.h"
-
-#include <memory>
 
 using namespace fenrik;
 
@@ -26,37 +21,18 @@ int main(int argc, char** argv) {
     TDesktopDocumentOpener opener;
     SetDocumentOpener(&opener);
 
-    TConForm conForm;
-    TConFormDialog connection(conForm);
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i)
         arguments.push_back(FromQString(all[i]));
 
-    std::unique_ptr<TDM> dm = ConnectAtStartup(connection, arguments);
-    if (!dm)
-        return 0;
-
-    auto* logo = new TLogoForm;
-    logo->show();
-    logo->repaint();
-    QCoreApplication::processEvents();
-
-    int result = 0;
+    int exitCode = 0;
     {
-        TMainForm mainForm(connection);
-        mainForm.setWindowTitle(ToQString(mainForm.GetWindowTitle()));
-        logo->close();
-        mainForm.show();
-        result = app.exec();
-        // The window's destruction must not talk to the server.
-        RunGuarded([&] {
-            if (dm->CC.Active())
-                dm->CC.SetActive(false);
-        });
+        TConForm conForm;
+        TConFormDialog connection(conForm);
+        exitCode = RunProgram(connection, arguments).ExitCode;
     }
-    dm.reset();
     SetDocumentOpener(nullptr);
     SetUserDialogs(nullptr);
-    return result;
+    return exitCode;
 }

@@ -1,0 +1,41 @@
+#include "mainwindow/ui/Program.h"
+
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/ErrorGuard.h"
+#include "mainwindow/ui/LogoForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "platform/CodePage.h"
+#include "serverlink/DataModule.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace fenrik {
+
+TProgramResult RunProgram(TConnectionDialog& connectionDialog, const std::vector<std::string>& arguments,
+                          THive* hive) {
+    TProgramResult result;
+    std::unique_ptr<TDM> dm = ConnectAtStartup(connectionDialog, arguments, hive);
+    if (!dm)
+        return result;
+
+    auto* logo = new TLogoForm;
+    logo->show();
+    logo->repaint();
+    {
+        TMainForm mainForm(connectionDialog);
+        mainForm.setWindowTitle(ToQString(mainForm.GetWindowTitle()));
+        logo->close();
+        mainForm.show();
+        result.MainWindowShown = true;
+        result.ExitCode = QApplication::exec();
+        // The window's destruction must not talk to the server.
+        RunGuarded([&] {
+            if (dm->CC.Active())
+                dm->CC.SetActive(false);
+        });
+    }
+    return result;
+}
+
+} // namespace fenrik

@@ -1,0 +1,101 @@
+#include "mainwindow/ui/Program.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/MainForm.h"
+#include "serverlink/ConnectionStrings.h"
+#include "serverlink/DataModuleStrings.h"
+#include "support/FakeServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class NeverShownDialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override {}
+    void SetAliasText(const std::string&) override {}
+    void SetLoginText(const std::string&) override {}
+    void SetPasswordText(const std::string&) override {}
+    bool Execute() override {
+        ++shown;
+        return false;
+    }
+    TConnectionValues values;
+    int shown = 0;
+};
+
+int RefusingPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+TEST(Program, ARefusingServerGets81MessageBoxesAndNoMainWindow) {
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    NeverShownDialog dialog;
+    const TProgramResult result = RunProgram(
+        dialog, {"-h127.0.0.1", "-p" + std::to_string(RefusingPort()), "-nUSER", "-t1", "-ume", "-fUser.A"},
+        hive.hive.get());
+    EXPECT_FALSE(result.MainWindowShown);
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(dialogs.shown.size(), 81u);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TMainForm*>(w), nullptr);
+}
+
+TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    NeverShownDialog dialog;
+    FakeServer server;
+    server.AcceptLogin();
+    server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+    server.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0"));
+    server.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
+              reply::Value("1"));
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TMainForm*>(w); form && form->isVisible()) {
+                title = form->windowTitle();
+                form->close();
+                poll.stop();
+            }
+    });
+    poll.start(20);
+    // Never hang the test program.
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });
+    const TProgramResult result = RunProgram(
+        dialog,
+        {"-h127.0.0.1", "-p" + std::to_string(server.Port()), "-nUSER", "-t1", "-ume", "-fUser.Form1"},
+        hive.hive.get());
+    EXPECT_TRUE(result.MainWindowShown);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(title, "[127.0.0.1,USER] User.Form1");
+    ASSERT_TRUE(server.WaitForRequests(1));
+    EXPECT_EQ(server.Requests().back(), request::Quit());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+} // namespace
