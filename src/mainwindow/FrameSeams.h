@@ -41,6 +41,8 @@ public:
     virtual std::vector<std::string> LoadedClassNames() const { return {}; }
     // Closing has been agreed: the feature writes its settings.
     virtual void WriteSettings() {}
+    // The application became active again: re-check the open documents against the server.
+    virtual void ApplicationActivated() {}
     // The class (and member text, empty for the class itself) of the selected class-tree node.
     virtual bool SelectedClassNode(std::string& /*className*/, std::string& /*member*/) const {
         return false;

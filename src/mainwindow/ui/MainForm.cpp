@@ -88,6 +88,8 @@ TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
     // Toolbars are switched by the window's own toggles only.
     setContextMenuPolicy(Qt::PreventContextMenu);
     CreateRuntimeParts();
+    // Where the window starts until the stored placement is read at show.
+    move(265, 8);
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -140,6 +142,15 @@ void TMainForm::CreateRuntimeParts() {
     connect(ConnectTimer, &QTimer::timeout, this, &TMainForm::RxTimerEvent1Timer);
     tmControlFocus = new QTimer(this);
     tmControlFocus->setSingleShot(true);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !shown_)
+            return;
+        RunGuarded([this] {
+            for (TFrameFeature* feature : features_)
+                feature->ApplicationActivated();
+        });
+    });
 }
 
 void TMainForm::CreateLeftPages() {
@@ -484,14 +495,14 @@ void TMainForm::FormShow() {
     RestorePlacement();
     miNavigationToolbar->setChecked(settings.GetValue(text::kNavigationVisibleValue).AsBool());
 
-    RoutinesControl->setTabPosition(QTabWidget::North);
+    pcOutput->setTabPosition(QTabWidget::South);
+    SetRoutineTabsStyle();
+    SetCSPTabsStyle();
     UpdateLayout();
     tmControlFocus->setInterval(text::kControlFocusIntervalMs);
     FillFilterPresets();
     // Navigation works on routines only.
-    const bool routines = pcClasses->currentWidget() == tsRoutinesList;
-    cbLabelsList->setEnabled(routines);
-    tbViewOther->setEnabled(routines);
+    EnableNavigation(pcClasses->currentWidget() == tsRoutinesList);
     btJumpNextBrance->setEnabled(false);
 
     // Every editor page waits for the feature that shows it.
@@ -646,6 +657,29 @@ void TMainForm::FillFilterPresets() {
     FCSPFilter->ClearHistory();
     for (const std::string& preset : CSPFilterPresets())
         FCSPFilter->AddHistory(preset);
+}
+
+void TMainForm::EnableNavigation(bool enabled) {
+    cbLabelsList->setEnabled(enabled);
+    tbViewOther->setEnabled(enabled);
+}
+
+namespace {
+
+void SetTabsStyle(QTabWidget* control) {
+    const bool open = control->count() > 0;
+    control->setTabPosition(open ? QTabWidget::South : QTabWidget::North);
+    control->setDocumentMode(!open);
+}
+
+} // namespace
+
+void TMainForm::SetRoutineTabsStyle() {
+    SetTabsStyle(RoutinesControl);
+}
+
+void TMainForm::SetCSPTabsStyle() {
+    SetTabsStyle(CSPControls);
 }
 
 // ---- toggles -----------------------------------------------------------------------------------

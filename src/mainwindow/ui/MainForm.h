@@ -79,6 +79,11 @@ public:
     // The palette only on the Design page, the output window away while it is shown.
     void UpdateLayout();
     void FillFilterPresets();
+    // The navigation bar's label box and its go-to button work on routines only.
+    void EnableNavigation(bool enabled);
+    // Tabs at the bottom while documents are open, buttons at the top while none is.
+    void SetRoutineTabsStyle();
+    void SetCSPTabsStyle();
     // Opens the documentation page of a class or one of its members (empty member: the class).
     void ShowClassDocumentation(const std::string& className, const std::string& member);
 

@@ -406,6 +406,19 @@ TEST_F(MainFormTest, ReconnectCancelledAtTheCloseQuestionsChangesNothing) {
     EXPECT_EQ(feature.closed, 0);
 }
 
+TEST_F(MainFormTest, ToolbarsInTheirDefaultRowsThenWhereTheyWereLeft) {
+    {
+        auto form = Show();
+        EXPECT_EQ(form->toolBarArea(form->tlbMain), Qt::TopToolBarArea);
+        EXPECT_FALSE(form->toolBarBreak(form->tlbMain));
+        EXPECT_TRUE(form->toolBarBreak(form->tlbPallete)); // the palette starts row 1
+        form->addToolBar(Qt::BottomToolBarArea, form->tlbNavigation);
+        EXPECT_TRUE(form->close());
+    }
+    auto form = Show();
+    EXPECT_EQ(form->toolBarArea(form->tlbNavigation), Qt::BottomToolBarArea);
+}
+
 TEST_F(MainFormTest, EditionMenuAndToolbars) {
     auto form = Show();
     QStringList items;
