@@ -524,7 +524,6 @@ Value Interp::EvalFunc(const Expr& e) {
             for (const SubKey& k : r.path)
                 if (!k.num && k.s.empty())
                     Throw(kErrSubscript);
-            changed_ = true;
             return rt_.store.Increment(r.ns, r.name, r.path, inc);
         }
         std::optional<Value> cur = Read(r);

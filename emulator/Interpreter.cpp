@@ -207,7 +207,6 @@ void Interp::Write(const Ref& r, const Value& v) {
     CheckLength(v.s);
     if (r.global) {
         rt_.store.Set(r.ns, r.name, r.path, v);
-        changed_ = true;
         return;
     }
     Node& n = TreeEnsure(*LocalRoot(r.name, true), r.path);
@@ -219,7 +218,6 @@ void Interp::Kill(const Ref& r) {
     CheckSubscripts(r.path);
     if (r.global) {
         rt_.store.Kill(r.ns, r.name, r.path);
-        changed_ = true;
         return;
     }
     auto it = vars_.find(r.name);
@@ -333,7 +331,7 @@ void Interp::NewVar(const std::string& name) {
 
 // ---- requests ----
 
-std::shared_ptr<Routine> Interp::ParseCached(std::string_view text, bool) {
+std::shared_ptr<Routine> Interp::ParseCached(std::string_view text) {
     std::string key(text);
     auto it = lineCache_.find(key);
     if (it != lineCache_.end())
@@ -379,7 +377,7 @@ Value Interp::Evaluate(std::string_view expression) {
 }
 
 void Interp::Execute(std::string_view commands) {
-    std::shared_ptr<Routine> r = ParseCached(commands, false);
+    std::shared_ptr<Routine> r = ParseCached(commands);
     bool outer = requestDepth_++ == 0;
     auto saveRoutine = curRoutine_;
     auto saveLine = curLine_;
@@ -833,7 +831,7 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
             if (a.post && !IsTrue(Eval(*a.post)))
                 continue;
             std::string text = Eval(*a.e).s;
-            std::shared_ptr<Routine> r = ParseCached(text, false);
+            std::shared_ptr<Routine> r = ParseCached(text);
             PushFrame(false, frames_.back().routine);
             Result ignored;
             auto saveRoutine = curRoutine_;
@@ -1172,7 +1170,6 @@ void Interp::DoMerge(const CmdArg& a) {
         return;
     if (dst.global) {
         rt_.store.MergeIn(dst.ns, dst.name, dst.path, copy);
-        changed_ = true;
     } else {
         TreeMerge(TreeEnsure(*LocalRoot(dst.name, true), dst.path), copy);
     }

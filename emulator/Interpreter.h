@@ -121,8 +121,6 @@ public:
     void SetChannel(ClientChannel* c) { channel_ = c; }
     std::atomic<bool>& Cancelled() { return cancelled_; }
     bool Halted() const { return halted_; }
-    bool Changed() const { return changed_; }
-    void ClearChanged() { changed_ = false; }
 
     // Local variables, for the labels written in C++.
     std::shared_ptr<Node> LocalRoot(const std::string& name, bool create);
@@ -193,7 +191,7 @@ private:
     LockKey LockKeyOf(const Ref& r);
 
     std::shared_ptr<Routine> LoadRoutine(const std::string& name);
-    std::shared_ptr<Routine> ParseCached(std::string_view text, bool expression);
+    std::shared_ptr<Routine> ParseCached(std::string_view text); // a command line, parsed once per job
     void PushFrame(bool restoreTest, std::shared_ptr<Routine> routine);
     void PopFrame();
     void NewVar(const std::string& name);
@@ -206,7 +204,6 @@ private:
     std::string user_;
     bool test_ = false;
     bool halted_ = false;
-    bool changed_ = false;
     int x_ = 0, y_ = 0;
     std::string out_;
     std::map<std::string, std::shared_ptr<Node>> vars_;

@@ -503,7 +503,6 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         c->groups = header == "fl";
         in.Output().clear();
         in.SetChannel(c.get());
-        in.ClearChanged();
         std::string frames;
         try {
             if (!wellFormed || args.empty())
@@ -530,9 +529,9 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
             frames = Frame("<INTERNAL> *" + std::string(e.what()));
         }
         in.SetChannel(nullptr);
-        // Acknowledged changes are on disk before the reply leaves.
-        if (in.Changed())
-            rt.store.Sync();
+        // Acknowledged changes are on disk before the reply leaves; also those that labels written in
+        // C++ made through the store directly (a sync with nothing written costs nothing).
+        rt.store.Sync();
         std::string out;
         if (c->terminal) {
             out = in.Output();
