@@ -25,6 +25,9 @@ struct EmulatorOptions {
     // When set, a connect without these credentials is refused with "<NO SESSION>" (the client reports
     // "Can't create session."); a connect to a namespace that does not exist is refused the same way.
     std::string user, password;
+    std::string filesRoot;      // %File reaches only files under this folder; empty: none
+    std::string seed;           // "demo": User.DemoForm and User.Person in every user namespace
+    bool compressBlobs = false; // new BLOBs are kept zlib-compressed
     // Switches for protocol tests:
     std::string refuseConnect; // every connect is answered with this refusal ("<NO JOB>" ...)
     std::string refuseLogin;   // every login is answered with this refusal

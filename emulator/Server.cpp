@@ -24,6 +24,7 @@
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
 #include "emulator/ListCodec.h"
+#include "emulator/ServerParts.h"
 #include "emulator/Strings.h"
 
 namespace fenrik::emu {
@@ -587,6 +588,7 @@ void Emulator::Start() {
     if (!s.options.transcriptFile.empty() && !s.transcript.Open(s.options.transcriptFile))
         throw std::runtime_error("cannot write the transcript " + s.options.transcriptFile);
     s.InstallListenerLabels();
+    InstallServerParts(s.rt, s.options);
     s.listenFd = Listen(s.options.bind, s.options.port, s.port);
     if (s.listenFd < 0)
         throw std::runtime_error("cannot listen on " + s.options.bind + ":" + std::to_string(s.options.port) +

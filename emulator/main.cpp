@@ -13,19 +13,25 @@
 namespace {
 
 const char kUsage[] = "usage: fenrik-emulator [--port N] [--bind ADDR] [--namespace NAME]... [--data FILE]\n"
-                      "                       [--transcript FILE] [--user U --password P]\n"
+                      "                       [--transcript FILE] [--user U --password P] [--files DIR]\n"
+                      "                       [--seed demo] [--compress-blobs] [--debug-events N]\n"
                       "  --port N         listening port (default 7000; 0 picks a free port and prints it)\n"
                       "  --bind ADDR      address to listen on (default 127.0.0.1)\n"
                       "  --namespace NAME a user namespace (default USER; %SYS always exists)\n"
                       "  --data FILE      keep the namespaces in FILE (an append-only journal)\n"
                       "  --transcript F   record every request and reply in F\n"
-                      "  --user, --password  refuse connects with other credentials\n";
+                      "  --user, --password  refuse connects with other credentials\n"
+                      "  --files DIR      the folder %File works in; no path outside it is reached\n"
+                      "  --seed demo      start with the demo classes User.DemoForm and User.Person\n"
+                      "  --compress-blobs keep new BLOBs zlib-compressed\n"
+                      "  --debug-events N push a DEBUGEVENT to subscribed sessions every N seconds\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     fenrik::emu::EmulatorOptions o;
     o.port = 7000;
+    int eventSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -56,6 +62,22 @@ int main(int argc, char** argv) {
             o.user = value();
         } else if (a == "--password") {
             o.password = value();
+        } else if (a == "--files") {
+            o.filesRoot = value();
+        } else if (a == "--seed") {
+            o.seed = value();
+            if (o.seed != "demo") {
+                std::fprintf(stderr, "fenrik-emulator: unknown seed %s\n", o.seed.c_str());
+                return 2;
+            }
+        } else if (a == "--compress-blobs") {
+            o.compressBlobs = true;
+        } else if (a == "--debug-events") {
+            eventSeconds = std::atoi(value().c_str());
+            if (eventSeconds <= 0) {
+                std::fprintf(stderr, "fenrik-emulator: --debug-events needs a number of seconds\n");
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -85,7 +107,17 @@ int main(int argc, char** argv) {
     std::printf("fenrik-emulator listening on %s:%d\n", o.bind.c_str(), emulator.Port());
     std::fflush(stdout);
     int sig = 0;
-    sigwait(&set, &sig);
+    if (eventSeconds <= 0) {
+        sigwait(&set, &sig);
+    } else {
+        // A debug-event source for trying the program's event log.
+        for (int n = 1;; ++n) {
+            timespec wait{eventSeconds, 0};
+            if (sigtimedwait(&set, nullptr, &wait) >= 0)
+                break;
+            emulator.PushDebugEvent("Emulator", "Debug event " + std::to_string(n));
+        }
+    }
     emulator.Stop();
     return 0;
 }

@@ -1,0 +1,257 @@
+// The product family's server part: the BLOB labels and CallFunc in the listener's context, the
+// class-query runner of %ZQORLS and the compiled query the program looks up before it.
+//
+// A BLOB is ^BLOB(n) = kind~chunks~compressed~created with its chunks ^BLOB(n,i) and the name
+// index ^BLOB(kind,n). With compression on, the chunks always hold one zlib stream of the whole
+// data, rewritten as chunks are added.
+
+#include <zlib.h>
+
+#include "emulator/Dictionary.h"
+#include "emulator/ListCodec.h"
+#include "emulator/ServerParts.h"
+#include "emulator/Strings.h"
+
+namespace fenrik::emu {
+
+namespace {
+
+constexpr char kBlob[] = "BLOB";
+constexpr std::size_t kChunk = 2048;
+
+// The class query the program runs first: the classes of the namespace.
+constexpr char kClassInfoSpec[] = "Name:%String,Super:%String,Description:%String,TimeChanged:%String";
+
+Path P(std::initializer_list<Value> keys) {
+    Path p;
+    for (const Value& k : keys)
+        p.push_back(SubKey::From(k));
+    return p;
+}
+
+std::string Piece(const std::string& s, int n) {
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        start = s.find('~', start);
+        if (start == std::string::npos)
+            return {};
+        ++start;
+    }
+    std::size_t end = s.find('~', start);
+    return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+struct Header {
+    std::string kind;
+    long long chunks = 0;
+    bool compressed = false;
+    std::string created;
+    std::string Text() const {
+        return kind + "~" + std::to_string(chunks) + "~" + (compressed ? "1" : "0") + "~" + created;
+    }
+};
+
+bool ReadHeader(Interp& in, long long n, Header& h) {
+    std::optional<Value> v = in.Rt().store.Get(in.Namespace(), kBlob, P({Value::Int(n)}));
+    if (!v)
+        return false;
+    h.kind = Piece(v->s, 1);
+    h.chunks = ToInt(Value(Piece(v->s, 2)));
+    h.compressed = Piece(v->s, 3) == "1";
+    h.created = Piece(v->s, 4);
+    return true;
+}
+
+void WriteChunks(Interp& in, long long n, const std::string& data, Header& h) {
+    GlobalStore& store = in.Rt().store;
+    for (long long i = 1; i <= h.chunks; ++i)
+        store.Kill(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(i)}));
+    h.chunks = 0;
+    for (std::size_t at = 0; at < data.size(); at += kChunk)
+        store.Set(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(++h.chunks)}),
+                  Value(data.substr(at, kChunk)));
+    store.Set(in.Namespace(), kBlob, P({Value::Int(n)}), Value(h.Text()));
+}
+
+std::string ReadChunks(Interp& in, long long n, const Header& h) {
+    std::string data;
+    for (long long i = 1; i <= h.chunks; ++i)
+        data +=
+            in.Rt().store.Get(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(i)})).value_or(Value{}).s;
+    return data;
+}
+
+std::string Deflate(const std::string& in) {
+    uLongf size = compressBound(static_cast<uLong>(in.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
+                  static_cast<uLong>(in.size()), Z_BEST_COMPRESSION) != Z_OK)
+        Throw("<STORE>");
+    out.resize(size);
+    return out;
+}
+
+std::string Inflate(const std::string& in) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    std::string out;
+    char buf[16384];
+    int r;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = sizeof buf;
+        r = inflate(&z, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - z.avail_out);
+    } while (r == Z_OK);
+    inflateEnd(&z);
+    return out;
+}
+
+long long BlobNumber(const CallArgs& a) {
+    long long n = ToInt(Arg(a, 0));
+    if (n <= 0)
+        Throw(kErrIllegalValue, " *" + Arg(a, 0).s);
+    return n;
+}
+
+// The rows of a class query, each "~"-joined.
+std::vector<std::string> QueryRows(Interp& in, const std::string& cls, const std::string& query) {
+    std::vector<std::string> rows;
+    if (cls == "%Library.ClassDefinition" && query == "ClassInfo") {
+        GlobalStore& store = in.Rt().store;
+        for (const std::string& name : ClassNames(store, in.Namespace())) {
+            std::string ns = ClassNamespace(name, in.Namespace());
+            std::string desc = ClassField(store, ns, name, "Description");
+            for (char& c : desc)
+                if (c == '~' || c == '\r' || c == '\n')
+                    c = ' ';
+            rows.push_back(name + "~" + ClassField(store, ns, name, "Super") + "~" + desc + "~" +
+                           ClassField(store, ns, name, "TimeChanged"));
+        }
+        return rows;
+    }
+    Throw(kErrMethodNotExist, " *" + query + "," + cls);
+}
+
+// %CompiledQuery as the program reads it: Name, ClassName, RowSpec, ContainId.
+class CompiledQuery : public Object {
+public:
+    CompiledQuery(std::string cls, std::string name, std::string spec)
+        : cls_(std::move(cls)), name_(std::move(name)), spec_(std::move(spec)) {}
+    std::string ClassName() const override { return "%Library.CompiledQuery"; }
+    Value Get(Interp& in, ClassHost& host, const std::string& prop) override {
+        if (prop == "Name")
+            return Value(name_);
+        if (prop == "ClassName" || prop == "parent")
+            return Value(cls_);
+        if (prop == "RowSpec")
+            return Value(spec_);
+        if (prop == "ContainId")
+            return Value::Int(0);
+        return Object::Get(in, host, prop);
+    }
+
+private:
+    std::string cls_, name_, spec_;
+};
+
+} // namespace
+
+void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions& options) {
+    auto add = [&rt](const char* routine, const char* label, NativeLabel fn) {
+        if (!rt.natives[routine].count(label))
+            rt.AddNative(routine, label, std::move(fn));
+    };
+    const bool compress = options.compressBlobs;
+    add(kListenerRoutine, "CreateBLOB", [compress](Interp& in, CallArgs& a) {
+        std::string kind = Arg(a, 0).s;
+        if (kind.empty())
+            Throw(kErrSubscript);
+        Value n = in.Rt().store.Increment(in.Namespace(), kBlob, {}, Value::Int(1));
+        Header h;
+        h.kind = kind;
+        h.compressed = compress;
+        h.created = DictionaryStamp();
+        in.Rt().store.Set(in.Namespace(), kBlob, P({n}), Value(h.Text()));
+        in.Rt().store.Set(in.Namespace(), kBlob, P({Value(kind), n}), Value(""));
+        return n;
+    });
+    add(kListenerRoutine, "ReadBLOBCompression", [](Interp& in, CallArgs& a) {
+        Header h;
+        if (!ReadHeader(in, BlobNumber(a), h))
+            return Value::Int(0);
+        return Value::Int(h.compressed ? 1 : 0);
+    });
+    add(kListenerRoutine, "DeleteBLOB", [](Interp& in, CallArgs& a) {
+        long long n = BlobNumber(a);
+        Header h;
+        if (ReadHeader(in, n, h) && !h.kind.empty())
+            in.Rt().store.Kill(in.Namespace(), kBlob, P({Value(h.kind), Value::Int(n)}));
+        in.Rt().store.Kill(in.Namespace(), kBlob, P({Value::Int(n)}));
+        return Value{};
+    });
+    add(kListenerRoutine, "ClearBLOB", [compress](Interp& in, CallArgs& a) {
+        long long n = BlobNumber(a);
+        Header h;
+        if (!ReadHeader(in, n, h))
+            Throw(kErrUndefined, " *^BLOB(" + std::to_string(n) + ")");
+        // The client writes plain data; with compression on the emulator keeps it compressed.
+        h.compressed = compress || IsTrue(Arg(a, 1));
+        WriteChunks(in, n, {}, h);
+        return Value{};
+    });
+    add(kListenerRoutine, "AddBLOBBlock", [](Interp& in, CallArgs& a) {
+        long long n = BlobNumber(a);
+        Header h;
+        if (!ReadHeader(in, n, h))
+            Throw(kErrUndefined, " *^BLOB(" + std::to_string(n) + ")");
+        std::string chunk = Arg(a, 1).s;
+        if (chunk.size() > kChunk)
+            Throw(kErrMaxString);
+        if (h.compressed) {
+            std::string plain = h.chunks ? Inflate(ReadChunks(in, n, h)) : std::string{};
+            WriteChunks(in, n, Deflate(plain + chunk), h);
+        } else {
+            in.Rt().store.Set(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(++h.chunks)}),
+                              Value(chunk));
+            in.Rt().store.Set(in.Namespace(), kBlob, P({Value::Int(n)}), Value(h.Text()));
+        }
+        return Value{};
+    });
+    // $$CallFunc($na(MCode("X")),"X"): the node holds routine text whose label X is run.
+    add(kListenerRoutine, "CallFunc", [](Interp& in, CallArgs& a) {
+        std::string name = Arg(a, 0).s;
+        std::string label = Arg(a, 1).s;
+        Value text = in.Evaluate(name);
+        CallArgs none;
+        return in.RunText("MCode", text.s, label, none);
+    });
+    add(kEventRoutine, "RunQuery", [](Interp& in, CallArgs& a) {
+        std::string cls = NormalizeClass(Arg(a, 0).s);
+        std::vector<std::string> rows = QueryRows(in, cls, Arg(a, 1).s);
+        if (ClientChannel* ch = in.Channel())
+            for (const std::string& r : rows)
+                ch->SendGroup(r);
+        return Value{};
+    });
+    for (const char* cls : {"%Library.CompiledQuery", "%Dictionary.CompiledQuery"}) {
+        host.AddClassMethod(cls, "%OpenId", [](Interp& in, ClassHost& h, CallArgs& a) {
+            std::string id = Arg(a, 0).s;
+            std::size_t dot = id.rfind('.');
+            std::size_t bars = id.find("||");
+            std::string c = bars != std::string::npos ? id.substr(0, bars)
+                                                      : (dot == std::string::npos ? "" : id.substr(0, dot));
+            std::string q = bars != std::string::npos ? id.substr(bars + 2)
+                                                      : (dot == std::string::npos ? "" : id.substr(dot + 1));
+            if (NormalizeClass(c) == "%Library.ClassDefinition" && q == "ClassInfo")
+                return h.Ref(in,
+                             std::make_shared<CompiledQuery>("%Library.ClassDefinition", q, kClassInfoSpec));
+            return Value{};
+        });
+    }
+}
+
+} // namespace fenrik::emu

@@ -1,0 +1,34 @@
+#pragma once
+// What the emulator installs on top of the language core: the object host with the class
+// dictionary, the system routines and classes, the product's server routines and the seeds.
+
+#include <string>
+#include <vector>
+
+#include "emulator/Emulator.h"
+#include "emulator/Objects.h"
+
+namespace fenrik::emu {
+
+// Called by Emulator::Start. Labels and an object host a test installed first are kept.
+void InstallServerParts(Runtime& rt, const EmulatorOptions& options);
+
+void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& options);
+void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions& options);
+
+// The super classes of a class as full names, an unqualified name taken in the class's package.
+std::vector<std::string> SuperClasses(GlobalStore& store, const std::string& ns, const std::string& cls);
+// Whether cls is base or descends from it.
+bool DescendsFrom(GlobalStore& store, const std::string& ns, const std::string& cls, const std::string& base);
+// A class name as the server resolves a short one: "%File" is "%Library.File".
+std::string NormalizeClass(const std::string& name, const std::string& package = "User");
+
+// The system classes every namespace sees, as dictionary content in "%SYS".
+void SeedSystemClasses(GlobalStore& store);
+// The demo namespace: User.DemoForm, a designed form class, and User.Person, a persistent class.
+void SeedDemo(GlobalStore& store, const std::string& ns);
+
+// "YYYY-MM-DD HH:MM:SS" of a $HOROLOG text; "" when it is none.
+std::string HorologToOdbc(const std::string& h);
+
+} // namespace fenrik::emu
