@@ -71,7 +71,7 @@ TLookUpComboBox::TLookUpComboBox(QWidget* owner)
 }
 
 TLookUpComboBox::~TLookUpComboBox() {
-    FreeCompletionList();
+    delete list_.data();
 }
 
 QStringList TLookUpComboBox::Items() const {

@@ -4,10 +4,10 @@
 // must always complete takes an item when it is left.
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
-
-class QListWidget;
 
 namespace fenrik {
 
@@ -81,7 +81,8 @@ private:
     int lastIndex_ = -1;
     bool typing_ = false;
     bool completing_ = false;
-    QListWidget* list_ = nullptr;
+    // A sibling of the box: the parent may delete it first.
+    QPointer<QListWidget> list_;
 };
 
 } // namespace fenrik
