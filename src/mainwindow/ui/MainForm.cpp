@@ -861,7 +861,7 @@ bool TMainForm::CheckProjectServerClass() {
 }
 
 void TMainForm::RxTimerEvent1Timer() {
-    RunGuarded([this] {
+    RunGuarded([] {
         if (!DM)
             return;
         if (KeepAliveMayRun(DM->CC.Active(), DM->CC.IsBusy(), QApplication::activeModalWidget() != nullptr))
