@@ -1,6 +1,7 @@
 #include "emulator/Store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -113,6 +114,8 @@ GlobalStore::GlobalStore(std::vector<std::string> namespaces) {
 GlobalStore::~GlobalStore() {
     if (fd_ >= 0)
         ::close(fd_);
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 bool GlobalStore::HasNamespace(const std::string& ns) const {
@@ -343,6 +346,17 @@ bool GlobalStore::OpenJournal(const std::string& file, std::string* error) {
             *error = what + ": " + file + ": " + std::strerror(errno);
         return false;
     };
+    // One server per journal: a second one appending to the same file would interleave records.
+    lockFd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0)
+        return fail("cannot lock");
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (error)
+            *error = "in use by another server: " + file;
+        return false;
+    }
     {
         std::ifstream in(file, std::ios::binary);
         if (in) {

@@ -87,6 +87,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Globals> spaces_;
     int fd_ = -1;
+    int lockFd_ = -1; // held while the journal is ours
     bool dirty_ = false;
     std::atomic<unsigned long long> generation_{0};
 };

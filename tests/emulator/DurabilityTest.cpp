@@ -120,4 +120,15 @@ TEST(EmulatorDurability, JournalIsCompactedAtStartAndATornTailIsIgnored) {
     EXPECT_LT(fs::file_size(data), before);
 }
 
+TEST(EmulatorDurability, OneJournalServesOneServerAtATime) {
+    fs::path data = TempFile("shared.journal");
+    EmulatorOptions o;
+    o.dataFile = data;
+    Emulator first(o);
+    first.Start();
+    Emulator second(o);
+    EXPECT_THROW(second.Start(), std::runtime_error);
+    first.Stop();
+}
+
 } // namespace
