@@ -25,8 +25,9 @@ TProgramResult RunProgram(TConnectionDialog& connectionDialog, const std::vector
     {
         TMainForm mainForm(connectionDialog);
         mainForm.setWindowTitle(ToQString(mainForm.GetWindowTitle()));
-        logo->close();
+        // Shown before the logo goes, so there is never a moment without a window.
         mainForm.show();
+        logo->close();
         result.MainWindowShown = true;
         result.ExitCode = QApplication::exec();
         // The window's destruction must not talk to the server.
