@@ -832,6 +832,72 @@ void InstallDictionary(ClassHost& host) {
     AddClassFront(host, K().oldCls);
     for (const DictColl& c : K().cls.colls)
         AddMemberFront(host, c.field);
+    // Items of nested collections are made with %New and inserted into their owner.
+    const Kinds& k = K();
+    for (const DictKind* kind : {&k.propertyUdl, &k.storageIndex, &k.storageData, &k.dataValue, &k.sqlMap,
+                                 &k.mapData, &k.mapRowId, &k.mapSub, &k.invalidCond, &k.accessVar}) {
+        host.AddClassMethod(kind->cls, "%New", [kind](Interp& in, ClassHost& host, CallArgs&) {
+            return host.Ref(in, std::make_shared<DictObject>(*kind, in.Namespace()));
+        });
+    }
+    // Compiled members by "Class.Member": what the object proxies read.
+    host.AddClassMethod("%Library.CompiledMethod", "%OpenId", [](Interp& in, ClassHost& host, CallArgs& a) {
+        std::string id = Arg(a, 0).s;
+        std::size_t dot = id.rfind('.');
+        if (dot == std::string::npos || dot == 0)
+            return Value{};
+        std::string cls = id.substr(0, dot), name = id.substr(dot + 1);
+        std::string ns = ClassNamespace(cls, in.Namespace());
+        GlobalStore& store = in.Rt().store;
+        if (!ValidClassName(cls) || !ClassDefined(store, ns, cls) || name.empty())
+            return Value{};
+        auto r = std::make_shared<RecordObject>("%Library.CompiledMethod");
+        r->props["Name"] = Value(name);
+        r->props["ClassName"] = Value(cls);
+        Path p = ToPath({cls, "m", name});
+        if (store.Data(ns, kDictGlobal, p)) {
+            auto field = [&](const std::string& f) {
+                Path q = p;
+                q.push_back(SubKey::From(Value(K().method.Sub(f))));
+                return store.Get(ns, kDictGlobal, q).value_or(Value{});
+            };
+            for (const char* f : {"ClassMethod", "WebMethod", "ClientMethod", "ReturnType"})
+                r->props[f] = field(f);
+        } else if (name[0] == '%') {
+            // The methods every class inherits.
+            static const std::set<std::string> classMethods = {"%New",    "%OpenId", "%ExistsId", "%DeleteId",
+                                                               "%Exists", "%Open",   "%Delete"};
+            static const std::set<std::string> instanceMethods = {"%Close",     "%Save", "%Id",
+                                                                  "%ClassName", "%IsA",  "%Reload"};
+            if (!classMethods.count(name) && !instanceMethods.count(name))
+                return Value{};
+            r->props["ClassMethod"] = Value::Int(classMethods.count(name) ? 1 : 0);
+            r->props["WebMethod"] = Value::Int(0);
+            r->props["ClientMethod"] = Value::Int(0);
+            r->props["ReturnType"] = Value(name == "%Save" || name == "%Close" ? "%Library.Status" : "");
+        } else {
+            return Value{};
+        }
+        return host.Ref(in, r);
+    });
+    host.AddClassMethod(
+        "%Library.ParameterDefinition", "%OpenId", [](Interp& in, ClassHost& host, CallArgs& a) {
+            std::string id = Arg(a, 0).s;
+            std::size_t dot = id.rfind('.');
+            if (dot == std::string::npos || dot == 0)
+                return Value{};
+            std::string cls = id.substr(0, dot), name = id.substr(dot + 1);
+            std::string ns = ClassNamespace(cls, in.Namespace());
+            Path p = ToPath({cls, "p", name});
+            if (!ValidClassName(cls) || name.empty() || !in.Rt().store.Data(ns, kDictGlobal, p))
+                return Value{};
+            auto r = std::make_shared<RecordObject>("%Library.ParameterDefinition");
+            r->props["Name"] = Value(name);
+            r->props["ClassName"] = Value(cls);
+            p.push_back(SubKey::From(Value("Default")));
+            r->props["Default"] = in.Rt().store.Get(ns, kDictGlobal, p).value_or(Value{});
+            return host.Ref(in, r);
+        });
     // The compiled side: a class is compiled once the compiler marked it.
     for (const char* cls : {"%Library.CompiledClass", "%Dictionary.CompiledClass"}) {
         host.AddClassMethod(cls, "%ExistsId", [](Interp& in, ClassHost&, CallArgs& a) {

@@ -137,7 +137,14 @@ ObjectP ClassHost::Find(Interp& in, const Value& oref) {
         return nullptr;
     JobObjects& j = Objects(in);
     auto it = j.byId.find(n);
-    return it == j.byId.end() ? nullptr : it->second;
+    if (it == j.byId.end())
+        return nullptr;
+    // "n@Class" names its class: another class's number is no reference to this object.
+    std::size_t at = oref.s.find('@');
+    if (at != std::string::npos && at + 1 < oref.s.size() &&
+        oref.s.compare(at + 1, std::string::npos, it->second->ClassName()) != 0)
+        return nullptr;
+    return it->second;
 }
 
 ObjectP ClassHost::Deref(Interp& in, const Value& oref) {

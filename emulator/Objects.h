@@ -122,6 +122,21 @@ private:
     std::string cls_;
 };
 
+// A read-only record of properties (compiled members as the program looks them up).
+class RecordObject : public Object {
+public:
+    explicit RecordObject(std::string cls) : cls_(std::move(cls)) {}
+    std::string ClassName() const override { return cls_; }
+    Value Get(Interp& in, ClassHost& host, const std::string& prop) override {
+        auto it = props.find(prop);
+        return it == props.end() ? Object::Get(in, host, prop) : it->second;
+    }
+    std::map<std::string, Value> props;
+
+private:
+    std::string cls_;
+};
+
 // Argument helpers for methods written in C++.
 inline Value Arg(const CallArgs& a, std::size_t i, const Value& dflt = Value{}) {
     return i < a.size() && a[i].Present() ? a[i].Get() : dflt;
