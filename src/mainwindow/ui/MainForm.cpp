@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fenrik {
 
@@ -72,10 +73,11 @@ QWidget* FilterPanel(QWidget* page) {
 QLabel* Panel(const char* text, int width, bool bevel,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(Q(text));
-    label->setFixedWidth(width);
     label->setAlignment(align);
     label->setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
     label->setFrameShadow(QFrame::Sunken);
+    // The widths were made for a smaller font: the panel's text always fits.
+    label->setFixedWidth(std::max(width, label->sizeHint().width()));
     return label;
 }
 
