@@ -14,6 +14,7 @@
 
 #include "emulator/Dictionary.h"
 #include "emulator/ListCodec.h"
+#include "emulator/Parser.h"
 #include "emulator/ServerParts.h"
 #include "emulator/Strings.h"
 
@@ -294,6 +295,82 @@ std::string DocumentStamp(Interp& in, const std::string& doc) {
     return v ? HorologToOdbc(v->s) : std::string{};
 }
 
+// ---- routines ----
+
+// %Routine as the program compiles with it: the source in ^rMAC (".MAC"), ^ROUTINE (".INT") or
+// ^rINC (".INC"); a compile checks every line, copies a macro routine to its ^ROUTINE form and
+// marks the object code in ^rOBJ(name), whose $D is then exactly 1.
+class RoutineObject : public Object {
+public:
+    explicit RoutineObject(std::string name) : name_(std::move(name)) {}
+    std::string ClassName() const override { return "%Library.Routine"; }
+    Value Get(Interp& in, ClassHost& host, const std::string& prop) override {
+        if (prop == "Name")
+            return Value(name_);
+        return Object::Get(in, host, prop);
+    }
+    Value Call(Interp& in, ClassHost& host, const std::string& method, CallArgs& args) override {
+        if (method != "Compile")
+            return Object::Call(in, host, method, args);
+        GlobalStore& store = in.Rt().store;
+        std::size_t dot = name_.rfind('.');
+        std::string base = dot == std::string::npos ? name_ : name_.substr(0, dot);
+        std::string ext = dot == std::string::npos ? "INT" : name_.substr(dot + 1);
+        for (char& c : ext)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string global = ext == "MAC" ? "rMAC" : ext == "INC" ? "rINC" : "ROUTINE";
+        std::string ns = !base.empty() && base[0] == '%' ? std::string(kSysNamespace) : in.Namespace();
+        in.Write("\r\nCompiling routine : " + name_ + "\r\n");
+        Path p{SubKey::From(Value(base)), SubKey::From(Value::Int(0)), SubKey::From(Value::Int(0))};
+        std::optional<Value> count = store.Get(ns, global, p);
+        if (!count || base.empty()) {
+            in.Write("ERROR #6301: Routine '" + name_ + "' does not exist\r\n");
+            return StatusError(6301, "Routine '" + name_ + "' does not exist");
+        }
+        if (ext == "INC")
+            return StatusOk(); // include files are not compiled
+        std::vector<std::string> lines;
+        for (long long i = 1; i <= ToInt(*count); ++i) {
+            p[2] = SubKey::From(Value::Int(i));
+            lines.push_back(store.Get(ns, global, p).value_or(Value{}).s);
+        }
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + "\n";
+        auto parsed = ParseRoutineText(base, text);
+        int errors = 0;
+        for (std::size_t i = 0; i < parsed->lines.size(); ++i)
+            if (parsed->lines[i].bad) {
+                in.Write(name_ + "(" + std::to_string(i + 1) + ") : <SYNTAX>\r\n");
+                ++errors;
+            }
+        Path obj{SubKey::From(Value(base))};
+        if (errors) {
+            store.Kill(ns, "rOBJ", obj);
+            return StatusError(5001, std::to_string(errors) + " errors compiling " + name_);
+        }
+        if (global != "ROUTINE") {
+            Path r{SubKey::From(Value(base))};
+            store.Kill(ns, "ROUTINE", r);
+            r.push_back(SubKey::From(Value::Int(0)));
+            store.Set(ns, "ROUTINE", r, Value(DictionaryStamp()));
+            r.push_back(SubKey::From(Value::Int(0)));
+            store.Set(ns, "ROUTINE", r, Value::Int(static_cast<long long>(lines.size())));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                r.back() = SubKey::From(Value::Int(static_cast<long long>(i + 1)));
+                store.Set(ns, "ROUTINE", r, Value(lines[i]));
+            }
+        }
+        store.Kill(ns, "rOBJ", obj);
+        store.Set(ns, "rOBJ", obj, Value(DictionaryStamp()));
+        in.Write("Compilation finished successfully.\r\n");
+        return StatusOk();
+    }
+
+private:
+    std::string name_;
+};
+
 } // namespace
 
 std::string HorologToOdbc(const std::string& h) {
@@ -457,6 +534,13 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         std::string p = FileObject::Confine(root, Arg(a, 0).s);
         std::error_code ec;
         return Value::Int(!p.empty() && fs::create_directory(p, ec) ? 1 : 0);
+    });
+
+    host.AddClassMethod("%Library.Routine", "%New", [](Interp& in, ClassHost& h, CallArgs& a) {
+        std::string name = Arg(a, 0).s;
+        if (name.empty())
+            return Value{};
+        return h.Ref(in, std::make_shared<RoutineObject>(name));
     });
 
     // The project class of the product's server part.
