@@ -70,6 +70,19 @@ inline constexpr char kRoutinesPage[] = "Routines";
 inline constexpr char kProjectPage[] = "Project";
 inline constexpr char kCSPPage[] = "CSP";
 inline constexpr char kDesignPage[] = "Design";
+inline constexpr char kBasicPage[] = "Basic";
+inline constexpr char kCodePage[] = "Code";
+inline constexpr char kDFMCodePage[] = "DFM Code";
+inline constexpr char kPropertiesPage[] = "Properties";
+inline constexpr char kMethodsPage[] = "Methods";
+inline constexpr char kQueryTextPage[] = "Query Text";
+inline constexpr char kParametersPage[] = "Parameters";
+inline constexpr char kQueriesPage[] = "Queries";
+inline constexpr char kStoragePage[] = "Storage";
+inline constexpr char kProjectOptionsPage[] = "Project Options";
+inline constexpr char kViewGlobalPage[] = "View Global";
+inline constexpr char kViewRoutinesPage[] = "View Routines";
+inline constexpr char kViewCSPsPage[] = "View CSPs";
 
 // Output window.
 inline constexpr char kMessagesPage[] = "Messages";

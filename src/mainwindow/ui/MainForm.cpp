@@ -200,24 +200,24 @@ void TMainForm::CreateLeftPages() {
 
 void TMainForm::CreateEditorPages() {
     PC = new QTabWidget;
-    tsProperty = AddPage(PC, "Basic", 1);
-    tsMethod = AddPage(PC, "Basic", 2);
-    tsParameter = AddPage(PC, "Basic", 3);
-    tsClass = AddPage(PC, "Basic", 0);
-    tsMethodCode = AddPage(PC, "Code", 2);
-    DFMSheet = AddPage(PC, "DFM Code", -1);
-    PropsSheet = AddPage(PC, "Properties", 10);
-    MethodsSheet = AddPage(PC, "Methods", 11);
-    tsQuery = AddPage(PC, "Basic", 4);
-    QTextSheet = AddPage(PC, "Query Text", 4);
-    tsParamsList = AddPage(PC, "Parameters", 12);
-    QueriesSheet = AddPage(PC, "Queries", 13);
-    shStorage = AddPage(PC, "Storage", 0);
+    tsProperty = AddPage(PC, text::kBasicPage, 1);
+    tsMethod = AddPage(PC, text::kBasicPage, 2);
+    tsParameter = AddPage(PC, text::kBasicPage, 3);
+    tsClass = AddPage(PC, text::kBasicPage, 0);
+    tsMethodCode = AddPage(PC, text::kCodePage, 2);
+    DFMSheet = AddPage(PC, text::kDFMCodePage, -1);
+    PropsSheet = AddPage(PC, text::kPropertiesPage, 10);
+    MethodsSheet = AddPage(PC, text::kMethodsPage, 11);
+    tsQuery = AddPage(PC, text::kBasicPage, 4);
+    QTextSheet = AddPage(PC, text::kQueryTextPage, 4);
+    tsParamsList = AddPage(PC, text::kParametersPage, 12);
+    QueriesSheet = AddPage(PC, text::kQueriesPage, 13);
+    shStorage = AddPage(PC, text::kStoragePage, 0);
     tsDesign = AddPage(PC, text::kDesignPage, 0);
-    tsProjOptions = AddPage(PC, "Project Options", 100);
-    tsGlobalView = AddPage(PC, "View Global", 200);
-    tsRoutinesView = AddPage(PC, "View Routines", 300);
-    tsCSPsView = AddPage(PC, "View CSPs", 400);
+    tsProjOptions = AddPage(PC, text::kProjectOptionsPage, 100);
+    tsGlobalView = AddPage(PC, text::kViewGlobalPage, 200);
+    tsRoutinesView = AddPage(PC, text::kViewRoutinesPage, 300);
+    tsCSPsView = AddPage(PC, text::kViewCSPsPage, 400);
     RoutinesControl = new QTabWidget(tsRoutinesView);
     (new QVBoxLayout(tsRoutinesView))->addWidget(RoutinesControl);
     CSPControls = new QTabWidget(tsCSPsView);
@@ -625,7 +625,7 @@ void TMainForm::BottomDockPanel1Resize() {
 }
 
 void TMainForm::PCChange() {
-    statusPanels_[6]->setProperty("text", QString());
+    SetStatusPanelText(6, QString());
     UpdateLayout();
 }
 
