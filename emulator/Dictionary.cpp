@@ -683,8 +683,13 @@ void AddClassFront(ClassHost& host, const DictKind& kind) {
         std::string ns = ClassNamespace(name, in.Namespace());
         if (!ValidClassName(name) || !ClassDefined(in.Rt().store, ns, name))
             return Value{};
-        auto o = std::make_shared<DictObject>(*k, ns);
-        o->SetPath(ToPath({name}));
+        ObjectP& slot = host.Named(in, k->cls + "|" + ns + "|" + name);
+        auto o = std::dynamic_pointer_cast<DictObject>(slot);
+        if (!o || o->isNew) {
+            o = std::make_shared<DictObject>(*k, ns);
+            o->SetPath(ToPath({name}));
+            slot = o;
+        }
         return host.Ref(in, o);
     });
     host.AddClassMethod(kind.cls, "%New", [k](Interp& in, ClassHost& host, CallArgs& a) {
@@ -713,7 +718,7 @@ void AddClassFront(ClassHost& host, const DictKind& kind) {
 void AddMemberFront(ClassHost& host, const std::string& collField) {
     const DictColl* coll = K().cls.Coll(collField);
     const DictKind* kind = coll->kind;
-    auto open = [coll](Interp& in, const std::string& id) -> std::shared_ptr<DictObject> {
+    auto open = [coll, &host](Interp& in, const std::string& id) -> std::shared_ptr<DictObject> {
         std::string cls, member;
         if (!SplitId(id, cls, member) || !ValidClassName(cls))
             return nullptr;
@@ -721,8 +726,13 @@ void AddMemberFront(ClassHost& host, const std::string& collField) {
         Path p = ToPath({cls, coll->sub, member});
         if (!in.Rt().store.Data(ns, kDictGlobal, p))
             return nullptr;
-        auto o = std::make_shared<DictObject>(*coll->kind, ns);
-        o->SetPath(p);
+        ObjectP& slot = host.Named(in, coll->kind->cls + "|" + ns + "|" + id);
+        auto o = std::dynamic_pointer_cast<DictObject>(slot);
+        if (!o) {
+            o = std::make_shared<DictObject>(*coll->kind, ns);
+            o->SetPath(p);
+            slot = o;
+        }
         return o;
     };
     host.AddClassMethod(kind->cls, "%OpenId", [open](Interp& in, ClassHost& host, CallArgs& a) {

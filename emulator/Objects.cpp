@@ -14,6 +14,7 @@ namespace {
 struct JobObjects {
     std::map<long long, ObjectP> byId;
     std::map<const Object*, long long> ids;
+    std::map<std::string, ObjectP> named;
     long long next = 0;
 };
 
@@ -147,6 +148,10 @@ ObjectP ClassHost::Find(Interp& in, const Value& oref) {
     return it->second;
 }
 
+ObjectP& ClassHost::Named(Interp& in, const std::string& key) {
+    return Objects(in).named[key];
+}
+
 ObjectP ClassHost::Deref(Interp& in, const Value& oref) {
     ObjectP o = Find(in, oref);
     if (!o)
@@ -204,8 +209,13 @@ Value ClassHost::Method(Interp& in, const Value& oref, const std::string& method
         std::string want = FullClassName(Arg(args, 0).s);
         return Value::Int(want == o->ClassName() ? 1 : 0);
     }
-    if (method == "%Close")
-        return StatusOk(); // the job keeps its reference until it ends
+    if (method == "%Close") {
+        // The job keeps its reference until it ends; the next %OpenId opens afresh.
+        auto& named = Objects(in).named;
+        for (auto it = named.begin(); it != named.end();)
+            it = it->second == o ? named.erase(it) : std::next(it);
+        return StatusOk();
+    }
     if (method == "%Id" || method == "%ConstructClone" || method == "%Save" || method == "%Reload") {
         // Objects that do not implement these answer as transient objects do.
         try {

@@ -45,6 +45,9 @@ public:
     Value Ref(Interp& in, const ObjectP& o);
     // The object of a reference; nullptr for "" and unknown numbers.
     ObjectP Find(Interp& in, const Value& oref);
+    // A slot of the job's objects by a key of the caller's: %OpenId answers the object already
+    // open, as the server does, so reopening the same class does not pile up objects.
+    ObjectP& Named(Interp& in, const std::string& key);
     // As Find, raising <INVALID OREF> instead of answering nullptr.
     ObjectP Deref(Interp& in, const Value& oref);
 
