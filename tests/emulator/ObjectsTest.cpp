@@ -172,6 +172,10 @@ TEST_F(Seeded, DictionaryRoundTripWithDirectNodes) {
             {"r", "##class(%Dictionary.MethodDefinition).%Exists($lb(\"App.Round||Calc\"))", "1"},
             {"r", "##class(%Dictionary.MethodDefinition).%Exists($lb(\"App.Round||None\"))", "0"},
             {"r", "##class(%Dictionary.ClassDefinition).%OpenId(\"No.Such\")", ""},
+            // An open class is answered again; once closed, its unsaved changes are gone.
+            {"r", "##class(%Dictionary.ClassDefinition).%OpenId(\"App.Round\")=v", "1"},
+            {"x", "s v.Description=\"unsaved\" s sc=v.%Close()", ""},
+            {"r", "##class(%Dictionary.ClassDefinition).%OpenId(\"App.Round\").Description", "Round trip"},
         });
 }
 
