@@ -1065,7 +1065,8 @@ public:
                 return cmd; // argumentless IF tests $T
             }
             cmd.args = Arguments(cmd.k);
-            if (!AtCommandEnd(inBlock))
+            // The block may follow the condition at once: "if $d(x){ ... }".
+            if (!AtCommandEnd(inBlock) && Peek() != '{')
                 SyntaxError();
             bool block = takeBlock();
             if (cmd.k == Ck::While && !block)
