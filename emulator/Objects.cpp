@@ -216,20 +216,6 @@ Value ClassHost::Method(Interp& in, const Value& oref, const std::string& method
             it = it->second == o ? named.erase(it) : std::next(it);
         return StatusOk();
     }
-    if (method == "%Id" || method == "%ConstructClone" || method == "%Save" || method == "%Reload") {
-        // Objects that do not implement these answer as transient objects do.
-        try {
-            return o->Call(in, *this, method, args);
-        } catch (const ServerError& e) {
-            if (e.name != kErrMethodNotExist)
-                throw;
-            if (method == "%Save")
-                return StatusOk();
-            if (method == "%Id")
-                return Value{};
-            throw;
-        }
-    }
     return o->Call(in, *this, method, args);
 }
 
@@ -351,6 +337,8 @@ Value StreamObject::Call(Interp& in, ClassHost& host, const std::string& method,
     }
     if (method == "SizeGet")
         return Get(in, host, "Size");
+    if (method == "%Save")
+        return StatusOk(); // a stream of its own is saved as it is written
     return Object::Call(in, host, method, args);
 }
 
