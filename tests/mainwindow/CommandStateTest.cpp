@@ -1,0 +1,162 @@
+#include "mainwindow/CommandState.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace fenrik;
+
+namespace {
+
+using C = TCommandId;
+using L = TLeftPage;
+using E = TEditorPage;
+
+// The commands whose state depends on the window; the others are always on.
+const C kVarying[] = {C::Save,     C::Compile,
+                      C::Run,      C::DesignWindow,
+                      C::NewClass, C::ApplyChanges,
+                      C::Delete,   C::Close,
+                      C::Refresh,  C::RefreshAll,
+                      C::Find,     C::SearchAgain,
+                      C::Replace,  C::IncrementalSearch,
+                      C::Undo,     C::Cut,
+                      C::Copy,     C::Paste,
+                      C::Align,    C::Size,
+                      C::Scale,    C::CreationOrder,
+                      C::TabOrder};
+
+struct Row {
+    const char* name;
+    TCommandWindowState state;
+    std::set<C> enabled;
+    bool viewClassesChecked;
+};
+
+TCommandWindowState S(L left, E page, bool classCurrent = false, bool tabOpen = false, bool designTab = false,
+                      TFocusKind focus = TFocusKind::None) {
+    TCommandWindowState s;
+    s.leftPage = left;
+    s.editorPage = page;
+    s.classCurrent = classCurrent;
+    s.documentTabOpen = tabOpen;
+    s.designTabVisible = designTab;
+    s.focus = focus;
+    return s;
+}
+
+const std::set<C> kEditing = {C::Undo, C::Cut, C::Copy, C::Paste};
+const std::set<C> kClassBase = {C::Save, C::Compile, C::Run, C::NewClass, C::RefreshAll};
+const std::set<C> kClassLoaded = {C::ApplyChanges, C::Delete, C::Refresh};
+const std::set<C> kSearch = {C::Find, C::SearchAgain, C::Replace};
+const std::set<C> kArrange = {C::Align, C::Size, C::Scale, C::CreationOrder, C::TabOrder};
+
+std::set<C> operator+(std::set<C> a, const std::set<C>& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+const Row kRows[] = {
+    {"classes, no class yet", S(L::Classes, E::None), kClassBase + kEditing, true},
+    {"classes, class pages", S(L::Classes, E::ClassPage, true), kClassBase + kEditing + kClassLoaded, true},
+    {"classes, method code", S(L::Classes, E::MethodCode, true),
+     kClassBase + kEditing + kClassLoaded + kSearch, true},
+    {"classes, query text", S(L::Classes, E::QueryText, true), kClassBase + kEditing + kClassLoaded + kSearch,
+     true},
+    {"classes, design text", S(L::Classes, E::DFMCode, true, false, true),
+     kClassBase + kEditing + kClassLoaded + kSearch + std::set<C>{C::DesignWindow}, true},
+    {"classes, storage", S(L::Classes, E::Storage, true), kClassBase + kEditing + kClassLoaded, true},
+    {"classes, design", S(L::Classes, E::Design, true, false, true),
+     kClassBase + kEditing + kClassLoaded + std::set<C>{C::DesignWindow}, true},
+    {"inspector, design", S(L::ObjectInspector, E::Design, true, false, true),
+     kEditing + kArrange + std::set<C>{C::DesignWindow}, false},
+    {"routines, no tab", S(L::Routines, E::RoutinesView), kEditing + std::set<C>{C::RefreshAll}, false},
+    {"routines, a tab", S(L::Routines, E::RoutinesView, false, true),
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
+    {"CSP, no tab", S(L::CSP, E::CSPsView), kEditing + std::set<C>{C::RefreshAll}, false},
+    {"CSP, a tab", S(L::CSP, E::CSPsView, false, true),
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
+    {"globals", S(L::Globals, E::GlobalView), {C::RefreshAll}, false},
+    {"project", S(L::Project, E::ProjectOptions), {C::Run}, false},
+};
+
+std::string Names(const std::set<C>& set) {
+    std::string out;
+    for (C c : set)
+        out += std::string(CommandInfo(c).name) + " ";
+    return out;
+}
+
+TEST(CommandState, EnabledCommandsForEveryPageCombination) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const TCommandState state = UpdateCommandState(row.state);
+        std::set<C> got;
+        for (C c : kVarying)
+            if (state.Enabled(c))
+                got.insert(c);
+        EXPECT_EQ(Names(got), Names(row.enabled));
+        EXPECT_EQ(state.viewClassesChecked, row.viewClassesChecked);
+        for (C c : {C::NewClassForm, C::CompileDialog, C::RunForm, C::Exit})
+            EXPECT_TRUE(state.Enabled(c));
+        EXPECT_FALSE(state.Enabled(C::IncrementalSearch));
+    }
+}
+
+TEST(CommandState, ShortcutsComeBackAfterLeavingAndReturningToAPage) {
+    const auto method = S(L::Classes, E::MethodCode, true);
+    const TCommandState before = UpdateCommandState(method);
+    UpdateCommandState(S(L::Globals, E::GlobalView));
+    const TCommandState after = UpdateCommandState(method);
+    EXPECT_EQ(before.enabled, after.enabled);
+    for (C c : {C::NewClass, C::Save, C::Find, C::SearchAgain, C::Delete, C::Replace})
+        EXPECT_TRUE(after.Enabled(c));
+}
+
+TEST(CommandState, FocusedEditBoxOrListIsAClipboardTargetOnAnyPage) {
+    const auto onGlobals = [](TFocusKind focus) {
+        return UpdateCommandState(S(L::Globals, E::GlobalView, false, false, false, focus));
+    };
+    const TCommandState list = onGlobals(TFocusKind::ListView);
+    EXPECT_TRUE(list.Enabled(C::Copy));
+    EXPECT_FALSE(list.Enabled(C::Cut));
+    EXPECT_FALSE(list.Enabled(C::Paste));
+    const TCommandState edit = onGlobals(TFocusKind::EditBox);
+    EXPECT_TRUE(edit.Enabled(C::Cut) && edit.Enabled(C::Copy) && edit.Enabled(C::Paste));
+    EXPECT_FALSE(edit.Enabled(C::Undo));
+}
+
+TEST(CommandState, ClipboardRoute) {
+    using R = TClipboardRoute;
+    using F = TFocusKind;
+    using O = TClipboardOp;
+    struct Case {
+        E page;
+        F focus;
+        O op;
+        R route;
+    } cases[] = {
+        {E::Design, F::EditBox, O::Paste, R::Designer},
+        {E::Design, F::None, O::Copy, R::Designer},
+        {E::MethodCode, F::None, O::Copy, R::None},
+        {E::MethodCode, F::CodeEditor, O::Cut, R::Selection},
+        {E::GlobalView, F::EditBox, O::Copy, R::Selection},
+        {E::ClassPage, F::ClassTree, O::Paste, R::ClassTree},
+        {E::GlobalView, F::ListView, O::Copy, R::AllItems},
+        {E::GlobalView, F::ListView, O::Paste, R::ControlMessage},
+        {E::None, F::ListBox, O::Copy, R::AllItems},
+        {E::None, F::Other, O::Copy, R::ControlMessage},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RouteClipboard(c.page, c.focus, c.op), c.route)
+            << static_cast<int>(c.page) << "/" << static_cast<int>(c.focus) << "/" << static_cast<int>(c.op);
+}
+
+TEST(CommandState, EditorPopupShowsCloseOnlyForDocuments) {
+    EXPECT_FALSE(EditorPopupCloseVisible(L::Classes));
+    EXPECT_TRUE(EditorPopupCloseVisible(L::Routines));
+    EXPECT_TRUE(EditorPopupCloseVisible(L::CSP));
+}
+
+} // namespace
