@@ -1,5 +1,7 @@
 #include "emulator/ServerParts.h"
 
+#include <typeinfo>
+
 #include "emulator/Dictionary.h"
 #include "emulator/Strings.h"
 
@@ -9,7 +11,8 @@ void InstallServerParts(Runtime& rt, const EmulatorOptions& options) {
     auto host = std::dynamic_pointer_cast<ClassHost>(rt.objects);
     if (!host) {
         // A test's own object host stays; only the default one is replaced.
-        if (typeid(*rt.objects) != typeid(ObjectHost))
+        const ObjectHost& current = *rt.objects;
+        if (typeid(current) != typeid(ObjectHost))
             return;
         host = std::make_shared<ClassHost>();
         rt.objects = host;
