@@ -1,0 +1,297 @@
+#include "mainwindow/ui/Commands.h"
+
+#include "mainwindow/CommandStrings.h"
+#include "mainwindow/ui/AboutForm.h"
+#include "mainwindow/ui/ErrorGuard.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ui/WidgetHelpers.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace fenrik {
+
+namespace {
+
+constexpr char kHintProperty[] = "Hint";
+
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QLineEdit* EditOf(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+template <class Edit> void DoSelection(Edit* edit, TClipboardOp op) {
+    switch (op) {
+    case TClipboardOp::Cut:
+        edit->cut();
+        break;
+    case TClipboardOp::Copy:
+        edit->copy();
+        break;
+    case TClipboardOp::Paste:
+        edit->paste();
+        break;
+    }
+}
+
+const char* SlotName(TClipboardOp op) {
+    switch (op) {
+    case TClipboardOp::Cut:
+        return "cut";
+    case TClipboardOp::Copy:
+        return "copy";
+    case TClipboardOp::Paste:
+        return "paste";
+    }
+    return "";
+}
+
+} // namespace
+
+TMainCommands::TMainCommands(QMainWindow& window, TCommandHandlers handlers)
+    : QObject(&window), window_(window), handlers_(std::move(handlers)) {}
+
+TMainCommands* TMainCommands::Install(QMainWindow& window, TCommandHandlers handlers,
+                                      const std::map<TCommandId, QAction*>& existing) {
+    auto* commands = new TMainCommands(window, std::move(handlers));
+    commands->Build(existing);
+    connect(qApp, &QApplication::focusChanged, commands, [commands] {
+        if (commands->handlers_.windowState)
+            commands->UpdateCommandState();
+    });
+    commands->UpdateCommandState();
+    return commands;
+}
+
+void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
+    // The window's File menu when it has one, else a new one.
+    for (QAction* a : window_.menuBar()->actions())
+        if (a->menu() && a->text() == Q(text::kMenuHints[0].caption))
+            fileMenu_ = a->menu();
+    if (!fileMenu_)
+        fileMenu_ = window_.menuBar()->addMenu(Q(text::kMenuHints[0].caption));
+    fileMenu_->menuAction()->setProperty(kHintProperty, Q(text::kMenuHints[0].hint));
+    connect(window_.menuBar(), &QMenuBar::hovered, this, &TMainCommands::ShowHint);
+    connect(fileMenu_, &QMenu::hovered, this, &TMainCommands::ShowHint);
+
+    for (int i = 0; i < kCommandCount; ++i) {
+        const TCommandInfo& info = CommandInfo(static_cast<TCommandId>(i));
+        QAction* action = nullptr;
+        if (auto it = existing.find(info.id); it != existing.end() && it->second) {
+            action = it->second;
+        } else {
+            action = new QAction(Q(info.caption), &window_);
+            action->setObjectName(Q(info.name));
+            if (info.visibility == TCommandVisibility::Visible) {
+                // Before the separator that precedes Exit, Exit itself last.
+                QAction* before = nullptr;
+                const auto items = fileMenu_->actions();
+                if (info.id != TCommandId::Exit)
+                    for (QAction* a : items)
+                        if (a->isSeparator()) {
+                            before = a;
+                            break;
+                        }
+                if (info.id == TCommandId::Exit && !items.isEmpty() && !items.last()->isSeparator())
+                    fileMenu_->addSeparator();
+                fileMenu_->insertAction(before, action);
+            }
+        }
+        if (*info.shortcut)
+            action->setShortcut(QKeySequence(Q(info.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (info.visibility == TCommandVisibility::ShortcutOnly)
+            window_.addAction(action);
+        action->setProperty(kHintProperty, Q(info.hint));
+        action->setStatusTip(QString::fromStdString(LongHint(info.hint)));
+        if (info.helpContext)
+            action->setProperty("HelpContext", info.helpContext);
+        if (info.id == TCommandId::ViewClasses)
+            action->setCheckable(true);
+        connect(action, &QAction::hovered, this, [this, action] { ShowHint(action); });
+        connect(action, &QAction::triggered, this, [this, id = info.id] { Trigger(id); });
+        actions_[static_cast<std::size_t>(i)] = action;
+    }
+}
+
+void TMainCommands::AddFollower(TCommandId id, QAction* action) {
+    followers_.emplace(id, action);
+    action->setEnabled(Action(id)->isEnabled());
+}
+
+void TMainCommands::ShowHint(QAction* action) {
+    if (!action || !handlers_.showStatusHint)
+        return;
+    const QVariant hint = action->property(kHintProperty);
+    if (!hint.isValid())
+        return;
+    handlers_.showStatusHint(QString::fromStdString(LongHint(hint.toString().toStdString())));
+}
+
+bool TMainCommands::Available(TCommandId id) const {
+    switch (id) {
+    case TCommandId::Cut:
+    case TCommandId::Copy:
+    case TCommandId::Paste:
+    case TCommandId::Exit:
+    case TCommandId::About:
+    case TCommandId::Contents:
+        return true;
+    default:
+        return handlers_.run.count(id) != 0 && handlers_.run.at(id) != nullptr;
+    }
+}
+
+void TMainCommands::Trigger(TCommandId id) {
+    // A shortcut of a disabled action never gets here; a direct call may.
+    if (!state_.Enabled(id) || !Available(id))
+        return;
+    RunGuarded([&] {
+        if (auto it = handlers_.run.find(id); it != handlers_.run.end() && it->second)
+            return it->second();
+        switch (id) {
+        case TCommandId::Cut:
+            return Clipboard(TClipboardOp::Cut);
+        case TCommandId::Copy:
+            return Clipboard(TClipboardOp::Copy);
+        case TCommandId::Paste:
+            return Clipboard(TClipboardOp::Paste);
+        case TCommandId::Exit:
+            return miExitClick();
+        case TCommandId::About:
+            return miAboutClick();
+        case TCommandId::Contents:
+            return miContentsClick();
+        default:
+            return;
+        }
+    });
+}
+
+void TMainCommands::UpdateCommandState() {
+    TCommandWindowState state = handlers_.windowState ? handlers_.windowState() : TCommandWindowState{};
+    state.focus = FocusKindOf(QApplication::focusWidget(), handlers_.isClassTree);
+    Apply(fenrik::UpdateCommandState(state));
+}
+
+void TMainCommands::Apply(const TCommandState& state) {
+    state_ = state;
+    for (int i = 0; i < kCommandCount; ++i) {
+        const auto id = static_cast<TCommandId>(i);
+        const bool on = state.Enabled(id) && Available(id);
+        actions_[static_cast<std::size_t>(i)]->setEnabled(on);
+        auto [from, to] = followers_.equal_range(id);
+        for (auto it = from; it != to; ++it)
+            it->second->setEnabled(on);
+    }
+    Action(TCommandId::ViewClasses)->setChecked(state.viewClassesChecked);
+}
+
+TFocusKind TMainCommands::FocusKindOf(const QWidget* w,
+                                      const std::function<bool(const QWidget*)>& isClassTree) {
+    if (!w)
+        return TFocusKind::None;
+    if (isClassTree && isClassTree(w))
+        return TFocusKind::ClassTree;
+    if (w->inherits("QsciScintilla"))
+        return TFocusKind::CodeEditor;
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w))
+        return TFocusKind::EditBox;
+    if (auto* combo = qobject_cast<const QComboBox*>(w); combo && combo->isEditable())
+        return TFocusKind::EditBox;
+    if (qobject_cast<const QListWidget*>(w))
+        return TFocusKind::ListBox;
+    if (qobject_cast<const QTreeWidget*>(w))
+        return TFocusKind::ListView;
+    return TFocusKind::Other;
+}
+
+void TMainCommands::Clipboard(TClipboardOp op) {
+    const TEditorPage page = handlers_.windowState ? handlers_.windowState().editorPage : TEditorPage::None;
+    QWidget* w = QApplication::focusWidget();
+    switch (RouteClipboard(page, FocusKindOf(w, handlers_.isClassTree), op)) {
+    case TClipboardRoute::None:
+        return;
+    case TClipboardRoute::Designer:
+        if (handlers_.designerClipboard)
+            handlers_.designerClipboard(op);
+        return;
+    case TClipboardRoute::ClassTree:
+        if (handlers_.classTreeClipboard)
+            handlers_.classTreeClipboard(op);
+        return;
+    case TClipboardRoute::Selection:
+        if (QLineEdit* edit = EditOf(w))
+            return DoSelection(edit, op);
+        if (auto* edit = qobject_cast<QTextEdit*>(w))
+            return DoSelection(edit, op);
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
+            return DoSelection(edit, op);
+        break; // a code editor has the same slots
+    case TClipboardRoute::AllItems:
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            QString text;
+            for (int i = 0; i < list->count(); ++i)
+                text += list->item(i)->text() + QStringLiteral("\r\n");
+            QApplication::clipboard()->setText(text);
+        } else if (auto* view = qobject_cast<QTreeWidget*>(w)) {
+            ListViewToClipboard(view);
+        }
+        return;
+    case TClipboardRoute::ControlMessage:
+        break;
+    }
+    // The control handles it itself when it can.
+    const char* slot = SlotName(op);
+    if (w->metaObject()->indexOfMethod(
+            QMetaObject::normalizedSignature((std::string(slot) + "()").c_str())) >= 0)
+        QMetaObject::invokeMethod(w, slot);
+}
+
+void TMainCommands::EditorPopupMenuPopup(QMenu& popup, TLeftPage leftPage) {
+    const auto items = popup.actions();
+    for (QAction* a : items)
+        a->setVisible(true);
+    const bool closeVisible = EditorPopupCloseVisible(leftPage);
+    for (int i = 0; i < items.size() && i < 2; ++i)
+        items[i]->setVisible(closeVisible);
+}
+
+void TMainCommands::miExitClick() {
+    window_.close();
+}
+
+void TMainCommands::miAboutClick() {
+    TAboutForm about; // owned by the application for this one showing
+    about.exec();
+}
+
+void TMainCommands::miContentsClick() {
+    // The index page's path is written with a backslash; this file system wants slashes.
+    QString path = Q(text::kDocumentationIndex);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    OpenDocument(QDir(QCoreApplication::applicationDirPath()).filePath(path).toStdString());
+}
+
+} // namespace fenrik

@@ -1,0 +1,83 @@
+#pragma once
+// The main window's commands as actions: the visible File menu, the hidden commands that still
+// answer their shortcuts, their enabled state, their hints in the status bar, Cut, Copy and Paste
+// for the focused control, the code editor pop-up's Close item, Exit, About and Contents.
+
+#include "mainwindow/CommandState.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace fenrik {
+
+struct TCommandHandlers {
+    // What a command does. A command without a handler stays disabled, except the ones the
+    // commands carry out themselves: Cut, Copy, Paste, Exit, About and Contents.
+    std::map<TCommandId, std::function<void()>> run;
+    // The window's state; read on every UpdateCommandState and whenever the focus moves.
+    std::function<TCommandWindowState()> windowState;
+    // Cut, copy or paste of the selected design components (the Design page).
+    std::function<void(TClipboardOp)> designerClipboard;
+    // Cut, copy or paste of class members through the program's clipboard format.
+    std::function<void(TClipboardOp)> classTreeClipboard;
+    // Tells the class tree from other tree views.
+    std::function<bool(const QWidget*)> isClassTree;
+    // Shows the long part of a hint in status panel 0.
+    std::function<void(const QString&)> showStatusHint;
+};
+
+class TMainCommands : public QObject {
+    Q_OBJECT
+public:
+    // Builds every command on the window. Actions the window made already (its File items and
+    // toolbar buttons) are taken over by id: they keep their place, icon and tool tip and get
+    // the command's shortcut, hint and handler. The window owns the result.
+    static TMainCommands* Install(QMainWindow& window, TCommandHandlers handlers,
+                                  const std::map<TCommandId, QAction*>& existing = {});
+
+    QAction* Action(TCommandId id) const { return actions_.at(static_cast<std::size_t>(id)); }
+    QMenu* FileMenu() const { return fileMenu_; }
+    // Extra actions that follow a command's enabled state (the toolbar's Save and Compile).
+    void AddFollower(TCommandId id, QAction* action);
+
+    // Recomputes the enabled state from handlers.windowState and applies it.
+    void UpdateCommandState();
+    void Apply(const TCommandState& state);
+    const TCommandState& State() const { return state_; }
+
+    // Cut, Copy and Paste for the page shown and the control with the focus.
+    void Clipboard(TClipboardOp op);
+    static TFocusKind FocusKindOf(const QWidget* widget,
+                                  const std::function<bool(const QWidget*)>& isClassTree);
+
+    // Every item visible, then Close and the separator after it only for documents.
+    static void EditorPopupMenuPopup(QMenu& popup, TLeftPage leftPage);
+
+    void miExitClick();
+    void miAboutClick();
+    void miContentsClick();
+
+private:
+    TMainCommands(QMainWindow& window, TCommandHandlers handlers);
+    void Build(const std::map<TCommandId, QAction*>& existing);
+    void Trigger(TCommandId id);
+    bool Available(TCommandId id) const;
+    void ShowHint(QAction* action);
+
+    QMainWindow& window_;
+    TCommandHandlers handlers_;
+    std::array<QAction*, kCommandCount> actions_{};
+    std::multimap<TCommandId, QAction*> followers_;
+    QMenu* fileMenu_ = nullptr;
+    TCommandState state_;
+};
+
+} // namespace fenrik

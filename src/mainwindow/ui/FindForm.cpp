@@ -1,0 +1,95 @@
+#include "mainwindow/ui/FindForm.h"
+
+#include "mainwindow/CommandStrings.h"
+#include "mainwindow/ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+void MoveTextToHistoryTop(QComboBox& box, TSearchHistory& history) {
+    const QString text = box.currentText();
+    history.MoveToTop(text);
+    box.clear();
+    box.addItems(history.Items());
+    box.setCurrentIndex(-1);
+    box.setEditText(text);
+}
+
+TFindForm::TFindForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(Q(text::kFindCaption));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    resize(392, 205);
+
+    TextCB = new QComboBox;
+    TextCB->setObjectName(QStringLiteral("TextCB"));
+    TextCB->setEditable(true);
+    TextCB->setInsertPolicy(QComboBox::NoInsert);
+    rgDirection = new TRadioGroup(Q(text::kDirectionGroup), {Q(text::kForward), Q(text::kBackward)}, 0);
+    rgScope =
+        new TRadioGroup(Q(text::kScopeGroup), {Q(text::kScopeGlobal), Q(text::kScopeSelectedMethod)}, 1);
+    rgOrigin =
+        new TRadioGroup(Q(text::kOriginGroup), {Q(text::kOriginFromCursor), Q(text::kOriginEntireScope)}, 0);
+    auto* options = new QGroupBox(Q(text::kOptionsGroup));
+    cbCaseSensitive = new QCheckBox(Q(text::kCaseSensitive));
+    cbWholeWords = new QCheckBox(Q(text::kWholeWordsOnly));
+    auto* optionsLayout = new QVBoxLayout(options);
+    optionsLayout->addWidget(cbCaseSensitive);
+    optionsLayout->addWidget(cbWholeWords);
+    btnOK = new QPushButton(Q(text::kOkButton));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(Q(text::kCancelButton));
+
+    auto* label = new QLabel(Q(text::kTextToFind));
+    label->setBuddy(TextCB);
+    auto* grid = new QGridLayout;
+    grid->addWidget(options, 0, 0);
+    grid->addWidget(rgDirection, 0, 1);
+    grid->addWidget(rgScope, 1, 0);
+    grid->addWidget(rgOrigin, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(TextCB);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TFindForm::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFindForm::Text() const {
+    return TextCB->currentText();
+}
+
+void TFindForm::btnOKClick() {
+    MoveTextToHistoryTop(*TextCB, history_);
+    CaseSensitive = cbCaseSensitive->isChecked();
+    WholeWords = cbWholeWords->isChecked();
+    Direction = rgDirection->ItemIndex();
+    Origin = rgOrigin->ItemIndex();
+    Scope = rgScope->ItemIndex();
+    accept();
+}
+
+void TFindForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TextCB->setFocus();
+}
+
+} // namespace fenrik

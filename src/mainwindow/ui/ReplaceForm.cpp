@@ -1,0 +1,135 @@
+#include "mainwindow/ui/ReplaceForm.h"
+
+#include "mainwindow/CommandStrings.h"
+#include "mainwindow/ui/FindForm.h"
+#include "mainwindow/ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+QString Q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QComboBox* HistoryBox(const char* name) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+} // namespace
+
+TReplaceForm::TReplaceForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(Q(text::kReplaceCaption));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    resize(392, 253);
+
+    TextCB = HistoryBox("TextCB");
+    ReplaceCB = HistoryBox("ReplaceCB");
+    rgScope =
+        new TRadioGroup(Q(text::kScopeGroup), {Q(text::kScopeGlobal), Q(text::kScopeSelectedMethod)}, 1);
+    rgOrigin =
+        new TRadioGroup(Q(text::kOriginGroup), {Q(text::kOriginFromCursor), Q(text::kOriginEntireScope)}, 1);
+    auto* options = new QGroupBox(Q(text::kOptionsGroup));
+    cbCaseSensitive = new QCheckBox(Q(text::kCaseSensitive));
+    cbWholeWords = new QCheckBox(Q(text::kWholeWordsOnly));
+    cbPromptOnReplace = new QCheckBox(Q(text::kPromptOnReplace));
+    cbPromptOnReplace->setChecked(true);
+    auto* optionsLayout = new QVBoxLayout(options);
+    optionsLayout->addWidget(cbCaseSensitive);
+    optionsLayout->addWidget(cbWholeWords);
+    optionsLayout->addWidget(cbPromptOnReplace);
+    auto* direction = new QGroupBox(Q(text::kDirectionGroupPlain));
+    rbForward = new QRadioButton(Q(text::kForward));
+    rbForward->setChecked(true);
+    rbBackward = new QRadioButton(Q(text::kBackward));
+    auto* directionLayout = new QVBoxLayout(direction);
+    directionLayout->addWidget(rbForward);
+    directionLayout->addWidget(rbBackward);
+
+    btnOK = new QPushButton(Q(text::kOkButton));
+    btnOK->setDefault(true);
+    btnReplaceAll = new QPushButton(Q(text::kReplaceAllButton));
+    btnCancel = new QPushButton(Q(text::kCancelButton));
+    btnHelp = new QPushButton(Q(text::kHelpButton));
+
+    auto* findLabel = new QLabel(Q(text::kTextToFind));
+    findLabel->setBuddy(TextCB);
+    auto* replaceLabel = new QLabel(Q(text::kReplaceWith));
+    replaceLabel->setBuddy(ReplaceCB);
+    auto* texts = new QGridLayout;
+    texts->addWidget(findLabel, 0, 0);
+    texts->addWidget(TextCB, 0, 1);
+    texts->addWidget(replaceLabel, 1, 0);
+    texts->addWidget(ReplaceCB, 1, 1);
+    auto* groups = new QGridLayout;
+    groups->addWidget(options, 0, 0);
+    groups->addWidget(direction, 0, 1);
+    groups->addWidget(rgScope, 1, 0);
+    groups->addWidget(rgOrigin, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btnOK, btnReplaceAll, btnCancel, btnHelp})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(texts);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(1); });
+    connect(btnReplaceAll, &QPushButton::clicked, this, [this] { btnOKClick(2); });
+    connect(btnCancel, &QPushButton::clicked, this, &TReplaceForm::reject);
+    connect(btnHelp, &QPushButton::clicked, this, &TReplaceForm::btnHelpClick);
+}
+
+QString TReplaceForm::Text() const {
+    return TextCB->currentText();
+}
+QString TReplaceForm::ReplaceText() const {
+    return ReplaceCB->currentText();
+}
+
+void TReplaceForm::btnOKClick(int tag) {
+    MoveTextToHistoryTop(*TextCB, findHistory_);
+    MoveTextToHistoryTop(*ReplaceCB, replaceHistory_);
+    CaseSensitive = cbCaseSensitive->isChecked();
+    WholeWords = cbWholeWords->isChecked();
+    Backward = !rbForward->isChecked();
+    Origin = rgOrigin->ItemIndex();
+    Scope = rgScope->ItemIndex();
+    PromptOnReplace = cbPromptOnReplace->isChecked();
+    if (tag == 2) {
+        // Replace All always starts from the cursor.
+        Origin = 0;
+        done(mrYesToAll);
+    } else {
+        done(mrYes);
+    }
+}
+
+void TReplaceForm::btnHelpClick() {
+    if (OnHelp)
+        OnHelp(text::kFindHelpContext);
+}
+
+void TReplaceForm::reject() {
+    done(mrCancel);
+}
+
+void TReplaceForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    TextCB->setFocus();
+}
+
+} // namespace fenrik

@@ -1,0 +1,177 @@
+#include "mainwindow/ui/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace fenrik;
+
+namespace {
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* central = new QWidget;
+        auto* layout = new QVBoxLayout(central);
+        edit = new QLineEdit;
+        list = new QListWidget;
+        layout->addWidget(edit);
+        layout->addWidget(list);
+        window.setCentralWidget(central);
+        window.resize(300, 200);
+        state = {TLeftPage::Classes, TEditorPage::MethodCode, false, true, false, TFocusKind::None};
+    }
+
+    TCommandHandlers Handlers() {
+        TCommandHandlers h;
+        h.windowState = [this] { return state; };
+        h.run[TCommandId::Find] = [this] { ++finds; };
+        h.run[TCommandId::Save] = [this] { ++saves; };
+        h.designerClipboard = [this](TClipboardOp op) { designerOps.push_back(op); };
+        h.showStatusHint = [this](const QString& text) { statusHint = text; };
+        return h;
+    }
+
+    void ShowActive() {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QMainWindow window;
+    QLineEdit* edit;
+    QListWidget* list;
+    TCommandWindowState state;
+    int finds = 0;
+    int saves = 0;
+    std::vector<TClipboardOp> designerOps;
+    QString statusHint;
+};
+
+TEST_F(CommandsTest, HiddenCommandAnswersItsShortcutOnlyWhileEnabled) {
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    ShowActive();
+    QAction* find = commands->Action(TCommandId::Find);
+    for (QAction* a : window.menuBar()->actions())
+        ASSERT_FALSE(a->menu() && a->menu()->actions().contains(find));
+
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(finds, 1);
+
+    state.leftPage = TLeftPage::Globals;
+    state.editorPage = TEditorPage::GlobalView;
+    commands->UpdateCommandState();
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(finds, 1);
+
+    // Back on a code page, the shortcut works again.
+    state.leftPage = TLeftPage::Classes;
+    state.editorPage = TEditorPage::MethodCode;
+    commands->UpdateCommandState();
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(finds, 2);
+}
+
+TEST_F(CommandsTest, CommandWithoutHandlerStaysDisabled) {
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    EXPECT_TRUE(commands->Action(TCommandId::Find)->isEnabled());
+    EXPECT_FALSE(commands->Action(TCommandId::Replace)->isEnabled()); // enabled by state, nothing to run
+    EXPECT_FALSE(commands->Action(TCommandId::IncrementalSearch)->isEnabled());
+    EXPECT_TRUE(commands->Action(TCommandId::Copy)->isEnabled());
+}
+
+TEST_F(CommandsTest, CtrlCInAnEditBoxCopiesItsSelection) {
+    state.leftPage = TLeftPage::Globals; // the edit box itself makes Copy available
+    state.editorPage = TEditorPage::GlobalView;
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    ShowActive();
+    edit->setText(QStringLiteral("Hello World"));
+    edit->setFocus();
+    edit->setSelection(6, 5);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("World"));
+
+    // The command itself goes to the same box.
+    edit->setSelection(0, 5);
+    commands->Action(TCommandId::Cut)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hello"));
+    EXPECT_EQ(edit->text(), QStringLiteral(" World"));
+}
+
+TEST_F(CommandsTest, CopyOnAListPutsAllItemsOnTheClipboard) {
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    ShowActive();
+    list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    list->setFocus();
+    commands->Action(TCommandId::Copy)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo\r\n"));
+}
+
+TEST_F(CommandsTest, OnTheDesignPageClipboardGoesToTheDesigner) {
+    state.editorPage = TEditorPage::Design;
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    ShowActive();
+    edit->setText(QStringLiteral("keep"));
+    edit->setFocus();
+    edit->selectAll();
+    commands->Action(TCommandId::Paste)->trigger();
+    commands->Action(TCommandId::Cut)->trigger();
+    EXPECT_EQ(designerOps, (std::vector<TClipboardOp>{TClipboardOp::Paste, TClipboardOp::Cut}));
+    EXPECT_EQ(edit->text(), QStringLiteral("keep"));
+}
+
+TEST_F(CommandsTest, HoveringAnItemShowsTheLongHint) {
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    commands->Action(TCommandId::Exit)->hover();
+    EXPECT_EQ(statusHint, QStringLiteral("Closes application."));
+    commands->Action(TCommandId::Replace)->hover();
+    EXPECT_EQ(statusHint,
+              QStringLiteral("Finds and replaces specified string in text of the selected item."));
+}
+
+TEST_F(CommandsTest, FileMenuAndTakenOverActions) {
+    // The window's own File menu with its Save item, which is also its toolbar button.
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* save = file->addAction(QStringLiteral("&Save"));
+    save->setToolTip(QStringLiteral("Save"));
+    file->addSeparator();
+    TMainCommands* commands = TMainCommands::Install(window, Handlers(), {{TCommandId::Save, save}});
+    EXPECT_EQ(commands->FileMenu(), file);
+    EXPECT_EQ(commands->Action(TCommandId::Save), save);
+    EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+F2")));
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Save"));
+    QStringList captions;
+    for (QAction* a : file->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Save", "New ClassForm...", "Compile...", "Run", "E&xit"}));
+    save->trigger();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(CommandsTest, EditorPopupHidesCloseOnClasses) {
+    QMenu popup;
+    QAction* close = popup.addAction(QStringLiteral("Close"));
+    QAction* separator = popup.addSeparator();
+    QAction* copy = popup.addAction(QStringLiteral("Copy"));
+    copy->setVisible(false);
+    TMainCommands::EditorPopupMenuPopup(popup, TLeftPage::Classes);
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_FALSE(separator->isVisible());
+    EXPECT_TRUE(copy->isVisible());
+    TMainCommands::EditorPopupMenuPopup(popup, TLeftPage::Routines);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_TRUE(separator->isVisible());
+}
+
+} // namespace
