@@ -347,3 +347,38 @@ TEST(SeededStart, DemoStartsInUnderASecondAndAnswersTheConnect) {
 }
 
 } // namespace
+
+namespace {
+
+// Seeds fill an empty store only: a class changed and kept in the journal survives a restart.
+TEST(SeededStart, SeedsLeaveKeptClassesAlone) {
+    std::string data =
+        (std::filesystem::temp_directory_path() / ("fenrik-seed-journal-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::remove(data);
+    EmulatorOptions o;
+    o.seed = "demo";
+    o.dataFile = data;
+    {
+        Emulator emu(o);
+        emu.Start();
+        WireClient c(emu.Port());
+        ASSERT_FALSE(c.Login().empty());
+        EXPECT_EQ(c.Exec("s ^oddDEF(\"User.DemoForm\",4)=\"Mine\" k "
+                         "^oddDEF(\"User.DemoForm\",\"m\",\"Button1Click\")"),
+                  "");
+    }
+    {
+        Emulator emu(o);
+        emu.Start();
+        WireClient c(emu.Port());
+        ASSERT_FALSE(c.Login().empty());
+        EXPECT_EQ(c.Eval("##class(%Dictionary.ClassDefinition).%OpenId(\"User.DemoForm\").Description"),
+                  "Mine");
+        EXPECT_EQ(c.Eval("$d(^oddDEF(\"User.DemoForm\",\"m\",\"Button1Click\"))"), "0");
+        EXPECT_EQ(c.Eval("$d(^|\"%SYS\"|oddDEF(\"%Library.TMFormClass\"))"), "10");
+    }
+    std::filesystem::remove(data);
+}
+
+} // namespace
