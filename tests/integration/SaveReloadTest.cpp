@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classmodel/CacheClass.h"
+#include "designer/DesignText.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
@@ -178,6 +179,30 @@ TEST_F(EmulatedServer, SavingLeavesAnotherSessionsLockInPlace) {
     EXPECT_EQ(third.GetValue("lockresult"), "0") << "the other session's lock was released";
     third.Execute("Lock +^oddDEF(\"App.Orders\"):0 s lockresult=$T");
     EXPECT_EQ(third.GetValue("lockresult"), "1") << "the saved class's own lock was kept";
+}
+
+} // namespace
+
+namespace {
+
+// The demo namespace as a newcomer meets it: the form class opens with a design the designer
+// reads and writes back unchanged, and it compiles.
+TEST_F(EmulatedServer, DemoFormOpensWithAReadableDesignAndCompiles) {
+    TCacheClass c;
+    c.Connection = &cc;
+    c.SetClassName("User.DemoForm");
+    c.HasDesign = true;
+    c.LoadFromServer(false);
+    EXPECT_TRUE(c.IsForm);
+    ASSERT_FALSE(c.Design.empty());
+    std::unique_ptr<TDesign> design = ReadDesignText(c.Design);
+    ASSERT_TRUE(design);
+    EXPECT_EQ(WriteDesignText(*design), c.Design);
+    ASSERT_TRUE(c.FindMethod("Button1Click"));
+    EXPECT_NE(c.Design.find("OnClick = Button1Click"), std::string::npos);
+
+    cc.ExecuteTerminal("d Compile^%apiOBJ(\"User.DemoForm\",\"u\",.MArCompileResult)");
+    EXPECT_EQ(cc.GetValue("MArCompileResult"), "0");
 }
 
 } // namespace
