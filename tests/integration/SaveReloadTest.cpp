@@ -203,6 +203,16 @@ TEST_F(EmulatedServer, DemoFormOpensWithAReadableDesignAndCompiles) {
 
     cc.ExecuteTerminal("d Compile^%apiOBJ(\"User.DemoForm\",\"u\",.MArCompileResult)");
     EXPECT_EQ(cc.GetValue("MArCompileResult"), "0");
+
+    // The object inspector's help: a wrapper class of the palette, loaded from the user namespace,
+    // describes its properties and descends from the class where the help's walk ends.
+    TCacheClass button;
+    button.Connection = &cc;
+    button.SetClassName("%Library.TMButton");
+    button.LoadFromServer(false);
+    ASSERT_TRUE(button.FindProperty("Caption"));
+    EXPECT_EQ(button.FindProperty("Caption")->Description, "The text on the button.");
+    EXPECT_EQ(button.Super, "%Library.TMPersistent");
 }
 
 } // namespace
