@@ -99,6 +99,8 @@ void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
         QAction* action = nullptr;
         if (auto it = existing.find(info.id); it != existing.end() && it->second) {
             action = it->second;
+            // Taken over: what the command does now comes from the handlers alone.
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
         } else {
             action = new QAction(Q(info.caption), &window_);
             action->setObjectName(Q(info.name));
@@ -137,6 +139,7 @@ void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
 void TMainCommands::AddFollower(TCommandId id, QAction* action) {
     followers_.emplace(id, action);
     action->setEnabled(Action(id)->isEnabled());
+    connect(action, &QAction::triggered, this, [this, id] { Trigger(id); });
 }
 
 void TMainCommands::ShowHint(QAction* action) {

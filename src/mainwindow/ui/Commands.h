@@ -39,13 +39,14 @@ class TMainCommands : public QObject {
 public:
     // Builds every command on the window. Actions the window made already (its File items and
     // toolbar buttons) are taken over by id: they keep their place, icon and tool tip and get
-    // the command's shortcut, hint and handler. The window owns the result.
+    // the command's shortcut, hint and handler; their earlier triggered connections are dropped.
+    // The window owns the result.
     static TMainCommands* Install(QMainWindow& window, TCommandHandlers handlers,
                                   const std::map<TCommandId, QAction*>& existing = {});
 
     QAction* Action(TCommandId id) const { return actions_.at(static_cast<std::size_t>(id)); }
     QMenu* FileMenu() const { return fileMenu_; }
-    // Extra actions that follow a command's enabled state (the toolbar's Save and Compile).
+    // Extra actions that follow a command's enabled state and run it (the toolbar's Compile).
     void AddFollower(TCommandId id, QAction* action);
 
     // Recomputes the enabled state from handlers.windowState and applies it.

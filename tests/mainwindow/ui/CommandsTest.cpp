@@ -113,6 +113,10 @@ TEST_F(CommandsTest, CopyOnAListPutsAllItemsOnTheClipboard) {
     ShowActive();
     list->addItems({QStringLiteral("one"), QStringLiteral("two")});
     list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo\r\n"));
+    QApplication::clipboard()->clear();
     commands->Action(TCommandId::Copy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("one\r\ntwo\r\n"));
 }
@@ -144,6 +148,8 @@ TEST_F(CommandsTest, FileMenuAndTakenOverActions) {
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     QAction* save = file->addAction(QStringLiteral("&Save"));
     save->setToolTip(QStringLiteral("Save"));
+    int oldHandler = 0;
+    QObject::connect(save, &QAction::triggered, [&] { ++oldHandler; });
     file->addSeparator();
     TMainCommands* commands = TMainCommands::Install(window, Handlers(), {{TCommandId::Save, save}});
     EXPECT_EQ(commands->FileMenu(), file);
@@ -157,6 +163,18 @@ TEST_F(CommandsTest, FileMenuAndTakenOverActions) {
     EXPECT_EQ(captions, (QStringList{"&Save", "New ClassForm...", "Compile...", "Run", "E&xit"}));
     save->trigger();
     EXPECT_EQ(saves, 1);
+    EXPECT_EQ(oldHandler, 0);
+
+    // A toolbar button that follows Save: enabled with it, runs it.
+    QAction button;
+    commands->AddFollower(TCommandId::Save, &button);
+    EXPECT_TRUE(button.isEnabled());
+    button.trigger();
+    EXPECT_EQ(saves, 2);
+    state.leftPage = TLeftPage::Globals;
+    commands->UpdateCommandState();
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_FALSE(save->isEnabled());
 }
 
 TEST_F(CommandsTest, EditorPopupHidesCloseOnClasses) {
