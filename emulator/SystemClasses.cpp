@@ -445,9 +445,10 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
     });
     add("%apiOBJ", "Delete", [](Interp& in, CallArgs& a) {
         std::string cls = Arg(a, 0).s;
-        if (cls.empty())
-            return StatusError(5351, "Class '' does not exist");
         std::string ns = ClassNamespace(cls, in.Namespace());
+        if (cls.empty() || cls.find_first_of(" ,\"()^") != std::string::npos ||
+            !ClassDefined(in.Rt().store, ns, cls))
+            return StatusError(5351, "Class '" + cls + "' does not exist");
         Path p{SubKey::From(Value(cls))};
         in.Rt().store.Kill(ns, kDictGlobal, p);
         in.Rt().store.Kill(ns, kCompiledGlobal, p);
