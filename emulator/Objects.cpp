@@ -250,8 +250,10 @@ Value ClassHost::Function(Interp& in, const std::string& name, CallArgs& args) {
 
 // ---- streams ----
 
-void StreamObject::Refresh() {
-    if (!changed && load) {
+void StreamObject::Refresh(bool again) {
+    // Reads in between go on in the text loaded: loading is as long as the text.
+    if (!changed && load && (again || !loaded_)) {
+        loaded_ = true;
         text_ = load();
         if (pos_ > text_.size())
             pos_ = text_.size();
@@ -264,7 +266,7 @@ const std::string& StreamObject::Text() {
 }
 
 Value StreamObject::Get(Interp& in, ClassHost& host, const std::string& prop) {
-    Refresh();
+    Refresh(prop == "Size");
     if (prop == "Size")
         return Value::Int(static_cast<long long>(text_.size()));
     if (prop == "AtEnd")
@@ -275,7 +277,7 @@ Value StreamObject::Get(Interp& in, ClassHost& host, const std::string& prop) {
 Value StreamObject::Call(Interp& in, ClassHost& host, const std::string& method, CallArgs& args) {
     if (method == "Rewind") {
         pos_ = 0;
-        Refresh();
+        Refresh(true);
         return StatusOk();
     }
     if (method == "Read") {

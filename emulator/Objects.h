@@ -93,7 +93,9 @@ public:
     }
 
 private:
-    void Refresh();
+    // Loads the text from the store while the stream is unchanged: again when asked, else once.
+    void Refresh(bool again = false);
+    bool loaded_ = false;
     std::string cls_;
     std::string text_;
     std::size_t pos_ = 0;
