@@ -1,4 +1,5 @@
 #include "mainwindow/ui/Commands.h"
+#include "codeeditor/ui/CodeEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,20 @@ TEST_F(CommandsTest, HiddenCommandAnswersItsShortcutOnlyWhileEnabled) {
     EXPECT_EQ(finds, 2);
 }
 
+TEST_F(CommandsTest, ReplaceAnswersCtrlRAndIncrementalSearchStaysDead) {
+    int replaces = 0;
+    int incremental = 0;
+    TCommandHandlers h = Handlers();
+    h.run[TCommandId::Replace] = [&] { ++replaces; };
+    h.run[TCommandId::IncrementalSearch] = [&] { ++incremental; };
+    TMainCommands::Install(window, h);
+    ShowActive();
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(incremental, 0);
+}
+
 TEST_F(CommandsTest, CommandWithoutHandlerStaysDisabled) {
     TMainCommands* commands = TMainCommands::Install(window, Handlers());
     EXPECT_TRUE(commands->Action(TCommandId::Find)->isEnabled());
@@ -106,6 +121,20 @@ TEST_F(CommandsTest, CtrlCInAnEditBoxCopiesItsSelection) {
     commands->Action(TCommandId::Cut)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hello"));
     EXPECT_EQ(edit->text(), QStringLiteral(" World"));
+}
+
+TEST_F(CommandsTest, CutInACodeEditorTakesItsSelection) {
+    auto* code = new TSynEdit;
+    window.centralWidget()->layout()->addWidget(code);
+    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    ShowActive();
+    code->setText(QStringLiteral("set x=1"));
+    code->setFocus();
+    code->setSelection(0, 0, 0, 3);
+    ASSERT_EQ(TMainCommands::FocusKindOf(QApplication::focusWidget(), nullptr), TFocusKind::CodeEditor);
+    commands->Action(TCommandId::Cut)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("set"));
+    EXPECT_EQ(code->text(), QStringLiteral(" x=1"));
 }
 
 TEST_F(CommandsTest, CopyOnAListPutsAllItemsOnTheClipboard) {
