@@ -11,6 +11,8 @@ namespace {
 
 // The objects one job refers to. An object keeps its number for the job's life: the program
 // reopens the same dictionary items many times and compares nothing but the text.
+constexpr std::size_t kMaxObjects = 1000000;
+
 struct JobObjects {
     std::map<long long, ObjectP> byId;
     std::map<const Object*, long long> ids;
@@ -125,6 +127,9 @@ Value ClassHost::Ref(Interp& in, const ObjectP& o) {
     if (it != j.ids.end()) {
         id = it->second;
     } else {
+        // A job's memory for objects is bounded, as the server's is.
+        if (j.byId.size() >= kMaxObjects)
+            Throw("<STORE>");
         id = ++j.next;
         j.ids[o.get()] = id;
         j.byId[id] = o;
