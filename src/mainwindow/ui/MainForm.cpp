@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/ErrorGuard.h"
 #include "mainwindow/ui/FilterControl.h"
 #include "mainwindow/ui/LookUpComboBox.h"
@@ -96,6 +97,9 @@ TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    // Focus moves while the window's parts go away; the commands must not look at them then.
+    delete commands_;
+    commands_ = nullptr;
     ConnectTimer->stop();
     if (DM && DM->OutputSink() == this)
         DM->SetOutputSink(nullptr);
@@ -136,6 +140,7 @@ void TMainForm::CreateRuntimeParts() {
     CreateStatusBar();
     CreateToolbars();
     CreateMenu();
+    CreateCommands();
     CreateLookupCombos();
     CreateFilterPanels();
 
@@ -401,10 +406,6 @@ void TMainForm::CreateMenu() {
     File1->addAction(miSave);
     File1->addSeparator();
     miExit = File1->addAction(Q(text::kExitItem));
-    connect(miExit, &QAction::triggered, this, &TMainForm::miExitClick);
-    // Until the features that carry them out are in, these commands are off.
-    for (QAction* a : {miNewClassForm, miCompileClasses, miRun, miSave, tbCompile})
-        a->setEnabled(false);
 
     miMainToolbar = new QAction(this);
     miMainToolbar->setCheckable(true);
@@ -422,6 +423,70 @@ void TMainForm::CreateMenu() {
     connect(miOutputWindow, &QAction::triggered, this, &TMainForm::miOutputWindowClick);
     miReconnect = new QAction(this);
     connect(miReconnect, &QAction::triggered, this, &TMainForm::miReconnectClick);
+}
+
+void TMainForm::CreateCommands() {
+    // A command whose feature is not in yet has no handler and stays disabled.
+    TCommandHandlers handlers;
+    handlers.run[TCommandId::Exit] = [this] { miExitClick(); };
+    handlers.windowState = [this] { return CommandWindowState(); };
+    handlers.showStatusHint = [this](const QString& hint) { SetStatusPanelText(0, hint); };
+    commands_ = TMainCommands::Install(*this, std::move(handlers),
+                                       {{TCommandId::NewClassForm, miNewClassForm},
+                                        {TCommandId::CompileDialog, miCompileClasses},
+                                        {TCommandId::RunForm, miRun},
+                                        {TCommandId::Save, miSave},
+                                        {TCommandId::Exit, miExit}});
+    commands_->AddFollower(TCommandId::Compile, tbCompile);
+    connect(pcClasses, &QTabWidget::currentChanged, commands_, [this] { commands_->UpdateCommandState(); });
+    commands_->UpdateCommandState();
+}
+
+TCommandWindowState TMainForm::CommandWindowState() const {
+    TCommandWindowState state;
+    const QWidget* left = pcClasses->currentWidget();
+    if (left == tsOI)
+        state.leftPage = TLeftPage::ObjectInspector;
+    else if (left == tsGlobals)
+        state.leftPage = TLeftPage::Globals;
+    else if (left == tsRoutinesList)
+        state.leftPage = TLeftPage::Routines;
+    else if (left == tsProject)
+        state.leftPage = TLeftPage::Project;
+    else if (left == tsCSPs)
+        state.leftPage = TLeftPage::CSP;
+    else
+        state.leftPage = TLeftPage::Classes;
+
+    const QWidget* page = PC->currentWidget();
+    if (page == tsMethodCode)
+        state.editorPage = TEditorPage::MethodCode;
+    else if (page == QTextSheet)
+        state.editorPage = TEditorPage::QueryText;
+    else if (page == DFMSheet)
+        state.editorPage = TEditorPage::DFMCode;
+    else if (page == shStorage)
+        state.editorPage = TEditorPage::Storage;
+    else if (page == tsDesign)
+        state.editorPage = TEditorPage::Design;
+    else if (page == tsProjOptions)
+        state.editorPage = TEditorPage::ProjectOptions;
+    else if (page == tsGlobalView)
+        state.editorPage = TEditorPage::GlobalView;
+    else if (page == tsRoutinesView)
+        state.editorPage = TEditorPage::RoutinesView;
+    else if (page == tsCSPsView)
+        state.editorPage = TEditorPage::CSPsView;
+    else if (page)
+        state.editorPage = TEditorPage::ClassPage;
+    state.designTabVisible = PC->isTabVisible(PC->indexOf(tsDesign));
+    std::string className, member;
+    for (TFrameFeature* feature : features_)
+        if (feature->SelectedClassNode(className, member))
+            state.classCurrent = true;
+    state.documentTabOpen = (state.editorPage == TEditorPage::RoutinesView && RoutinesControl->count() > 0) ||
+                            (state.editorPage == TEditorPage::CSPsView && CSPControls->count() > 0);
+    return state;
 }
 
 void TMainForm::CreateLookupCombos() {
@@ -630,6 +695,8 @@ void TMainForm::PCChange() {
 }
 
 void TMainForm::UpdateLayout() {
+    if (commands_)
+        commands_->UpdateCommandState();
     const bool design = PC->currentWidget() == tsDesign && PC->isTabVisible(PC->indexOf(tsDesign));
     tlbPallete->setVisible(design && miComponentPaletteToolbar->isChecked());
     if (design) {

@@ -5,6 +5,7 @@
 // fill it (class tree and editor, designer, code editors, project) register as TFrameFeature and
 // keep their state in their own folders; the window calls them at the frame's fixed points.
 
+#include "mainwindow/CommandState.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/FrameSeams.h"
 #include "serverlink/DataModule.h"
@@ -34,6 +35,8 @@ namespace fenrik {
 class TConnectionDialog;
 class TFilterControl;
 class TLookUpComboBox;
+
+class TMainCommands;
 
 class TMainForm : public QMainWindow, public TOutputSink {
     Q_OBJECT
@@ -66,6 +69,11 @@ public:
     void SetStatusText(const QString& text);
     QString StatusText() const;
     void SetStatusPanelText(int index, const QString& text);
+
+    // The window's commands: every menu item, toolbar button and shortcut.
+    TMainCommands* Commands() const { return commands_; }
+    // What the commands' enabled state is computed from.
+    TCommandWindowState CommandWindowState() const;
     void ShowProgress();
     void SetProgress(int percent);
     void HideProgress();
@@ -197,6 +205,7 @@ private:
     void CreateMenu();
     void CreateLookupCombos();
     void CreateFilterPanels();
+    void CreateCommands();
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -210,6 +219,7 @@ private:
     TDM& Module() const;
 
     TConnectionDialog& connectionDialog_;
+    TMainCommands* commands_ = nullptr;
     std::vector<TFrameFeature*> features_;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -1,3 +1,4 @@
+#include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
@@ -437,6 +438,25 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     EXPECT_TRUE(form->pcClasses->isTabVisible(0));
     for (int i = 1; i < form->pcClasses->count(); ++i)
         EXPECT_FALSE(form->pcClasses->isTabVisible(i));
+}
+
+TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
+    auto form = Show();
+    TMainCommands* commands = form->Commands();
+    ASSERT_NE(commands, nullptr);
+    // The File items are the commands' own actions, so their shortcuts and hints come from one table.
+    EXPECT_EQ(commands->Action(TCommandId::Save), form->miSave);
+    EXPECT_EQ(commands->Action(TCommandId::Exit), form->miExit);
+    QAction* find = commands->Action(TCommandId::Find);
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_TRUE(form->actions().contains(find) || find->parent() == form.get());
+    // Nothing on screen to search yet, and no feature behind Save: both stay off.
+    EXPECT_FALSE(find->isEnabled());
+    EXPECT_FALSE(form->miSave->isEnabled());
+    EXPECT_TRUE(form->miExit->isEnabled());
+    form->miExit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace
