@@ -32,8 +32,9 @@ private:
 };
 
 // Call from main: runs everything, then prints the ratios.
-inline int RunWithRatios(int argc, char** argv,
-                         const std::vector<std::pair<std::pair<std::string, std::string>, const char*>>& ratios) {
+inline int
+RunWithRatios(int argc, char** argv,
+              const std::vector<std::pair<std::pair<std::string, std::string>, const char*>>& ratios) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

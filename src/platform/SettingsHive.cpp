@@ -30,17 +30,21 @@ QString PathOf(const std::string& key, const std::string& name) {
 }
 
 // Stored form: "<type>:<text>" so the type survives the INI file.
-QString Tagged(const char* type, const QString& text) { return QLatin1String(type) + QLatin1Char(':') + text; }
+QString Tagged(const char* type, const QString& text) {
+    return QLatin1String(type) + QLatin1Char(':') + text;
+}
 
-std::string KeyText(const std::string& key, const std::string& name) { return key + "\\" + name; }
+std::string KeyText(const std::string& key, const std::string& name) {
+    return key + "\\" + name;
+}
 
 THive* g_hive = nullptr;
 
 } // namespace
 
 THive::THive()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarvel"),
-                                            QStringLiteral("Fenrik"))) {}
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("Tarvel"), QStringLiteral("Fenrik"))) {}
 
 THive::THive(const std::string& iniFile)
     : settings_(std::make_unique<QSettings>(ToQString(iniFile), QSettings::IniFormat)) {}
@@ -78,7 +82,9 @@ bool THive::ValueExists(const std::string& key, const std::string& name) const {
     return settings_->contains(PathOf(key, name));
 }
 
-void THive::DeleteValue(const std::string& key, const std::string& name) { settings_->remove(PathOf(key, name)); }
+void THive::DeleteValue(const std::string& key, const std::string& name) {
+    settings_->remove(PathOf(key, name));
+}
 
 std::vector<std::string> THive::ValueNames(const std::string& key) const {
     std::vector<std::string> out;
@@ -155,7 +161,9 @@ int THive::ReadInteger(const std::string& key, const std::string& name) const {
     return v;
 }
 
-bool THive::ReadBool(const std::string& key, const std::string& name) const { return ReadInteger(key, name) != 0; }
+bool THive::ReadBool(const std::string& key, const std::string& name) const {
+    return ReadInteger(key, name) != 0;
+}
 
 double THive::ReadFloat(const std::string& key, const std::string& name) const {
     bool ok = false;
@@ -173,9 +181,13 @@ QDateTime THive::ReadDateTime(const std::string& key, const std::string& name) c
     return v;
 }
 
-void THive::Sync() { settings_->sync(); }
+void THive::Sync() {
+    settings_->sync();
+}
 
-std::string THive::FileName() const { return FromQString(settings_->fileName()); }
+std::string THive::FileName() const {
+    return FromQString(settings_->fileName());
+}
 
 THive& Hive() {
     if (!g_hive) {
@@ -185,6 +197,8 @@ THive& Hive() {
     return *g_hive;
 }
 
-void SetHive(THive* hive) { g_hive = hive; }
+void SetHive(THive* hive) {
+    g_hive = hive;
+}
 
 } // namespace fenrik

@@ -9,7 +9,8 @@ class HeadlessDialogs : public TUserDialogs {
 public:
     TModalResult MessageDlg(const std::string& text, TMsgDlgType, unsigned buttons,
                             const std::string& caption) override {
-        std::fprintf(stderr, "[%s] %s\n", (caption.empty() ? ApplicationTitle() : caption).c_str(), text.c_str());
+        std::fprintf(stderr, "[%s] %s\n", (caption.empty() ? ApplicationTitle() : caption).c_str(),
+                     text.c_str());
         if (buttons & mbCancel)
             return TModalResult::mrCancel;
         if (buttons & mbNo)
@@ -18,7 +19,8 @@ public:
     }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
     std::optional<std::string> OpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> SaveFileName(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> SaveFileName(const std::string&, const std::string&,
+                                            const std::string&) override {
         return {};
     }
 };
@@ -29,11 +31,19 @@ std::string g_title = "Ostravine Fenrik";
 
 } // namespace
 
-TUserDialogs& UserDialogs() { return g_dialogs ? *g_dialogs : g_headless; }
-void SetUserDialogs(TUserDialogs* dialogs) { g_dialogs = dialogs; }
+TUserDialogs& UserDialogs() {
+    return g_dialogs ? *g_dialogs : g_headless;
+}
+void SetUserDialogs(TUserDialogs* dialogs) {
+    g_dialogs = dialogs;
+}
 
-const std::string& ApplicationTitle() { return g_title; }
-void SetApplicationTitle(const std::string& title) { g_title = title; }
+const std::string& ApplicationTitle() {
+    return g_title;
+}
+void SetApplicationTitle(const std::string& title) {
+    g_title = title;
+}
 
 void ShowMessage(const std::string& text) {
     UserDialogs().MessageDlg(text, TMsgDlgType::mtCustom, mbOK, ApplicationTitle());

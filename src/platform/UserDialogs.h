@@ -23,7 +23,19 @@ enum TMsgDlgBtn : unsigned {
     mbNoToAll = 1u << 9,
 };
 
-enum class TModalResult { mrNone = 0, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrYesToAll, mrNoToAll };
+enum class TModalResult {
+    mrNone = 0,
+    mrOk,
+    mrCancel,
+    mrAbort,
+    mrRetry,
+    mrIgnore,
+    mrYes,
+    mrNo,
+    mrAll,
+    mrYesToAll,
+    mrNoToAll
+};
 
 class TUserDialogs {
 public:
@@ -35,7 +47,8 @@ public:
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
     // File choosers; nothing when the user cancels. Filters use the "Text (*.txt);;All (*)" form.
     // File names are local paths in UTF-8, not code-page text.
-    virtual std::optional<std::string> OpenFileName(const std::string& caption, const std::string& filter) = 0;
+    virtual std::optional<std::string> OpenFileName(const std::string& caption,
+                                                    const std::string& filter) = 0;
     virtual std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
                                                     const std::string& suggested) = 0;
 };

@@ -198,7 +198,8 @@ u128 ScaledMantissa(double v) {
     u128 m = 0;
     for (char c : keep)
         m = m * 10 + static_cast<unsigned>(c - '0');
-    const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+    const bool aboveHalf =
+        rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
     const bool exactlyHalf = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
     if (aboveHalf || (exactlyHalf && (m & 1)))
         ++m;
@@ -298,8 +299,8 @@ bool TCacheList::NextElement(std::string_view bytes, std::size_t& pos, TListElem
     if (l == 0) {
         if (left < 3)
             return false;
-        const std::size_t n =
-            static_cast<unsigned char>(bytes[pos + 1]) | (static_cast<std::size_t>(static_cast<unsigned char>(bytes[pos + 2])) << 8);
+        const std::size_t n = static_cast<unsigned char>(bytes[pos + 1]) |
+                              (static_cast<std::size_t>(static_cast<unsigned char>(bytes[pos + 2])) << 8);
         total = n + 3;
         header = 3;
     } else {

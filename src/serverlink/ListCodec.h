@@ -19,7 +19,7 @@ struct TListElement {
     enum Kind { Undefined, String, Integer, Decimal, Unknown };
     Kind kind = Undefined;
     unsigned char type = 0;
-    std::string_view data; // the raw data bytes after the type byte
+    std::string_view data;    // the raw data bytes after the type byte
     std::string Text() const; // the element as GetItem gives it
 };
 
@@ -33,7 +33,9 @@ public:
     static TCacheList CreateFrom(std::initializer_list<TListValue> values);
 
     // Encodes the values in order; raises ETarvelUserError when the list grows past 32,768 bytes.
-    void Build(std::initializer_list<TListValue> values) { Build(std::span<const TListValue>(values.begin(), values.size())); }
+    void Build(std::initializer_list<TListValue> values) {
+        Build(std::span<const TListValue>(values.begin(), values.size()));
+    }
     void Build(std::span<const TListValue> values);
 
     void SetText(std::string bytes);
@@ -68,7 +70,6 @@ private:
     std::string text_;
     mutable int count_ = 0;
     mutable bool countValid_ = false;
-
 };
 
 template <typename F> bool TCacheList::ForEach(F&& f) const {

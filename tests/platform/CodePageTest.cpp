@@ -18,11 +18,7 @@ TEST(CodePage, CyrillicAndPunctuation) {
         const char* bytes;
         const char* utf8;
     } cases[] = {
-        {"\xC0\xE1\xE2", "Абв"},
-        {"\xA8\xB8", "Ёё"},
-        {"\x88", "€"},
-        {"\xB9", "№"},
-        {"plain", "plain"},
+        {"\xC0\xE1\xE2", "Абв"}, {"\xA8\xB8", "Ёё"}, {"\x88", "€"}, {"\xB9", "№"}, {"plain", "plain"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToQString(c.bytes), QString::fromUtf8(c.utf8)) << c.utf8;

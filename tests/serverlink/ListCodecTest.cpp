@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "serverlink/ListCodec.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,18 @@ TEST(ListCodec, LongFormStartsAt254Bytes) {
 }
 
 TEST(ListCodec, RoundTripsIntegersAcrossTheRange) {
-    std::vector<std::int64_t> values = {0, 1, -1, 127, 128, 255, 256, -255, -256, -257, 65535, -65536,
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        -1,
+                                        127,
+                                        128,
+                                        255,
+                                        256,
+                                        -255,
+                                        -256,
+                                        -257,
+                                        65535,
+                                        -65536,
                                         std::numeric_limits<std::int64_t>::max(),
                                         std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::min() + 1};
@@ -85,10 +96,19 @@ TEST(ListCodec, RoundTripsDecimalsAtEightPlaces) {
         double value;
         const char* text;
     } cases[] = {
-        {1.5, "1.5"},        {-1.5, "-1.5"},         {0.1, "0.1"},           {-0.25, "-0.25"},
-        {123.456, "123.456"}, {0.00000001, "0.00000001"}, {0.000000005, "0"}, {0.000000015, "0.00000002"},
-        {0.000000025, "0.00000002"}, {1.000000004, "1"}, {-1.000000006, "-1.00000001"},
-        {98765432109.5, "98765432109.5"}, {-999999999999.99, "-999999999999.99"},
+        {1.5, "1.5"},
+        {-1.5, "-1.5"},
+        {0.1, "0.1"},
+        {-0.25, "-0.25"},
+        {123.456, "123.456"},
+        {0.00000001, "0.00000001"},
+        {0.000000005, "0"},
+        {0.000000015, "0.00000002"},
+        {0.000000025, "0.00000002"},
+        {1.000000004, "1"},
+        {-1.000000006, "-1.00000001"},
+        {98765432109.5, "98765432109.5"},
+        {-999999999999.99, "-999999999999.99"},
     };
     for (const auto& c : cases) {
         TCacheList l = TCacheList::CreateFrom({c.value});
@@ -110,7 +130,8 @@ TEST(ListCodec, LongStringsAndMixedListsRoundTrip) {
     std::string big;
     for (int i = 0; i < 30000; ++i)
         big.push_back(static_cast<char>(i * 7));
-    TCacheList l = TCacheList::CreateFrom({std::string("a\"b"), big, std::int64_t(-5), 2.25, std::monostate{}});
+    TCacheList l =
+        TCacheList::CreateFrom({std::string("a\"b"), big, std::int64_t(-5), 2.25, std::monostate{}});
     ASSERT_EQ(l.Count(), 5);
     EXPECT_EQ(l.GetItem(1), "a\"b");
     EXPECT_EQ(l.GetItem(2), big);

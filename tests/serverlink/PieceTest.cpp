@@ -9,11 +9,7 @@ TEST(Piece, SplitsLikeTheServerButEmptyHasNoPieces) {
         const char* text;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"a~b~", {"a", "b", ""}},
-        {"", {}},
-        {"~", {"", ""}},
-        {"abc", {"abc"}},
-        {"<OK>:17:x", {"<OK>:17:x"}},
+        {"a~b~", {"a", "b", ""}}, {"", {}}, {"~", {"", ""}}, {"abc", {"abc"}}, {"<OK>:17:x", {"<OK>:17:x"}},
     };
     for (const auto& c : cases) {
         TCachePiece p(c.text, '~');

@@ -30,7 +30,9 @@ public:
             answers.pop_front();
             return r;
         }
-        return (buttons & mbCancel) ? TModalResult::mrCancel : (buttons & mbNo) ? TModalResult::mrNo : TModalResult::mrOk;
+        return (buttons & mbCancel) ? TModalResult::mrCancel
+               : (buttons & mbNo)   ? TModalResult::mrNo
+                                    : TModalResult::mrOk;
     }
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
         inputs.push_back(caption + "|" + prompt);
@@ -40,8 +42,11 @@ public:
         inputAnswers.pop_front();
         return true;
     }
-    std::optional<std::string> OpenFileName(const std::string&, const std::string&) override { return nextFile(); }
-    std::optional<std::string> SaveFileName(const std::string&, const std::string&, const std::string&) override {
+    std::optional<std::string> OpenFileName(const std::string&, const std::string&) override {
+        return nextFile();
+    }
+    std::optional<std::string> SaveFileName(const std::string&, const std::string&,
+                                            const std::string&) override {
         return nextFile();
     }
 

@@ -46,7 +46,9 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
-QString Caption(const std::string& caption) { return ToQString(caption.empty() ? ApplicationTitle() : caption); }
+QString Caption(const std::string& caption) {
+    return ToQString(caption.empty() ? ApplicationTitle() : caption);
+}
 
 } // namespace
 
@@ -72,16 +74,17 @@ TModalResult TQtUserDialogs::MessageDlg(const std::string& text, TMsgDlgType typ
 
 bool TQtUserDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), Caption(caption), ToQString(prompt),
-                                               QLineEdit::Normal, ToQString(value), &ok);
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), Caption(caption),
+                                               ToQString(prompt), QLineEdit::Normal, ToQString(value), &ok);
     if (ok)
         value = FromQString(text);
     return ok;
 }
 
-std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& caption, const std::string& filter) {
-    const QString f =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), Caption(caption), QString(), ToQString(filter));
+std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& caption,
+                                                        const std::string& filter) {
+    const QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), Caption(caption), QString(),
+                                                   ToQString(filter));
     if (f.isEmpty())
         return std::nullopt;
     return f.toStdString();

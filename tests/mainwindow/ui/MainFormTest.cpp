@@ -1,7 +1,7 @@
-#include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/FilterControl.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
