@@ -1,5 +1,10 @@
 # Warnings for our own code only; third-party headers come in as system includes.
 set(FENRIK_WARNINGS -Wall -Wextra)
+# GCC 12 reports string concatenation inlined from libstdc++ as overlapping memcpy at -O2
+# (a known false positive of -Wrestrict in that release).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND FENRIK_WARNINGS -Wno-restrict)
+endif()
 
 # Files come from globs; when the list changes, moc must look at the new files too. The list is
 # written to a file (only when it changes) that the target's moc step depends on.
