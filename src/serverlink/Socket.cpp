@@ -101,95 +101,18 @@ int SocketErrorFromErrno(int err) {
 }
 
 const char* SocketErrorText(int code) {
-    switch (code) {
-    case 10004:
-        return "Interrupted function call.";
-    case 10013:
-        return "Permission denied.";
-    case 10014:
-        return "Bad address.";
-    case 10022:
-        return "Invalid argument.";
-    case 10024:
-        return "Too many open files.";
-    case 10035:
-        return "Resource temporarily unavailable.";
-    case 10036:
-        return "Operation now in progress.";
-    case 10037:
-        return "Operation already in progress.";
-    case 10038:
-        return "Socket operation on non-socket.";
-    case 10039:
-        return "Destination address required.";
-    case 10040:
-        return "Message too long.";
-    case 10041:
-        return "Protocol wrong type for socket.";
-    case 10042:
-        return "Bad protocol option.";
-    case 10043:
-        return "Protocol not supported.";
-    case 10044:
-        return "Socket type not supported.";
-    case 10045:
-        return "Operation not supported.";
-    case 10046:
-        return "Protocol family not supported.";
-    case 10047:
-        return "Address family not supported by protocol family.";
-    case 10048:
-        return "Address already in use.";
-    case 10049:
-        return "Cannot assign requested address.";
-    case 10050:
-        return "Network is down.";
-    case 10051:
-        return "Network is unreachable.";
-    case 10052:
-        return "Network dropped connection on reset.";
-    case 10053:
-        return "Software caused connection abort.";
-    case 10054:
-        return "Connection reset by peer.";
-    case 10055:
-        return "No buffer space available.";
-    case 10056:
-        return "Socket is already connected.";
-    case 10057:
-        return "Socket is not connected.";
-    case 10058:
-        return "Cannot send after socket shutdown.";
-    case 10060:
-        return "Connection timed out.";
-    case 10061:
-        return "Connection refused. Can't establish connection with database.\r"
-               "Check if Cache' or %ZQENTA server is running.";
-    case 10064:
-        return "Host is down.";
-    case 10065:
-        return "No route to host.";
-    case 10067:
-        return "Too many processes.";
-    case 10091:
-        return "Network subsystem is unavailable.";
-    case 10092:
-        return "WINSOCK.DLL version out of range.";
-    case 11001:
-        return "Host not found.";
-    case 11002:
-        return "Non-authoritative host not found.";
-    default:
-        return "Unknown error code.";
-    }
+    for (const auto& entry : text::kSocketErrorTexts)
+        if (entry.code == code)
+            return entry.text;
+    return text::kSocketErrorUnknown;
 }
 
 std::string SocketErrorMessage(int code) {
     char head[64];
     std::snprintf(head, sizeof head, text::kSocketErrorCode, code);
-    std::string message = head;
-    message += ": ";
-    message += SocketErrorText(code);
+    const char* body = SocketErrorText(code);
+    std::string message(std::strlen(head) + std::strlen(body) + 2, '\0');
+    std::snprintf(message.data(), message.size() + 1, text::kSocketErrorFormat, head, body);
     return message;
 }
 
