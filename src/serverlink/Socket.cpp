@@ -315,7 +315,7 @@ long TTcpClient::SendBuf(const void* data, std::size_t length) {
     return n;
 }
 
-long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
+long TTcpClient::Receive(void* buffer, std::size_t size, int flags) {
     if (!Active()) {
         ReportError(wsa::WSAENOTCONN);
         return -1;
@@ -324,9 +324,13 @@ long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
         return -1;
     long n;
     do {
-        n = ::recv(fd_, buffer, size, 0);
+        n = ::recv(fd_, buffer, size, flags);
     } while (n < 0 && errno == EINTR);
-    n = CheckResult(n);
+    return CheckResult(n);
+}
+
+long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
+    long n = Receive(buffer, size, 0);
     if (n >= 0) {
         if (OnReceive)
             OnReceive(*this, static_cast<const char*>(buffer), n);
@@ -336,17 +340,7 @@ long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
 }
 
 long TTcpClient::PeekBuf(void* buffer, std::size_t size) {
-    if (!Active()) {
-        ReportError(wsa::WSAENOTCONN);
-        return -1;
-    }
-    if (!ApplyDescriptorMode())
-        return -1;
-    long n;
-    do {
-        n = ::recv(fd_, buffer, size, MSG_PEEK);
-    } while (n < 0 && errno == EINTR);
-    return CheckResult(n);
+    return Receive(buffer, size, MSG_PEEK);
 }
 
 std::size_t TTcpClient::BytesAvailable() const {

@@ -113,6 +113,8 @@ public:
 
 private:
     long CheckResult(long result);
+    // One checked receive with the given flags, in the socket's current mode.
+    long Receive(void* buffer, std::size_t size, int flags);
     void ReportError(int code);
     bool ApplyBlockMode();
     bool ApplyDescriptorMode();
