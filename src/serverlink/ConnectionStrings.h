@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the server connection and its socket: wire tags and request heads, messages
-// shown to the user and the formats of raised errors, each used letter for letter.
+// The texts of the server connection, its socket and the list codec: wire tags and request
+// heads, messages shown to the user and the formats of raised errors, each used letter for letter.
 
 namespace fenrik::text {
 
@@ -40,6 +40,7 @@ inline constexpr char kInternalCacheError[] = "Internal Cache' error: '%s' while
 inline constexpr char kLastCallback[] = "Last SuccessFull CallBack: ";
 inline constexpr char kLastCommand[] = " Last Executed Command: ";
 inline constexpr char kControlByte[] = "_$C(%d)_";
+inline constexpr char kListTooLong[] = "MAX LIST LENGTH (32768) EXCEEDED";
 
 // Socket layer.
 inline constexpr char kSocketErrorCode[] = "Windows socket error. Code %d";

@@ -1,6 +1,7 @@
 #include "serverlink/ListCodec.h"
 
 #include "platform/Errors.h"
+#include "serverlink/ConnectionStrings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,13 +22,11 @@ constexpr unsigned char kScaleByte = 256 - 8;
 
 using u128 = unsigned __int128;
 
-const char* const kTooLong = "MAX LIST LENGTH (32768) EXCEEDED";
-
 // Wraps the type byte and data in the short or long length form.
 std::string Wrap(unsigned char type, std::string_view data) {
     const std::size_t n = data.size() + 1;
     if (n > 0xFFFF)
-        throw ETarvelUserError(kTooLong);
+        throw ETarvelUserError(text::kListTooLong);
     std::string out;
     if (n <= 254) {
         out.reserve(n + 1);
@@ -183,7 +182,7 @@ u128 ScaledMantissa(double v) {
     const long k = static_cast<long>(exponent) - static_cast<long>(digits.size()) + 9;
     if (k >= 0) {
         if (digits.size() + static_cast<std::size_t>(k) > 36)
-            throw ETarvelUserError(kTooLong);
+            throw ETarvelUserError(text::kListTooLong);
         digits.append(static_cast<std::size_t>(k), '0');
         u128 m = 0;
         for (char c : digits)
@@ -249,7 +248,7 @@ void TCacheList::Build(std::span<const TListValue> values) {
         else
             out += EmptyElement();
         if (out.size() > MaxListLength)
-            throw ETarvelUserError(kTooLong);
+            throw ETarvelUserError(text::kListTooLong);
     }
     SetText(std::move(out));
 }
@@ -285,7 +284,7 @@ std::string TCacheList::EncodeDecimal(double value) {
 
 std::string TCacheList::EncodeString(std::string_view value) {
     if (value.size() > MaxListLength)
-        throw ETarvelUserError(kTooLong);
+        throw ETarvelUserError(text::kListTooLong);
     return Wrap(kString, value);
 }
 
