@@ -380,23 +380,24 @@ void FakeServer::Answer(const Received& r) {
     bool found = false;
     {
         std::unique_lock lock(mutex_);
-        for (Rule& rule : rules_) {
-            if (rule.times == 0)
+        // By index: the test may add rules while a responder runs unlocked, which can move them.
+        for (std::size_t i = 0; i < rules_.size(); ++i) {
+            if (rules_[i].times == 0)
                 continue;
             std::optional<Reply> got;
-            if (rule.exact && *rule.exact == r.raw)
-                got = rule.reply;
-            else if (rule.pattern && std::regex_search(r.raw, *rule.pattern))
-                got = rule.reply;
-            else if (rule.responder) {
-                auto responder = rule.responder;
+            if (rules_[i].exact && *rules_[i].exact == r.raw)
+                got = rules_[i].reply;
+            else if (rules_[i].pattern && std::regex_search(r.raw, *rules_[i].pattern))
+                got = rules_[i].reply;
+            else if (rules_[i].responder) {
+                auto responder = rules_[i].responder;
                 lock.unlock();
                 got = responder(r);
                 lock.lock();
             }
             if (got) {
-                if (rule.times > 0)
-                    --rule.times;
+                if (rules_[i].times > 0)
+                    --rules_[i].times;
                 chosen = std::move(*got);
                 found = true;
                 break;
