@@ -2,6 +2,7 @@
 
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
+#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/Piece.h"
 
@@ -37,21 +38,6 @@ long long ToIntDef(std::string_view s, long long def) {
     }
     v = neg ? -v : v;
     return (v < INT32_MIN || v > INT32_MAX) ? def : v;
-}
-
-// Fills each "%s" of the format in turn; the values may hold any byte.
-std::string FormatS(std::string_view format, std::initializer_list<std::string_view> values) {
-    std::string out;
-    auto value = values.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end()) {
-            out += *value++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 // Control bytes written out as the server writes them, so the text stays one printable line.
@@ -568,7 +554,6 @@ void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
             if (OnCallback)
                 OnCallback(*this, data, result);
         } else if (tag == text::kTagServerEvent) {
-            result.clear();
             TCacheList list;
             list.SetText(data);
             if (OnServerEvent)
@@ -660,7 +645,7 @@ std::string TMConnect::Transact(std::string request) {
         if (hadPayload)
             description = text::kLastCallback + ShowControls(lastPayload);
         description += text::kLastCommand + ShowControls(lastRequest_);
-        throw EMConnectError(FormatS(text::kInternalCacheError, {shown, description}), 0);
+        throw EMConnectError(Format(text::kInternalCacheError, {shown, description}), 0);
     }
     if (handlerFailed)
         std::rethrow_exception(handlerFailed);
