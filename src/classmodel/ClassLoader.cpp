@@ -73,14 +73,6 @@ std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, c
     return text;
 }
 
-namespace {
-
-bool IsNameLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
-}
-
-} // namespace
-
 bool IsValidClassName(std::string_view name) {
     if (!name.empty() && name.front() == '%')
         name.remove_prefix(1);

@@ -31,23 +31,18 @@ std::int64_t StrToIntDef(std::string_view text, std::int64_t fallback) {
     return value;
 }
 
-namespace {
-
-bool IsLetter(unsigned char c) {
-    // Latin letters, and the Cyrillic letters of Windows-1251 (with Ё and ё).
+bool IsNameLetter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
 }
-
-} // namespace
 
 bool IsValidVariableName(std::string_view name) {
     if (!name.empty() && name.front() == '%')
         name.remove_prefix(1);
-    if (name.empty() || !IsLetter(static_cast<unsigned char>(name.front())))
+    if (name.empty() || !IsNameLetter(static_cast<unsigned char>(name.front())))
         return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (!IsLetter(u) && !(u >= '0' && u <= '9'))
+        if (!IsNameLetter(u) && !(u >= '0' && u <= '9'))
             return false;
     }
     return true;
