@@ -176,8 +176,7 @@ std::string TClassUndo::GetEntryName(int index) const {
 }
 
 void TClassUndo::ClearAll() {
-    while (!Entries.empty())
-        Entries.pop_back();
+    Entries.clear();
     Notify();
 }
 
