@@ -29,13 +29,6 @@ namespace {
 // answer on the next line as "= <answer>"), "k <name>", "w <name>=<value>". Texts use \r, \n and
 // \\ escapes; an answer written $lb(...) is sent as that $LIST of "strings" and integers.
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Unescape(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -532,25 +525,6 @@ std::string DumpModel(const TCacheClass& c) {
 
 #undef DUMP
 
-// Where two texts part, line by line, or empty when they are equal.
-std::string FirstLineDifference(const std::string& want, const std::string& have) {
-    std::istringstream a(want), b(have);
-    std::string x, y;
-    for (int line = 1;; ++line) {
-        const bool ga = static_cast<bool>(std::getline(a, x));
-        const bool gb = static_cast<bool>(std::getline(b, y));
-        if (!ga && !gb)
-            return {};
-        if (!ga || !gb || x != y)
-            return "line " + std::to_string(line) + "\n  expected: " + (ga ? x : "(end)") +
-                   "\n  actual:   " + (gb ? y : "(end)");
-    }
-}
-
-std::string Golden(const std::string& name) {
-    return std::string(FENRIK_TEST_DATA) + "/golden/" + name;
-}
-
 } // namespace
 
 // One class with every member kind, a design in its methods and one storage with an SQL map,
@@ -560,7 +534,7 @@ class LoadGolden : public ::testing::TestWithParam<int> {};
 TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
     const int version = GetParam();
     const std::string base = "load_v" + std::to_string(version);
-    TranscriptServer ts(ReadTranscript(Golden(base + ".transcript")));
+    TranscriptServer ts(ReadTranscript(GoldenPath(base + ".transcript")));
     EnsureCoreApplication();
     TMConnect cc;
     Connect(cc, ts.server);
@@ -584,13 +558,7 @@ TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
     EXPECT_EQ(ts.FirstDifference(), "");
 
     const std::string model = DumpModel(cls);
-    const std::string want = ReadText(Golden(base + ".model"));
-    const std::string diff = FirstLineDifference(want, model);
-    if (!diff.empty()) {
-        std::ofstream(std::string(FENRIK_BINARY_DIR) + "/" + base + ".model.actual", std::ios::binary)
-            << model;
-        ADD_FAILURE() << base << ".model differs at " << diff;
-    }
+    ExpectGolden(base + ".model", model);
     // Two methods, one each of property, query, parameter, index, key, trigger and storage.
     EXPECT_EQ(progress, (std::vector<int>{11, 22, 33, 44, 56, 67, 78, 89, 100}));
 }

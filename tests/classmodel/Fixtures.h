@@ -1,16 +1,51 @@
 #pragma once
-// Shared fixtures of the class-model tests: a scripted request sink that records what the model
-// sends, and member records with every field set away from its default.
+// Shared fixtures of the class-model tests: golden-file comparison, a scripted request sink that records what
+// the model sends, and member records with every field set away from its default.
 
 #include "classmodel/CacheClass.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fenrik::test {
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string GoldenPath(const std::string& name) {
+    return std::string(FENRIK_TEST_DATA) + "/golden/" + name;
+}
+
+// Compares with the golden file; on a difference writes the actual text beside the build for
+// review and names the first line that differs.
+inline void ExpectGolden(const std::string& name, const std::string& actual) {
+    const std::string want = ReadText(GoldenPath(name));
+    if (want == actual)
+        return;
+    std::ofstream(std::string(FENRIK_BINARY_DIR) + "/" + name + ".actual", std::ios::binary) << actual;
+    std::istringstream a(want), b(actual);
+    std::string x, y;
+    for (int line = 1;; ++line) {
+        const bool ga = static_cast<bool>(std::getline(a, x));
+        const bool gb = static_cast<bool>(std::getline(b, y));
+        if (!ga || !gb || x != y) {
+            ADD_FAILURE() << name << " differs at line " << line << "\n  expected: " << (ga ? x : "(end)")
+                          << "\n  actual:   " << (gb ? y : "(end)");
+            return;
+        }
+    }
+}
 
 class ScriptedRequests : public TServerRequests {
 public:

@@ -66,13 +66,6 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Answers evaluations from a table (a queue per expression, the last answer repeating), every
 // other request with success, and records the exchange as a transcript.
 class RecordingServer {
@@ -130,26 +123,6 @@ private:
     std::map<std::string, std::deque<std::string>> answers_;
     std::string transcript_;
 };
-
-// Compares with the golden file; on a difference writes the actual text beside the build for
-// review and names the first line that differs.
-void ExpectGolden(const std::string& name, const std::string& actual) {
-    const std::string want = ReadText(std::string(FENRIK_TEST_DATA) + "/golden/" + name);
-    if (want == actual)
-        return;
-    std::ofstream(std::string(FENRIK_BINARY_DIR) + "/" + name + ".actual", std::ios::binary) << actual;
-    std::istringstream a(want), b(actual);
-    std::string x, y;
-    for (int line = 1;; ++line) {
-        const bool ga = static_cast<bool>(std::getline(a, x));
-        const bool gb = static_cast<bool>(std::getline(b, y));
-        if (!ga || !gb || x != y) {
-            ADD_FAILURE() << name << " differs at line " << line << "\n  expected: " << (ga ? x : "(end)")
-                          << "\n  actual:   " << (gb ? y : "(end)");
-            return;
-        }
-    }
-}
 
 bool Contains(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
