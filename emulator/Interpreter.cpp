@@ -18,12 +18,6 @@ constexpr std::size_t kCacheLimit = 512;
 constexpr int kMaxDepth = 400;
 constexpr std::size_t kMaxOutput = 16 << 20; // terminal output of one request
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 Value Bool(bool b) {
     return Value::Int(b ? 1 : 0);
 }
@@ -89,7 +83,7 @@ void Interp::SwitchNamespace(const std::string& ns) {
 
 void Interp::Write(const std::string& s) {
     if (out_.size() + s.size() > kMaxOutput)
-        Throw("<STORE>");
+        Throw(kErrStore);
     out_ += s;
     for (char c : s) {
         if (c == '\n') {
@@ -1273,7 +1267,7 @@ Value Interp::Eval(const Expr& e) {
         for (std::size_t i = 0; i + 1 < e.args.size(); i += 2)
             if (IsTrue(Eval(*e.args[i])))
                 return Eval(*e.args[i + 1]);
-        Throw("<SELECT>");
+        Throw(kErrSelect);
     case Ek::Case: {
         Value subject = Eval(*e.a);
         for (std::size_t i = 0; i + 1 < e.args.size(); i += 2)

@@ -27,12 +27,6 @@ JobObjects& Objects(Interp& in) {
     return *static_cast<JobObjects*>(state.get());
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 long long OrefNumber(const std::string& s) {
     long long n = 0;
     std::size_t i = 0;
@@ -129,7 +123,7 @@ Value ClassHost::Ref(Interp& in, const ObjectP& o) {
     } else {
         // A job's memory for objects is bounded, as the server's is.
         if (j.byId.size() >= kMaxObjects)
-            Throw("<STORE>");
+            Throw(kErrStore);
         id = ++j.next;
         j.ids[o.get()] = id;
         j.byId[id] = o;

@@ -86,7 +86,7 @@ std::string Deflate(const std::string& in) {
     std::string out(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
                   static_cast<uLong>(in.size()), Z_BEST_COMPRESSION) != Z_OK)
-        Throw("<STORE>");
+        Throw(kErrStore);
     out.resize(size);
     return out;
 }

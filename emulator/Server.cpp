@@ -68,12 +68,6 @@ std::string NowText() {
     return b;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The error frame text: control bytes would break the frame, so they are shown as "?".
 std::string ErrorText(const ServerError& e) {
     std::string t = e.Text();
@@ -301,8 +295,7 @@ struct Connection : ClientChannel {
     std::string Callback(const std::string& command) override {
         FlushTerminal();
         int id = ++nextCallbackId;
-        if (!SendRaw(std::string(kFrameCallback) + std::to_string(id) + ":" + std::to_string(command.size()) +
-                     '\0' + command))
+        if (!SendRaw(Counted(kFrameCallback + std::to_string(id), command)))
             Throw(kErrNoCallback);
         for (;;) {
             std::string header, data;
@@ -527,7 +520,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         } catch (const ServerError& e) {
             frames = Frame(ErrorText(e));
         } catch (const std::exception& e) {
-            frames = Frame("<INTERNAL> *" + std::string(e.what()));
+            frames = Frame(std::string(kErrInternal) + " *" + e.what());
         }
         in.SetChannel(nullptr);
         // Acknowledged changes are on disk before the reply leaves; also those that labels written in
@@ -674,8 +667,7 @@ void Emulator::PushEvent(const std::string& name, const std::string& params) {
         if (!c->session || !c->session->interp->Subscribed(name))
             continue;
         int id = ++c->nextCallbackId;
-        c->SendPush(std::string(kFrameMsgCallback) + std::to_string(id) + ":" +
-                    std::to_string(payload.size()) + '\0' + payload);
+        c->SendPush(Counted(kFrameMsgCallback + std::to_string(id), payload));
     }
 }
 

@@ -15,6 +15,16 @@
 
 namespace fenrik::emu {
 
+namespace {
+
+// Globals whose names begin with "%" are shared by every namespace: they are kept in "%SYS".
+const std::string& HomeNamespace(const std::string& ns, const std::string& name) {
+    static const std::string sys = kSysNamespace;
+    return !name.empty() && name[0] == '%' ? sys : ns;
+}
+
+} // namespace
+
 SubKey SubKey::From(const Value& v) {
     SubKey k;
     k.s = v.s;
@@ -137,10 +147,7 @@ void GlobalStore::AddNamespace(const std::string& ns) {
 }
 
 GlobalStore::Globals& GlobalStore::Space(const std::string& ns, const std::string& name) {
-    // Globals whose names begin with "%" are shared by every namespace.
-    if (!name.empty() && name[0] == '%')
-        return spaces_[kSysNamespace];
-    auto it = spaces_.find(ns);
+    auto it = spaces_.find(HomeNamespace(ns, name));
     if (it == spaces_.end())
         Throw(kErrNamespace, " *" + ns);
     return it->second;
@@ -183,7 +190,7 @@ void GlobalStore::Set(const std::string& ns, const std::string& name, const Path
     Node& n = TreeEnsure(g[name], path);
     n.has = true;
     n.v = v;
-    Journal('S', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, &v);
+    Journal('S', HomeNamespace(ns, name), name, path, &v);
     ++generation_;
 }
 
@@ -196,7 +203,7 @@ void GlobalStore::Kill(const std::string& ns, const std::string& name, const Pat
     TreeKill(it->second, path);
     if (it->second.Empty())
         g.erase(it);
-    Journal('K', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, nullptr);
+    Journal('K', HomeNamespace(ns, name), name, path, nullptr);
     ++generation_;
 }
 
@@ -210,7 +217,7 @@ Value GlobalStore::Increment(const std::string& ns, const std::string& name, con
     Node& n = TreeEnsure(g[name], path);
     n.has = true;
     n.v = v;
-    Journal('S', (!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, path, &v);
+    Journal('S', HomeNamespace(ns, name), name, path, &v);
     ++generation_;
     return v;
 }
@@ -232,7 +239,7 @@ void GlobalStore::MergeIn(const std::string& ns, const std::string& name, const 
     Globals& g = Space(ns, name);
     TreeMerge(TreeEnsure(g[name], path), src);
     Path p = path;
-    JournalTree((!name.empty() && name[0] == '%') ? kSysNamespace : ns, name, p, src);
+    JournalTree(HomeNamespace(ns, name), name, p, src);
     ++generation_;
 }
 
@@ -296,7 +303,7 @@ void GlobalStore::Journal(char op, const std::string& ns, const std::string& nam
     if (fd_ < 0)
         return;
     if (!WriteAll(fd_, Record(op, ns, name, path, v)))
-        Throw("<DATABASE>", std::string(" *") + std::strerror(errno));
+        Throw(kErrDatabase, std::string(" *") + std::strerror(errno));
     dirty_ = true;
 }
 

@@ -40,6 +40,10 @@ inline constexpr char kErrPropertyNotExist[] = "<PROPERTY DOES NOT EXIST>";
 inline constexpr char kErrProtect[] = "<PROTECT>";
 inline constexpr char kErrInterrupt[] = "<INTERRUPT>";
 inline constexpr char kErrNoCallback[] = "<NO CALLBACK>";
+inline constexpr char kErrStore[] = "<STORE>";
+inline constexpr char kErrSelect[] = "<SELECT>";
+inline constexpr char kErrDatabase[] = "<DATABASE>";
+inline constexpr char kErrInternal[] = "<INTERNAL>";
 
 // Names of the emulated system
 inline constexpr char kSysNamespace[] = "%SYS";

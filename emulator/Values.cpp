@@ -1,5 +1,6 @@
 #include "emulator/Values.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -391,6 +392,20 @@ Value Negate(const Value& a) {
 
 Value FromDouble(double x) {
     return Make(FromLong(x));
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+std::string Lower(std::string_view s) {
+    std::string l(s);
+    for (char& c : l)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
 }
 
 } // namespace fenrik::emu

@@ -63,6 +63,10 @@ Value Pow(const Value& a, const Value& b);
 Value Negate(const Value& a);
 Value FromDouble(double x);
 
+// ASCII case of names (commands, functions, namespaces); other bytes stay.
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+
 // The server's error: its name in angle brackets, with an optional detail after it.
 struct ServerError {
     std::string name;   // "<UNDEFINED>"

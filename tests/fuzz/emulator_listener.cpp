@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One server per input, stopped before returning: no thread of it runs while the input is judged.
     fenrik::emu::Emulator server;
     server.Start();
-    fenrik::emu::Emulator* emu = &server;
-    int fd = Connect(emu->Port());
+    int fd = Connect(server.Port());
     std::string hello = std::string("QX:cr:USER") + '\0';
     ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
     std::string reply;
