@@ -56,6 +56,8 @@ std::string Two(long long n) {
     return b;
 }
 
+} // namespace
+
 // The local clock as days and seconds. The offset from UTC is looked up once a minute:
 // asking the time-zone database on every $H costs more than the rest of a request.
 std::string Horolog() {
@@ -76,6 +78,8 @@ std::string Horolog() {
     long long secs = local % 86400;
     return std::to_string(days) + "," + std::to_string(secs);
 }
+
+namespace {
 
 std::string FormatDate(long long h, int fmt) {
     if (h < 0 || h > 2980013)
@@ -707,16 +711,10 @@ Value Interp::EvalFunc(const Expr& e) {
     if (f == "ZCONVERT") {
         need(2, 3);
         std::string s = str(0);
-        std::string mode = str(1);
-        for (char& c : mode)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string mode = Upper(str(1));
         if (argc == 2) {
-            if (mode == "U" || mode == "L") {
-                for (char& c : s)
-                    c = static_cast<char>(mode == "U" ? std::toupper(static_cast<unsigned char>(c))
-                                                      : std::tolower(static_cast<unsigned char>(c)));
-                return Value(s);
-            }
+            if (mode == "U" || mode == "L")
+                return Value(mode == "U" ? Upper(s) : Lower(s));
             if (mode == "W" || mode == "S" || mode == "T") {
                 bool start = true;
                 for (char& c : s) {
@@ -729,9 +727,7 @@ Value Interp::EvalFunc(const Expr& e) {
             }
             Throw(kErrFunction);
         }
-        std::string table = str(2);
-        for (char& c : table)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string table = Upper(str(2));
         if (mode == "O" && table == "URL")
             return Str(UrlEncode(s));
         if (mode == "I" && table == "URL")

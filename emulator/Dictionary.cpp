@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <set>
@@ -645,6 +644,18 @@ bool SplitId(const std::string& id, std::string& cls, std::string& member) {
     return true;
 }
 
+// "Class.Member" ids of the compiled members: the member is what follows the last dot.
+bool SplitDottedId(const std::string& id, std::string& cls, std::string& member) {
+    std::size_t dot = id.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return false;
+    cls = id.substr(0, dot);
+    member = id.substr(dot + 1);
+    return true;
+}
+
+} // namespace
+
 bool ValidClassName(const std::string& name) {
     std::string n = name;
     if (!n.empty() && n[0] == '%')
@@ -668,6 +679,8 @@ bool ValidClassName(const std::string& name) {
     }
     return true;
 }
+
+namespace {
 
 void AddClassFront(ClassHost& host, const DictKind& kind) {
     const DictKind* k = &kind;
@@ -830,11 +843,7 @@ std::vector<std::string> ClassNames(GlobalStore& store, const std::string& ns) {
 }
 
 std::string DictionaryStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    long long local = static_cast<long long>(t) + tm.tm_gmtoff;
-    return std::to_string(local / 86400 + 47117) + "," + std::to_string(local % 86400);
+    return Horolog();
 }
 
 void InstallDictionary(ClassHost& host) {
@@ -852,11 +861,9 @@ void InstallDictionary(ClassHost& host) {
     }
     // Compiled members by "Class.Member": what the object proxies read.
     host.AddClassMethod("%Library.CompiledMethod", "%OpenId", [](Interp& in, ClassHost& host, CallArgs& a) {
-        std::string id = Arg(a, 0).s;
-        std::size_t dot = id.rfind('.');
-        if (dot == std::string::npos || dot == 0)
+        std::string cls, name;
+        if (!SplitDottedId(Arg(a, 0).s, cls, name))
             return Value{};
-        std::string cls = id.substr(0, dot), name = id.substr(dot + 1);
         std::string ns = ClassNamespace(cls, in.Namespace());
         GlobalStore& store = in.Rt().store;
         if (!ValidClassName(cls) || !ClassDefined(store, ns, cls) || name.empty())
@@ -892,11 +899,9 @@ void InstallDictionary(ClassHost& host) {
     });
     host.AddClassMethod(
         "%Library.ParameterDefinition", "%OpenId", [](Interp& in, ClassHost& host, CallArgs& a) {
-            std::string id = Arg(a, 0).s;
-            std::size_t dot = id.rfind('.');
-            if (dot == std::string::npos || dot == 0)
+            std::string cls, name;
+            if (!SplitDottedId(Arg(a, 0).s, cls, name))
                 return Value{};
-            std::string cls = id.substr(0, dot), name = id.substr(dot + 1);
             std::string ns = ClassNamespace(cls, in.Namespace());
             Path p = ToPath({cls, "p", name});
             if (!ValidClassName(cls) || name.empty() || !in.Rt().store.Data(ns, kDictGlobal, p))

@@ -24,6 +24,8 @@ inline constexpr char kCompiledGlobal[] = "oddCOM";
 // Classes whose names begin with "%" live in "%SYS" and are seen from every namespace.
 std::string ClassNamespace(const std::string& cls, const std::string& currentNs);
 
+// A class name as the dictionary takes it: dotted identifiers, an optional leading "%".
+bool ValidClassName(const std::string& name);
 bool ClassDefined(GlobalStore& store, const std::string& ns, const std::string& cls);
 // A field of the class header ("Super", "Description", "ClassType" ...).
 std::string ClassField(GlobalStore& store, const std::string& ns, const std::string& cls,

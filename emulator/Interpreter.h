@@ -36,6 +36,9 @@ struct CallArg {
 };
 using CallArgs = std::vector<CallArg>;
 
+// $HOROLOG of the local clock: "days,seconds".
+std::string Horolog();
+
 // A label implemented in C++: the listener's own labels, the product's routines.
 using NativeLabel = std::function<Value(Interp&, CallArgs&)>;
 

@@ -277,9 +277,7 @@ std::string DocumentStamp(Interp& in, const std::string& doc) {
     if (dot == std::string::npos)
         return {};
     std::string name = doc.substr(0, dot);
-    std::string ext = doc.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string ext = Lower(doc.substr(dot + 1));
     if (ext == "cls") {
         std::string ns = ClassNamespace(name, in.Namespace());
         if (!ClassDefined(store, ns, name))
@@ -289,7 +287,8 @@ std::string DocumentStamp(Interp& in, const std::string& doc) {
             t = ClassField(store, ns, name, "TimeCreated");
         return HorologToOdbc(t);
     }
-    std::string ns = !name.empty() && name[0] == '%' ? std::string(kSysNamespace) : in.Namespace();
+    // Routines whose names begin with "%" live in "%SYS", as such classes do.
+    std::string ns = ClassNamespace(name, in.Namespace());
     Path p{SubKey::From(Value(name)), SubKey::From(Value::Int(0))};
     std::optional<Value> v = store.Get(ns, "ROUTINE", p);
     return v ? HorologToOdbc(v->s) : std::string{};
@@ -315,11 +314,9 @@ public:
         GlobalStore& store = in.Rt().store;
         std::size_t dot = name_.rfind('.');
         std::string base = dot == std::string::npos ? name_ : name_.substr(0, dot);
-        std::string ext = dot == std::string::npos ? "INT" : name_.substr(dot + 1);
-        for (char& c : ext)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string ext = dot == std::string::npos ? "INT" : Upper(name_.substr(dot + 1));
         std::string global = ext == "MAC" ? "rMAC" : ext == "INC" ? "rINC" : "ROUTINE";
-        std::string ns = !base.empty() && base[0] == '%' ? std::string(kSysNamespace) : in.Namespace();
+        std::string ns = ClassNamespace(base, in.Namespace());
         in.Write("\r\nCompiling routine : " + name_ + "\r\n");
         Path p{SubKey::From(Value(base)), SubKey::From(Value::Int(0)), SubKey::From(Value::Int(0))};
         std::optional<Value> count = store.Get(ns, global, p);
@@ -388,11 +385,9 @@ std::string HorologToOdbc(const std::string& h) {
 }
 
 std::string NormalizeClass(const std::string& name, const std::string& package) {
-    if (name.empty() || name.find('.') != std::string::npos)
-        return name;
-    if (name[0] == '%')
-        return "%Library." + name.substr(1);
-    return package + "." + name;
+    if (!name.empty() && name[0] != '%' && name.find('.') == std::string::npos)
+        return package + "." + name;
+    return ClassHost::FullClassName(name);
 }
 
 std::vector<std::string> SuperClasses(GlobalStore& store, const std::string& ns, const std::string& cls) {
@@ -446,8 +441,7 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
     add("%apiOBJ", "Delete", [](Interp& in, CallArgs& a) {
         std::string cls = Arg(a, 0).s;
         std::string ns = ClassNamespace(cls, in.Namespace());
-        if (cls.empty() || cls.find_first_of(" ,\"()^") != std::string::npos ||
-            !ClassDefined(in.Rt().store, ns, cls))
+        if (!ValidClassName(cls) || !ClassDefined(in.Rt().store, ns, cls))
             return StatusError(5351, "Class '" + cls + "' does not exist");
         Path p{SubKey::From(Value(cls))};
         in.Rt().store.Kill(ns, kDictGlobal, p);
