@@ -116,13 +116,8 @@ inline constexpr char kGoToHint[] = "Go to";
 inline constexpr char kViewOtherHint[] = "View 'Other'";
 inline constexpr char kJumpBraceHint[] = "Jump to matching brace/parenthesis";
 
-// Menu of this edition.
+// Menu of this edition; its items take their captions from the command table.
 inline constexpr char kFileMenu[] = "&File";
-inline constexpr char kNewClassFormItem[] = "New ClassForm...";
-inline constexpr char kCompileDialogItem[] = "Compile...";
-inline constexpr char kRunItem[] = "Run";
-inline constexpr char kSaveItem[] = "&Save";
-inline constexpr char kExitItem[] = "E&xit";
 
 // Filter controls.
 inline constexpr char kApplyFilterHint[] = "Apply Filter";

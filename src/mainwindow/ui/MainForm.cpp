@@ -52,10 +52,8 @@ QString Q(const char* text) {
 
 // A hint "short|long": the short part is the tool tip, the long part the status text.
 void SetHint(QAction* action, const char* hint) {
-    const QString text = Q(hint);
-    const int bar = text.indexOf(QLatin1Char('|'));
-    action->setToolTip(bar < 0 ? text : text.left(bar));
-    action->setStatusTip(bar < 0 ? text : text.mid(bar + 1));
+    action->setToolTip(QString::fromStdString(ShortHint(hint)));
+    action->setStatusTip(QString::fromStdString(LongHint(hint)));
 }
 
 QWidget* AddPage(QTabWidget* control, const char* caption, int tag = 0) {
@@ -345,9 +343,9 @@ void TMainForm::CreateToolbars() {
     addToolBar(Qt::TopToolBarArea, tlbPallete);
 
     const QIcon saveIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
-    miSave = new QAction(saveIcon, Q(text::kSaveItem), this);
+    // Its shortcut and menu hint come from the command table when the commands take it over.
+    miSave = new QAction(saveIcon, Q(CommandInfo(TCommandId::Save).caption), this);
     miSave->setObjectName(QStringLiteral("tbSave"));
-    miSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
     SetHint(miSave, text::kSaveHint);
     tlbMain->addAction(miSave);
     tbCompile = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
@@ -400,12 +398,13 @@ void TMainForm::CreateToolbars() {
 
 void TMainForm::CreateMenu() {
     File1 = menuBar()->addMenu(Q(text::kFileMenu));
-    miNewClassForm = File1->addAction(Q(text::kNewClassFormItem));
-    miCompileClasses = File1->addAction(Q(text::kCompileDialogItem));
-    miRun = File1->addAction(Q(text::kRunItem));
+    auto item = [this](TCommandId id) { return File1->addAction(Q(CommandInfo(id).caption)); };
+    miNewClassForm = item(TCommandId::NewClassForm);
+    miCompileClasses = item(TCommandId::CompileDialog);
+    miRun = item(TCommandId::RunForm);
     File1->addAction(miSave);
     File1->addSeparator();
-    miExit = File1->addAction(Q(text::kExitItem));
+    miExit = item(TCommandId::Exit);
 
     miMainToolbar = new QAction(this);
     miMainToolbar->setCheckable(true);
@@ -427,10 +426,10 @@ void TMainForm::CreateMenu() {
 
 void TMainForm::CreateCommands() {
     // A command whose feature is not in yet has no handler and stays disabled.
+    // Exit, About, Contents and the clipboard commands are carried out by the commands themselves.
     TCommandHandlers handlers;
-    handlers.run[TCommandId::Exit] = [this] { miExitClick(); };
     handlers.windowState = [this] { return CommandWindowState(); };
-    handlers.showStatusHint = [this](const QString& hint) { SetStatusPanelText(0, hint); };
+    handlers.showStatusHint = [this](const QString& hint) { SetStatusText(hint); };
     commands_ = TMainCommands::Install(*this, std::move(handlers),
                                        {{TCommandId::NewClassForm, miNewClassForm},
                                         {TCommandId::CompileDialog, miCompileClasses},
