@@ -77,13 +77,17 @@ std::string ServerValueLiteral(std::string_view value) {
     return out;
 }
 
-void CheckVariableName(std::string_view name) {
+bool IsVariableName(std::string_view name) {
     bool ok = !name.empty();
     for (std::size_t i = 0; ok && i < name.size(); ++i) {
         const char c = name[i];
         ok = IsAlpha(c) || (i > 0 && IsDigit(c)) || (i == 0 && c == '%');
     }
-    if (!ok)
+    return ok;
+}
+
+void CheckVariableName(std::string_view name) {
+    if (!IsVariableName(name))
         throw ETarvelUserError(Format(text::kInvalidVariableName, {std::string(name)}));
 }
 

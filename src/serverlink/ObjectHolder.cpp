@@ -389,6 +389,9 @@ TCacheList TMObject::ReadList(const std::string& command) {
 void TMObject::LoadClass() {
     TMConnect& cc = *Connection;
     const std::string v = GetServerVarName();
+    // The variable name is made from the class name and placed into code as it is.
+    if (!IsVariableName(v))
+        throw ECacheObjectError(Format(text::kNameNotValid, {className_}));
     const std::string temp = text::kTempVar;
     const std::string info = text::kInfoVar;
     const int version = ServerVersion();

@@ -167,6 +167,18 @@ TEST_F(ProxyTest, ServerVariableNameHasNoDotsBlanksOrFirstPercent) {
     EXPECT_FALSE(proxy->AutoLoad);
 }
 
+TEST_F(ProxyTest, LoaderRefusesAClassNameThatWouldBecomeCode) {
+    proxy->AutoLoad = true;
+    try {
+        proxy->SetClassName("User.A=1 k ^ALL s B");
+        FAIL() << "no error";
+    } catch (const ECacheObjectError& e) {
+        EXPECT_STREQ(e.what(), "'User.A=1 k ^ALL s B' is not a valid class or member name");
+    }
+    for (const std::string& sent : fake.Sent())
+        EXPECT_EQ(sent.rfind("x:", 0), std::string::npos) << sent;
+}
+
 TEST_F(ProxyTest, MethodIsLookedUpOnceThenKept) {
     proxy->SetClassName("User.P");
     fake.Answer("MOREFTEMP", "3@%CompiledMethod");
