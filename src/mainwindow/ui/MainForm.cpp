@@ -438,6 +438,10 @@ void TMainForm::CreateCommands() {
                                         {TCommandId::Exit, miExit}});
     commands_->AddFollower(TCommandId::Compile, tbCompile);
     connect(pcClasses, &QTabWidget::currentChanged, commands_, [this] { commands_->UpdateCommandState(); });
+    // The first document opened and the last one closed change the current tab from and to none.
+    for (QTabWidget* documents : {RoutinesControl, CSPControls})
+        connect(documents, &QTabWidget::currentChanged, commands_,
+                [this] { commands_->UpdateCommandState(); });
     commands_->UpdateCommandState();
 }
 

@@ -459,4 +459,20 @@ TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(MainFormTest, OpeningAndClosingADocumentUpdatesTheCommands) {
+    auto form = Show();
+    TMainCommands* commands = form->Commands();
+    form->pcClasses->setTabVisible(form->pcClasses->indexOf(form->tsRoutinesList), true);
+    form->pcClasses->setCurrentWidget(form->tsRoutinesList);
+    form->PC->setTabVisible(form->PC->indexOf(form->tsRoutinesView), true);
+    form->PC->setCurrentWidget(form->tsRoutinesView);
+    EXPECT_FALSE(commands->State().Enabled(TCommandId::Close));
+    form->RoutinesControl->addTab(new QWidget, QStringLiteral("A.mac"));
+    EXPECT_TRUE(commands->State().Enabled(TCommandId::Close));
+    EXPECT_TRUE(commands->State().Enabled(TCommandId::Find));
+    delete form->RoutinesControl->widget(0);
+    EXPECT_FALSE(commands->State().Enabled(TCommandId::Close));
+    EXPECT_FALSE(commands->State().Enabled(TCommandId::Find));
+}
+
 } // namespace
