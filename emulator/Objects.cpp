@@ -72,23 +72,29 @@ bool StatusIsOk(const Value& sc) {
     return !sc.s.empty() && sc.s[0] != '0' && IsTrue(sc);
 }
 
-std::string StatusText(const Value& sc) {
+std::vector<std::string> StatusErrors(const Value& sc) {
     if (StatusIsOk(sc) || sc.s.size() < 2)
         return {};
     std::vector<ListItem> errors;
     if (!ListDecode(std::string_view(sc.s).substr(2), errors))
-        return "ERROR: " + sc.s;
-    std::string out;
+        return {"ERROR: " + sc.s};
+    std::vector<std::string> out;
     for (const ListItem& e : errors) {
         std::vector<ListItem> parts;
         if (!e || !ListDecode(e->s, parts) || parts.empty())
             continue;
-        if (!out.empty())
-            out += "\r\n";
-        out += "ERROR #" + (parts[0] ? parts[0]->s : std::string("0")) + ": ";
+        std::string line = "ERROR #" + (parts[0] ? parts[0]->s : std::string("0")) + ": ";
         if (parts.size() > 1 && parts[1])
-            out += parts[1]->s;
+            line += parts[1]->s;
+        out.push_back(std::move(line));
     }
+    return out;
+}
+
+std::string StatusText(const Value& sc) {
+    std::string out;
+    for (const std::string& e : StatusErrors(sc))
+        out += (out.empty() ? "" : "\r\n") + e;
     return out;
 }
 

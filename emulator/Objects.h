@@ -68,7 +68,9 @@ private:
 Value StatusOk();
 Value StatusError(int code, const std::string& text);
 bool StatusIsOk(const Value& sc);
-// "ERROR #code: text" for each error of the status; "" for success.
+// "ERROR #code: text" for each error of the status; none for success.
+std::vector<std::string> StatusErrors(const Value& sc);
+// The errors of the status, one a line; "" for success.
 std::string StatusText(const Value& sc);
 
 // ---- general-purpose objects ----

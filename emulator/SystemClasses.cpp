@@ -459,16 +459,8 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
             return Value{};
         Node& err = *a[1].ref;
         err = Node{};
-        std::vector<std::string> lines;
-        std::string text = StatusText(sc);
-        std::size_t start = 0;
-        while (!text.empty()) {
-            std::size_t at = text.find("\r\n", start);
-            lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-            if (at == std::string::npos)
-                break;
-            start = at + 2;
-        }
+        // One node an error, whatever line breaks an error's text holds.
+        std::vector<std::string> lines = StatusErrors(sc);
         err.has = true;
         err.v = Value::Int(static_cast<long long>(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -493,10 +485,7 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         return Value(DocumentStamp(in, Arg(a, 0).s));
     });
     host.AddClassMethod("%SYSTEM.CSP", "GetDefaultApp", [](Interp& in, ClassHost&, CallArgs& a) {
-        std::string ns = Arg(a, 0, Value(in.Namespace())).s;
-        for (char& c : ns)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return Value("/csp/" + ns);
+        return Value("/csp/" + Lower(Arg(a, 0, Value(in.Namespace())).s));
     });
 
     std::string root = options.filesRoot;

@@ -102,6 +102,9 @@ TEST_F(Seeded, ObjectsStreamsListsArraysAndStatuses) {
                {"x", "s sc=##class(%ClassDefinition).%OpenId(\"User.DemoForm\").%Save()", ""},
                {"x", "d DecomposeStatus^%occSystem($system.Status.Error(5002,\"One\"),.err)", ""},
                {"r", "err_\":\"_err(1)", "1:ERROR #5002: One"},
+               // An error whose text breaks its line is still one error.
+               {"x", "d DecomposeStatus^%occSystem($system.Status.Error(5002,\"A\"_$c(13,10)_\"B\"),.err)", ""},
+               {"r", "err_\":\"_$l(err(1),$c(10))", "1:2"},
            });
 }
 
