@@ -2,6 +2,7 @@
 
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "serverlink/Helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,18 +11,6 @@
 namespace fenrik {
 
 namespace S = designer_strings;
-
-namespace {
-
-std::string Format1(const char* format, const std::string& arg) {
-    std::string out = format;
-    const auto at = out.find("%s");
-    if (at != std::string::npos)
-        out.replace(at, 2, arg);
-    return out;
-}
-
-} // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -318,9 +307,9 @@ TDesignObject* TDesign::AddObject(TDesignObject* parent, const std::string& clas
                                   const std::string& name, std::size_t index) {
     if (!name.empty()) {
         if (!IsValidName(name))
-            throw ETarvelUserError(Format1(S::kInvalidName, name));
+            throw ETarvelUserError(Format(S::kInvalidName, {name}));
         if (!IsNameFree(name))
-            throw ETarvelUserError(Format1(S::kDuplicateName, name));
+            throw ETarvelUserError(Format(S::kDuplicateName, {name}));
     }
     return parent->AddChild(std::make_unique<TDesignObject>(className, name), index);
 }
@@ -361,9 +350,9 @@ void TDesign::Rename(TDesignObject* object, const std::string& newName) {
     if (object->FName == newName)
         return;
     if (!IsValidName(newName))
-        throw ETarvelUserError(Format1(S::kInvalidName, newName));
+        throw ETarvelUserError(Format(S::kInvalidName, {newName}));
     if (!IsNameFree(newName, object))
-        throw ETarvelUserError(Format1(S::kDuplicateName, newName));
+        throw ETarvelUserError(Format(S::kDuplicateName, {newName}));
     const std::string oldName = object->FName;
     object->FName = newName;
     object->FRaw.Header.clear();

@@ -2,6 +2,7 @@
 
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
+#include "serverlink/Helpers.h"
 
 #include <QString>
 #include <algorithm>
@@ -14,25 +15,8 @@ namespace fenrik {
 
 namespace S = designer_strings;
 
-namespace {
-
-std::string Printf(const char* format, const std::string& arg) {
-    return QString::fromLatin1(format)
-        .replace(QLatin1String("%s"), QString::fromLatin1(arg.c_str()))
-        .toStdString();
-}
-
-std::string ErrorText(const std::string& reason, int line) {
-    return QString::fromLatin1(S::kParseError)
-        .replace(QLatin1String("%s"), QString::fromLatin1(reason.c_str()))
-        .replace(QLatin1String("%d"), QString::number(line))
-        .toStdString();
-}
-
-} // namespace
-
 EDesignTextError::EDesignTextError(const std::string& message, int line)
-    : ETarvelUserError(ErrorText(message, line)), Line(line), Reason(message) {}
+    : ETarvelUserError(Format(S::kParseError, {message, std::int64_t{line}})), Line(line), Reason(message) {}
 
 // ---------------------------------------------------------------------------------------------
 // Reader
@@ -256,7 +240,7 @@ private:
     void Expect(char c) {
         if (!IsChar(c)) {
             const std::string what(1, c);
-            Fail(Printf(S::kCharExpected, what).c_str());
+            Fail(Format(S::kCharExpected, {what}).c_str());
         }
         Next();
     }
@@ -373,12 +357,12 @@ private:
         obj->MutableRaw().Depth = depth;
         while (!IsSymbol("end") && !IsSymbol("object") && !IsSymbol("inherited") && !IsSymbol("inline")) {
             if (FTok == TTok::tEOF)
-                Fail(Printf(S::kCharExpected, "end").c_str());
+                Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
             obj->MutableProperties().push_back(ReadProperty(depth + 1, className, {}));
         }
         while (!IsSymbol("end")) {
             if (FTok == TTok::tEOF)
-                Fail(Printf(S::kCharExpected, "end").c_str());
+                Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
             obj->AddChild(ReadObject(depth + 1));
         }
         Next();
@@ -471,7 +455,7 @@ private:
             v.Kind = TDesignValueKind::vkList;
             while (!IsChar(')')) {
                 if (FTok == TTok::tEOF)
-                    Fail(Printf(S::kCharExpected, ")").c_str());
+                    Fail(Format(S::kCharExpected, {std::string(")")}).c_str());
                 v.List.push_back(ReadValue());
             }
             Next();
@@ -482,7 +466,7 @@ private:
             v.Kind = TDesignValueKind::vkCollection;
             while (!IsChar('>')) {
                 if (!IsSymbol("item"))
-                    Fail(Printf(S::kCharExpected, "item").c_str());
+                    Fail(Format(S::kCharExpected, {std::string("item")}).c_str());
                 Next();
                 TDesignCollectionItem item;
                 if (IsChar('[')) {
@@ -495,7 +479,7 @@ private:
                 }
                 while (!IsSymbol("end")) {
                     if (FTok == TTok::tEOF)
-                        Fail(Printf(S::kCharExpected, "end").c_str());
+                        Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
                     item.Properties.push_back(ReadProperty(-1, {}, {}));
                 }
                 Next();

@@ -2,17 +2,19 @@
 
 #include "designer/DesignModel.h"
 #include "designer/Strings.h"
+#include "serverlink/Helpers.h"
 
 namespace fenrik {
 
 namespace S = designer_strings;
 
 std::string ServerClassName(const std::string& className) {
-    return "%TM" + (className.size() > 1 ? className.substr(1) : std::string());
+    return Format(S::kServerClassFormat, {className.size() > 1 ? className.substr(1) : std::string()});
 }
 
 std::string PaletteClassName(const std::string& serverClassName) {
-    return "C" + (serverClassName.size() > 3 ? serverClassName.substr(3) : std::string());
+    return Format(S::kPaletteClassFormat,
+                  {serverClassName.size() > 3 ? serverClassName.substr(3) : std::string()});
 }
 
 std::string HelpClassName(const std::string& className) {
@@ -25,7 +27,7 @@ std::string DesignerDisplayName(const TDesignObject* object, const std::string* 
     const std::string& n = name ? *name : object->Name();
     if (n.empty())
         return {};
-    return n + ": " + ServerClassName(object->ClassName());
+    return Format(S::kDisplayNameFormat, {n, ServerClassName(object->ClassName())});
 }
 
 } // namespace fenrik
