@@ -321,8 +321,8 @@ void TConForm::SpeedButton3Click() {
     const int i = AliasCB->currentIndex();
     if (i < 0 || i >= static_cast<int>(aliases_.size()))
         return;
-    if (UserDialogs().MessageDlg(text::kRemoveConnection, TMsgDlgType::mtConfirmation, mbYes | mbNo,
-                                 ApplicationTitle()) == TModalResult::mrNo)
+    // Only a clear yes deletes: a box closed without an answer keeps the alias.
+    if (!AskYesNo(text::kRemoveConnection, ApplicationTitle()))
         return;
     Guarded([&] {
         store_.Remove(aliases_[static_cast<std::size_t>(i)].Name);

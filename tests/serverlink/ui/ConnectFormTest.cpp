@@ -344,6 +344,16 @@ TEST_F(ConnectFormTest, DeleteConnectionAsksThenRemovesTheSubKey) {
     EXPECT_EQ(form->HostLbl->text(), "a");
 }
 
+TEST_F(ConnectFormTest, QuestionClosedWithoutAnAnswerKeepsTheAlias) {
+    AddAliases();
+    Show();
+    form->AliasCB->setCurrentIndex(1);
+    dialogs.answers.push_back(TModalResult::mrNone);
+    form->SpeedButton3->click();
+    EXPECT_TRUE(hive->KeyExists(kKey + "\\Beta"));
+    EXPECT_EQ(Items().size(), 3);
+}
+
 TEST_F(ConnectFormTest, DeletingTheLastAliasTurnsTheAliasControlsOff) {
     TAliasStore().Write(Sample("Only", "o"));
     Show();
