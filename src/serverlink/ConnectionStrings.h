@@ -46,6 +46,7 @@ inline constexpr char kListTooLong[] = "MAX LIST LENGTH (32768) EXCEEDED";
 inline constexpr char kSocketErrorCode[] = "Windows socket error. Code %d";
 inline constexpr char kSocketErrorFormat[] = "%s: %s";
 inline constexpr char kNotAnInteger[] = "'%s' is not a valid integer value";
+inline constexpr char kPortOutOfRange[] = "Port %s is out of range (1 to 65535).";
 
 // The socket error codes' texts; codes outside the table read kSocketErrorUnknown.
 struct TSocketErrorText {

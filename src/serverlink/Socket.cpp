@@ -467,7 +467,14 @@ int TTcpClient::LookupPort(const std::string& text) {
         std::snprintf(message, sizeof message, text::kNotAnInteger, text.substr(0, 400).c_str());
         throw ETarvelUserError(message);
     }
-    return std::stoi(text);
+    // A port outside the 16-bit range would wrap to another port instead of failing.
+    const int port = std::stoi(text);
+    if (port < 1 || port > 65535) {
+        char message[512];
+        std::snprintf(message, sizeof message, text::kPortOutOfRange, text.c_str());
+        throw ETarvelUserError(message);
+    }
+    return port;
 }
 
 std::string TTcpClient::LocalHostName() {

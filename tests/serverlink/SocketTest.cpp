@@ -53,6 +53,11 @@ TEST(SocketLookup, PortsAreServicesOrNumbers) {
     EXPECT_EQ(TTcpClient::LookupPort("1972"), 1972);
     EXPECT_THROW(TTcpClient::LookupPort("not a port"), ETarvelUserError);
     EXPECT_THROW(TTcpClient::LookupPort(""), ETarvelUserError);
+    // Out of range would wrap to another port.
+    EXPECT_THROW(TTcpClient::LookupPort("70000"), ETarvelUserError);
+    EXPECT_THROW(TTcpClient::LookupPort("-1"), ETarvelUserError);
+    EXPECT_THROW(TTcpClient::LookupPort("0"), ETarvelUserError);
+    EXPECT_EQ(TTcpClient::LookupPort("65535"), 65535);
 }
 
 class SocketTest : public ::testing::Test {
