@@ -67,6 +67,11 @@ inline int MinInt(int a, int b) {
     return a < b ? a : b;
 }
 
+// A number text with blanks around it and an optional "+" ("." in every locale); none for
+// anything else.
+std::optional<double> ServerTextToFloat(std::string_view text);
+std::optional<std::int64_t> ServerTextToInteger(std::string_view text);
+
 // ---- Class names by server version -------------------------------------------------------------
 
 std::string NormalizeClassName(std::string_view name, int majorVersion);

@@ -328,7 +328,5 @@ private:
 
 // Server text of numbers and $HOROLOG values, whatever the locale.
 std::string FloatToServerText(double value);
-std::optional<double> ServerTextToFloat(std::string_view text);
-std::optional<std::int64_t> ServerTextToInteger(std::string_view text);
 
 } // namespace fenrik

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
+#include "serverlink/Helpers.h"
 #include "serverlink/Strings.h"
 
 #include <charconv>
@@ -29,28 +30,6 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
-}
-
-std::optional<long long> ParseInteger(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    long long v = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
-
-std::optional<double> ParseFloat(std::string_view text) {
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }
 
 [[noreturn]] void ConvertError(const std::string& text, const char* kind) {
@@ -108,7 +87,7 @@ int TRegValue::AsInteger() const {
         return static_cast<int>(std::lround(*d));
     }
     if (auto s = std::get_if<std::string>(&value_)) {
-        const auto v = ParseInteger(*s);
+        const auto v = ServerTextToInteger(*s);
         if (!v || *v < INT32_MIN || *v > INT32_MAX)
             ConvertError(*s, "integer");
         return static_cast<int>(*v);
@@ -124,7 +103,7 @@ bool TRegValue::AsBool() const {
             return true;
         if (SameText(Trimmed(*s), "false"))
             return false;
-        const auto v = ParseInteger(*s);
+        const auto v = ServerTextToInteger(*s);
         if (!v)
             ConvertError(*s, "Boolean");
         return *v != 0;
@@ -142,7 +121,7 @@ double TRegValue::AsFloat() const {
     if (auto d = std::get_if<double>(&value_))
         return *d;
     if (auto s = std::get_if<std::string>(&value_)) {
-        const auto v = ParseFloat(*s);
+        const auto v = ServerTextToFloat(*s);
         if (!v)
             ConvertError(*s, "floating point");
         return *v;

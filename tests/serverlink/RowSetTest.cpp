@@ -291,6 +291,9 @@ TEST(ServerNumberText, ReadsAndWritesWithAPoint) {
     EXPECT_FALSE(ServerTextToFloat(""));
     EXPECT_EQ(ServerTextToInteger("+12"), 12);
     EXPECT_FALSE(ServerTextToInteger("1.0"));
+    EXPECT_EQ(ServerTextToInteger(" -7 "), -7);
+    EXPECT_FALSE(ServerTextToInteger("+-7"));
+    EXPECT_FALSE(ServerTextToFloat("+-1.5"));
 }
 
 } // namespace
