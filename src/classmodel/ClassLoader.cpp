@@ -500,7 +500,10 @@ void TClassLoader::Run(bool headerAndStoragesOnly) {
     s_.Kill(v_);
     s_.Kill(Obj);
     s_.Kill(str::VarItemInfo);
-    c_.FullyLoaded = true;
+    // Only a full read makes the model complete: a save of a complete model removes on the server
+    // whatever the model lacks, so a header-and-storages reload must not claim members it never read.
+    if (!headerAndStoragesOnly)
+        c_.FullyLoaded = true;
 }
 
 void TClassLoader::ReadHeader() {

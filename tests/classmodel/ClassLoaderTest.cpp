@@ -839,7 +839,15 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     EXPECT_EQ(cls.Storages.GetItem(0).ClassName, "User.Person");
     EXPECT_TRUE(Sent("exec s MOREFTEMP=CClassUseraPerson.Methods").empty());
     EXPECT_EQ(progress, std::vector<int>{10}); // one of ten counted items
-    EXPECT_TRUE(cls.FullyLoaded);
+    // The members were not read: the model must not count as complete, or a save would remove
+    // every member on the server it never saw.
+    EXPECT_FALSE(cls.FullyLoaded);
+    cls.FullyLoaded = true;
+    Script(5, {.properties = 3, .methods = 3, .queries = 3, .storages = 1});
+    server.Answer("MITEMINFO", Lb({"", 0, "", "", "", "", 0, "", "Default", "", "", 0}));
+    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    cls.LoadFromServer(true);
+    EXPECT_TRUE(cls.FullyLoaded); // a complete model stays complete
 }
 
 TEST_F(Loader, NoMembersAndOneStorageWithoutBindingReportsOnceWithHundred) {
