@@ -33,7 +33,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 [[noreturn]] void ConvertError(const std::string& text, const char* kind) {
-    throw ERegistryError("'" + text + "' is not a valid " + kind + " value");
+    throw ERegistryError(Format(text::kSettingNotValid, {text, std::string(kind)}));
 }
 
 // Converts a value to what an entry of the type holds.
@@ -63,7 +63,7 @@ TRegValue Converted(const TRegValue& value, TRegEntryType type) {
 
 std::string TRegValue::AsString() const {
     if (auto b = std::get_if<bool>(&value_))
-        return *b ? "True" : "False";
+        return *b ? text::kSettingTrue : text::kSettingFalse;
     if (auto i = std::get_if<int>(&value_))
         return std::to_string(*i);
     if (auto d = std::get_if<double>(&value_)) {
@@ -83,13 +83,13 @@ int TRegValue::AsInteger() const {
         return *i;
     if (auto d = std::get_if<double>(&value_)) {
         if (!(std::fabs(*d) < 2147483647.5))
-            ConvertError(AsString(), "integer");
+            ConvertError(AsString(), text::kSettingKindInteger);
         return static_cast<int>(std::lround(*d));
     }
     if (auto s = std::get_if<std::string>(&value_)) {
         const auto v = ServerTextToInteger(*s);
         if (!v || *v < INT32_MIN || *v > INT32_MAX)
-            ConvertError(*s, "integer");
+            ConvertError(*s, text::kSettingKindInteger);
         return static_cast<int>(*v);
     }
     return 0;
@@ -99,13 +99,13 @@ bool TRegValue::AsBool() const {
     if (auto b = std::get_if<bool>(&value_))
         return *b;
     if (auto s = std::get_if<std::string>(&value_)) {
-        if (SameText(Trimmed(*s), "true"))
+        if (SameText(Trimmed(*s), text::kSettingTrue))
             return true;
-        if (SameText(Trimmed(*s), "false"))
+        if (SameText(Trimmed(*s), text::kSettingFalse))
             return false;
         const auto v = ServerTextToInteger(*s);
         if (!v)
-            ConvertError(*s, "Boolean");
+            ConvertError(*s, text::kSettingKindBoolean);
         return *v != 0;
     }
     if (IsEmpty())
@@ -123,7 +123,7 @@ double TRegValue::AsFloat() const {
     if (auto s = std::get_if<std::string>(&value_)) {
         const auto v = ServerTextToFloat(*s);
         if (!v)
-            ConvertError(*s, "floating point");
+            ConvertError(*s, text::kSettingKindFloat);
         return *v;
     }
     return 0;
@@ -135,7 +135,7 @@ TRegEntry& TRegEntries::Add(const std::string& name, const std::string& subKey,
                             const std::string& defaultValue, TRegEntryType type) {
     const std::string lower = Lower(name);
     if (lower.find("password") != std::string::npos || lower.find("passwd") != std::string::npos)
-        throw ERegistryError("Passwords are not kept in the settings: '" + name + "'");
+        throw ERegistryError(Format(text::kSettingHoldsPassword, {name}));
     auto entry = std::make_unique<TRegEntry>();
     entry->Name = name;
     entry->SubKey = subKey;

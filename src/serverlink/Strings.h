@@ -7,6 +7,13 @@ namespace fenrik::text {
 // Settings store.
 inline constexpr char kSettingsRootKey[] = "Software\\Tarvel Developer";
 inline constexpr char kDefaultCSPRoot[] = "http://localhost:1972/csp/";
+inline constexpr char kSettingNotValid[] = "'%s' is not a valid %s value";
+inline constexpr char kSettingKindInteger[] = "integer";
+inline constexpr char kSettingKindBoolean[] = "Boolean";
+inline constexpr char kSettingKindFloat[] = "floating point";
+inline constexpr char kSettingHoldsPassword[] = "Passwords are not kept in the settings: '%s'";
+inline constexpr char kSettingTrue[] = "True";
+inline constexpr char kSettingFalse[] = "False";
 
 // Helpers.
 inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";
