@@ -21,10 +21,12 @@ std::uint32_t THash::HashOfKey(const std::string& key) {
 }
 
 THash::TFound THash::FindKey(const std::string& key) const {
-    const int bucket = static_cast<int>(HashOfKey(key) & BucketMask);
+    const std::uint32_t h = HashOfKey(key);
+    const int bucket = static_cast<int>(h & BucketMask);
     const auto& records = buckets_[bucket];
+    // The stored hash rules out most records of a long bucket without comparing their keys.
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].key == key)
+        if (records[i].hash == h && records[i].key == key)
             return {bucket, static_cast<int>(i)};
     return {bucket, -1};
 }
