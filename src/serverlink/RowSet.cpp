@@ -616,7 +616,6 @@ void TRowSet::Insert() {
         position_ = saved < RecordCount() ? saved : RecordCount() - 1;
         throw;
     }
-    row.Status = TRowRecord::rsInserted;
     if (AfterInsert)
         AfterInsert(*this);
     DataChanged();
