@@ -525,7 +525,8 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         in.SetChannel(nullptr);
         // Acknowledged changes are on disk before the reply leaves; also those that labels written in
         // C++ made through the store directly (a sync with nothing written costs nothing).
-        rt.store.Sync();
+        if (!rt.store.Sync())
+            frames = Frame(std::string(kErrDatabase) + " journal not written");
         std::string out;
         if (c->terminal) {
             out = in.Output();

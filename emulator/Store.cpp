@@ -384,8 +384,18 @@ bool GlobalStore::OpenJournal(const std::string& file, std::string* error) {
                     break;
                 std::string payload = all.substr(pos + 8, len);
                 if (crc32(0L, reinterpret_cast<const Bytef*>(payload.data()),
-                          static_cast<uInt>(payload.size())) != crc)
+                          static_cast<uInt>(payload.size())) != crc) {
+                    // Only the last record can be torn; a damaged one with records after it means the
+                    // file was changed, and compacting now would drop the acknowledged records behind it.
+                    if (pos + 8 + len < all.size()) {
+                        if (error)
+                            *error = "damaged record at byte " + std::to_string(pos) + ": " + file;
+                        ::close(lockFd_);
+                        lockFd_ = -1;
+                        return false;
+                    }
                     break;
+                }
                 Replay(payload);
                 pos += 8 + len;
             }
@@ -428,13 +438,15 @@ bool GlobalStore::OpenJournal(const std::string& file, std::string* error) {
     return true;
 }
 
-void GlobalStore::Sync() {
+bool GlobalStore::Sync() {
     // Under the lock, so a caller never returns while another caller's sync of its write is still running.
     std::lock_guard lock(mutex_);
     if (fd_ < 0 || !dirty_)
-        return;
-    ::fdatasync(fd_);
+        return true;
+    if (::fdatasync(fd_) != 0)
+        return false;
     dirty_ = false;
+    return true;
 }
 
 } // namespace fenrik::emu

@@ -73,7 +73,8 @@ public:
     std::vector<std::string> GlobalNames(const std::string& ns);
 
     // Makes everything written so far durable; called before a reply acknowledges a change.
-    void Sync();
+    // False when the journal could not be made durable; the reply must then not acknowledge.
+    bool Sync();
     // Grows with every change; lets caches of stored text notice an edit.
     unsigned long long Generation() const { return generation_.load(); }
 

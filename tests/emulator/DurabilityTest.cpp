@@ -120,6 +120,37 @@ TEST(EmulatorDurability, JournalIsCompactedAtStartAndATornTailIsIgnored) {
     EXPECT_LT(fs::file_size(data), before);
 }
 
+TEST(EmulatorDurability, ADamagedRecordBeforeGoodOnesStopsTheStartAndKeepsTheFile) {
+    fs::path data = TempFile("damaged.journal");
+    {
+        EmulatorOptions o;
+        o.dataFile = data;
+        Emulator emu(o);
+        emu.Start();
+        WireClient c(emu.Port());
+        c.Login();
+        for (int i = 0; i < 5; ++i)
+            c.Exec("s ^Kept(" + std::to_string(i) + ")=" + std::to_string(i));
+    }
+    std::string bytes;
+    {
+        std::ifstream in(data, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 20u);
+    bytes[9] = static_cast<char>(bytes[9] ^ 0x55); // inside the first record, good ones follow
+    {
+        std::ofstream out(data, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    EmulatorOptions o;
+    o.dataFile = data;
+    Emulator emu(o);
+    EXPECT_THROW(emu.Start(), std::runtime_error);
+    std::ifstream in(data, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes); // nothing dropped
+}
+
 TEST(EmulatorDurability, OneJournalServesOneServerAtATime) {
     fs::path data = TempFile("shared.journal");
     EmulatorOptions o;
