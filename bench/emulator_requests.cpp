@@ -1,5 +1,5 @@
 // Requests per second against the emulator on loopback: simple evaluates, and sets with and without
-// the journal that makes them durable.
+// the journal that makes them durable; and the start with the demo namespace.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -57,5 +57,18 @@ void BM_SetGlobal(benchmark::State& state) {
 BENCHMARK(BM_SetGlobal)->Arg(0)->Arg(1)->UseRealTime();
 
 } // namespace
+
+// Start with the demo namespace seeded until the first login is answered: the time a newcomer waits.
+void BM_StartWithDemoSeed(benchmark::State& state) {
+    for (auto _ : state) {
+        fenrik::emu::EmulatorOptions o;
+        o.seed = "demo";
+        fenrik::emu::Emulator emu(o);
+        emu.Start();
+        fenrik::test::WireClient c(emu.Port());
+        benchmark::DoNotOptimize(c.Login());
+    }
+}
+BENCHMARK(BM_StartWithDemoSeed)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
