@@ -91,10 +91,11 @@ std::string Deflate(const std::string& in) {
     return out;
 }
 
+// A damaged stream is an error: appending to what could be read of it would store it shortened.
 std::string Inflate(const std::string& in) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return {};
+        Throw(kErrStore);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
     std::string out;
@@ -107,6 +108,8 @@ std::string Inflate(const std::string& in) {
         out.append(buf, sizeof buf - z.avail_out);
     } while (r == Z_OK);
     inflateEnd(&z);
+    if (r != Z_STREAM_END)
+        Throw(kErrDatabase, " *damaged compressed BLOB");
     return out;
 }
 
