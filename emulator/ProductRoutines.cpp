@@ -142,8 +142,8 @@ std::vector<std::string> QueryRows(Interp& in, const std::string& cls, const std
 // %CompiledQuery as the program reads it: Name, ClassName, RowSpec, ContainId.
 class CompiledQuery : public Object {
 public:
-    CompiledQuery(std::string cls, std::string name, std::string spec)
-        : cls_(std::move(cls)), name_(std::move(name)), spec_(std::move(spec)) {}
+    CompiledQuery(std::string cls, std::string name, std::string rowSpec)
+        : cls_(std::move(cls)), name_(std::move(name)), rowSpec_(std::move(rowSpec)) {}
     std::string ClassName() const override { return "%Library.CompiledQuery"; }
     Value Get(Interp& in, ClassHost& host, const std::string& prop) override {
         if (prop == "Name")
@@ -151,14 +151,14 @@ public:
         if (prop == "ClassName" || prop == "parent")
             return Value(cls_);
         if (prop == "RowSpec")
-            return Value(spec_);
+            return Value(rowSpec_);
         if (prop == "ContainId")
             return Value::Int(0);
         return Object::Get(in, host, prop);
     }
 
 private:
-    std::string cls_, name_, spec_;
+    std::string cls_, name_, rowSpec_;
 };
 
 } // namespace

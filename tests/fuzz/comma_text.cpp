@@ -1,4 +1,4 @@
-// A query's row specification as the server sends it: splitting never fails or loops, and the
+// A query's column list (its RowSpec) as the server sends it: splitting never fails or loops, and the
 // columns it gives hold no more characters than the text.
 #include "serverlink/ObjectHolder.h"
 
