@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <tuple>
+
 namespace fenrik {
 namespace {
 
@@ -384,6 +388,184 @@ TEST_F(ProxyTest, FullLoaderReadsTheClassFromTheOlderDictionary) {
     // Members of an auto-loaded proxy come from the lists only.
     EXPECT_TRUE(p.FindMethod("Age"));
     EXPECT_THROW(p.FindMethod("Missing"), ECacheObjectError);
+}
+
+// Every node kind of the older dictionary, each element a value of its own, so that a field read
+// from the wrong position shows; and the exact requests, in order.
+TEST_F(ProxyTest, FullLoaderReadsEveryNodeKindAtItsPosition) {
+    fake.Answer("$$GetVersion^%apiOBJ()", "Cache for Windows 4.1.9 (Build 1)");
+    TMObject& p = *proxy;
+    const std::string v = "MUseraAddress" + std::to_string(p.ID());
+    ClassServer server(fake, v);
+    fake.Answer(v, "2@%ClassDefinition");
+    using S = std::string;
+    using N = std::int64_t;
+    server.lists["class"] = L({N{0},         N{1},       S("%SerialObject"),
+                               S("Address"), N{1},       N{0},
+                               N{1},         N{0},       S("IncC"),
+                               S("IncG"),    S("Other"), S("Default"),
+                               S("STRING"),  S("RID"),   N{1},
+                               S("Addr"),    N{0},       N{1},
+                               N{1},         N{1},       N{1},
+                               N{1},         N{1},       N{1},
+                               S("_SYSTEM"), N{0},       N{1}});
+    const S m = v + ".Methods.GetAt(1)";
+    server.lists[m] = L({S("Show"), S("md"), S(""), N{1}, N{0}, N{1}, N{0}, S("%Date"), S("a:%String"),
+                         S("expression"), N{1}, N{0}, N{1}});
+    fake.Answer(m + ".Expression", "a+1");
+    const S pr = v + ".Properties.GetAt(1)";
+    server.lists[pr] =
+        L({S("Street"), S("pd"),     S(""),  S("list"),      S("%String"), S("\"Main\""), N{1},      N{0},
+           N{1},        N{0},        N{1},   N{0},           S("EXACT"),   S("3"),        S("code"), S("Zip"),
+           N{1},        S("STREET"), S(","), S("DELIMITED"), S(""),        S(""),         S("")});
+    server.lists["relationship"] = L({N{1}, S("one"), S("Owner")});
+    fake.Answer(pr + ".Parameters.Next(\"\")", "MAXLEN");
+    fake.Answer(pr + ".Parameters.GetAt(\"MAXLEN\")", "80");
+    const S q = v + ".Queries.GetAt(1)";
+    server.lists[q] = L({S("ByZip"), S("qd"), S(""), S("%SQLQuery"), S("z:%String"), N{1}, S("SELECT 1"),
+                         N{1}, S("ZipView")});
+    fake.Answer(q + ".Parameters.Next(\"\")", "ROWSPEC");
+    fake.Answer(q + ".Parameters.GetAt(\"ROWSPEC\")", "Zip:%String");
+    server.lists[v + ".Parameters.GetAt(1)"] = L({S("VERSION"), S("vd"), S(""), S("2"), N{1}});
+    server.lists[v + ".Indices.GetAt(1)"] =
+        L({S("ZipIdx"), S("id"), S(""), S("Zip"), S("cond"), S("Street"), N{0}, N{1}, N{0}, N{1}});
+    server.lists[v + ".Triggers.GetAt(1)"] =
+        L({S(""), S("tc"), S("td"), S("INSERT"), S("Log"), S("2"), S("AFTER"), N{1}, S("LogTrig"), S("")});
+    const S st = v + ".Storages.GetAt(1)";
+    server.lists[st] = L({S(""), N{1}, S("^AD"), S("ADefault"), S("sd"), S("^AID"), N{1}, S("^AI"),
+                          S("Default"), S("AState"), S("%Storage"), N{0}});
+    server.lists[st + ".IndexDefinitions.GetAt(1)"] = L({S(""), S("^AI(\"Zip\")"), S("ZipLoc"), S("")});
+    server.lists[st + ".DataDefinitions.GetAt(1)"] =
+        L({S(""), S("^AD"), S("ADefault"), S(""), S("listnode"), S("sub"), S("dtype"), S("dval"), N{1}});
+    server.lists[st + ".DataDefinitions.GetAt(1).ValueList.GetAt(1)"] =
+        L({S(""), S(""), S("1"), S(""), S("Street")});
+    const S b = st + ".SQLBinding";
+    server.lists[b] = L({S(""), S("^AG"), S("idexpr"), N{1}, S("nodes"), S("RowId"), S(""), S(""), S("7")});
+    const S mp = b + ".Maps.GetAt(1)";
+    server.lists[mp] = L({S(""), N{1}, S("^AM"), S("Master"), S("50"), S("ptype"), N{1}, S(""), S("mstruct"),
+                          N{1}, S("data")});
+    server.lists[mp + ".Data.GetAt(1)"] =
+        L({S(""), S("~"), S(""), S("Street"), S("0"), S("1"), S("rc"), S("")});
+    server.lists[mp + ".RowIdSpec.GetAt(1)"] = L({S(""), S("{L1}"), S("ID"), S(""), S("1"), S("")});
+    const S sub = mp + ".Subscript.GetAt(1)";
+    server.lists[sub] = L({S("Sub"), S(""), S("|"), S("{ID}"), N{1}, S(""), S("1"), S("next"), S("start"),
+                           S("stopx"), S("stopv"), S("")});
+    server.lists[sub + ".InvalidCondition.GetAt(1)"] = L({S(""), S("{ID}<0"), S(""), S("1"), S(""), S("")});
+
+    p.AutoLoad = true;
+    p.SetClassName("User.Address");
+
+    EXPECT_FALSE(p.Persistent);
+    EXPECT_TRUE(p.Serial);
+    const proxy::TClassHeader& h = p.Header;
+    EXPECT_EQ(std::tie(h.Super, h.Description, h.IncludeCode, h.IncludeGenerator, h.CompileAfter,
+                       h.StorageStrategy, h.SqlCategory, h.SqlRowIdName, h.SqlTableName, h.Owner),
+              std::tie("%SerialObject", "Address", "IncC", "IncG", "Other", "Default", "STRING", "RID",
+                       "Addr", "_SYSTEM"));
+    EXPECT_EQ(std::tie(h.Final, h.Datatype, h.Abstract, h.System, h.SqlRowIdPrivate, h.DdlAllowed, h.Hidden),
+              std::make_tuple(true, false, true, false, true, false, true));
+
+    ASSERT_EQ(p.Methods.size(), 1u);
+    const proxy::TCacheMethod& me = p.Methods[0];
+    EXPECT_EQ(std::tie(me.Name, me.Description, me.ReturnType, me.FormalSpec, me.CodeMode, me.ClassName),
+              std::tie("Show", "md", "%Date", "a:%String", "expression", "User.Address"));
+    EXPECT_EQ(std::tie(me.ClassMethodItem, me.Private, me.Final, me.SqlProc, me.HasReturnType, me.WebMethod,
+                       me.ClientMethod, me.ClassMethod),
+              std::make_tuple(true, false, true, false, true, true, false, true));
+    EXPECT_EQ(me.ReturnKind, 4);
+    EXPECT_EQ(me.Code, (std::vector<std::string>{"a+1"}));
+
+    ASSERT_EQ(p.Properties.size(), 1u);
+    const proxy::TCacheProperty& pp = p.Properties[0];
+    EXPECT_EQ(std::tie(pp.Name, pp.Description, pp.ClassName, pp.Collection, pp.Type, pp.InitialExpression,
+                       pp.SqlCollation, pp.SqlColumnNumber, pp.SqlComputeCode, pp.SqlComputeOnChange,
+                       pp.SqlFieldName, pp.SqlListDelimiter, pp.SqlListType, pp.Cardinality, pp.Inverse),
+              std::tie("Street", "pd", "User.Address", "list", "%String", "\"Main\"", "EXACT", "3", "code",
+                       "Zip", "STREET", ",", "DELIMITED", "one", "Owner"));
+    EXPECT_EQ(std::tie(pp.Private, pp.Calculated, pp.Required, pp.Final, pp.MultiDimensional, pp.Transient,
+                       pp.SqlComputed, pp.Relationship),
+              std::make_tuple(true, false, true, false, true, false, true, true));
+    EXPECT_EQ(pp.TypeKind, 3);
+    EXPECT_EQ(pp.Parameters, (std::vector<std::string>{"MAXLEN=80"}));
+
+    ASSERT_EQ(p.Queries.size(), 1u);
+    const proxy::TCacheQuery& qq = p.Queries[0];
+    EXPECT_EQ(
+        std::tie(qq.Name, qq.Description, qq.ClassName, qq.Type, qq.FormalSpec, qq.SqlQuery, qq.SqlViewName),
+        std::tie("ByZip", "qd", "User.Address", "%SQLQuery", "z:%String", "SELECT 1", "ZipView"));
+    EXPECT_TRUE(qq.SqlProc);
+    EXPECT_TRUE(qq.SqlView);
+    EXPECT_EQ(qq.Parameters, (std::vector<std::string>{"ROWSPEC=Zip:%String"}));
+
+    ASSERT_EQ(p.Parameters.size(), 1u);
+    const proxy::TCacheParameter& pa = p.Parameters[0];
+    EXPECT_EQ(std::tie(pa.Name, pa.Description, pa.ClassName, pa.Default),
+              std::tie("VERSION", "vd", "User.Address", "2"));
+    EXPECT_TRUE(pa.Final);
+
+    ASSERT_EQ(p.Indices.size(), 1u);
+    const proxy::TCacheIndex& ix = p.Indices[0];
+    EXPECT_EQ(std::tie(ix.Name, ix.Description, ix.Properties, ix.Condition, ix.Data, ix.ClassName),
+              std::tie("ZipIdx", "id", "Zip", "cond", "Street", "User.Address"));
+    EXPECT_EQ(std::tie(ix.Extent, ix.IdKey, ix.PrimaryKey, ix.Unique),
+              std::make_tuple(false, true, false, true));
+
+    ASSERT_EQ(p.Triggers.size(), 1u);
+    const proxy::TCacheTrigger& t = p.Triggers[0];
+    EXPECT_EQ(std::tie(t.Code, t.Description, t.Event, t.Name, t.Order, t.Time, t.SqlName, t.ClassName),
+              std::tie("tc", "td", "INSERT", "Log", "2", "AFTER", "LogTrig", "User.Address"));
+    EXPECT_TRUE(t.Final);
+
+    ASSERT_EQ(p.Storages.size(), 1u);
+    const proxy::TStorageDefinition& sd = p.Storages[0];
+    EXPECT_EQ(
+        std::tie(sd.ClassName, sd.DataLocation, sd.DefaultData, sd.Description, sd.IdLocation,
+                 sd.IndexLocation, sd.Name, sd.State, sd.Type),
+        std::tie("User.Address", "^AD", "ADefault", "sd", "^AID", "^AI", "Default", "AState", "%Storage"));
+    ASSERT_EQ(sd.IndexLocations.size(), 1u);
+    EXPECT_EQ(std::tie(sd.IndexLocations[0].Location, sd.IndexLocations[0].Name),
+              std::tie("^AI(\"Zip\")", "ZipLoc"));
+    ASSERT_EQ(sd.DataDefinitions.size(), 1u);
+    const proxy::TDataDefinition& dd = sd.DataDefinitions[0];
+    EXPECT_EQ(std::tie(dd.Location, dd.Name, dd.Structure, dd.Subscript, dd.Type, dd.Value),
+              std::tie("^AD", "ADefault", "listnode", "sub", "dtype", "dval"));
+    ASSERT_EQ(dd.Values.size(), 1u);
+    EXPECT_EQ(std::tie(dd.Values[0].Name, dd.Values[0].Value), std::tie("1", "Street"));
+    ASSERT_TRUE(sd.SqlBinding);
+    const proxy::TSqlBinding& sb = *sd.SqlBinding;
+    EXPECT_EQ(std::tie(sb.Global, sb.IdExpression, sb.NodeStructure, sb.RowIdName, sb.TableNumber),
+              std::tie("^AG", "idexpr", "nodes", "RowId", "7"));
+    ASSERT_EQ(sb.Maps.size(), 1u);
+    const proxy::TSqlMap& map = sb.Maps[0];
+    EXPECT_EQ(std::tie(map.Global, map.Name, map.PopulationPct, map.PopulationType, map.Structure, map.Type),
+              std::tie("^AM", "Master", "50", "ptype", "mstruct", "data"));
+    ASSERT_EQ(map.Data.size(), 1u);
+    EXPECT_EQ(std::tie(map.Data[0].Delimiter, map.Data[0].Name, map.Data[0].Node, map.Data[0].Piece,
+                       map.Data[0].RetrievalCode),
+              std::tie("~", "Street", "0", "1", "rc"));
+    ASSERT_EQ(map.RowIdSpecs.size(), 1u);
+    EXPECT_EQ(std::tie(map.RowIdSpecs[0].Expression, map.RowIdSpecs[0].Field, map.RowIdSpecs[0].Name),
+              std::tie("{L1}", "ID", "1"));
+    ASSERT_EQ(map.Subscripts.size(), 1u);
+    const proxy::TSubscript& ss = map.Subscripts[0];
+    EXPECT_EQ(std::tie(ss.AccessType, ss.Delimiter, ss.Expression, ss.Name, ss.NextCode, ss.StartValue,
+                       ss.StopExpression, ss.StopValue),
+              std::tie("Sub", "|", "{ID}", "1", "next", "start", "stopx", "stopv"));
+    ASSERT_EQ(ss.InvalidConditions.size(), 1u);
+    EXPECT_EQ(std::tie(ss.InvalidConditions[0].Expression, ss.InvalidConditions[0].Name),
+              std::tie("{ID}<0", "1"));
+
+    // The exact requests, from the version question to the last kill.
+    std::ifstream file(std::string(FENRIK_TEST_DATA) + "/golden/proxy_load.sent", std::ios::binary);
+    ASSERT_TRUE(file) << "golden/proxy_load.sent";
+    std::vector<std::string> want;
+    for (std::string line; std::getline(file, line);)
+        want.push_back(line);
+    const std::vector<std::string> sent = fake.Sent();
+    const auto [w, g] = std::mismatch(want.begin(), want.end(), sent.begin(), sent.end());
+    EXPECT_TRUE(w == want.end() && g == sent.end())
+        << "request " << (w - want.begin() + 1) << "\n  expected: " << (w == want.end() ? "(end)" : *w)
+        << "\n  sent:     " << (g == sent.end() ? "(end)" : *g);
 }
 
 } // namespace
