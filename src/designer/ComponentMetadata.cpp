@@ -91,7 +91,7 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
-    TClassInfo* current = nullptr;
+    TComponentClassInfo* current = nullptr;
     auto fail = [&](const std::string& why) {
         throw std::logic_error(std::string(tableName) + " line " + std::to_string(lineNo) + ": " + why +
                                ": " + raw);
@@ -164,7 +164,7 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
         const std::string rest = sp == std::string::npos ? std::string() : Trim(line.substr(sp + 1));
         if (word == "class") {
             const auto colon = rest.find(':');
-            TClassInfo c;
+            TComponentClassInfo c;
             c.Source = tableName;
             if (colon == std::string::npos) {
                 c.Name = Trim(rest);
@@ -300,7 +300,7 @@ const TComponentMetadata& TComponentMetadata::Instance() {
     return instance;
 }
 
-const TClassInfo* TComponentMetadata::FindClass(const std::string& name) const {
+const TComponentClassInfo* TComponentMetadata::FindClass(const std::string& name) const {
     auto it = FClasses.find(Lower(name));
     return it == FClasses.end() ? nullptr : &it->second;
 }
@@ -329,8 +329,8 @@ TTypeKind TComponentMetadata::KindOf(const std::string& typeKey) const {
     return t ? t->Kind : TTypeKind::tkUnknown;
 }
 
-std::vector<const TClassInfo*> TComponentMetadata::Classes() const {
-    std::vector<const TClassInfo*> out;
+std::vector<const TComponentClassInfo*> TComponentMetadata::Classes() const {
+    std::vector<const TComponentClassInfo*> out;
     for (const auto& k : FClassOrder)
         out.push_back(&FClasses.at(k));
     return out;
@@ -344,7 +344,7 @@ std::vector<const TTypeInfo*> TComponentMetadata::Types() const {
 }
 
 bool TComponentMetadata::InheritsFrom(const std::string& className, const std::string& ancestor) const {
-    const TClassInfo* c = FindClass(className);
+    const TComponentClassInfo* c = FindClass(className);
     for (int guard = 0; c && guard < 64; ++guard) {
         if (Lower(c->Name) == Lower(ancestor))
             return true;
@@ -354,8 +354,8 @@ bool TComponentMetadata::InheritsFrom(const std::string& className, const std::s
 }
 
 std::vector<TPropInfo> TComponentMetadata::Properties(const std::string& className) const {
-    std::vector<const TClassInfo*> chain;
-    for (const TClassInfo* c = FindClass(className); c && chain.size() < 64;
+    std::vector<const TComponentClassInfo*> chain;
+    for (const TComponentClassInfo* c = FindClass(className); c && chain.size() < 64;
          c = c->Parent.empty() ? nullptr : FindClass(c->Parent))
         chain.push_back(c);
     std::vector<TPropInfo> published;
@@ -394,7 +394,7 @@ std::vector<TPropInfo> TComponentMetadata::Properties(const std::string& classNa
 const TPropInfo* TComponentMetadata::FindProperty(const std::string& className,
                                                   const std::string& name) const {
     // The nearest declaration wins; the kind is filled by Properties(), so look there for copies.
-    for (const TClassInfo* c = FindClass(className); c;
+    for (const TComponentClassInfo* c = FindClass(className); c;
          c = c->Parent.empty() ? nullptr : FindClass(c->Parent))
         for (const TPropInfo& p : c->Properties)
             if (Lower(p.Name) == Lower(name))
@@ -438,7 +438,7 @@ std::string TComponentMetadata::CollectionItemClass(const std::string& className
     auto p = FindPropertyPath(className, property);
     if (!p || p->Kind != TTypeKind::tkClass)
         return {};
-    for (const TClassInfo* c = FindClass(p->TypeKey); c;
+    for (const TComponentClassInfo* c = FindClass(p->TypeKey); c;
          c = c->Parent.empty() ? nullptr : FindClass(c->Parent))
         if (!c->ItemClass.empty())
             return c->ItemClass;

@@ -86,7 +86,7 @@ struct TPropInfo {
     std::string DeclaredIn;
 };
 
-struct TClassInfo {
+struct TComponentClassInfo {
     std::string Name;
     std::string Parent;                // empty for TObject
     std::string ItemClass;             // collections: the class of their items
@@ -101,10 +101,10 @@ public:
     // Reads tables; raises std::logic_error naming the table line on an error.
     void Load(const char* tableName, const char* text);
 
-    const TClassInfo* FindClass(const std::string& name) const;
+    const TComponentClassInfo* FindClass(const std::string& name) const;
     const TTypeInfo* FindType(const std::string& nameOrKey) const;
     TTypeKind KindOf(const std::string& typeKey) const;
-    std::vector<const TClassInfo*> Classes() const;
+    std::vector<const TComponentClassInfo*> Classes() const;
     std::vector<const TTypeInfo*> Types() const;
 
     bool InheritsFrom(const std::string& className, const std::string& ancestor) const;
@@ -124,7 +124,7 @@ public:
     TIdentClassifier Classifier() const;
 
 private:
-    std::map<std::string, TClassInfo> FClasses;
+    std::map<std::string, TComponentClassInfo> FClasses;
     std::map<std::string, TTypeInfo> FTypes;           // by lower-case key
     std::map<std::string, std::string> FTypeAliasKeys; // lower-case name -> key, for unit-qualified types
     std::vector<std::string> FClassOrder;

@@ -324,7 +324,7 @@ bool TStreamRegistry::IsRegistered(const std::string& className) const {
     return FNames.count(Lower(className)) != 0;
 }
 
-const TClassInfo* TStreamRegistry::CreateDefaultInstance(const std::string& className) const {
+const TComponentClassInfo* TStreamRegistry::CreateDefaultInstance(const std::string& className) const {
     return IsRegistered(className) ? TComponentMetadata::Instance().FindClass(className) : nullptr;
 }
 
@@ -356,16 +356,16 @@ std::vector<std::string> CheckRegistrationMetadata(const TComponentMetadata& met
     std::vector<std::string> problems;
     auto typeKnown = [&](const std::string& key) { return metadata.FindType(key) != nullptr; };
     for (const auto& name : classNames) {
-        const TClassInfo* c = metadata.FindClass(name);
+        const TComponentClassInfo* c = metadata.FindClass(name);
         if (!c) {
             problems.push_back(name + ": no metadata");
             continue;
         }
         // The ancestors up to TObject, each described.
-        const TClassInfo* a = c;
+        const TComponentClassInfo* a = c;
         int guard = 0;
         while (a && !a->Parent.empty() && guard++ < 64) {
-            const TClassInfo* p = metadata.FindClass(a->Parent);
+            const TComponentClassInfo* p = metadata.FindClass(a->Parent);
             if (!p)
                 problems.push_back(name + ": ancestor " + a->Parent + " has no metadata");
             a = p;

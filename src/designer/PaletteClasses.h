@@ -53,7 +53,7 @@ public:
     bool IsRegistered(const std::string& className) const;
     // The metadata of a registered class; null when it is not registered. Stands for creating a default
     // instance of the class: what a caller learns from one (a collection's item class) is in it.
-    const TClassInfo* CreateDefaultInstance(const std::string& className) const;
+    const TComponentClassInfo* CreateDefaultInstance(const std::string& className) const;
     std::vector<std::string> Names() const;
 
 private:

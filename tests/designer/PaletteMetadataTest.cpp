@@ -81,7 +81,7 @@ TEST(PaletteMetadata, TablesRefuseMalformedLines) {
 TEST(PaletteMetadata, EveryPaletteClassAddsControlClassAndStatic) {
     for (const auto& c : PaletteClasses()) {
         SCOPED_TRACE(c.ClassName);
-        const TClassInfo* info = M().FindClass(c.ClassName);
+        const TComponentClassInfo* info = M().FindClass(c.ClassName);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->Parent, c.Extends);
         const TPropInfo* cc = M().FindProperty(c.ClassName, "ControlClass");
@@ -220,7 +220,7 @@ TEST(PaletteMetadata, CollectionItemClasses) {
     TStreamRegistry registry = StreamRegistry();
     EXPECT_EQ(registry.CreateDefaultInstance("CListView"), nullptr);
     RegisterMainWindowClasses(registry);
-    const TClassInfo* lv = registry.CreateDefaultInstance("clistview");
+    const TComponentClassInfo* lv = registry.CreateDefaultInstance("clistview");
     ASSERT_NE(lv, nullptr);
     EXPECT_EQ(lv->Name, "CListView");
 }
