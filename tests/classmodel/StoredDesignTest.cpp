@@ -2,7 +2,7 @@
 // long design over continuation methods, reading it back, the older ^BLOB store and deleting a
 // class with its design.
 
-#include "classmodel/DesignText.h"
+#include "classmodel/StoredDesign.h"
 #include "Fixtures.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"

@@ -1,7 +1,7 @@
 // The form design stored in a class's methods, the older design store in ^BLOB, and deleting a
 // class with its design.
 
-#include "classmodel/DesignText.h"
+#include "classmodel/StoredDesign.h"
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/LoaderStrings.h"
