@@ -215,6 +215,14 @@ void TCacheClass::CopyClassHeader(const TCacheClass& source, TCacheClass& target
     static_cast<TCacheClassHeader&>(target) = static_cast<const TCacheClassHeader&>(source);
 }
 
+void TCacheClass::SetConnection(TServerRequests* connection) {
+    if (Connection == connection)
+        return;
+    Connection = connection;
+    ServerVersion = -1;
+    ServerVersionEx = 0;
+}
+
 TServerRequests& TCacheClass::Server() {
     if (!Connection)
         throw EMConnectError(TConnectError::ceNotConnected);
@@ -280,22 +288,6 @@ void TCacheClass::CloseServerObject(const std::string& var) {
 
 void TCacheClass::SaveServerObject(const std::string& var) {
     CheckedObjectCall(var, str::CmdSaveObject, str::VarSavingStatus, str::MsgCannotSaveObject);
-}
-
-bool TCacheClass::LoadMethodByName(std::string_view name) {
-    // A model without a connection (read from a file, a snapshot) has nobody to ask.
-    if (!Connection)
-        return false;
-    std::string className = QualifyClassName(Name, GetServerVersion(), "");
-    std::string quotedClass = DoubleQuotes(className);
-    std::string quotedMethod = DoubleQuotes(name);
-    if (Connection->GetValue(Format(str::ExprMethodExists, {quotedClass, quotedMethod})) == "0")
-        return false;
-    Connection->Execute(Format(str::CmdOpenMethod, {str::VarMemberObject, quotedClass, quotedMethod}));
-    LoadMethod(str::VarMemberObject);
-    CloseServerObject(str::VarMemberObject);
-    Connection->Kill(str::VarMemberObject);
-    return true;
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {

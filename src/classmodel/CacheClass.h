@@ -165,6 +165,10 @@ public:
     // Copies the header keywords and the FullyLoaded, Modified and Compiled marks.
     static void CopyClassHeader(const TCacheClass& source, TCacheClass& target);
 
+    // Makes connection the server the model talks to. Another server may run another version, so
+    // the version is asked again.
+    void SetConnection(TServerRequests* connection);
+
     // Server helpers shared by the loaders and savers. They raise the connection's errors.
     std::int32_t GetServerVersion();
     double GetServerVersionEx();
@@ -182,18 +186,17 @@ public:
     // Reads the method object held by the server variable var into a new method of the model.
     TCacheMethod& LoadMethod(const std::string& var);
 
-    // Fills the model from the server's class dictionary (ClassLoader.cpp). The reload after a
-    // compile passes true: the member lists stay, the header, storages, design and form flags
-    // are read again.
+    // Fills the model from the server's class dictionary through the class loader (ClassLoader.h).
+    // The reload after a compile passes true: the member lists stay, the header, storages, design
+    // and form flags are read again.
     void LoadFromServer(bool headerAndStoragesOnly);
 
-    // Writes the class back in place (FormClassSave.cpp): the design into its methods, the header,
-    // methods and properties into the class dictionary, removing what the model no longer has;
-    // then clears Modified and releases the class's edit lock. Raises the server's errors; a
-    // failed save leaves the class modified and its description on the server as it was.
+    // Writes the class back in place through the form-class saver (FormClassSave.h): the design
+    // into its methods, the header, methods and properties into the class dictionary, removing
+    // what the model no longer has; then clears Modified and releases the class's edit lock.
     bool SaveFormClass();
 
-    // The design store in the class's methods and the older ^BLOB store (DesignText.cpp).
+    // The design store in the class's methods and the older ^BLOB store (StoredDesign.cpp).
     // Writes the design into DesignDefinition (removing continuations 1 to 100 first) and splits
     // it when asked; returns DesignDefinition.
     TCacheMethod& StoreDesignInMethod(bool split);

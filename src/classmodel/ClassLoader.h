@@ -1,60 +1,43 @@
 #pragma once
-// Pieces of the class loader shared by the loader, the method reader and the design store: field
-// lists as data tables (which $LIST position goes into which field of a record), the reading of
-// a server text stream in several reads, and the class-name check that guards every text built
-// from a class name.
+// Reading a class model from the server's class dictionary. The loader stands apart from the model:
+// it is handed the request interface and the model to fill, as a file reader is handed the file
+// and the document. Its field tables are the dictionary's own (serverlink/DictionaryFields.h),
+// which the class-query runner reads through too.
 
-#include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
-namespace fenrik::classmodel {
+namespace fenrik {
 
-// Where one element of a read $LIST goes: a text is taken as it is, a number is the element's
-// text as an integer (0 when it is not one), a flag is set when that integer is not 0.
-template <typename T> struct TFieldBinding {
-    int Pos; // counted from 1, as on the server
-    std::variant<std::string T::*, bool T::*, std::int32_t T::*> Target;
+class TCacheClass;
+struct TCacheMethod;
+
+namespace classmodel {
+
+class TClassLoader {
+public:
+    // The model keeps server as its connection from the first read on, so that what it later reads
+    // on demand (a method of a class not fully loaded, a stored design) comes from the same server.
+    TClassLoader(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
+
+    // Fills the model from the dictionary: the header, every member kind, the storage tree, then
+    // the design and the form flags. The reload after a compile passes true: the member lists
+    // stay, the header, storages, design and form flags are read again. Raises ETarvelUserError
+    // for a name that is no class name, ECacheObjectError when the server cannot open the class,
+    // and the connection's errors; what was read before a failure stays in the model.
+    void Load(bool headerAndStoragesOnly);
+
+    // Reads the method object held by the server variable var into a new method of the model.
+    TCacheMethod& LoadMethod(const std::string& var);
+    // Reads one method of the class by name; false when the server does not know it.
+    bool LoadMethodByName(std::string_view name);
+
+private:
+    TServerRequests& server_;
+    TCacheClass& cls_;
 };
-
-// A field list as sent (its first "%s" is the receiving variable, every further "%s" the object
-// read) and the fields its elements fill. Elements written as "" in the list have no binding.
-template <typename T> struct TFieldList {
-    const char* Format;
-    std::vector<TFieldBinding<T>> Fields;
-};
-
-// The element as an integer; 0 when it is not one.
-std::int64_t ListInteger(const TCacheList& list, int pos);
-inline bool ListFlag(const TCacheList& list, int pos) {
-    return ListInteger(list, pos) != 0;
-}
-
-template <typename T>
-void ApplyFields(const TCacheList& list, const std::vector<TFieldBinding<T>>& fields, T& target) {
-    for (const TFieldBinding<T>& f : fields) {
-        if (auto text = std::get_if<std::string T::*>(&f.Target))
-            target.** text = list.GetItem(f.Pos);
-        else if (auto flag = std::get_if<bool T::*>(&f.Target))
-            target.** flag = ListFlag(list, f.Pos);
-        else if (auto number = std::get_if<std::int32_t T::*>(&f.Target))
-            target.** number = static_cast<std::int32_t>(ListInteger(list, f.Pos));
-    }
-}
-
-// The format with its first "%s" filled by first and every further "%s" by rest; "%%" gives one
-// percent sign. Both names must already be known to be plain variable names.
-std::string FillFieldFormat(std::string_view format, std::string_view first, std::string_view rest);
-
-// Executes the field list into the item variable and decodes its value.
-TCacheList ReadFieldList(TServerRequests& server, const char* format, const std::string& object);
-// Evaluates an expression whose every "%s" is the object and decodes the $LIST answer.
-TCacheList EvaluateList(TServerRequests& server, const char* format, const std::string& object);
 
 // Reads a server stream of the object: sizeCommand (the size into "TempStream", then a rewind)
 // and readExpression (one read of up to "TempStream" characters) are each filled with the object
@@ -71,4 +54,5 @@ bool IsValidClassName(std::string_view name);
 // done / total as a percentage, rounded to the nearest integer with halves to even.
 int ProgressPercent(int done, int total);
 
-} // namespace fenrik::classmodel
+} // namespace classmodel
+} // namespace fenrik

@@ -46,9 +46,10 @@ namespace s = str::save;
 // Qualifies types as the server reads them: an unqualified name means the saving class's package.
 constexpr int QualifyAlways = 6;
 
-class TFormClassSave {
+// One save of an opened class, its steps in order.
+class TSaveSteps {
 public:
-    TFormClassSave(TCacheClass& c, TServerRequests& server, std::string var)
+    TSaveSteps(TCacheClass& c, TServerRequests& server, std::string var)
         : c_(c), server_(server), var_(std::move(var)) {}
 
     void Run() {
@@ -257,27 +258,33 @@ private:
 };
 
 } // namespace
+
+bool TFormClassSaver::Save() {
+    TCacheClass& c = cls_;
+    // The name becomes the open command's literal and the server variable's name.
+    if (!IsValidClassName(c.Name))
+        throw ETarvelUserError(Format(str::MsgBadClassName, {c.Name}));
+    const std::string var = c.GetServerVarName();
+    if (!IsValidVariableName(var))
+        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
+    // What the model reads or writes on its own during the save (a method it looks up, an object
+    // it saves) goes to the same server.
+    c.SetConnection(&server_);
+
+    if (c.HasDesign)
+        c.StoreDesignInMethod(c.IsForm);
+    TSaveSteps(c, server_, var).Run();
+    c.Modified = false;
+    c.OldName = c.Name;
+    return true;
+}
+
 } // namespace fenrik::classmodel
 
 namespace fenrik {
 
-using namespace classmodel;
-
 bool TCacheClass::SaveFormClass() {
-    // The name becomes the open command's literal and the server variable's name.
-    if (!IsValidClassName(Name))
-        throw ETarvelUserError(Format(str::MsgBadClassName, {Name}));
-    TServerRequests& server = Server();
-    const std::string var = GetServerVarName();
-    if (!IsValidVariableName(var))
-        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
-
-    if (HasDesign)
-        StoreDesignInMethod(IsForm);
-    TFormClassSave(*this, server, var).Run();
-    Modified = false;
-    OldName = Name;
-    return true;
+    return classmodel::TFormClassSaver(Server(), *this).Save();
 }
 
 } // namespace fenrik

@@ -1,45 +1,20 @@
-// Reading one method from an opened method object of the server's dictionary.
+// Reading one method from an opened method object of the server's dictionary, and one method of
+// the class by name.
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
 #include "classmodel/LoaderStrings.h"
 #include "classmodel/ServerText.h"
 #include "platform/Errors.h"
+#include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
 
-namespace fenrik {
-
-using namespace classmodel;
+namespace fenrik::classmodel {
 
 namespace {
 
+namespace d = dictionary;
 using M = TCacheMethod;
-
-const std::vector<TFieldBinding<M>> MethodBindings{
-    {1, &M::Name},      {2, &M::Description}, {4, &M::ClassMethodItem}, {5, &M::Private},
-    {6, &M::Final},     {7, &M::SqlProc},     {8, &M::ReturnType},      {9, &M::FormalSpec},
-    {10, &M::CodeMode}, {11, &M::WebMethod},  {12, &M::ClientMethod},   {13, &M::ClassMethod}};
-const TFieldList<M> MethodNew{str::ListMethodNew, MethodBindings};
-const TFieldList<M> MethodOld{str::ListMethodOld, MethodBindings};
-
-const TFieldList<M> MethodExtended{str::ExprMethodExtended,
-                                   {{1, &M::Abstract},
-                                    {2, &M::ProcedureBlock},
-                                    {3, &M::SequenceNumber},
-                                    {4, &M::ServerOnly},
-                                    {5, &M::SoapBindingStyle},
-                                    {6, &M::SoapBodyUse},
-                                    {7, &M::SqlProcExt},
-                                    {8, &M::SoapNameSpace},
-                                    {9, &M::GenerateAfter},
-                                    {10, &M::NotForProperty},
-                                    {11, &M::NotInheritable},
-                                    {12, &M::SqlName},
-                                    {13, &M::PlaceAfter},
-                                    {14, &M::Language},
-                                    {15, &M::ClientName},
-                                    {16, &M::WebMethodItem},
-                                    {17, &M::PublicList}}};
 
 // Where the older dictionary keeps a method's code, by code mode.
 struct TCodeSource {
@@ -55,33 +30,60 @@ const TCodeSource CodeSources[] = {
 
 } // namespace
 
-TCacheMethod& TCacheClass::LoadMethod(const std::string& var) {
+TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
     // The variable's name becomes code on the server.
     if (!IsValidVariableName(var))
         throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
-    TServerRequests& server = Server();
-    const bool newer = GetServerVersion() > 4;
+    cls_.SetConnection(&server_);
+    const bool newer = cls_.GetServerVersion() > 4;
 
-    TCacheList values = ReadFieldList(server, newer ? MethodNew.Format : MethodOld.Format, var);
-    TCacheMethod& method = AddMethod(std::string());
-    ApplyFields(values, (newer ? MethodNew : MethodOld).Fields, method);
+    M& method = cls_.AddMethod(std::string());
+    d::ReadFields(server_, newer ? d::MethodNew<M>() : d::MethodOld<M>(), var, method);
     method.HasReturnType = !method.ReturnType.empty();
     method.ReturnKind = TypeKindOf(method.ReturnType);
 
     if (newer) {
         method.Code = SplitLines(
-            ReadServerStream(server, str::CmdImplementationSize, str::ExprImplementationRead, var));
-        TCacheList extended = EvaluateList(server, MethodExtended.Format, var);
-        ApplyFields(extended, MethodExtended.Fields, method);
+            ReadServerStream(server_, str::CmdImplementationSize, str::ExprImplementationRead, var));
+        d::EvaluateFields(server_, d::MethodExtended<M>(), var, method);
     } else {
         for (const TCodeSource& source : CodeSources) {
             if (method.CodeMode == source.CodeMode) {
-                method.Code = SplitLines(server.GetValue(Format(source.Expression, {var})));
+                method.Code = SplitLines(server_.GetValue(Format(source.Expression, {var})));
                 break;
             }
         }
     }
     return method;
+}
+
+bool TClassLoader::LoadMethodByName(std::string_view name) {
+    cls_.SetConnection(&server_);
+    const std::string className = QualifyClassName(cls_.Name, cls_.GetServerVersion(), "");
+    const std::string quotedClass = DoubleQuotes(className);
+    const std::string quotedMethod = DoubleQuotes(name);
+    if (server_.GetValue(Format(str::ExprMethodExists, {quotedClass, quotedMethod})) == "0")
+        return false;
+    server_.Execute(Format(str::CmdOpenMethod, {str::VarMemberObject, quotedClass, quotedMethod}));
+    LoadMethod(str::VarMemberObject);
+    cls_.CloseServerObject(str::VarMemberObject);
+    server_.Kill(str::VarMemberObject);
+    return true;
+}
+
+} // namespace fenrik::classmodel
+
+namespace fenrik {
+
+TCacheMethod& TCacheClass::LoadMethod(const std::string& var) {
+    return classmodel::TClassLoader(Server(), *this).LoadMethod(var);
+}
+
+bool TCacheClass::LoadMethodByName(std::string_view name) {
+    // A model without a connection (read from a file, a snapshot) has nobody to ask.
+    if (!Connection)
+        return false;
+    return classmodel::TClassLoader(*Connection, *this).LoadMethodByName(name);
 }
 
 } // namespace fenrik

@@ -31,7 +31,6 @@ inline constexpr const char* DefaultProjectionType = "%Projection.Java";
 // Server variables.
 inline constexpr const char* ClassVarPrefix = "CClass";
 inline constexpr const char* VarMemberObject = "MOREFTEMP";
-inline constexpr const char* VarItemInfo = "MITEMINFO";
 inline constexpr const char* VarTempStream = "TempStream";
 inline constexpr const char* VarClosingStatus = "CacheConnectClosing";
 inline constexpr const char* VarSavingStatus = "CacheConnectSaving";

@@ -71,88 +71,16 @@ inline constexpr char kErrorLine[] = "%s(%d)";
 inline constexpr char kCloseObject[] = "d %s.%%Close()";
 inline constexpr char kNameNotValid[] = "'%s' is not a valid class or member name";
 
-// Full class loader of the proxies (the older dictionary).
-inline constexpr char kInfoVar[] = "MITEMINFO";
+// Full class loader of the proxies (the older dictionary); its field lists are the dictionary's
+// (DictionaryFields.h).
 inline constexpr char kClassNotLoaded[] = "Can't load information about '%s' class";
-inline constexpr char kLoadHeader[] =
-    "s %s=$lb(%s.Persistent,%s.Serial,%s.Super,%s.Description,%s.Final,%s.Datatype,%s.Abstract,%s.System,"
-    "%s.IncludeCode,%s.IncludeGenerator,%s.CompileAfter,%s.StorageStrategy,%s.SqlCategory,%s.SqlRowIdName,"
-    "%s.SqlRowIdPrivate,%s.SqlTableName,%s.DDLAllowed,%s.Properties.Count(),%s.Methods.Count(),"
-    "%s.Queries.Count(),%s.Parameters.Count(),%s.Indices.Count(),%s.Storages.Count(),%s.Triggers.Count(),"
-    "%s.Owner,%s.ForeignKeys.Count(),%s.Hidden)";
-inline constexpr char kMethodAt[] = "s %s=%s.Methods.GetAt(%d)";
-inline constexpr char kMethodList[] =
-    "s %s=$lb(%s.Name,%s.Description,\"\",%s.ClassMethod,%s.Private,%s.Final,%s.SQLProc,%s.ReturnType,"
-    "%s.FormalSpec,%s.CodeMode,%s.WebMethod,%s.ClientMethod,%s.ClassMethod )";
 inline constexpr const char* kCodeModes[] = {"code", "generator", "call", "expression"};
 inline constexpr const char* kMethodCode[] = {"%s.Methods.GetAt(%d).Code", "%s.Methods.GetAt(%d).Generator",
                                               "%s.Methods.GetAt(%d).Call", "%s.Methods.GetAt(%d).Expression"};
-inline constexpr char kPropertyAt[] = "s %s=%s.Properties.GetAt(%d)";
-inline constexpr char kPropertyList[] =
-    "s %s=$lb(%s.Name,%s.Description,%s.ClassName,%s.Collection,%s.Type,%s.InitialExpression,%s.Private,"
-    "%s.Calculated,%s.Required,%s.Final,%s.MultiDimensional,%s.Transient,%s.SqlCollation,%s.SqlColumnNumber,"
-    "%s.SqlComputeCode,%s.SqlComputeOnChange,%s.SqlComputed,%s.SqlFieldName,%s.SqlListDelimiter,%s."
-    "SqlListType,"
-    "\"\",\"\",\"\")";
-inline constexpr char kRelationshipList[] = "s %s=$lb(%s.Relationship,%s.Cardinality,%s.Inverse)";
 inline constexpr char kPropertyParamNext[] = "%s.Properties.GetAt(%d).Parameters.Next(%s)";
 inline constexpr char kPropertyParamAt[] = "%s.Properties.GetAt(%d).Parameters.GetAt(%s)";
-inline constexpr char kQueryAt[] = "s %s=%s.Queries.GetAt(%d)";
-inline constexpr char kQueryList[] =
-    "s %s=$lb(%s.Name,%s.Description,%s.ClassName,%s.Type,%s.FormalSpec,%s.SQLProc,%s.SQLQuery,%s.SQLView,"
-    "%s.SQLViewName)";
 inline constexpr char kQueryParamNext[] = "%s.Queries.GetAt(%d).Parameters.Next(%s)";
 inline constexpr char kQueryParamAt[] = "%s.Queries.GetAt(%d).Parameters.GetAt(%s)";
-inline constexpr char kParameterAt[] = "s %s=%s.Parameters.GetAt(%d)";
-inline constexpr char kParameterList[] = "s %s=$lb(%s.Name,%s.Description,\"\",%s.Default,%s.Final)";
-inline constexpr char kIndexAt[] = "s %s=%s.Indices.GetAt(%d)";
-inline constexpr char kIndexList[] =
-    "s "
-    "%s=$lb(%s.Name,%s.Description,\"\",%s.Attributes,%s.Condition,%s.Data,%s.Extent,%s.IdKey,%s.PrimaryKey,"
-    "%s.Unique)";
-inline constexpr char kTriggerAt[] = "s %s=%s.Triggers.GetAt(%d)";
-inline constexpr char kTriggerList3[] =
-    "s %s=$lb(\"\",%s.Code,%s.Description,%s.Event,%s.Name,%s.Order,%s.Time,\"\",\"\")";
-inline constexpr char kTriggerList4[] =
-    "s %s=$lb(\"\",%s.Code,%s.Description,%s.Event,%s.Name,%s.Order,%s.Time,%s.Final,%s.SqlName,\"\")";
-inline constexpr char kStorageAt[] = "s %s=%s.Storages.GetAt(%d)";
-inline constexpr char kStorageList[] =
-    "s %s=$lb(%s.ClassName,%s.DataDefinitions.Count(),%s.DataLocation,%s.DefaultData,%s.Description,"
-    "%s.IdLocation,%s.IndexDefinitions.Count(),%s.IndexLocation,%s.Name,%s.StateSerial,%s.Type,"
-    "$S(+%s.SQLBinding:%s.SQLBinding.Maps.Count(),1:0))";
-inline constexpr char kIndexLocationAt[] = "s %s=%s.Storages.GetAt(%d).IndexDefinitions.GetAt(%d)";
-inline constexpr char kIndexLocationList[] = "s %s=$lb(%s.ClassName,%s.IndexLocation,%s.Name,%s.StorageName)";
-inline constexpr char kDataDefinitionAt[] = "s %s=%s.Storages.GetAt(%d).DataDefinitions.GetAt(%d)";
-inline constexpr char kDataDefinitionList[] =
-    "s %s=$lb(%s.ClassName,%s.Location,%s.Name,%s.StorageName,%s.Structure,%s.Subscript,%s.Type,%s.Value,"
-    "%s.ValueList.Count())";
-inline constexpr char kDataValueAt[] =
-    "s %s=%s.Storages.GetAt(%d).DataDefinitions.GetAt(%d).ValueList.GetAt(%d)";
-inline constexpr char kDataValueList[] = "s %s=$lb(%s.ClassName,%s.DataName,%s.Name,%s.StorageName,%s.Value)";
-inline constexpr char kSqlBindingAt[] = "s %s=%s.Storages.GetAt(%d).SQLBinding";
-inline constexpr char kSqlBindingList[] =
-    "s %s=$lb(%s.ClassName,%s.Global,%s.IdExpression,%s.Maps.Count(),%s.NodeStructure,%s.RowIdName,"
-    "%s.StorageName,%s.StorageType,%s.TableNumber)";
-inline constexpr char kMapAt[] = "s %s=%s.Storages.GetAt(%d).SQLBinding.Maps.GetAt(%d)";
-inline constexpr char kMapList[] =
-    "s %s=$lb(%s.ClassName,%s.Data.Count(),%s.Global,%s.Name,%s.PopulationPct,%s.PopulationType,"
-    "%s.RowIdSpec.Count(),%s.StorageName,%s.Structure,%s.Subscript.Count(),%s.Type)";
-inline constexpr char kMapDataAt[] = "s %s=%s.Storages.GetAt(%d).SQLBinding.Maps.GetAt(%d).Data.GetAt(%d)";
-inline constexpr char kMapDataList[] =
-    "s %s=$lb(%s.ClassName,%s.Delimiter,%s.MapName,%s.Name,%s.Node,%s.Piece,%s.RetrievalCode,%s.StorageName)";
-inline constexpr char kRowIdSpecAt[] =
-    "s %s=%s.Storages.GetAt(%d).SQLBinding.Maps.GetAt(%d).RowIdSpec.GetAt(%d)";
-inline constexpr char kRowIdSpecList[] =
-    "s %s=$lb(%s.ClassName,%s.Expression,%s.Field,%s.MapName,%s.Name,%s.StorageName)";
-inline constexpr char kSubscriptAt[] =
-    "s %s=%s.Storages.GetAt(%d).SQLBinding.Maps.GetAt(%d).Subscript.GetAt(%d)";
-inline constexpr char kSubscriptList[] =
-    "s %s=$lb(%s.AccessType,%s.ClassName,%s.Delimiter,%s.Expression,%s.InvalidCondition.Count(),%s.MapName,"
-    "%s.Name,%s.NextCode,%s.StartValue,%s.StopExpression,%s.StopValue,%s.StorageName)";
-inline constexpr char kInvalidConditionAt[] =
-    "s %s=%s.Storages.GetAt(%d).SQLBinding.Maps.GetAt(%d).Subscript.GetAt(%d).InvalidCondition.GetAt(%d)";
-inline constexpr char kInvalidConditionList[] =
-    "s %s=$lb(%s.ClassName,%s.Expression,%s.MapName,%s.Name,%s.StorageName,%s.SubscriptName)";
 
 // Type names with a type kind of their own.
 inline constexpr char kTypeInteger[] = "%Integer";

@@ -4,6 +4,7 @@
 #include "serverlink/CacheDataSet.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataSetStrings.h"
+#include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 
@@ -20,37 +21,6 @@ std::int64_t I(int v) {
 
 bool Flag(std::string_view text) {
     return ServerTextToInteger(text).value_or(0) != 0;
-}
-
-bool Flag(const TCacheList& list, int i) {
-    return Flag(list.GetItem(i));
-}
-
-int Count(const TCacheList& list, int i) {
-    return static_cast<int>(std::max<std::int64_t>(0, ServerTextToInteger(list.GetItem(i)).value_or(0)));
-}
-
-// Fills the first "%s" with `first` and every other one with `rest`; "%%" is one "%".
-std::string FillList(std::string_view format, const std::string& first, const std::string& rest) {
-    std::string out;
-    bool firstDone = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == 's') {
-                out += firstDone ? rest : first;
-                firstDone = true;
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -159,14 +129,14 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
 
 // ---- class info cache ----
 
-TClassInfo& TClassInfoCache::Add(TClassInfo info) {
+TCachedClassInfo& TClassInfoCache::Add(TCachedClassInfo info) {
     if (Count() >= Capacity)
         Remove(0);
-    items_.push_back(std::make_unique<TClassInfo>(std::move(info)));
+    items_.push_back(std::make_unique<TCachedClassInfo>(std::move(info)));
     return *items_.back();
 }
 
-const TClassInfo* TClassInfoCache::Find(std::string_view className) const {
+const TCachedClassInfo* TClassInfoCache::Find(std::string_view className) const {
     for (const auto& i : items_)
         if (i->ClassName == className)
             return i.get();
@@ -379,25 +349,20 @@ void TMObject::Release() {
 
 // ---- the full class loader ----
 
-TCacheList TMObject::ReadList(const std::string& command) {
-    Connection->Execute(command);
-    TCacheList list;
-    list.SetText(Connection->GetValue(text::kInfoVar));
-    return list;
-}
-
 void TMObject::LoadClass() {
+    namespace d = dictionary;
     TMConnect& cc = *Connection;
     const std::string v = GetServerVarName();
     // The variable name is made from the class name and placed into code as it is.
     if (!IsVariableName(v))
         throw ECacheObjectError(Format(text::kNameNotValid, {className_}));
     const std::string temp = text::kTempVar;
-    const std::string info = text::kInfoVar;
     const int version = ServerVersion();
-    auto item = [&](std::string_view at, std::initializer_list<TFormatArg> atArgs, std::string_view list) {
+    // Opens a node into temp and reads its field list into target.
+    auto item = [&]<typename R>(const char* at, std::initializer_list<TFormatArg> atArgs,
+                                const d::TFieldList<R>& list, R& target) {
         cc.Execute(Format(at, atArgs));
-        return ReadList(FillList(list, info, temp));
+        return d::ReadFields(cc, list, temp, target);
     };
     auto readParameters = [&](std::string_view next, std::string_view get, int pos, proxy::TStringList& out) {
         std::string key = cc.GetValue(Format(next, {v, I(pos), ServerValueLiteral("")}));
@@ -412,29 +377,19 @@ void TMObject::LoadClass() {
     if (cc.GetValue(v).empty())
         throw ECacheObjectError(Format(text::kClassNotLoaded, {className_}));
 
-    const TCacheList h = ReadList(FillList(text::kLoadHeader, info, v));
-    Persistent = Flag(h, 1);
-    Serial = Flag(h, 2);
-    Header.Super = h.GetItem(3);
-    Header.Description = h.GetItem(4);
-    Header.Final = Flag(h, 5);
-    Header.Datatype = Flag(h, 6);
-    Header.Abstract = Flag(h, 7);
-    Header.System = Flag(h, 8);
-    Header.IncludeCode = h.GetItem(9);
-    Header.IncludeGenerator = h.GetItem(10);
-    Header.CompileAfter = h.GetItem(11);
-    Header.StorageStrategy = h.GetItem(12);
-    Header.SqlCategory = h.GetItem(13);
-    Header.SqlRowIdName = h.GetItem(14);
-    Header.SqlRowIdPrivate = Flag(h, 15);
-    Header.SqlTableName = h.GetItem(16);
-    Header.DdlAllowed = Flag(h, 17);
-    const int properties = Count(h, 18), methods = Count(h, 19), queries = Count(h, 20),
-              parameters = Count(h, 21), indices = Count(h, 22), storages = Count(h, 23),
-              triggers = Count(h, 24);
-    Header.Owner = h.GetItem(25);
-    Header.Hidden = Flag(h, 27);
+    // The older header list also gives the class kinds, which the proxy keeps beside its header.
+    struct THeaderRead : proxy::TClassHeader {
+        bool Persistent = false;
+        bool Serial = false;
+    } header;
+    const TCacheList h = d::ReadFields(cc, d::HeaderOld<THeaderRead>(), v, header);
+    Header = header;
+    Persistent = header.Persistent;
+    Serial = header.Serial;
+    const int properties = d::ListCount(h, d::hcProperties), methods = d::ListCount(h, d::hcMethods),
+              queries = d::ListCount(h, d::hcQueries), parameters = d::ListCount(h, d::hcParameters),
+              indices = d::ListCount(h, d::hcIndices), storages = d::ListCount(h, d::hcStorages),
+              triggers = d::ListCount(h, d::hcTriggers);
 
     const int total = properties + methods + queries + parameters + indices + storages + triggers;
     int done = 0;
@@ -447,22 +402,10 @@ void TMObject::LoadClass() {
 
     Methods.clear();
     for (int i = 1; i <= methods; ++i) {
-        const TCacheList l = item(text::kMethodAt, {temp, v, I(i)}, text::kMethodList);
         proxy::TCacheMethod m;
-        m.Name = l.GetItem(1);
-        m.Description = l.GetItem(2);
-        m.ClassMethodItem = Flag(l, 4);
-        m.Private = Flag(l, 5);
-        m.Final = Flag(l, 6);
-        m.SqlProc = Flag(l, 7);
-        m.ReturnType = l.GetItem(8);
+        item(d::CmdMethodAt, {temp, v, I(i)}, d::MethodOld<proxy::TCacheMethod>(), m);
         m.HasReturnType = !m.ReturnType.empty();
         m.ReturnKind = proxy::TypeKindOf(m.ReturnType);
-        m.FormalSpec = l.GetItem(9);
-        m.CodeMode = l.GetItem(10);
-        m.WebMethod = Flag(l, 11);
-        m.ClientMethod = Flag(l, 12);
-        m.ClassMethod = Flag(l, 13);
         m.ClassName = className_;
         for (std::size_t k = 0; k < std::size(text::kCodeModes); ++k)
             if (m.CodeMode == text::kCodeModes[k])
@@ -471,178 +414,103 @@ void TMObject::LoadClass() {
         progress();
     }
 
+    using P = proxy::TCacheProperty;
     Properties.clear();
     for (int i = 1; i <= properties; ++i) {
-        const TCacheList l = item(text::kPropertyAt, {temp, v, I(i)}, text::kPropertyList);
-        proxy::TCacheProperty p;
-        p.Name = l.GetItem(1);
-        p.Description = l.GetItem(2);
+        P p;
+        const TCacheList l = item(d::CmdPropertyAt, {temp, v, I(i)}, d::PropertyOld<P>(), p);
         p.ClassName = className_;
-        p.Collection = l.GetItem(4);
-        p.Type = l.GetItem(5);
+        p.Collection = l.GetItem(d::pCollection);
         p.TypeKind = proxy::TypeKindOf(p.Type);
-        p.InitialExpression = l.GetItem(6);
-        p.Private = Flag(l, 7);
-        p.Calculated = Flag(l, 8);
-        p.Required = Flag(l, 9);
-        p.Final = Flag(l, 10);
-        p.MultiDimensional = Flag(l, 11);
-        p.Transient = Flag(l, 12);
-        p.SqlCollation = l.GetItem(13);
-        p.SqlColumnNumber = l.GetItem(14);
-        p.SqlComputeCode = l.GetItem(15);
-        p.SqlComputeOnChange = l.GetItem(16);
-        p.SqlComputed = Flag(l, 17);
-        p.SqlFieldName = l.GetItem(18);
-        p.SqlListDelimiter = l.GetItem(19);
-        p.SqlListType = l.GetItem(20);
-        if (version > 3) {
-            const TCacheList r = ReadList(FillList(text::kRelationshipList, info, temp));
-            p.Relationship = Flag(r, 1);
-            p.Cardinality = r.GetItem(2);
-            p.Inverse = r.GetItem(3);
-        }
+        if (version > 3)
+            d::ReadFields(cc, d::RelationshipFields<P>(), temp, p);
         readParameters(text::kPropertyParamNext, text::kPropertyParamAt, i, p.Parameters);
         Properties.push_back(std::move(p));
         progress();
     }
 
+    using Q = proxy::TCacheQuery;
     Queries.clear();
     for (int i = 1; i <= queries; ++i) {
-        const TCacheList l = item(text::kQueryAt, {temp, v, I(i)}, text::kQueryList);
-        proxy::TCacheQuery q;
-        q.Name = l.GetItem(1);
-        q.Description = l.GetItem(2);
+        Q q;
+        item(d::CmdQueryAt, {temp, v, I(i)}, d::QueryOld<Q>(), q);
         q.ClassName = className_;
-        q.Type = l.GetItem(4);
-        q.FormalSpec = l.GetItem(5);
-        q.SqlProc = Flag(l, 6);
-        q.SqlQuery = l.GetItem(7);
-        q.SqlView = Flag(l, 8);
-        q.SqlViewName = l.GetItem(9);
         readParameters(text::kQueryParamNext, text::kQueryParamAt, i, q.Parameters);
         Queries.push_back(std::move(q));
         progress();
     }
 
+    using Par = proxy::TCacheParameter;
     Parameters.clear();
     for (int i = 1; i <= parameters; ++i) {
-        const TCacheList l = item(text::kParameterAt, {temp, v, I(i)}, text::kParameterList);
-        proxy::TCacheParameter p;
-        p.Name = l.GetItem(1);
-        p.Description = l.GetItem(2);
+        Par p;
+        item(d::CmdParameterAt, {temp, v, I(i)}, d::ParameterFields<Par>(), p);
         p.ClassName = className_;
-        p.Default = l.GetItem(4);
-        p.Final = Flag(l, 5);
         Parameters.push_back(std::move(p));
         progress();
     }
 
+    using X = proxy::TCacheIndex;
     Indices.clear();
     for (int i = 1; i <= indices; ++i) {
-        const TCacheList l = item(text::kIndexAt, {temp, v, I(i)}, text::kIndexList);
-        proxy::TCacheIndex x;
-        x.Name = l.GetItem(1);
-        x.Description = l.GetItem(2);
-        x.Properties = l.GetItem(4);
-        x.Condition = l.GetItem(5);
-        x.Data = l.GetItem(6);
-        x.Extent = Flag(l, 7);
-        x.IdKey = Flag(l, 8);
-        x.PrimaryKey = Flag(l, 9);
-        x.Unique = Flag(l, 10);
+        X x;
+        item(d::CmdIndexAt, {temp, v, I(i)}, d::IndexOld<X>(), x);
         x.ClassName = className_;
         Indices.push_back(std::move(x));
         progress();
     }
 
+    using T = proxy::TCacheTrigger;
     Triggers.clear();
     for (int i = 1; i <= triggers; ++i) {
-        const TCacheList l =
-            item(text::kTriggerAt, {temp, v, I(i)}, version >= 4 ? text::kTriggerList4 : text::kTriggerList3);
-        proxy::TCacheTrigger t;
-        t.Code = l.GetItem(2);
-        t.Description = l.GetItem(3);
-        t.Event = l.GetItem(4);
-        t.Name = l.GetItem(5);
-        t.Order = l.GetItem(6);
-        t.Time = l.GetItem(7);
-        t.Final = Flag(l, 8);
-        t.SqlName = l.GetItem(9);
+        T t;
+        item(d::CmdTriggerAt, {temp, v, I(i)}, version >= 4 ? d::Trigger4<T>() : d::Trigger3<T>(), t);
         t.ClassName = className_;
         Triggers.push_back(std::move(t));
         progress();
     }
 
+    const d::TStorageCommands& at = d::StorageCommandsOld;
     Storages.clear();
     for (int s = 1; s <= storages; ++s) {
-        const TCacheList l = item(text::kStorageAt, {temp, v, I(s)}, text::kStorageList);
         proxy::TStorageDefinition sd;
+        const TCacheList l =
+            item(d::CmdStorageAt, {temp, v, I(s)}, d::StorageOld<proxy::TStorageDefinition>(), sd);
         sd.ClassName = className_;
-        sd.DataLocation = l.GetItem(3);
-        sd.DefaultData = l.GetItem(4);
-        sd.Description = l.GetItem(5);
-        sd.IdLocation = l.GetItem(6);
-        sd.IndexLocation = l.GetItem(8);
-        sd.Name = l.GetItem(9);
-        sd.State = l.GetItem(10);
-        sd.Type = l.GetItem(11);
-        const int dataCount = Count(l, 2), indexCount = Count(l, 7);
-        for (int j = 1; j <= indexCount; ++j) {
-            const TCacheList x =
-                item(text::kIndexLocationAt, {temp, v, I(s), I(j)}, text::kIndexLocationList);
-            sd.IndexLocations.push_back({x.GetItem(2), x.GetItem(3)});
+        for (int j = 1, n = d::ListCount(l, d::scIndices); j <= n; ++j)
+            item(at.IndexAt, {temp, v, I(s), I(j)}, d::StorageIndexOld<proxy::TIndexLocation>(),
+                 sd.IndexLocations.emplace_back());
+        for (int j = 1, n = d::ListCount(l, d::scData); j <= n; ++j) {
+            proxy::TDataDefinition& dd = sd.DataDefinitions.emplace_back();
+            const TCacheList dl =
+                item(at.DataAt, {temp, v, I(s), I(j)}, d::StorageDataOld<proxy::TDataDefinition>(), dd);
+            for (int k = 1, values = d::ListCount(dl, d::sdValues); k <= values; ++k)
+                item(at.ValueAt, {temp, v, I(s), I(j), I(k)}, d::StorageValueOld<proxy::TDataValue>(),
+                     dd.Values.emplace_back());
         }
-        for (int j = 1; j <= dataCount; ++j) {
-            const TCacheList d =
-                item(text::kDataDefinitionAt, {temp, v, I(s), I(j)}, text::kDataDefinitionList);
-            proxy::TDataDefinition dd{
-                d.GetItem(2), d.GetItem(3), d.GetItem(5), d.GetItem(6), d.GetItem(7), d.GetItem(8), {}};
-            for (int k = 1, n = Count(d, 9); k <= n; ++k) {
-                const TCacheList x =
-                    item(text::kDataValueAt, {temp, v, I(s), I(j), I(k)}, text::kDataValueList);
-                dd.Values.push_back({x.GetItem(3), x.GetItem(5)});
-            }
-            sd.DataDefinitions.push_back(std::move(dd));
-        }
-        cc.Execute(Format(text::kSqlBindingAt, {temp, v, I(s)}));
+        cc.Execute(Format(d::CmdSQLBindingOld, {temp, v, I(s)}));
         if (!cc.GetValue(temp).empty()) {
-            const TCacheList b = ReadList(FillList(text::kSqlBindingList, info, temp));
-            proxy::TSqlBinding binding{b.GetItem(2), b.GetItem(3), b.GetItem(5),
-                                       b.GetItem(6), b.GetItem(9), {}};
-            for (int m = 1, maps = Count(b, 4); m <= maps; ++m) {
-                const TCacheList x = item(text::kMapAt, {temp, v, I(s), I(m)}, text::kMapList);
-                proxy::TSqlMap map{x.GetItem(3), x.GetItem(4), x.GetItem(5),
-                                   x.GetItem(6), x.GetItem(9), x.GetItem(11),
-                                   {},           {},           {}};
-                for (int k = 1, n = Count(x, 2); k <= n; ++k) {
-                    const TCacheList y =
-                        item(text::kMapDataAt, {temp, v, I(s), I(m), I(k)}, text::kMapDataList);
-                    map.Data.push_back(
-                        {y.GetItem(2), y.GetItem(4), y.GetItem(5), y.GetItem(6), y.GetItem(7)});
+            proxy::TSqlBinding& binding = sd.SqlBinding.emplace();
+            const TCacheList b = d::ReadFields(cc, d::SQLBindingOld<proxy::TSqlBinding>(), temp, binding);
+            for (int m = 1, maps = d::ListCount(b, d::sbMaps); m <= maps; ++m) {
+                proxy::TSqlMap& map = binding.Maps.emplace_back();
+                const TCacheList x = item(at.MapAt, {temp, v, I(s), I(m)}, d::MapOld<proxy::TSqlMap>(), map);
+                for (int k = 1, n = d::ListCount(x, d::mcoData); k <= n; ++k)
+                    item(at.MapDataAt, {temp, v, I(s), I(m), I(k)}, d::MapDataOld<proxy::TMapData>(),
+                         map.Data.emplace_back());
+                for (int k = 1, n = d::ListCount(x, d::mcoRowIdSpecs); k <= n; ++k)
+                    item(at.RowIdSpecAt, {temp, v, I(s), I(m), I(k)}, d::RowIdSpecOld<proxy::TRowIdSpec>(),
+                         map.RowIdSpecs.emplace_back());
+                for (int k = 1, n = d::ListCount(x, d::mcoSubscripts); k <= n; ++k) {
+                    proxy::TSubscript& sub = map.Subscripts.emplace_back();
+                    const TCacheList y = item(at.SubscriptAt, {temp, v, I(s), I(m), I(k)},
+                                              d::SubscriptOld<proxy::TSubscript>(), sub);
+                    for (int c = 1, conds = d::ListCount(y, d::ssoInvalidConditions); c <= conds; ++c)
+                        item(at.InvalidConditionAt, {temp, v, I(s), I(m), I(k), I(c)},
+                             d::InvalidConditionOld<proxy::TInvalidCondition>(),
+                             sub.InvalidConditions.emplace_back());
                 }
-                for (int k = 1, n = Count(x, 7); k <= n; ++k) {
-                    const TCacheList y =
-                        item(text::kRowIdSpecAt, {temp, v, I(s), I(m), I(k)}, text::kRowIdSpecList);
-                    map.RowIdSpecs.push_back({y.GetItem(2), y.GetItem(3), y.GetItem(5)});
-                }
-                for (int k = 1, n = Count(x, 10); k <= n; ++k) {
-                    const TCacheList y =
-                        item(text::kSubscriptAt, {temp, v, I(s), I(m), I(k)}, text::kSubscriptList);
-                    proxy::TSubscript sub{y.GetItem(1),  y.GetItem(3),  y.GetItem(4),
-                                          y.GetItem(7),  y.GetItem(8),  y.GetItem(9),
-                                          y.GetItem(10), y.GetItem(11), {}};
-                    for (int c = 1, conds = Count(y, 5); c <= conds; ++c) {
-                        const TCacheList z =
-                            item(text::kInvalidConditionAt, {temp, v, I(s), I(m), I(k), I(c)},
-                                 text::kInvalidConditionList);
-                        sub.InvalidConditions.push_back({z.GetItem(2), z.GetItem(4)});
-                    }
-                    map.Subscripts.push_back(std::move(sub));
-                }
-                binding.Maps.push_back(std::move(map));
             }
-            sd.SqlBinding = std::move(binding);
         }
         Storages.push_back(std::move(sd));
         progress();
@@ -651,7 +519,7 @@ void TMObject::LoadClass() {
     cc.Execute(Format(text::kCloseObject, {v}));
     cc.Kill(v);
     cc.Kill(temp);
-    cc.Kill(info);
+    cc.Kill(d::VarItemInfo);
     MembersLoaded = true;
 }
 

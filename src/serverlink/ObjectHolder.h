@@ -145,7 +145,7 @@ std::uint8_t TypeKindOf(std::string_view typeName);
 } // namespace proxy
 
 // A cached class description; nothing fills the cache yet.
-struct TClassInfo {
+struct TCachedClassInfo {
     std::string ClassName;
     std::vector<proxy::TCacheProperty> Properties;
     std::vector<proxy::TCacheMethod> Methods;
@@ -157,14 +157,14 @@ class TClassInfoCache {
 public:
     static constexpr int Capacity = 10;
     // Adds a description; the oldest one goes when the cache is full.
-    TClassInfo& Add(TClassInfo info);
-    const TClassInfo* Find(std::string_view className) const;
+    TCachedClassInfo& Add(TCachedClassInfo info);
+    const TCachedClassInfo* Find(std::string_view className) const;
     void Remove(int index);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
 
 private:
-    std::vector<std::unique_ptr<TClassInfo>> items_;
+    std::vector<std::unique_ptr<TCachedClassInfo>> items_;
 };
 
 // A value handed to a class query: nothing (adds no argument), a whole number, a flag, a number,
@@ -243,7 +243,6 @@ public:
 private:
     int ServerVersion();
     std::string Eval(std::string_view format, const std::string& var);
-    TCacheList ReadList(const std::string& command);
 
     TMObjects& collection_;
     int id_;

@@ -7,6 +7,7 @@
 #include "classmodel/LoaderStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
+#include "serverlink/DictionaryFields.h"
 #include "serverlink/ListCodec.h"
 #include "support/FakeServer.h"
 
@@ -19,7 +20,7 @@
 
 using namespace fenrik;
 using namespace fenrik::test;
-using fenrik::classmodel::FillFieldFormat;
+using fenrik::dictionary::FillFieldFormat;
 
 namespace {
 
@@ -603,12 +604,13 @@ protected:
         header[25] = c.foreignKeys;
         server.Answer("MITEMINFO", Lb(header));
         if (version > 4) {
-            server.Answer(FillFieldFormat(str::ExprClassType, Var, Var),
+            server.Answer(FillFieldFormat(dictionary::ClassTypeFields<TCacheClassHeader>().Format, Var, Var),
                           Lb({classType, "cache", "VARCHAR", "VARCHAR", "", "", 0}));
             std::vector<TListValue> extended(13, std::string());
             extended[8] = c.projections;
             extended[9] = c.udlTexts;
-            server.Answer(FillFieldFormat(str::ExprHeaderExtended, Var, Var), Lb(extended));
+            server.Answer(FillFieldFormat(dictionary::HeaderExtended<TCacheClassHeader>().Format, Var, Var),
+                          Lb(extended));
         }
         server.Answer("CacheConnectClosing", "1");
         server.Answer("isForm", "0");
@@ -682,6 +684,22 @@ TEST_F(Loader, AClassNameThatIsNoNameIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(server.sent.empty());
 }
 
+// A model read through a loader talks to that server from then on, and asks its version anew:
+// another server's version would pick the other dictionary's field lists.
+TEST_F(Loader, TheModelTakesTheServerItIsReadFromAndAsksItsVersion) {
+    ScriptedRequests before;
+    Script(5, {});
+    cls.Connection = &before;
+    cls.ServerVersion = 4;
+    classmodel::TClassLoader(server, cls).Load(false);
+    EXPECT_TRUE(before.sent.empty());
+    EXPECT_EQ(cls.Connection, &server);
+    EXPECT_EQ(cls.ServerVersion, 5);
+    ASSERT_FALSE(server.sent.empty());
+    EXPECT_EQ(server.sent.front(), "get $$GetVersion^%apiOBJ()");
+    EXPECT_TRUE(cls.FullyLoaded);
+}
+
 TEST_F(Loader, AClassTheServerCannotOpenRaisesAndReadsNothingMore) {
     server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
     server.Answer("CClassUseraPerson", "");
@@ -724,8 +742,9 @@ TEST_F(Loader, TheClassTypeOfTheNewerDictionarySetsOneFlag) {
         s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
         s.Answer(var, "1@x");
         s.Answer("MITEMINFO", Lb(std::vector<TListValue>(27, std::string())));
-        s.Answer(FillFieldFormat(str::ExprClassType, var, var), Lb({c.type}));
-        s.Answer(FillFieldFormat(str::ExprHeaderExtended, var, var), Lb({}));
+        s.Answer(FillFieldFormat(dictionary::ClassTypeFields<TCacheClassHeader>().Format, var, var),
+                 Lb({c.type}));
+        s.Answer(FillFieldFormat(dictionary::HeaderExtended<TCacheClassHeader>().Format, var, var), Lb({}));
         s.Answer("CacheConnectClosing", "1");
         s.Answer("isForm", "0");
         s.Answer("isWebForm", "0");
@@ -744,7 +763,8 @@ TEST_F(Loader, MethodCodeLongerThanOneReadIsReadUntilItsSize) {
     const std::string read = "MOREFTEMP.Implementation.Read(.TempStream)";
     server.Answer(read, " s a=1\r\n");
     server.Answer(read, " q a");
-    server.Answer(FillFieldFormat(str::ExprMethodExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    server.Answer(
+        FillFieldFormat(dictionary::MethodExtended<TCacheMethod>().Format, "MOREFTEMP", "MOREFTEMP"), Lb({}));
     TCacheMethod& m = cls.LoadMethod("MOREFTEMP");
     EXPECT_EQ(m.Code, (TStringList{" s a=1", " q a"}));
     EXPECT_EQ(Sent("get " + read).size(), 2u);
@@ -757,7 +777,8 @@ TEST_F(Loader, AStreamThatEndsBeforeItsSizeStopsAtTheEmptyRead) {
     const std::string read = "MOREFTEMP.Implementation.Read(.TempStream)";
     server.Answer(read, "abc");
     server.Answer(read, "");
-    server.Answer(FillFieldFormat(str::ExprMethodExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    server.Answer(
+        FillFieldFormat(dictionary::MethodExtended<TCacheMethod>().Format, "MOREFTEMP", "MOREFTEMP"), Lb({}));
     EXPECT_EQ(cls.LoadMethod("MOREFTEMP").Code, TStringList{"abc"});
     EXPECT_EQ(Sent("get " + read).size(), 2u);
 }
@@ -824,7 +845,9 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     cls.AddStorage("Old");
     Script(5, {.properties = 3, .methods = 3, .queries = 3, .storages = 1});
     server.Answer("MITEMINFO", Lb({"", 0, "", "", "", "", 0, "", "Default", "", "", 0}));
-    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    server.Answer(FillFieldFormat(dictionary::StorageExtended<TStorageDefinitionFields>().Format, "MOREFTEMP",
+                                  "MOREFTEMP"),
+                  Lb({}));
     std::vector<int> progress;
     cls.OnProgress = [&](TCacheClass&, const std::string&, int p, const std::string&) {
         progress.push_back(p);
@@ -845,7 +868,9 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     cls.FullyLoaded = true;
     Script(5, {.properties = 3, .methods = 3, .queries = 3, .storages = 1});
     server.Answer("MITEMINFO", Lb({"", 0, "", "", "", "", 0, "", "Default", "", "", 0}));
-    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    server.Answer(FillFieldFormat(dictionary::StorageExtended<TStorageDefinitionFields>().Format, "MOREFTEMP",
+                                  "MOREFTEMP"),
+                  Lb({}));
     cls.LoadFromServer(true);
     EXPECT_TRUE(cls.FullyLoaded); // a complete model stays complete
 }
@@ -868,7 +893,9 @@ TEST_F(Loader, NoMembersAndOneStorageWithoutBindingReportsOnceWithHundred) {
 TEST_F(Loader, AStorageWithoutMapsOnTheNewerDictionaryHasNoBinding) {
     Script(5, {.storages = 1});
     server.Answer("MITEMINFO", Lb({"", 0, "^D", "", "", "", 0, "", "Default", "", "", 0}));
-    server.Answer(FillFieldFormat(str::ExprStorageExtended, "MOREFTEMP", "MOREFTEMP"), Lb({}));
+    server.Answer(FillFieldFormat(dictionary::StorageExtended<TStorageDefinitionFields>().Format, "MOREFTEMP",
+                                  "MOREFTEMP"),
+                  Lb({}));
     cls.LoadFromServer(false);
     ASSERT_EQ(cls.Storages.Count(), 1);
     EXPECT_EQ(cls.Storages.GetItem(0).SQLMaps.Count(), 0);
