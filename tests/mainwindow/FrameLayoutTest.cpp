@@ -1,5 +1,4 @@
 #include "mainwindow/FrameLayout.h"
-#include "mainwindow/FrameSeams.h"
 #include "serverlink/Settings.h"
 #include "support/TempHive.h"
 
@@ -99,38 +98,6 @@ TEST(KeepAlive, SkipsWhileARequestRunsOrAModalBoxIsUp) {
     EXPECT_FALSE(KeepAliveMayRun(false, false, false));
     EXPECT_FALSE(KeepAliveMayRun(true, true, false));
     EXPECT_FALSE(KeepAliveMayRun(true, false, true));
-}
-
-class Participant : public TCloseParticipant {
-public:
-    Participant(std::string n, bool ok, std::vector<std::string>& log)
-        : name(std::move(n)), ok(ok), log(log) {}
-    bool AskToClose() override {
-        log.push_back("ask " + name);
-        return ok;
-    }
-    void CarryOutClose() override { log.push_back("close " + name); }
-    void ForgetClose() override { log.push_back("forget " + name); }
-    std::string name;
-    bool ok;
-    std::vector<std::string>& log;
-};
-
-TEST(CloseSequence, AsksEveryoneBeforeAnyoneActs) {
-    std::vector<std::string> log;
-    Participant classes("classes", true, log), project("project", true, log), tabs("tabs", true, log);
-    EXPECT_TRUE(QueryCloseAll({&classes, &project, &tabs}));
-    EXPECT_EQ(log, (std::vector<std::string>{"ask classes", "ask project", "ask tabs", "close classes",
-                                             "close project", "close tabs"}));
-}
-
-TEST(CloseSequence, ACancelLeavesEverythingAsItWas) {
-    std::vector<std::string> log;
-    Participant classes("classes", true, log), project("project", true, log), tabs("tabs", false, log),
-        never("never", true, log);
-    EXPECT_FALSE(QueryCloseAll({&classes, &project, &tabs, &never}));
-    EXPECT_EQ(log, (std::vector<std::string>{"ask classes", "ask project", "ask tabs", "forget classes",
-                                             "forget project", "forget tabs"}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/AboutForm.h"
 
-#include "mainwindow/CommandStrings.h"
+#include "mainwindow/DialogStrings.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
 

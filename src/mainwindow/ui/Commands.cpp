@@ -1,6 +1,7 @@
 #include "mainwindow/ui/Commands.h"
 
-#include "mainwindow/CommandStrings.h"
+#include "frame/CommandStrings.h"
+#include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
 #include "mainwindow/ui/ErrorGuard.h"
 #include "serverlink/Helpers.h"

@@ -3,7 +3,7 @@
 // answer their shortcuts, their enabled state, their hints in the status bar, Cut, Copy and Paste
 // for the focused control, the code editor pop-up's Close item, Exit, About and Contents.
 
-#include "mainwindow/CommandState.h"
+#include "frame/CommandState.h"
 
 #include <QObject>
 #include <QString>

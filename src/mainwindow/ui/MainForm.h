@@ -5,9 +5,9 @@
 // fill it (class tree and editor, designer, code editors, project) register as TFrameFeature and
 // keep their state in their own folders; the window calls them at the frame's fixed points.
 
-#include "mainwindow/CommandState.h"
+#include "frame/CommandState.h"
 #include "mainwindow/FrameLayout.h"
-#include "mainwindow/FrameSeams.h"
+#include "frame/FrameSeams.h"
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/NewLocaleForm.h"
 
-#include "mainwindow/CommandStrings.h"
+#include "mainwindow/DialogStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

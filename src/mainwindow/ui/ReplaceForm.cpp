@@ -1,6 +1,6 @@
 #include "mainwindow/ui/ReplaceForm.h"
 
-#include "mainwindow/CommandStrings.h"
+#include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/RadioGroup.h"
 

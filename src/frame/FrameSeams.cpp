@@ -1,4 +1,4 @@
-#include "mainwindow/FrameSeams.h"
+#include "frame/FrameSeams.h"
 
 namespace fenrik {
 

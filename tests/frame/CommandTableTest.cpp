@@ -1,4 +1,4 @@
-#include "mainwindow/CommandTable.h"
+#include "frame/CommandTable.h"
 
 #include <gtest/gtest.h>
 

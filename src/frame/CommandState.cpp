@@ -1,4 +1,4 @@
-#include "mainwindow/CommandState.h"
+#include "frame/CommandState.h"
 
 namespace fenrik {
 

@@ -2,7 +2,7 @@
 // Which commands the main window offers for what it shows: one pure function of the window's
 // state, so that a page change can never leave a command dead whose target is on screen.
 
-#include "mainwindow/CommandTable.h"
+#include "frame/CommandTable.h"
 
 #include <bitset>
 

@@ -1,6 +1,6 @@
-#include "mainwindow/CommandTable.h"
+#include "frame/CommandTable.h"
 
-#include "mainwindow/CommandStrings.h"
+#include "frame/CommandStrings.h"
 
 #include <array>
 #include <stdexcept>
