@@ -69,15 +69,15 @@ const char* SlotName(TClipboardOp op) {
 
 } // namespace
 
-TMainCommands::TMainCommands(QMainWindow& window, TCommandHandlers handlers)
-    : QObject(&window), window_(window), handlers_(std::move(handlers)) {}
+TMainCommands::TMainCommands(QMainWindow& window, TCommandWindowHooks hooks)
+    : QObject(&window), window_(window), hooks_(std::move(hooks)) {}
 
-TMainCommands* TMainCommands::Install(QMainWindow& window, TCommandHandlers handlers,
+TMainCommands* TMainCommands::Install(QMainWindow& window, TCommandWindowHooks hooks,
                                       const std::map<TCommandId, QAction*>& existing) {
-    auto* commands = new TMainCommands(window, std::move(handlers));
+    auto* commands = new TMainCommands(window, std::move(hooks));
     commands->Build(existing);
     connect(qApp, &QApplication::focusChanged, commands, [commands] {
-        if (commands->handlers_.windowState)
+        if (commands->hooks_.windowState)
             commands->UpdateCommandState();
     });
     commands->UpdateCommandState();
@@ -144,12 +144,12 @@ void TMainCommands::AddFollower(TCommandId id, QAction* action) {
 }
 
 void TMainCommands::ShowHint(QAction* action) {
-    if (!action || !handlers_.showStatusHint)
+    if (!action || !hooks_.showStatusHint)
         return;
     const QVariant hint = action->property(kHintProperty);
     if (!hint.isValid())
         return;
-    handlers_.showStatusHint(QString::fromStdString(LongHint(hint.toString().toStdString())));
+    hooks_.showStatusHint(QString::fromStdString(LongHint(hint.toString().toStdString())));
 }
 
 bool TMainCommands::Available(TCommandId id) const {
@@ -162,8 +162,14 @@ bool TMainCommands::Available(TCommandId id) const {
     case TCommandId::Contents:
         return true;
     default:
-        return handlers_.run.count(id) != 0 && handlers_.run.at(id) != nullptr;
+        return HasHandler(id);
     }
+}
+
+void TMainCommands::HandlersChanged() {
+    // Registrations made while the actions are being built are applied once they stand.
+    if (actions_.back())
+        UpdateCommandState();
 }
 
 void TMainCommands::Trigger(TCommandId id) {
@@ -171,8 +177,8 @@ void TMainCommands::Trigger(TCommandId id) {
     if (!state_.Enabled(id) || !Available(id))
         return;
     RunGuarded([&] {
-        if (auto it = handlers_.run.find(id); it != handlers_.run.end() && it->second)
-            return it->second();
+        if (RunHandler(id))
+            return;
         switch (id) {
         case TCommandId::Cut:
             return Clipboard(TClipboardOp::Cut);
@@ -193,8 +199,8 @@ void TMainCommands::Trigger(TCommandId id) {
 }
 
 void TMainCommands::UpdateCommandState() {
-    TCommandWindowState state = handlers_.windowState ? handlers_.windowState() : TCommandWindowState{};
-    state.focus = FocusKindOf(QApplication::focusWidget(), handlers_.isClassTree);
+    TCommandWindowState state = hooks_.windowState ? hooks_.windowState() : TCommandWindowState{};
+    state.focus = FocusKindOf(QApplication::focusWidget(), hooks_.isClassTree);
     Apply(fenrik::UpdateCommandState(state));
 }
 
@@ -232,18 +238,15 @@ TFocusKind TMainCommands::FocusKindOf(const QWidget* w,
 }
 
 void TMainCommands::Clipboard(TClipboardOp op) {
-    const TEditorPage page = handlers_.windowState ? handlers_.windowState().editorPage : TEditorPage::None;
+    const TEditorPage page = hooks_.windowState ? hooks_.windowState().editorPage : TEditorPage::None;
     QWidget* w = QApplication::focusWidget();
-    switch (RouteClipboard(page, FocusKindOf(w, handlers_.isClassTree), op)) {
+    const TClipboardRoute route = RouteClipboard(page, FocusKindOf(w, hooks_.isClassTree), op);
+    switch (route) {
     case TClipboardRoute::None:
         return;
     case TClipboardRoute::Designer:
-        if (handlers_.designerClipboard)
-            handlers_.designerClipboard(op);
-        return;
     case TClipboardRoute::ClassTree:
-        if (handlers_.classTreeClipboard)
-            handlers_.classTreeClipboard(op);
+        RunClipboardHandler(route, op);
         return;
     case TClipboardRoute::Selection:
         if (QLineEdit* edit = EditOf(w))

@@ -3,7 +3,7 @@
 // answer their shortcuts, their enabled state, their hints in the status bar, Cut, Copy and Paste
 // for the focused control, the code editor pop-up's Close item, Exit, About and Contents.
 
-#include "frame/CommandState.h"
+#include "frame/CommandRegistry.h"
 
 #include <QObject>
 #include <QString>
@@ -18,30 +18,27 @@ class QWidget;
 
 namespace fenrik {
 
-struct TCommandHandlers {
-    // What a command does. A command without a handler stays disabled, except the ones the
-    // commands carry out themselves: Cut, Copy, Paste, Exit, About and Contents.
-    std::map<TCommandId, std::function<void()>> run;
+// What the commands read of the window.
+struct TCommandWindowHooks {
     // The window's state; read on every UpdateCommandState and whenever the focus moves.
     std::function<TCommandWindowState()> windowState;
-    // Cut, copy or paste of the selected design components (the Design page).
-    std::function<void(TClipboardOp)> designerClipboard;
-    // Cut, copy or paste of class members through the program's clipboard format.
-    std::function<void(TClipboardOp)> classTreeClipboard;
     // Tells the class tree from other tree views.
     std::function<bool(const QWidget*)> isClassTree;
     // Shows the long part of a hint in status panel 0.
     std::function<void(const QString&)> showStatusHint;
 };
 
-class TMainCommands : public QObject {
+// Features register what the commands do through TCommandRegistry, at any time. A command without
+// a handler stays disabled, except the ones the commands carry out themselves: Cut, Copy, Paste,
+// Exit, About and Contents.
+class TMainCommands : public QObject, public TCommandRegistry {
     Q_OBJECT
 public:
     // Builds every command on the window. Actions the window made already (its File items and
     // toolbar buttons) are taken over by id: they keep their place, icon and tool tip and get
     // the command's shortcut, hint and handler; their earlier triggered connections are dropped.
     // The window owns the result.
-    static TMainCommands* Install(QMainWindow& window, TCommandHandlers handlers,
+    static TMainCommands* Install(QMainWindow& window, TCommandWindowHooks hooks,
                                   const std::map<TCommandId, QAction*>& existing = {});
 
     QAction* Action(TCommandId id) const { return actions_.at(static_cast<std::size_t>(id)); }
@@ -49,7 +46,7 @@ public:
     // Extra actions that follow a command's enabled state and run it (the toolbar's Compile).
     void AddFollower(TCommandId id, QAction* action);
 
-    // Recomputes the enabled state from handlers.windowState and applies it.
+    // Recomputes the enabled state from hooks.windowState and applies it.
     void UpdateCommandState();
     void Apply(const TCommandState& state);
     const TCommandState& State() const { return state_; }
@@ -66,15 +63,18 @@ public:
     void miAboutClick();
     void miContentsClick();
 
+protected:
+    void HandlersChanged() override;
+
 private:
-    TMainCommands(QMainWindow& window, TCommandHandlers handlers);
+    TMainCommands(QMainWindow& window, TCommandWindowHooks hooks);
     void Build(const std::map<TCommandId, QAction*>& existing);
     void Trigger(TCommandId id);
     bool Available(TCommandId id) const;
     void ShowHint(QAction* action);
 
     QMainWindow& window_;
-    TCommandHandlers handlers_;
+    TCommandWindowHooks hooks_;
     std::array<QAction*, kCommandCount> actions_{};
     std::multimap<TCommandId, QAction*> followers_;
     QMenu* fileMenu_ = nullptr;

@@ -427,10 +427,10 @@ void TMainForm::CreateMenu() {
 void TMainForm::CreateCommands() {
     // A command whose feature is not in yet has no handler and stays disabled.
     // Exit, About, Contents and the clipboard commands are carried out by the commands themselves.
-    TCommandHandlers handlers;
-    handlers.windowState = [this] { return CommandWindowState(); };
-    handlers.showStatusHint = [this](const QString& hint) { SetStatusText(hint); };
-    commands_ = TMainCommands::Install(*this, std::move(handlers),
+    TCommandWindowHooks hooks;
+    hooks.windowState = [this] { return CommandWindowState(); };
+    hooks.showStatusHint = [this](const QString& hint) { SetStatusText(hint); };
+    commands_ = TMainCommands::Install(*this, std::move(hooks),
                                        {{TCommandId::NewClassForm, miNewClassForm},
                                         {TCommandId::CompileDialog, miCompileClasses},
                                         {TCommandId::RunForm, miRun},

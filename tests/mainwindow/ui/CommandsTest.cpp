@@ -32,14 +32,21 @@ protected:
         state = {TLeftPage::Classes, TEditorPage::MethodCode, false, true, false, TFocusKind::None};
     }
 
-    TCommandHandlers Handlers() {
-        TCommandHandlers h;
+    TCommandWindowHooks Hooks() {
+        TCommandWindowHooks h;
         h.windowState = [this] { return state; };
-        h.run[TCommandId::Find] = [this] { ++finds; };
-        h.run[TCommandId::Save] = [this] { ++saves; };
-        h.designerClipboard = [this](TClipboardOp op) { designerOps.push_back(op); };
         h.showStatusHint = [this](const QString& text) { statusHint = text; };
         return h;
+    }
+
+    // The commands on the window, with Find, Save and the designer's clipboard registered.
+    TMainCommands* Install(const std::map<TCommandId, QAction*>& existing = {}) {
+        TMainCommands* commands = TMainCommands::Install(window, Hooks(), existing);
+        commands->SetHandler(TCommandId::Find, [this] { ++finds; });
+        commands->SetHandler(TCommandId::Save, [this] { ++saves; });
+        commands->SetClipboardHandler(TClipboardRoute::Designer,
+                                      [this](TClipboardOp op) { designerOps.push_back(op); });
+        return commands;
     }
 
     void ShowActive() {
@@ -59,7 +66,7 @@ protected:
 };
 
 TEST_F(CommandsTest, HiddenCommandAnswersItsShortcutOnlyWhileEnabled) {
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     ShowActive();
     QAction* find = commands->Action(TCommandId::Find);
     for (QAction* a : window.menuBar()->actions())
@@ -85,10 +92,9 @@ TEST_F(CommandsTest, HiddenCommandAnswersItsShortcutOnlyWhileEnabled) {
 TEST_F(CommandsTest, ReplaceAnswersCtrlRAndIncrementalSearchStaysDead) {
     int replaces = 0;
     int incremental = 0;
-    TCommandHandlers h = Handlers();
-    h.run[TCommandId::Replace] = [&] { ++replaces; };
-    h.run[TCommandId::IncrementalSearch] = [&] { ++incremental; };
-    TMainCommands::Install(window, h);
+    TMainCommands* commands = Install();
+    commands->SetHandler(TCommandId::Replace, [&] { ++replaces; });
+    commands->SetHandler(TCommandId::IncrementalSearch, [&] { ++incremental; });
     ShowActive();
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
@@ -97,17 +103,51 @@ TEST_F(CommandsTest, ReplaceAnswersCtrlRAndIncrementalSearchStaysDead) {
 }
 
 TEST_F(CommandsTest, CommandWithoutHandlerStaysDisabled) {
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     EXPECT_TRUE(commands->Action(TCommandId::Find)->isEnabled());
     EXPECT_FALSE(commands->Action(TCommandId::Replace)->isEnabled()); // enabled by state, nothing to run
     EXPECT_FALSE(commands->Action(TCommandId::IncrementalSearch)->isEnabled());
     EXPECT_TRUE(commands->Action(TCommandId::Copy)->isEnabled());
 }
 
+TEST_F(CommandsTest, HandlersRegisteredLaterFollowTheCentralRule) {
+    TMainCommands* commands = TMainCommands::Install(window, Hooks());
+    const TCommandWindowState states[] = {
+        {TLeftPage::Classes, TEditorPage::MethodCode, false, true, false, TFocusKind::None},
+        {TLeftPage::Routines, TEditorPage::RoutinesView, false, false, true, TFocusKind::None},
+        {TLeftPage::ObjectInspector, TEditorPage::Design, true, true, false, TFocusKind::None},
+        {TLeftPage::Project, TEditorPage::ProjectOptions, false, false, false, TFocusKind::None},
+    };
+    std::vector<TCommandId> ran;
+    for (int i = 0; i < kCommandCount; ++i) {
+        const auto id = static_cast<TCommandId>(i);
+        commands->SetHandler(id, [&ran, id] { ran.push_back(id); });
+    }
+    for (const TCommandWindowState& s : states) {
+        state = s;
+        commands->UpdateCommandState();
+        const TCommandState rule = UpdateCommandState(s);
+        for (int i = 0; i < kCommandCount; ++i) {
+            const auto id = static_cast<TCommandId>(i);
+            EXPECT_EQ(commands->Action(id)->isEnabled(), rule.Enabled(id)) << CommandInfo(id).name;
+        }
+    }
+    // A registered handler takes the place of what the commands would do themselves.
+    state = states[0];
+    commands->UpdateCommandState();
+    commands->Action(TCommandId::Exit)->trigger();
+    EXPECT_EQ(ran, std::vector<TCommandId>{TCommandId::Exit});
+    EXPECT_TRUE(commands->Action(TCommandId::Find)->isEnabled());
+    commands->RemoveHandler(TCommandId::Find);
+    EXPECT_FALSE(commands->Action(TCommandId::Find)->isEnabled()); // at once, without a state change
+    commands->Action(TCommandId::Find)->trigger();
+    EXPECT_EQ(ran.size(), 1u);
+}
+
 TEST_F(CommandsTest, CtrlCInAnEditBoxCopiesItsSelection) {
     state.leftPage = TLeftPage::Globals; // the edit box itself makes Copy available
     state.editorPage = TEditorPage::GlobalView;
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     ShowActive();
     edit->setText(QStringLiteral("Hello World"));
     edit->setFocus();
@@ -126,7 +166,7 @@ TEST_F(CommandsTest, CtrlCInAnEditBoxCopiesItsSelection) {
 TEST_F(CommandsTest, CutInACodeEditorTakesItsSelection) {
     auto* code = new TSynEdit;
     window.centralWidget()->layout()->addWidget(code);
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     ShowActive();
     code->setText(QStringLiteral("set x=1"));
     code->setFocus();
@@ -138,7 +178,7 @@ TEST_F(CommandsTest, CutInACodeEditorTakesItsSelection) {
 }
 
 TEST_F(CommandsTest, CopyOnAListPutsAllItemsOnTheClipboard) {
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     ShowActive();
     list->addItems({QStringLiteral("one"), QStringLiteral("two")});
     list->setFocus();
@@ -152,7 +192,7 @@ TEST_F(CommandsTest, CopyOnAListPutsAllItemsOnTheClipboard) {
 
 TEST_F(CommandsTest, OnTheDesignPageClipboardGoesToTheDesigner) {
     state.editorPage = TEditorPage::Design;
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     ShowActive();
     edit->setText(QStringLiteral("keep"));
     edit->setFocus();
@@ -164,7 +204,7 @@ TEST_F(CommandsTest, OnTheDesignPageClipboardGoesToTheDesigner) {
 }
 
 TEST_F(CommandsTest, HoveringAnItemShowsTheLongHint) {
-    TMainCommands* commands = TMainCommands::Install(window, Handlers());
+    TMainCommands* commands = Install();
     commands->Action(TCommandId::Exit)->hover();
     EXPECT_EQ(statusHint, QStringLiteral("Closes application."));
     commands->Action(TCommandId::Replace)->hover();
@@ -180,7 +220,7 @@ TEST_F(CommandsTest, FileMenuAndTakenOverActions) {
     int oldHandler = 0;
     QObject::connect(save, &QAction::triggered, [&] { ++oldHandler; });
     file->addSeparator();
-    TMainCommands* commands = TMainCommands::Install(window, Handlers(), {{TCommandId::Save, save}});
+    TMainCommands* commands = Install({{TCommandId::Save, save}});
     EXPECT_EQ(commands->FileMenu(), file);
     EXPECT_EQ(commands->Action(TCommandId::Save), save);
     EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+F2")));
