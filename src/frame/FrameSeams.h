@@ -1,7 +1,9 @@
 #pragma once
 // Where the main window frame meets the features that fill it (class tree and editor, designer,
-// routine and CSP editors, project). Each feature registers itself with the window; the frame
-// calls it at the points below and knows nothing else about it.
+// routine and CSP editors, project, output window). The window owns one object per feature and
+// calls it at the points below; the feature calls the window through its host (FeatureHost.h).
+
+#include "frame/CommandState.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +49,11 @@ public:
     virtual bool SelectedClassNode(std::string& /*className*/, std::string& /*member*/) const {
         return false;
     }
+    // The fields of the commands' window state that the feature knows; the frame fills the rest
+    // (the pages shown) first.
+    virtual void FillCommandWindowState(TCommandWindowState& /*state*/) const {}
+    // The class being edited changed (the host's CurrentClassName).
+    virtual void CurrentClassChanged() {}
 };
 
 } // namespace fenrik

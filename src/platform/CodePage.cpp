@@ -55,4 +55,8 @@ std::string FromQString(const QString& text) {
     return out;
 }
 
+QString UiText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace fenrik

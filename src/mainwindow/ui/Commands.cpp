@@ -258,10 +258,7 @@ void TMainCommands::Clipboard(TClipboardOp op) {
         break; // a code editor has the same slots
     case TClipboardRoute::AllItems:
         if (auto* list = qobject_cast<QListWidget*>(w)) {
-            QString text;
-            for (int i = 0; i < list->count(); ++i)
-                text += list->item(i)->text() + QStringLiteral("\r\n");
-            QApplication::clipboard()->setText(text);
+            ListBoxToClipboard(list);
         } else if (auto* view = qobject_cast<QTreeWidget*>(w)) {
             ListViewToClipboard(view);
         }

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/ErrorGuard.h"
 #include "mainwindow/ui/FilterControl.h"
 #include "mainwindow/ui/LookUpComboBox.h"
+#include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
 #include "platform/UserDialogs.h"
@@ -16,13 +17,11 @@
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -33,12 +32,10 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -95,23 +92,25 @@ TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
-    // Focus moves while the window's parts go away; the commands must not look at them then.
-    delete commands_;
-    commands_ = nullptr;
     ConnectTimer->stop();
     if (DM && DM->OutputSink() == this)
         DM->SetOutputSink(nullptr);
+    // Features go first, the last made first, while the window they may still call stands; the
+    // window no longer lists them meanwhile.
+    output_ = nullptr;
+    std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
+    features_.clear();
+    while (!features.empty())
+        features.pop_back();
+    // Focus moves while the window's parts go away; the commands must not look at them then.
+    delete commands_;
+    commands_ = nullptr;
     RunGuarded([this] { SaveToolbarPositions(); });
 }
 
-TDM& TMainForm::Module() const {
-    if (!DM)
-        throw ETarvelUserError(text::kReconnectNotActive);
-    return *DM;
-}
-
-void TMainForm::RegisterFeature(TFrameFeature* feature) {
-    features_.push_back(feature);
+void TMainForm::AddFrameFeature(std::unique_ptr<TFrameFeature> feature) {
+    features_.push_back(std::move(feature));
+    CommandsChanged();
 }
 
 // ---- building ----------------------------------------------------------------------------------
@@ -119,7 +118,14 @@ void TMainForm::RegisterFeature(TFrameFeature* feature) {
 void TMainForm::CreateRuntimeParts() {
     CreateLeftPages();
     CreateEditorPages();
-    CreateOutputWindow();
+    CreateStatusBar();
+    CreateToolbars();
+    CreateMenu();
+    // The commands stand before any feature, so a feature may register its handlers when made.
+    CreateCommands();
+    CreateLookupCombos();
+    CreateFilterPanels();
+    output_ = &AddFeature(std::make_unique<TOutputWindow>(*this));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);
@@ -129,18 +135,11 @@ void TMainForm::CreateRuntimeParts() {
     HSplitter = new QSplitter(Qt::Vertical, this);
     HSplitter->setHandleWidth(3);
     HSplitter->addWidget(upperSplitter_);
-    HSplitter->addWidget(BottomDockPanel);
+    HSplitter->addWidget(output_);
     HSplitter->setStretchFactor(0, 1);
     HSplitter->setCollapsible(0, false);
     connect(HSplitter, &QSplitter::splitterMoved, this, [this] { BottomDockPanel1Resize(); });
     setCentralWidget(HSplitter);
-
-    CreateStatusBar();
-    CreateToolbars();
-    CreateMenu();
-    CreateCommands();
-    CreateLookupCombos();
-    CreateFilterPanels();
 
     ConnectTimer = new QTimer(this);
     ConnectTimer->setInterval(text::kKeepAliveIntervalMs);
@@ -152,7 +151,7 @@ void TMainForm::CreateRuntimeParts() {
         if (state != Qt::ApplicationActive || !shown_)
             return;
         RunGuarded([this] {
-            for (TFrameFeature* feature : features_)
+            for (const auto& feature : features_)
                 feature->ApplicationActivated();
         });
     });
@@ -238,61 +237,6 @@ void TMainForm::CreateEditorPages() {
     FStorageGrid->verticalHeader()->setDefaultSectionSize(16);
     FStorageGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FStorageGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-void TMainForm::CreateOutputWindow() {
-    BottomDockPanel = new QWidget;
-    auto* layout = new QVBoxLayout(BottomDockPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pcOutput = new QTabWidget(BottomDockPanel);
-    pcOutput->setTabPosition(QTabWidget::South);
-    layout->addWidget(pcOutput);
-
-    QWidget* tsMessages = AddPage(pcOutput, text::kMessagesPage);
-    auto* messagesLayout = new QVBoxLayout(tsMessages);
-    messagesLayout->setContentsMargins(0, 0, 0, 0);
-    MessagesLBNew = new QTextEdit(tsMessages);
-    MessagesLBNew->setReadOnly(true);
-    MessagesLBNew->setLineWrapMode(QTextEdit::NoWrap);
-    messagesLayout->addWidget(MessagesLBNew);
-    MessagesLB = new QListWidget(tsMessages);
-    MessagesLB->hide();
-    messagesLayout->addWidget(MessagesLB);
-
-    QWidget* tsImport = AddPage(pcOutput, text::kImportPage);
-    ImportLB = new QListWidget(tsImport);
-    (new QVBoxLayout(tsImport))->addWidget(ImportLB);
-    tsImport->layout()->setContentsMargins(0, 0, 0, 0);
-
-    QWidget* tsEventLog = AddPage(pcOutput, text::kEventLogPage);
-    lstMessages = new QTreeWidget(tsEventLog);
-    lstMessages->setRootIsDecorated(false);
-    lstMessages->setColumnCount(3);
-    lstMessages->setHeaderLabels(
-        {Q(text::kTimeColumn), Q(text::kApplicationColumn), Q(text::kMessageColumn)});
-    lstMessages->setColumnWidth(0, 70);
-    lstMessages->setColumnWidth(1, 100);
-    lstMessages->setColumnWidth(2, 200);
-    lstMessages->header()->setSectionsClickable(false);
-    (new QVBoxLayout(tsEventLog))->addWidget(lstMessages);
-    tsEventLog->layout()->setContentsMargins(0, 0, 0, 0);
-
-    pmMessages = new QMenu(this);
-    CopytoClipboard1 = pmMessages->addAction(Q(text::kCopyAllText));
-    CopyLinetoClipboard1 = pmMessages->addAction(Q(text::kCopyLine));
-    pmiClearMessages = pmMessages->addAction(Q(text::kClearMessages));
-    miViewSource = pmMessages->addAction(Q(text::kViewSource));
-    miViewSource->setVisible(false);
-    connect(CopytoClipboard1, &QAction::triggered, this, &TMainForm::CopytoClipboard1Click);
-    connect(CopyLinetoClipboard1, &QAction::triggered, this, &TMainForm::CopyLinetoClipboard1Click);
-    connect(pmiClearMessages, &QAction::triggered, this, &TMainForm::pmiClearMessagesClick);
-    for (QWidget* list : std::initializer_list<QWidget*>{MessagesLBNew, MessagesLB, ImportLB, lstMessages}) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
-            pmMessagesPopupComponent = list;
-            pmMessages->popup(list->mapToGlobal(at));
-        });
-    }
 }
 
 void TMainForm::CreateStatusBar() {
@@ -445,51 +389,123 @@ void TMainForm::CreateCommands() {
     commands_->UpdateCommandState();
 }
 
+QWidget* TMainForm::LeftPage(TLeftPage page) const {
+    switch (page) {
+    case TLeftPage::Classes:
+        return tsClasses;
+    case TLeftPage::ObjectInspector:
+        return tsOI;
+    case TLeftPage::Globals:
+        return tsGlobals;
+    case TLeftPage::Routines:
+        return tsRoutinesList;
+    case TLeftPage::Project:
+        return tsProject;
+    case TLeftPage::CSP:
+        return tsCSPs;
+    }
+    return nullptr;
+}
+
+QWidget* TMainForm::EditorPage(TEditorPage page) const {
+    switch (page) {
+    case TEditorPage::None:
+        return nullptr;
+    case TEditorPage::ClassPage:
+        return tsClass;
+    case TEditorPage::MethodCode:
+        return tsMethodCode;
+    case TEditorPage::QueryText:
+        return QTextSheet;
+    case TEditorPage::DFMCode:
+        return DFMSheet;
+    case TEditorPage::Storage:
+        return shStorage;
+    case TEditorPage::Design:
+        return tsDesign;
+    case TEditorPage::ProjectOptions:
+        return tsProjOptions;
+    case TEditorPage::GlobalView:
+        return tsGlobalView;
+    case TEditorPage::RoutinesView:
+        return tsRoutinesView;
+    case TEditorPage::CSPsView:
+        return tsCSPsView;
+    }
+    return nullptr;
+}
+
 TCommandWindowState TMainForm::CommandWindowState() const {
     TCommandWindowState state;
     const QWidget* left = pcClasses->currentWidget();
-    if (left == tsOI)
-        state.leftPage = TLeftPage::ObjectInspector;
-    else if (left == tsGlobals)
-        state.leftPage = TLeftPage::Globals;
-    else if (left == tsRoutinesList)
-        state.leftPage = TLeftPage::Routines;
-    else if (left == tsProject)
-        state.leftPage = TLeftPage::Project;
-    else if (left == tsCSPs)
-        state.leftPage = TLeftPage::CSP;
-    else
-        state.leftPage = TLeftPage::Classes;
+    for (TLeftPage page : {TLeftPage::ObjectInspector, TLeftPage::Globals, TLeftPage::Routines,
+                           TLeftPage::Project, TLeftPage::CSP})
+        if (left == LeftPage(page))
+            state.leftPage = page;
 
-    const QWidget* page = PC->currentWidget();
-    if (page == tsMethodCode)
-        state.editorPage = TEditorPage::MethodCode;
-    else if (page == QTextSheet)
-        state.editorPage = TEditorPage::QueryText;
-    else if (page == DFMSheet)
-        state.editorPage = TEditorPage::DFMCode;
-    else if (page == shStorage)
-        state.editorPage = TEditorPage::Storage;
-    else if (page == tsDesign)
-        state.editorPage = TEditorPage::Design;
-    else if (page == tsProjOptions)
-        state.editorPage = TEditorPage::ProjectOptions;
-    else if (page == tsGlobalView)
-        state.editorPage = TEditorPage::GlobalView;
-    else if (page == tsRoutinesView)
-        state.editorPage = TEditorPage::RoutinesView;
-    else if (page == tsCSPsView)
-        state.editorPage = TEditorPage::CSPsView;
-    else if (page)
+    // The class's other pages (properties, methods, parameters, queries) count as its "Basic" page.
+    const QWidget* shown = PC->currentWidget();
+    if (shown)
         state.editorPage = TEditorPage::ClassPage;
+    for (TEditorPage page : {TEditorPage::MethodCode, TEditorPage::QueryText, TEditorPage::DFMCode,
+                             TEditorPage::Storage, TEditorPage::Design, TEditorPage::ProjectOptions,
+                             TEditorPage::GlobalView, TEditorPage::RoutinesView, TEditorPage::CSPsView})
+        if (shown == EditorPage(page))
+            state.editorPage = page;
     state.designTabVisible = PC->isTabVisible(PC->indexOf(tsDesign));
     std::string className, member;
-    for (TFrameFeature* feature : features_)
+    for (const auto& feature : features_)
         if (feature->SelectedClassNode(className, member))
             state.classCurrent = true;
     state.documentTabOpen = (state.editorPage == TEditorPage::RoutinesView && RoutinesControl->count() > 0) ||
                             (state.editorPage == TEditorPage::CSPsView && CSPControls->count() > 0);
+    for (const auto& feature : features_)
+        feature->FillCommandWindowState(state);
     return state;
+}
+
+// ---- what every feature may ask of the window ---------------------------------------------------
+
+void TMainForm::ShowLeftPage(TLeftPage page) {
+    QWidget* widget = LeftPage(page);
+    pcClasses->setTabVisible(pcClasses->indexOf(widget), true);
+    pcClasses->setCurrentWidget(widget);
+}
+
+void TMainForm::ShowEditorPage(TEditorPage page) {
+    QWidget* widget = EditorPage(page);
+    if (!widget)
+        return;
+    PC->setTabVisible(PC->indexOf(widget), true);
+    PC->setCurrentWidget(widget);
+}
+
+TCommandRegistry& TMainForm::CommandRegistry() {
+    return *commands_;
+}
+
+void TMainForm::CommandsChanged() {
+    if (commands_)
+        commands_->UpdateCommandState();
+}
+
+TDM& TMainForm::DataModule() const {
+    if (!DM)
+        throw ETarvelUserError(text::kReconnectNotActive);
+    return *DM;
+}
+
+TUserDialogs& TMainForm::Dialogs() const {
+    return UserDialogs();
+}
+
+void TMainForm::SetCurrentClassName(const std::string& className) {
+    if (className == FCurrentClassName)
+        return;
+    FCurrentClassName = className;
+    for (const auto& feature : features_)
+        feature->CurrentClassChanged();
+    CommandsChanged();
 }
 
 void TMainForm::CreateLookupCombos() {
@@ -520,7 +536,7 @@ void TMainForm::CreateFilterPanels() {
 // ---- creating, showing, closing ----------------------------------------------------------------
 
 void TMainForm::FormCreate() {
-    Module().SetOutputSink(this);
+    DataModule().SetOutputSink(this);
     LoadToolbarPositions();
     tlbPallete->setVisible(false);
     FOutput.OutputHeight = 0;
@@ -538,7 +554,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    TVRegistry& settings = Module().VR;
+    TVRegistry& settings = DataModule().VR;
     pcClasses->setTabVisible(pcClasses->indexOf(tsProject), false);
     FServerVersion = 0;
     SetApplicationTitle(GetWindowTitle());
@@ -556,7 +572,7 @@ void TMainForm::FormShow() {
     FOutput.StatusBarHeight = statusBar()->sizeHint().height();
     ShowOutputWindow(true);
 
-    for (TFrameFeature* feature : features_)
+    for (const auto& feature : features_)
         feature->FrameShown();
 
     FClassFilter->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
@@ -565,7 +581,6 @@ void TMainForm::FormShow() {
     RestorePlacement();
     miNavigationToolbar->setChecked(settings.GetValue(text::kNavigationVisibleValue).AsBool());
 
-    pcOutput->setTabPosition(QTabWidget::South);
     SetRoutineTabsStyle();
     SetCSPTabsStyle();
     UpdateLayout();
@@ -595,7 +610,7 @@ bool TMainForm::FormClose() {
         return false;
     if (windowState() == Qt::WindowNoState)
         RememberNormalPlacement();
-    TVRegistry& settings = Module().VR;
+    TVRegistry& settings = DataModule().VR;
     int state = static_cast<int>(TWindowState::wsNormal);
     if (windowState() & Qt::WindowMinimized)
         state = static_cast<int>(TWindowState::wsMinimized);
@@ -607,14 +622,14 @@ bool TMainForm::FormClose() {
     settings.SetValue(text::kGlobalFilterValue, FGlobalFilter->Filter());
     settings.SetValue(text::kGlobalFilterActiveValue, FGlobalFilter->Active());
     settings.SetValue(text::kNavigationVisibleValue, miNavigationToolbar->isChecked());
-    for (TFrameFeature* feature : features_)
+    for (const auto& feature : features_)
         feature->WriteSettings();
     return true;
 }
 
 std::vector<TCloseParticipant*> TMainForm::CloseParticipants() const {
     std::vector<TCloseParticipant*> list;
-    for (TFrameFeature* feature : features_)
+    for (const auto& feature : features_)
         if (TCloseParticipant* p = feature->CloseParticipant())
             list.push_back(p);
     return list;
@@ -623,7 +638,7 @@ std::vector<TCloseParticipant*> TMainForm::CloseParticipants() const {
 // ---- placement and layout ----------------------------------------------------------------------
 
 void TMainForm::RestorePlacement() {
-    const TWindowPlacement p = ReadPlacement(Module().VR);
+    const TWindowPlacement p = ReadPlacement(DataModule().VR);
     setWindowState(Qt::WindowNoState);
     move(p.Left, p.Top);
     resize(p.Width, p.Height);
@@ -693,7 +708,7 @@ void TMainForm::BottomDockPanel1Resize() {
 }
 
 void TMainForm::PCChange() {
-    SetStatusPanelText(6, QString());
+    SetStatusPanelText(6, std::string());
     UpdateLayout();
 }
 
@@ -715,7 +730,7 @@ void TMainForm::UpdateLayout() {
 void TMainForm::FillFilterPresets() {
     if (ClassFilterPresetsApply(ServerMajorVersion())) {
         std::vector<std::string> names;
-        for (TFrameFeature* feature : features_) {
+        for (const auto& feature : features_) {
             std::vector<std::string> more = feature->LoadedClassNames();
             names.insert(names.end(), more.begin(), more.end());
         }
@@ -768,8 +783,8 @@ void TMainForm::miOutputWindowClick() {
 void TMainForm::miMainToolbarClick() {
     RunGuarded([this] {
         tlbMain->setVisible(miMainToolbar->isChecked());
-        Module().VR.SetValue(text::kMainToolbarValue, miMainToolbar->isChecked() ? 1 : 0,
-                             std::string(text::kToolbarsKey));
+        DataModule().VR.SetValue(text::kMainToolbarValue, miMainToolbar->isChecked() ? 1 : 0,
+                                 std::string(text::kToolbarsKey));
     });
 }
 
@@ -777,75 +792,9 @@ void TMainForm::miComponentPaletteToolbarClick() {
     RunGuarded([this] {
         if (PC->currentWidget() == tsDesign)
             tlbPallete->setVisible(miComponentPaletteToolbar->isChecked());
-        Module().VR.SetValue(text::kPaletteValue, miComponentPaletteToolbar->isChecked() ? 1 : 0,
-                             std::string(text::kToolbarsKey));
+        DataModule().VR.SetValue(text::kPaletteValue, miComponentPaletteToolbar->isChecked() ? 1 : 0,
+                                 std::string(text::kToolbarsKey));
     });
-}
-
-// ---- output window -----------------------------------------------------------------------------
-
-void TMainForm::AppendMessageText(const std::string& value) {
-    const QString text = ToQString(value);
-    QTextCursor cursor = MessagesLBNew->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
-    MessagesLBNew->setTextCursor(cursor);
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (lines.endsWith(QLatin1Char('\n')))
-        lines.chop(1);
-    MessagesLB->addItems(lines.split(QLatin1Char('\n')));
-    MessagesLB->setCurrentRow(MessagesLB->count() - 1);
-}
-
-void TMainForm::AddEventLogRow(const std::string& time, const std::string& application,
-                               const std::string& message) {
-    ShowOutputWindow(true);
-    pcOutput->setCurrentIndex(2);
-    new QTreeWidgetItem(lstMessages, {ToQString(time), ToQString(application), ToQString(message)});
-}
-
-void TMainForm::CopytoClipboard1Click() {
-    QWidget* source = pmMessagesPopupComponent;
-    if (auto* list = qobject_cast<QListWidget*>(source)) {
-        QString text;
-        for (int i = 0; i < list->count(); ++i)
-            text += list->item(i)->text() + QStringLiteral("\r\n");
-        QApplication::clipboard()->setText(text);
-    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
-        ListViewToClipboard(view);
-    } else if (source == MessagesLBNew) {
-        // The visible pane of "Messages" copies its text like the list behind it.
-        QApplication::clipboard()->setText(MessagesLBNew->toPlainText());
-    }
-}
-
-void TMainForm::CopyLinetoClipboard1Click() {
-    QWidget* source = pmMessagesPopupComponent;
-    if (auto* list = qobject_cast<QListWidget*>(source)) {
-        if (QListWidgetItem* item = list->currentItem(); item && item->isSelected())
-            QApplication::clipboard()->setText(item->text());
-    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
-        if (QTreeWidgetItem* item = view->currentItem(); item && item->isSelected())
-            QApplication::clipboard()->setText(item->text(0));
-    } else if (source == MessagesLBNew) {
-        const QTextCursor cursor = MessagesLBNew->textCursor();
-        if (!MessagesLBNew->document()->isEmpty())
-            QApplication::clipboard()->setText(cursor.block().text());
-    }
-}
-
-void TMainForm::pmiClearMessagesClick() {
-    QWidget* source = pmMessagesPopupComponent;
-    if (auto* list = qobject_cast<QListWidget*>(source)) {
-        list->clear();
-    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
-        view->clear();
-    } else if (source == MessagesLBNew) {
-        // Both panes of "Messages" hold the same text.
-        MessagesLBNew->clear();
-        MessagesLB->clear();
-    }
 }
 
 // ---- status bar --------------------------------------------------------------------------------
@@ -867,9 +816,9 @@ QString TMainForm::StatusText() const {
     return static_cast<QLabel*>(statusPanels_[0])->text();
 }
 
-void TMainForm::SetStatusPanelText(int index, const QString& text) {
+void TMainForm::SetStatusPanelText(int index, const std::string& text) {
     if (auto* label = qobject_cast<QLabel*>(statusPanels_.at(index)))
-        label->setText(text);
+        label->setText(ToQString(text));
 }
 
 void TMainForm::ShowProgress() {
@@ -899,7 +848,7 @@ std::string TMainForm::GetWindowTitle() const {
 
 void TMainForm::ReadServerVersion() {
     try {
-        serverMajor_ = Module().CC.GetServerVersion();
+        serverMajor_ = DataModule().CC.GetServerVersion();
     } catch (const EMConnectError& e) {
         // A server that cannot answer the version function counts as version 4; a broken
         // connection is reported.
@@ -917,7 +866,7 @@ int TMainForm::ServerMajorVersion() {
 
 double TMainForm::GetServerVersionNumber() {
     if (FServerVersion == 0)
-        FServerVersion = ServerVersionNumber(Module().CC.GetValue(text::kGetVersionExpr));
+        FServerVersion = ServerVersionNumber(DataModule().CC.GetValue(text::kGetVersionExpr));
     return FServerVersion;
 }
 
@@ -926,7 +875,7 @@ bool TMainForm::CheckProjectServerClass() {
     const std::string expr =
         Format(text::kClassExistsExpr, {NormalizeClassName(text::kCompiledClassClass, major),
                                         NormalizeClassName(text::kProjectClass, major)});
-    if (Module().CC.GetValue(expr) == "1")
+    if (DataModule().CC.GetValue(expr) == "1")
         return true;
     ShowMessage(Format(text::kProjectClassMissing, {std::string(text::kProgramTitle)}));
     return false;
@@ -943,7 +892,7 @@ void TMainForm::RxTimerEvent1Timer() {
 
 void TMainForm::tbShowDocumentationClick() {
     RunGuarded([this] {
-        for (TFrameFeature* feature : features_) {
+        for (const auto& feature : features_) {
             std::string className, member;
             if (feature->SelectedClassNode(className, member)) {
                 ShowClassDocumentation(className, member);
@@ -954,7 +903,7 @@ void TMainForm::tbShowDocumentationClick() {
 }
 
 void TMainForm::ShowClassDocumentation(const std::string& className, const std::string& member) {
-    TMConnect& cc = Module().CC;
+    TMConnect& cc = DataModule().CC;
     const std::string server = cc.ServerAddress().empty() ? cc.Host() : cc.ServerAddress();
     const std::string port = cc.GetValue(text::kWebServerPortExpr);
     OpenDocument(ClassDocumentationAddress(server, port, cc.NameSpace(), className, member));
@@ -970,14 +919,14 @@ void TMainForm::miReconnectClick() {
             }
             if (!QueryCloseAll(CloseParticipants()))
                 return;
-            for (TFrameFeature* feature : features_)
+            for (const auto& feature : features_)
                 feature->BeforeReconnect();
-            if (!Module().Reconnect())
+            if (!DataModule().Reconnect())
                 continue;
             FServerVersion = 0;
             serverMajor_ = 0;
             ReadServerVersion();
-            for (TFrameFeature* feature : features_)
+            for (const auto& feature : features_)
                 feature->Reconnected();
             FillFilterPresets();
             setWindowTitle(ToQString(GetWindowTitle()));

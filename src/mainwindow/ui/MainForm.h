@@ -1,23 +1,25 @@
 #pragma once
 // The program's one main window: toolbars, the left page control, the editor page control, the
-// output window and the status bar, its placement and toolbar positions kept in the settings,
-// the keep-alive, the server version, the class documentation and Reconnect. The features that
-// fill it (class tree and editor, designer, code editors, project) register as TFrameFeature and
-// keep their state in their own folders; the window calls them at the frame's fixed points.
+// output window's place and the status bar, its placement and toolbar positions kept in the
+// settings, the keep-alive, the server version, the class documentation and Reconnect. The window
+// owns one object per feature (class tree and editor, designer, code editors, project, output
+// window); each keeps its state in its own folder, is called at the frame's fixed points
+// (TFrameFeature) and calls the window through the host interface its folder declares, which
+// the window implements. The window's named operations of a feature are thin forwards, kept in
+// a file per feature (MainFormOutput.cpp).
 
 #include "frame/CommandState.h"
-#include "mainwindow/FrameLayout.h"
 #include "frame/FrameSeams.h"
+#include "mainwindow/FrameLayout.h"
+#include "mainwindow/OutputWindowHost.h"
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>
-#include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
-class QLabel;
-class QListWidget;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
@@ -28,25 +30,29 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
 
 namespace fenrik {
 
 class TConnectionDialog;
 class TFilterControl;
 class TLookUpComboBox;
-
 class TMainCommands;
+class TOutputWindow;
 
-class TMainForm : public QMainWindow, public TOutputSink {
+class TMainForm : public QMainWindow, public TOutputSink, public TOutputWindowHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
     explicit TMainForm(TConnectionDialog& connectionDialog, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Features are not owned; they register before the window is shown.
-    void RegisterFeature(TFrameFeature* feature);
+    // Takes the feature (made with this window as its host) and calls it at the frame's points
+    // from now on. Features go before the window's parts do.
+    template <class F> F& AddFeature(std::unique_ptr<F> feature) {
+        F& added = *feature;
+        AddFrameFeature(std::move(feature));
+        return added;
+    }
 
     // "[host,namespace] start class".
     std::string GetWindowTitle() const;
@@ -59,7 +65,8 @@ public:
     bool ServerClassInstalled() const { return FServerClassInstalled; }
 
     // Output window.
-    void ShowOutputWindow(bool visible);
+    TOutputWindow& OutputWindow() const { return *output_; }
+    void ShowOutputWindow(bool visible) override;
     bool OutputWindowShown() const { return FOutput.Shown(); }
     int OutputWindowHeight() const;
 
@@ -68,15 +75,26 @@ public:
     int StatusPanelCount() const { return static_cast<int>(statusPanels_.size()); }
     void SetStatusText(const QString& text);
     QString StatusText() const;
-    void SetStatusPanelText(int index, const QString& text);
 
     // The window's commands: every menu item, toolbar button and shortcut.
     TMainCommands* Commands() const { return commands_; }
     // What the commands' enabled state is computed from.
     TCommandWindowState CommandWindowState() const;
-    void ShowProgress();
-    void SetProgress(int percent);
-    void HideProgress();
+
+    // What every feature may ask of the window.
+    void SetStatusPanelText(int index, const std::string& text) override;
+    void ShowProgress() override;
+    void SetProgress(int percent) override;
+    void HideProgress() override;
+    void ShowLeftPage(TLeftPage page) override;
+    void ShowEditorPage(TEditorPage page) override;
+    TCommandRegistry& CommandRegistry() override;
+    void CommandsChanged() override;
+    TDM& DataModule() const override;
+    TUserDialogs& Dialogs() const override;
+    const std::string& CurrentClassName() const override { return FCurrentClassName; }
+    // The class editor names the class it edits; every feature hears of it.
+    void SetCurrentClassName(const std::string& className);
 
     // TOutputSink: what the data module shows.
     void AppendMessageText(const std::string& text) override;
@@ -123,21 +141,8 @@ public:
     TLookUpComboBox* FQueryTypeCombo;
     TLookUpComboBox* FPropertyTypeCombo;
 
-    // Output window.
+    // The editor above, the output window below.
     QSplitter* HSplitter;
-    QWidget* BottomDockPanel;
-    QTabWidget* pcOutput;
-    QTextEdit* MessagesLBNew;
-    QListWidget* MessagesLB;
-    QListWidget* ImportLB;
-    QTreeWidget* lstMessages;
-    QMenu* pmMessages;
-    QAction* CopytoClipboard1;
-    QAction* CopyLinetoClipboard1;
-    QAction* pmiClearMessages;
-    QAction* miViewSource;
-    // The list the output pop-up was opened on.
-    QPointer<QWidget> pmMessagesPopupComponent;
 
     // Toolbars.
     QToolBar* tlbMain;
@@ -199,7 +204,6 @@ private:
     void CreateRuntimeParts();
     void CreateLeftPages();
     void CreateEditorPages();
-    void CreateOutputWindow();
     void CreateStatusBar();
     void CreateToolbars();
     void CreateMenu();
@@ -216,11 +220,15 @@ private:
     void ApplyOutputHeights();
     void PCChange();
     std::vector<TCloseParticipant*> CloseParticipants() const;
-    TDM& Module() const;
+    void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
+    QWidget* LeftPage(TLeftPage page) const;
+    QWidget* EditorPage(TEditorPage page) const;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
-    std::vector<TFrameFeature*> features_;
+    std::vector<std::unique_ptr<TFrameFeature>> features_;
+    TOutputWindow* output_ = nullptr;
+    std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;
     QSplitter* upperSplitter_ = nullptr;

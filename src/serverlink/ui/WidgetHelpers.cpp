@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -20,6 +21,15 @@ void ListViewToClipboard(const QTreeWidget* listView) {
             text += item->text(column) + QLatin1Char('\t');
         text += QStringLiteral("\r\n");
     }
+    QApplication::clipboard()->setText(text);
+}
+
+void ListBoxToClipboard(const QListWidget* listBox) {
+    if (!listBox)
+        return;
+    QString text;
+    for (int i = 0; i < listBox->count(); ++i)
+        text += listBox->item(i)->text() + QStringLiteral("\r\n");
     QApplication::clipboard()->setText(text);
 }
 

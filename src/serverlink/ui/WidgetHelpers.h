@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QListWidget;
 class QTreeWidget;
 class QWidget;
 
@@ -14,6 +15,8 @@ namespace fenrik {
 
 // Every row as its caption and its sub-items, each followed by a tab, then CR LF.
 void ListViewToClipboard(const QTreeWidget* listView);
+// Every item followed by CR LF.
+void ListBoxToClipboard(const QListWidget* listBox);
 
 // The widget that has the keyboard focus, or nullptr.
 QWidget* FocusedControl();

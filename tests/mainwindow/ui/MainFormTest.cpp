@@ -1,8 +1,10 @@
 #include "mainwindow/ui/MainForm.h"
+#include "frame/CommandRegistry.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/FilterControl.h"
+#include "mainwindow/ui/OutputWindow.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
@@ -77,6 +79,29 @@ public:
     int closed = 0;
 };
 
+// A feature made after the window stands, as the coming features are: it registers Save and Apply
+// Changes through its host, says itself whether it has a class loaded, and takes its Save handler
+// away again when it goes.
+class SavingFeature : public TFrameFeature {
+public:
+    explicit SavingFeature(TFeatureHost& host) : host_(host) {
+        host_.CommandRegistry().SetHandler(TCommandId::Save, [this] { ++saves; });
+        host_.CommandRegistry().SetHandler(TCommandId::ApplyChanges, [this] { ++applies; });
+    }
+    ~SavingFeature() override { host_.CommandRegistry().RemoveHandler(TCommandId::Save); }
+    void FillCommandWindowState(TCommandWindowState& state) const override { state.classCurrent = loaded; }
+    void SetLoaded(bool on) {
+        loaded = on;
+        host_.CommandsChanged();
+    }
+    int saves = 0;
+    int applies = 0;
+
+private:
+    TFeatureHost& host_;
+    bool loaded = false;
+};
+
 class Opener : public TDocumentOpener {
 public:
     bool Open(const std::string& address) override {
@@ -123,7 +148,7 @@ protected:
     }
     std::unique_ptr<TMainForm> Show() {
         auto form = std::make_unique<TMainForm>(dialog);
-        form->RegisterFeature(&feature);
+        feature = &form->AddFeature(std::make_unique<Feature>());
         form->show();
         QApplication::processEvents();
         return form;
@@ -137,7 +162,7 @@ protected:
     ScriptedDialogs dialogs;
     FakeServer server;
     FakeDialog dialog;
-    Feature feature;
+    Feature* feature = nullptr; // owned by the window last shown
     Opener opener;
     std::unique_ptr<TDM> dm;
 };
@@ -193,26 +218,27 @@ TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
 
 TEST_F(MainFormTest, OutputPagesReceiveTerminalOutputAndDebugEvents) {
     auto form = Show();
-    ASSERT_EQ(form->pcOutput->count(), 3);
-    EXPECT_EQ(form->pcOutput->tabText(0), "Messages");
-    EXPECT_EQ(form->pcOutput->tabText(1), "Import");
-    EXPECT_EQ(form->pcOutput->tabText(2), "Event Log");
-    EXPECT_EQ(form->lstMessages->headerItem()->text(1), "Application");
+    ASSERT_EQ(form->OutputWindow().pcOutput->count(), 3);
+    EXPECT_EQ(form->OutputWindow().pcOutput->tabText(0), "Messages");
+    EXPECT_EQ(form->OutputWindow().pcOutput->tabText(1), "Import");
+    EXPECT_EQ(form->OutputWindow().pcOutput->tabText(2), "Event Log");
+    EXPECT_EQ(form->OutputWindow().lstMessages->headerItem()->text(1), "Application");
 
     dm->CCTerminalOutput(dm->CC, "\r\nCompiling User.A\r\nDone");
-    EXPECT_EQ(form->MessagesLBNew->toPlainText(), "Compiling User.A\nDone");
-    ASSERT_EQ(form->MessagesLB->count(), 2);
-    EXPECT_EQ(form->MessagesLB->currentRow(), 1);
+    EXPECT_EQ(form->OutputWindow().MessagesLBNew->toPlainText(), "Compiling User.A\nDone");
+    ASSERT_EQ(form->OutputWindow().MessagesLB->count(), 2);
+    EXPECT_EQ(form->OutputWindow().MessagesLB->currentRow(), 1);
 
     form->ShowOutputWindow(false);
     TCacheList params;
     params.Build({"10:00:01", "Pelmor", "Started"});
     server.Push(reply::Event(1, "DEBUGEVENT", params.Text()));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return form->lstMessages->topLevelItemCount() == 1; }));
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return form->OutputWindow().lstMessages->topLevelItemCount() == 1; }));
     EXPECT_TRUE(form->OutputWindowShown());
-    EXPECT_EQ(form->pcOutput->currentIndex(), 2);
-    EXPECT_EQ(form->lstMessages->topLevelItem(0)->text(0), "10:00:01");
-    EXPECT_EQ(form->lstMessages->topLevelItem(0)->text(2), "Started");
+    EXPECT_EQ(form->OutputWindow().pcOutput->currentIndex(), 2);
+    EXPECT_EQ(form->OutputWindow().lstMessages->topLevelItem(0)->text(0), "10:00:01");
+    EXPECT_EQ(form->OutputWindow().lstMessages->topLevelItem(0)->text(2), "Started");
 }
 
 TEST_F(MainFormTest, OutputPopupCopiesAndClearsTheListItWasOpenedOn) {
@@ -220,36 +246,36 @@ TEST_F(MainFormTest, OutputPopupCopiesAndClearsTheListItWasOpenedOn) {
     QClipboard* clipboard = QApplication::clipboard();
     form->AddEventLogRow("10:00", "App", "One");
     form->AddEventLogRow("10:01", "App", "Two");
-    form->pmMessagesPopupComponent = form->lstMessages;
+    form->OutputWindow().pmMessagesPopupComponent = form->OutputWindow().lstMessages;
     clipboard->setText("before");
-    form->lstMessages->clearSelection();
-    form->CopyLinetoClipboard1->trigger();
+    form->OutputWindow().lstMessages->clearSelection();
+    form->OutputWindow().CopyLinetoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "before"); // no row selected: nothing copied
-    form->lstMessages->setCurrentItem(form->lstMessages->topLevelItem(1));
-    form->CopyLinetoClipboard1->trigger();
+    form->OutputWindow().lstMessages->setCurrentItem(form->OutputWindow().lstMessages->topLevelItem(1));
+    form->OutputWindow().CopyLinetoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "10:01");
-    form->CopytoClipboard1->trigger();
+    form->OutputWindow().CopytoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "10:00\tApp\tOne\t\r\n10:01\tApp\tTwo\t\r\n");
-    form->pmiClearMessages->trigger();
-    EXPECT_EQ(form->lstMessages->topLevelItemCount(), 0);
+    form->OutputWindow().pmiClearMessages->trigger();
+    EXPECT_EQ(form->OutputWindow().lstMessages->topLevelItemCount(), 0);
 
-    form->ImportLB->addItems({"Imported A", "Imported B"});
-    form->pmMessagesPopupComponent = form->ImportLB;
-    form->CopytoClipboard1->trigger();
+    form->OutputWindow().ImportLB->addItems({"Imported A", "Imported B"});
+    form->OutputWindow().pmMessagesPopupComponent = form->OutputWindow().ImportLB;
+    form->OutputWindow().CopytoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "Imported A\r\nImported B\r\n");
-    form->ImportLB->setCurrentRow(0);
-    form->CopyLinetoClipboard1->trigger();
+    form->OutputWindow().ImportLB->setCurrentRow(0);
+    form->OutputWindow().CopyLinetoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "Imported A");
-    form->pmiClearMessages->trigger();
-    EXPECT_EQ(form->ImportLB->count(), 0);
+    form->OutputWindow().pmiClearMessages->trigger();
+    EXPECT_EQ(form->OutputWindow().ImportLB->count(), 0);
 
     form->AppendMessageText("Compiled");
-    form->pmMessagesPopupComponent = form->MessagesLBNew;
-    form->CopytoClipboard1->trigger();
+    form->OutputWindow().pmMessagesPopupComponent = form->OutputWindow().MessagesLBNew;
+    form->OutputWindow().CopytoClipboard1->trigger();
     EXPECT_EQ(clipboard->text(), "Compiled");
-    form->pmiClearMessages->trigger();
-    EXPECT_TRUE(form->MessagesLBNew->toPlainText().isEmpty());
-    EXPECT_EQ(form->MessagesLB->count(), 0);
+    form->OutputWindow().pmiClearMessages->trigger();
+    EXPECT_TRUE(form->OutputWindow().MessagesLBNew->toPlainText().isEmpty());
+    EXPECT_EQ(form->OutputWindow().MessagesLB->count(), 0);
 }
 
 TEST_F(MainFormTest, PlacementIsRestoredOnTheNextStart) {
@@ -288,14 +314,14 @@ TEST_F(MainFormTest, ACancelledCloseKeepsTheWindowAndWritesNothing) {
     auto form = Show();
     form->move(200, 210);
     QApplication::processEvents();
-    feature.allowClose = false;
+    feature->allowClose = false;
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(feature.closed, 0);
+    EXPECT_EQ(feature->closed, 0);
     EXPECT_EQ(dm->VR.GetValue("Left", std::string("MainWindow")).AsInteger(), 47);
-    feature.allowClose = true;
+    feature->allowClose = true;
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(feature.closed, 1);
+    EXPECT_EQ(feature->closed, 1);
     EXPECT_EQ(dm->VR.GetValue("Left", std::string("MainWindow")).AsInteger(), 200);
 }
 
@@ -390,7 +416,7 @@ TEST_F(MainFormTest, AFailedReconnectIsShownAndTheWindowStaysUsable) {
     EXPECT_TRUE(dm->CC.Active()); // back on the previous connection
     EXPECT_EQ(dm->CC.ServerPort(), std::stoi(good));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(feature.closed, 1);
+    EXPECT_EQ(feature->closed, 1);
     // The keep-alive still works on the restored connection.
     const int before = Count(request::Get("$H"));
     form->RxTimerEvent1Timer();
@@ -399,12 +425,12 @@ TEST_F(MainFormTest, AFailedReconnectIsShownAndTheWindowStaysUsable) {
 
 TEST_F(MainFormTest, ReconnectCancelledAtTheCloseQuestionsChangesNothing) {
     auto form = Show();
-    feature.allowClose = false;
+    feature->allowClose = false;
     dialog.answers = {true};
     const int connections = server.Connections();
     form->miReconnectClick();
     EXPECT_EQ(server.Connections(), connections);
-    EXPECT_EQ(feature.closed, 0);
+    EXPECT_EQ(feature->closed, 0);
 }
 
 TEST_F(MainFormTest, ToolbarsInTheirDefaultRowsThenWhereTheyWereLeft) {
@@ -473,6 +499,45 @@ TEST_F(MainFormTest, OpeningAndClosingADocumentUpdatesTheCommands) {
     delete form->RoutinesControl->widget(0);
     EXPECT_FALSE(commands->State().Enabled(TCommandId::Close));
     EXPECT_FALSE(commands->State().Enabled(TCommandId::Find));
+}
+
+TEST_F(MainFormTest, AFeatureMadeLaterRegistersCommandsThatTheCentralRuleEnables) {
+    auto form = Show();
+    TMainCommands* commands = form->Commands();
+    EXPECT_FALSE(form->miSave->isEnabled()); // nothing behind Save yet
+    auto& saving = form->AddFeature(std::make_unique<SavingFeature>(*form));
+
+    // Every command the feature registered is on exactly when the rule says so for the window's state.
+    auto followsTheRule = [&] {
+        const TCommandState rule = UpdateCommandState(form->CommandWindowState());
+        for (TCommandId id : {TCommandId::Save, TCommandId::ApplyChanges})
+            if (commands->Action(id)->isEnabled() != rule.Enabled(id))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(form->miSave->isEnabled());                                // the Classes page is shown
+    EXPECT_FALSE(commands->Action(TCommandId::ApplyChanges)->isEnabled()); // no class loaded
+    EXPECT_TRUE(followsTheRule());
+    saving.SetLoaded(true); // a field of the state only the feature knows
+    EXPECT_TRUE(commands->Action(TCommandId::ApplyChanges)->isEnabled());
+    EXPECT_TRUE(followsTheRule());
+
+    form->ShowLeftPage(TLeftPage::Globals);
+    EXPECT_FALSE(form->miSave->isEnabled());
+    EXPECT_FALSE(commands->Action(TCommandId::ApplyChanges)->isEnabled());
+    EXPECT_TRUE(followsTheRule());
+    form->ShowLeftPage(TLeftPage::Classes);
+    EXPECT_TRUE(followsTheRule());
+
+    form->miSave->trigger();
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saving.saves, 1);
+    EXPECT_EQ(saving.applies, 1);
+
+    form->CommandRegistry().RemoveHandler(TCommandId::ApplyChanges);
+    EXPECT_FALSE(commands->Action(TCommandId::ApplyChanges)->isEnabled());
+    // The window goes with the feature still registered: the feature goes first and may still
+    // reach the commands.
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// What every feature may ask of the main window. A feature declares, in its own folder, a host
+// interface that derives from this one and adds only what that feature needs; the main window
+// implements them all, so they derive virtually and share one implementation of this part.
+
+#include "frame/CommandState.h"
+
+#include <string>
+
+namespace fenrik {
+
+class TCommandRegistry;
+class TDM;
+class TUserDialogs;
+
+class TFeatureHost {
+public:
+    virtual ~TFeatureHost() = default;
+
+    // Status panels by index: 0 the status text, 1 the gauge, 5 the lock panel, 7 the caret.
+    // Texts are in the code page, like every server text.
+    virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
+    // The gauge of panel 1.
+    virtual void ShowProgress() = 0;
+    virtual void SetProgress(int percent) = 0;
+    virtual void HideProgress() = 0;
+
+    // Makes the page visible and current. TEditorPage::ClassPage is the class's "Basic" page.
+    virtual void ShowLeftPage(TLeftPage page) = 0;
+    virtual void ShowEditorPage(TEditorPage page) = 0;
+
+    // Where the feature registers what its commands do.
+    virtual TCommandRegistry& CommandRegistry() = 0;
+    // Something the commands' enabled state reads has changed.
+    virtual void CommandsChanged() = 0;
+
+    // The data module; raises when there is none.
+    virtual TDM& DataModule() const = 0;
+    virtual TUserDialogs& Dialogs() const = 0;
+
+    // The class being edited, empty when none.
+    virtual const std::string& CurrentClassName() const = 0;
+};
+
+} // namespace fenrik
