@@ -1,6 +1,7 @@
 #include "codeeditor/CacheHighlighter.h"
 
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 
 #include <array>
 
@@ -313,11 +314,11 @@ TSynHighlighterAttributes* TSynCacheSyn::GetDefaultAttribute(int index) const {
 }
 
 QString TSynCacheSyn::GetLanguageName() {
-    return QString::fromLatin1(S::kCacheLanguageName);
+    return UiText(S::kCacheLanguageName);
 }
 
 QString TSynCacheSyn::DefaultFilter() {
-    return QString::fromLatin1(S::kCacheDefaultFilter);
+    return UiText(S::kCacheDefaultFilter);
 }
 
 bool TSynCacheSyn::IsWordChar(char16_t c) {

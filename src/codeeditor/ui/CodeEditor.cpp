@@ -3,6 +3,7 @@
 #include "codeeditor/Strings.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "codeeditor/ui/ParamHintWindow.h"
+#include "platform/CodePage.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -34,11 +35,11 @@ int TKeyStrokes::CommandFor(QKeyCombination key) const {
 }
 
 QString EditorCommandName(int command) {
-    return command == ecUserComment ? QString::fromLatin1(S::kEcUserCommentName) : QString();
+    return command == ecUserComment ? UiText(S::kEcUserCommentName) : QString();
 }
 
 int EditorCommandByName(const QString& name) {
-    return name == QLatin1String(S::kEcUserCommentName) ? ecUserComment : 0;
+    return name == UiText(S::kEcUserCommentName) ? ecUserComment : 0;
 }
 
 namespace {

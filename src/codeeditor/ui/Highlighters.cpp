@@ -1,6 +1,7 @@
 #include "codeeditor/ui/Highlighters.h"
 
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -263,10 +264,10 @@ QString TCacheLexer::description(int style) const {
     if (style < 0 || style >= kCacheTokenKindCount)
         return {};
     if (style == kEolStyle)
-        return QString::fromLatin1(S::kStyleDefault);
+        return UiText(S::kStyleDefault);
     if (style == int(TCacheTokenKind::tkUnknown))
-        return QString::fromLatin1(S::kStyleUnknown);
-    return QString::fromStdString(scheme_->AttributeOf(TCacheTokenKind(style))->Name());
+        return UiText(S::kStyleUnknown);
+    return UiText(scheme_->AttributeOf(TCacheTokenKind(style))->Name());
 }
 
 const char* TCacheLexer::wordCharacters() const {
@@ -425,7 +426,7 @@ const char* TBasicLexer::language() const {
 QString TBasicLexer::description(int style) const {
     if (style < 0 || style >= kBasicTokenKindCount)
         return {};
-    return QString::fromStdString(scheme_->Attribute(std::size_t(style))->Name());
+    return UiText(scheme_->Attribute(std::size_t(style))->Name());
 }
 
 void TBasicLexer::ApplyScheme() {

@@ -1,6 +1,7 @@
 #include "codeeditor/ui/ParamHintWindow.h"
 
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -63,7 +64,7 @@ void TPopupCacheHint::ShowParam(int n) {
     highlighted_ = n;
     if (NoParameters()) {
         const QFontMetrics fm(BoldFont());
-        width_ = fm.horizontalAdvance(QString::fromLatin1(S::kNoParametersExpected)) + 10;
+        width_ = fm.horizontalAdvance(UiText(S::kNoParametersExpected)) + 10;
         height_ = fm.height() + 4;
     }
     int x = anchor_.x();
@@ -91,7 +92,7 @@ void TPopupCacheHint::paintEvent(QPaintEvent*) {
     if (NoParameters()) {
         p.setFont(BoldFont());
         p.drawText(origin.x(), origin.y() + QFontMetrics(BoldFont()).ascent(),
-                   QString::fromLatin1(S::kNoParametersExpected));
+                   UiText(S::kNoParametersExpected));
         return;
     }
     for (int i = 0; i < params_.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/AboutForm.h"
 
 #include "mainwindow/DialogStrings.h"
+#include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
@@ -21,12 +22,6 @@
 
 namespace fenrik {
 
-namespace {
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-} // namespace
-
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(359, 222);
@@ -38,12 +33,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     Image2 = new QLabel(bevel);
     Image2->setGeometry(2, 2, 68, 201);
     Image2->setScaledContents(true);
-    Image2->setPixmap(LoadBitmapResource(Q(text::kAboutPictureResource)));
+    Image2->setPixmap(LoadBitmapResource(UiText(text::kAboutPictureResource)));
 
     Image1 = new QLabel(this);
     Image1->move(84, 8);
     Image1->setAttribute(Qt::WA_TranslucentBackground);
-    Image1->setPixmap(LoadBitmapResource(Q(text::kAboutTextResource)));
+    Image1->setPixmap(LoadBitmapResource(UiText(text::kAboutTextResource)));
     Image1->adjustSize();
 
     lblVersion = new QLabel(this);
@@ -55,7 +50,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(88, 170, 262, 2);
 
-    SpeedButton1 = new QPushButton(Q(text::kAboutOk), this);
+    SpeedButton1 = new QPushButton(UiText(text::kAboutOk), this);
     SpeedButton1->setGeometry(277, 186, 75, 25);
     SpeedButton1->setDefault(true);
     SpeedButton1->installEventFilter(this);
@@ -63,20 +58,19 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 }
 
 QStringList TAboutForm::BuildCreditsList() {
-    QStringList lines{Q(text::kAboutCaption) + Q(text::kCreditsStaffSuffix)};
+    QStringList lines{UiText(text::kAboutCaption) + UiText(text::kCreditsStaffSuffix)};
     for (const char* person : text::kCreditsPeople)
-        lines << Q(person);
-    lines << Q(text::kCreditsMaker);
+        lines << UiText(person);
+    lines << UiText(text::kCreditsMaker);
     return lines;
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
-    setWindowTitle(Q(text::kAboutCaption));
+    setWindowTitle(UiText(text::kAboutCaption));
     const QString appVersion = QCoreApplication::applicationVersion();
     const std::string product = appVersion.isEmpty() ? text::kProductVersion : appVersion.toStdString();
-    lblCompany->setText(Q(text::kLegalCopyright));
-    lblVersion->setText(
-        QString::fromStdString(Format(text::kVersionFormat, {product, std::string(text::kFileVersion)})));
+    lblCompany->setText(UiText(text::kLegalCopyright));
+    lblVersion->setText(UiText(Format(text::kVersionFormat, {product, std::string(text::kFileVersion)})));
     lblVersion->adjustSize();
     lblCompany->adjustSize();
     FIdle = true;
@@ -134,7 +128,8 @@ void TAboutForm::Button1KeyUp(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         FTypedKeys += QChar(key);
-    if ((FTypedKeys == Q(text::kCreditsSequence1) || FTypedKeys == Q(text::kCreditsSequence2)) && FIdle)
+    if ((FTypedKeys == UiText(text::kCreditsSequence1) || FTypedKeys == UiText(text::kCreditsSequence2)) &&
+        FIdle)
         PlayCredits();
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
 #include "mainwindow/ui/ErrorGuard.h"
+#include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
@@ -28,10 +29,6 @@ namespace fenrik {
 namespace {
 
 constexpr char kHintProperty[] = "Hint";
-
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 QLineEdit* EditOf(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -87,11 +84,11 @@ TMainCommands* TMainCommands::Install(QMainWindow& window, TCommandWindowHooks h
 void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
     // The window's File menu when it has one, else a new one.
     for (QAction* a : window_.menuBar()->actions())
-        if (a->menu() && a->text() == Q(text::kMenuHints[0].caption))
+        if (a->menu() && a->text() == UiText(text::kMenuHints[0].caption))
             fileMenu_ = a->menu();
     if (!fileMenu_)
-        fileMenu_ = window_.menuBar()->addMenu(Q(text::kMenuHints[0].caption));
-    fileMenu_->menuAction()->setProperty(kHintProperty, Q(text::kMenuHints[0].hint));
+        fileMenu_ = window_.menuBar()->addMenu(UiText(text::kMenuHints[0].caption));
+    fileMenu_->menuAction()->setProperty(kHintProperty, UiText(text::kMenuHints[0].hint));
     connect(window_.menuBar(), &QMenuBar::hovered, this, &TMainCommands::ShowHint);
     connect(fileMenu_, &QMenu::hovered, this, &TMainCommands::ShowHint);
 
@@ -103,8 +100,8 @@ void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
             // Taken over: what the command does now comes from the handlers alone.
             disconnect(action, &QAction::triggered, nullptr, nullptr);
         } else {
-            action = new QAction(Q(info.caption), &window_);
-            action->setObjectName(Q(info.name));
+            action = new QAction(UiText(info.caption), &window_);
+            action->setObjectName(UiText(info.name));
             if (info.visibility == TCommandVisibility::Visible) {
                 // Before the separator that precedes Exit, Exit itself last.
                 QAction* before = nullptr;
@@ -121,12 +118,12 @@ void TMainCommands::Build(const std::map<TCommandId, QAction*>& existing) {
             }
         }
         if (*info.shortcut)
-            action->setShortcut(QKeySequence(Q(info.shortcut)));
+            action->setShortcut(QKeySequence(UiText(info.shortcut)));
         action->setShortcutContext(Qt::WindowShortcut);
         if (info.visibility == TCommandVisibility::ShortcutOnly)
             window_.addAction(action);
-        action->setProperty(kHintProperty, Q(info.hint));
-        action->setStatusTip(QString::fromStdString(LongHint(info.hint)));
+        action->setProperty(kHintProperty, UiText(info.hint));
+        action->setStatusTip(UiText(LongHint(info.hint)));
         if (info.helpContext)
             action->setProperty("HelpContext", info.helpContext);
         if (info.id == TCommandId::ViewClasses)
@@ -149,7 +146,7 @@ void TMainCommands::ShowHint(QAction* action) {
     const QVariant hint = action->property(kHintProperty);
     if (!hint.isValid())
         return;
-    hooks_.showStatusHint(QString::fromStdString(LongHint(hint.toString().toStdString())));
+    hooks_.showStatusHint(UiText(LongHint(hint.toString().toStdString())));
 }
 
 bool TMainCommands::Available(TCommandId id) const {
@@ -293,7 +290,7 @@ void TMainCommands::miAboutClick() {
 
 void TMainCommands::miContentsClick() {
     // The index page's path is written with a backslash; this file system wants slashes.
-    QString path = Q(text::kDocumentationIndex);
+    QString path = UiText(text::kDocumentationIndex);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     OpenDocument(QDir(QCoreApplication::applicationDirPath()).filePath(path).toStdString());
 }

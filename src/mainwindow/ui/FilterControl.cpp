@@ -28,7 +28,7 @@ TFilterControl::TFilterControl(QObject* owner, QWidget* panel, const QPixmap& gl
     Button->setCheckable(true);
     Button->setAutoRaise(true);
     Button->setIcon(QIcon(glyph_));
-    Button->setToolTip(QString::fromLatin1(text::kApplyFilterHint));
+    Button->setToolTip(UiText(text::kApplyFilterHint));
     Button->setFixedWidth(23);
     layout->addWidget(Button);
     connect(Button, &QToolButton::clicked, this, [this] { RunGuarded([this] { ButtonClick(); }); });

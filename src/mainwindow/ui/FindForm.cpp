@@ -2,6 +2,7 @@
 
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/RadioGroup.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +14,6 @@
 
 namespace fenrik {
 
-namespace {
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-} // namespace
-
 void MoveTextToHistoryTop(QComboBox& box, TSearchHistory& history) {
     const QString text = box.currentText();
     history.MoveToTop(text);
@@ -29,7 +24,7 @@ void MoveTextToHistoryTop(QComboBox& box, TSearchHistory& history) {
 }
 
 TFindForm::TFindForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Q(text::kFindCaption));
+    setWindowTitle(UiText(text::kFindCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     resize(392, 205);
 
@@ -37,22 +32,23 @@ TFindForm::TFindForm(QWidget* parent) : QDialog(parent) {
     TextCB->setObjectName(QStringLiteral("TextCB"));
     TextCB->setEditable(true);
     TextCB->setInsertPolicy(QComboBox::NoInsert);
-    rgDirection = new TRadioGroup(Q(text::kDirectionGroup), {Q(text::kForward), Q(text::kBackward)}, 0);
-    rgScope =
-        new TRadioGroup(Q(text::kScopeGroup), {Q(text::kScopeGlobal), Q(text::kScopeSelectedMethod)}, 1);
-    rgOrigin =
-        new TRadioGroup(Q(text::kOriginGroup), {Q(text::kOriginFromCursor), Q(text::kOriginEntireScope)}, 0);
-    auto* options = new QGroupBox(Q(text::kOptionsGroup));
-    cbCaseSensitive = new QCheckBox(Q(text::kCaseSensitive));
-    cbWholeWords = new QCheckBox(Q(text::kWholeWordsOnly));
+    rgDirection =
+        new TRadioGroup(UiText(text::kDirectionGroup), {UiText(text::kForward), UiText(text::kBackward)}, 0);
+    rgScope = new TRadioGroup(UiText(text::kScopeGroup),
+                              {UiText(text::kScopeGlobal), UiText(text::kScopeSelectedMethod)}, 1);
+    rgOrigin = new TRadioGroup(UiText(text::kOriginGroup),
+                               {UiText(text::kOriginFromCursor), UiText(text::kOriginEntireScope)}, 0);
+    auto* options = new QGroupBox(UiText(text::kOptionsGroup));
+    cbCaseSensitive = new QCheckBox(UiText(text::kCaseSensitive));
+    cbWholeWords = new QCheckBox(UiText(text::kWholeWordsOnly));
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(cbCaseSensitive);
     optionsLayout->addWidget(cbWholeWords);
-    btnOK = new QPushButton(Q(text::kOkButton));
+    btnOK = new QPushButton(UiText(text::kOkButton));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(Q(text::kCancelButton));
+    btnCancel = new QPushButton(UiText(text::kCancelButton));
 
-    auto* label = new QLabel(Q(text::kTextToFind));
+    auto* label = new QLabel(UiText(text::kTextToFind));
     label->setBuddy(TextCB);
     auto* grid = new QGridLayout;
     grid->addWidget(options, 0, 0);

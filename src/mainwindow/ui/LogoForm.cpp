@@ -1,6 +1,7 @@
 #include "mainwindow/ui/LogoForm.h"
 
 #include "mainwindow/MainStrings.h"
+#include "platform/CodePage.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QGuiApplication>
@@ -13,12 +14,12 @@ TLogoForm::TLogoForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt::Fra
     setAttribute(Qt::WA_DeleteOnClose);
     Image = new QLabel(this);
     Image->move(0, 0);
-    const QPixmap logo = LoadBitmapResource(QString::fromLatin1(text::kLogoResource));
+    const QPixmap logo = LoadBitmapResource(UiText(text::kLogoResource));
     if (!logo.isNull()) {
         Image->setPixmap(logo);
     } else {
         // Without the bitmap the window shows the program's name instead of nothing.
-        Image->setText(QString::fromLatin1(text::kProgramTitle));
+        Image->setText(UiText(text::kProgramTitle));
         Image->setMargin(24);
         QFont font = Image->font();
         font.setPointSize(font.pointSize() * 2);

@@ -3,6 +3,7 @@
 #include "mainwindow/LookUpCompletion.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/ui/ErrorGuard.h"
+#include "platform/CodePage.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,8 +57,7 @@ unsigned ShiftOf(Qt::KeyboardModifiers m) {
 } // namespace
 
 TLookUpComboBox::TLookUpComboBox(QWidget* owner)
-    : QComboBox(owner), delimiter_(QString::fromLatin1(text::kLookUpDelimiter)),
-      shortCut_(MakeShortCut(kVkDown, ssAlt)) {
+    : QComboBox(owner), delimiter_(UiText(text::kLookUpDelimiter)), shortCut_(MakeShortCut(kVkDown, ssAlt)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Completion is ours, not the combo box's.

@@ -43,20 +43,16 @@ namespace fenrik {
 
 namespace {
 
-QString Q(const char* text) {
-    return QString::fromLatin1(text);
-}
-
 // A hint "short|long": the short part is the tool tip, the long part the status text.
 void SetHint(QAction* action, const char* hint) {
-    action->setToolTip(QString::fromStdString(ShortHint(hint)));
-    action->setStatusTip(QString::fromStdString(LongHint(hint)));
+    action->setToolTip(UiText(ShortHint(hint)));
+    action->setStatusTip(UiText(LongHint(hint)));
 }
 
 QWidget* AddPage(QTabWidget* control, const char* caption, int tag = 0) {
     auto* page = new QWidget(control);
     page->setProperty("Tag", tag);
-    control->addTab(page, Q(caption));
+    control->addTab(page, UiText(caption));
     return page;
 }
 
@@ -68,7 +64,7 @@ QWidget* FilterPanel(QWidget* page) {
 
 QLabel* Panel(const char* text, int width, bool bevel,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(Q(text));
+    auto* label = new QLabel(UiText(text));
     label->setAlignment(align);
     label->setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
     label->setFrameShadow(QFrame::Sunken);
@@ -81,7 +77,7 @@ QLabel* Panel(const char* text, int width, bool bevel,
 
 TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
     : QMainWindow(parent), connectionDialog_(connectionDialog) {
-    setWindowTitle(Q(text::kProgramTitle));
+    setWindowTitle(UiText(text::kProgramTitle));
     resize(656, 496);
     // Toolbars are switched by the window's own toggles only.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -254,9 +250,9 @@ void TMainForm::CreateStatusBar() {
     auto* spacer = Panel("", 5, false);
     spacer->setEnabled(false);
     auto* caret = Panel("", 60, true, Qt::AlignCenter);
-    caret->setToolTip(Q(text::kCaretPanelHint));
+    caret->setToolTip(UiText(text::kCaretPanelHint));
     auto* dots = Panel("", 10, false, Qt::AlignCenter);
-    dots->setToolTip(Q(text::kPanel6Hint));
+    dots->setToolTip(UiText(text::kPanel6Hint));
     statusPanels_ = {text,
                      gauge_,
                      spacer,
@@ -274,11 +270,11 @@ void TMainForm::CreateStatusBar() {
 }
 
 void TMainForm::CreateToolbars() {
-    tlbMain = new QToolBar(Q(text::kMainToolbar), this);
+    tlbMain = new QToolBar(UiText(text::kMainToolbar), this);
     tlbMain->setObjectName(QStringLiteral("tlbMain"));
-    tlbNavigation = new QToolBar(Q(text::kNavigationToolbar), this);
+    tlbNavigation = new QToolBar(UiText(text::kNavigationToolbar), this);
     tlbNavigation->setObjectName(QStringLiteral("tlbNavigation"));
-    tlbPallete = new QToolBar(Q(text::kPaletteToolbar), this);
+    tlbPallete = new QToolBar(UiText(text::kPaletteToolbar), this);
     tlbPallete->setObjectName(QStringLiteral("tlbPallete"));
     // Default rows: the main toolbar (and the navigation bar) in row 0, the palette in row 1.
     addToolBar(Qt::TopToolBarArea, tlbMain);
@@ -288,7 +284,7 @@ void TMainForm::CreateToolbars() {
 
     const QIcon saveIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
     // Its shortcut and menu hint come from the command table when the commands take it over.
-    miSave = new QAction(saveIcon, Q(CommandInfo(TCommandId::Save).caption), this);
+    miSave = new QAction(saveIcon, UiText(CommandInfo(TCommandId::Save).caption), this);
     miSave->setObjectName(QStringLiteral("tbSave"));
     SetHint(miSave, text::kSaveHint);
     tlbMain->addAction(miSave);
@@ -300,7 +296,7 @@ void TMainForm::CreateToolbars() {
     tbCategories = new QToolButton;
     tbCategories->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tbCategories->setFixedSize(95, 27);
-    tbCategories->setToolTip(Q(text::kCategoriesHint));
+    tbCategories->setToolTip(UiText(text::kCategoriesHint));
     pmCategories = new QMenu(this);
     tbCategories->setMenu(pmCategories);
     tbCategories->setPopupMode(QToolButton::InstantPopup);
@@ -328,21 +324,21 @@ void TMainForm::CreateToolbars() {
     cbLabelsList = new TLookUpComboBox;
     cbLabelsList->setObjectName(QStringLiteral("cbLabelsList"));
     cbLabelsList->setFixedWidth(161);
-    cbLabelsList->setToolTip(Q(text::kGoToHint));
+    cbLabelsList->setToolTip(UiText(text::kGoToHint));
     cbLabelsList->SetAlwaysComplete(true);
     cbLabelsList->SetDropListCount(8);
     cbLabelsList->SetFlat(true);
     tlbNavigation->addWidget(cbLabelsList);
     tbViewOther =
         tlbNavigation->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
-    tbViewOther->setToolTip(Q(text::kViewOtherHint));
+    tbViewOther->setToolTip(UiText(text::kViewOtherHint));
     btJumpNextBrance = tlbNavigation->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QString());
-    btJumpNextBrance->setToolTip(Q(text::kJumpBraceHint));
+    btJumpNextBrance->setToolTip(UiText(text::kJumpBraceHint));
 }
 
 void TMainForm::CreateMenu() {
-    File1 = menuBar()->addMenu(Q(text::kFileMenu));
-    auto item = [this](TCommandId id) { return File1->addAction(Q(CommandInfo(id).caption)); };
+    File1 = menuBar()->addMenu(UiText(text::kFileMenu));
+    auto item = [this](TCommandId id) { return File1->addAction(UiText(CommandInfo(id).caption)); };
     miNewClassForm = item(TCommandId::NewClassForm);
     miCompileClasses = item(TCommandId::CompileDialog);
     miRun = item(TCommandId::RunForm);

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/NewLocaleForm.h"
 
 #include "mainwindow/DialogStrings.h"
+#include "platform/CodePage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,12 +12,12 @@
 namespace fenrik {
 
 TNewLocaleForm::TNewLocaleForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(text::kNewLocaleCaption));
+    setWindowTitle(UiText(text::kNewLocaleCaption));
     resize(224, 86);
     edtLocaleName = new QLineEdit;
-    btnOK = new QPushButton(QString::fromUtf8(text::kOkButton));
-    btnCancel = new QPushButton(QString::fromUtf8(text::kCancelButton));
-    auto* label = new QLabel(QString::fromUtf8(text::kLocaleNameLabel));
+    btnOK = new QPushButton(UiText(text::kOkButton));
+    btnCancel = new QPushButton(UiText(text::kCancelButton));
+    auto* label = new QLabel(UiText(text::kLocaleNameLabel));
     label->setBuddy(edtLocaleName);
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);

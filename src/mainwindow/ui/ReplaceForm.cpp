@@ -3,6 +3,7 @@
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/RadioGroup.h"
+#include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +18,9 @@
 namespace fenrik {
 
 namespace {
-QString Q(const char* s) {
-    return QString::fromUtf8(s);
-}
-
 QComboBox* HistoryBox(const char* name) {
     auto* box = new QComboBox;
-    box->setObjectName(QString::fromLatin1(name));
+    box->setObjectName(UiText(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
@@ -31,42 +28,42 @@ QComboBox* HistoryBox(const char* name) {
 } // namespace
 
 TReplaceForm::TReplaceForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Q(text::kReplaceCaption));
+    setWindowTitle(UiText(text::kReplaceCaption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     resize(392, 253);
 
     TextCB = HistoryBox("TextCB");
     ReplaceCB = HistoryBox("ReplaceCB");
-    rgScope =
-        new TRadioGroup(Q(text::kScopeGroup), {Q(text::kScopeGlobal), Q(text::kScopeSelectedMethod)}, 1);
-    rgOrigin =
-        new TRadioGroup(Q(text::kOriginGroup), {Q(text::kOriginFromCursor), Q(text::kOriginEntireScope)}, 1);
-    auto* options = new QGroupBox(Q(text::kOptionsGroup));
-    cbCaseSensitive = new QCheckBox(Q(text::kCaseSensitive));
-    cbWholeWords = new QCheckBox(Q(text::kWholeWordsOnly));
-    cbPromptOnReplace = new QCheckBox(Q(text::kPromptOnReplace));
+    rgScope = new TRadioGroup(UiText(text::kScopeGroup),
+                              {UiText(text::kScopeGlobal), UiText(text::kScopeSelectedMethod)}, 1);
+    rgOrigin = new TRadioGroup(UiText(text::kOriginGroup),
+                               {UiText(text::kOriginFromCursor), UiText(text::kOriginEntireScope)}, 1);
+    auto* options = new QGroupBox(UiText(text::kOptionsGroup));
+    cbCaseSensitive = new QCheckBox(UiText(text::kCaseSensitive));
+    cbWholeWords = new QCheckBox(UiText(text::kWholeWordsOnly));
+    cbPromptOnReplace = new QCheckBox(UiText(text::kPromptOnReplace));
     cbPromptOnReplace->setChecked(true);
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(cbCaseSensitive);
     optionsLayout->addWidget(cbWholeWords);
     optionsLayout->addWidget(cbPromptOnReplace);
-    auto* direction = new QGroupBox(Q(text::kDirectionGroupPlain));
-    rbForward = new QRadioButton(Q(text::kForward));
+    auto* direction = new QGroupBox(UiText(text::kDirectionGroupPlain));
+    rbForward = new QRadioButton(UiText(text::kForward));
     rbForward->setChecked(true);
-    rbBackward = new QRadioButton(Q(text::kBackward));
+    rbBackward = new QRadioButton(UiText(text::kBackward));
     auto* directionLayout = new QVBoxLayout(direction);
     directionLayout->addWidget(rbForward);
     directionLayout->addWidget(rbBackward);
 
-    btnOK = new QPushButton(Q(text::kOkButton));
+    btnOK = new QPushButton(UiText(text::kOkButton));
     btnOK->setDefault(true);
-    btnReplaceAll = new QPushButton(Q(text::kReplaceAllButton));
-    btnCancel = new QPushButton(Q(text::kCancelButton));
-    btnHelp = new QPushButton(Q(text::kHelpButton));
+    btnReplaceAll = new QPushButton(UiText(text::kReplaceAllButton));
+    btnCancel = new QPushButton(UiText(text::kCancelButton));
+    btnHelp = new QPushButton(UiText(text::kHelpButton));
 
-    auto* findLabel = new QLabel(Q(text::kTextToFind));
+    auto* findLabel = new QLabel(UiText(text::kTextToFind));
     findLabel->setBuddy(TextCB);
-    auto* replaceLabel = new QLabel(Q(text::kReplaceWith));
+    auto* replaceLabel = new QLabel(UiText(text::kReplaceWith));
     replaceLabel->setBuddy(ReplaceCB);
     auto* texts = new QGridLayout;
     texts->addWidget(findLabel, 0, 0);

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/StringResourceForm.h"
 
 #include "mainwindow/DialogStrings.h"
+#include "platform/CodePage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,16 +12,16 @@
 namespace fenrik {
 
 TStringResourceForm::TStringResourceForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(text::kStringResourceCaption));
+    setWindowTitle(UiText(text::kStringResourceCaption));
     resize(279, 126);
     edtId = new QLineEdit;
     edtValue = new QLineEdit;
-    btnOK = new QPushButton(QString::fromUtf8(text::kOkButton));
+    btnOK = new QPushButton(UiText(text::kOkButton));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QString::fromUtf8(text::kCancelButton));
-    auto* idLabel = new QLabel(QString::fromUtf8(text::kStringIdLabel));
+    btnCancel = new QPushButton(UiText(text::kCancelButton));
+    auto* idLabel = new QLabel(UiText(text::kStringIdLabel));
     idLabel->setBuddy(edtId);
-    auto* valueLabel = new QLabel(QString::fromUtf8(text::kStringValueLabel));
+    auto* valueLabel = new QLabel(UiText(text::kStringValueLabel));
     valueLabel->setBuddy(edtValue);
     auto* layout = new QGridLayout(this);
     layout->addWidget(idLabel, 0, 0);

@@ -15,13 +15,13 @@ namespace fenrik {
 
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("EditForm"));
-    setWindowTitle(QString::fromLatin1(text::kEditFormCaption));
+    setWindowTitle(UiText(text::kEditFormCaption));
 
     auto* form = new QFormLayout;
     auto addRow = [&](const char* label, const char* name) {
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        edit->setObjectName(UiText(name));
+        auto* caption = new QLabel(UiText(label), this);
         caption->setBuddy(edit);
         form->addRow(caption, edit);
         return edit;
@@ -35,10 +35,10 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent) {
     AppNameEdit = addRow(text::kAliasAppNameLabel, "AppNameEdit");
     ClassNameEdit = addRow(text::kAliasClassNameLabel, "ClassNameEdit");
 
-    OkBtn = new QPushButton(QString::fromLatin1(text::kOkButton), this);
+    OkBtn = new QPushButton(UiText(text::kOkButton), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QString::fromLatin1(text::kCancelButton), this);
+    CancelBtn = new QPushButton(UiText(text::kCancelButton), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(OkBtn, &QPushButton::clicked, this, &TEditForm::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &TEditForm::reject);
@@ -55,7 +55,7 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent) {
 void TEditForm::SetEditMode(bool editing) {
     editMode_ = editing;
     AliasEdit->setReadOnly(editing);
-    setWindowTitle(QString::fromLatin1(editing ? text::kEditAliasCaption : text::kAddAliasCaption));
+    setWindowTitle(UiText(editing ? text::kEditAliasCaption : text::kAddAliasCaption));
 }
 
 void TEditForm::Show(const TAlias& alias) {

@@ -22,13 +22,9 @@
 namespace fenrik {
 namespace {
 
-QString Text(const char* s) {
-    return QString::fromLatin1(s);
-}
-
 // A caption of the typed-in page without its mnemonic, for the description rows.
 QString Plain(const char* s) {
-    return Text(s).remove(QLatin1Char('&'));
+    return UiText(s).remove(QLatin1Char('&'));
 }
 
 // Exceptions must not cross the event loop: a failure is shown as the application shows errors.
@@ -55,7 +51,7 @@ public:
 
 TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ConForm"));
-    setWindowTitle(Text(text::kConFormCaption));
+    setWindowTitle(UiText(text::kConFormCaption));
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -63,16 +59,16 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     // "Connections": the alias box, its buttons and the chosen alias's values.
     ConnectionsPage = new QWidget;
     ConnectionsPage->setObjectName(QStringLiteral("ConnectionsPage"));
-    ConnectionLabel = new QLabel(Text(text::kConnectionLabel), ConnectionsPage);
+    ConnectionLabel = new QLabel(UiText(text::kConnectionLabel), ConnectionsPage);
     AliasCB = new QComboBox(ConnectionsPage);
     AliasCB->setObjectName(QStringLiteral("AliasCB"));
     ConnectionLabel->setBuddy(AliasCB);
     auto makeButton = [&](const char* hint, const char* name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(ConnectionsPage);
-        b->setObjectName(QLatin1String(name));
+        b->setObjectName(UiText(name));
         b->setIcon(style()->standardIcon(icon));
-        b->setToolTip(Text(hint));
-        b->setAccessibleName(Text(hint));
+        b->setToolTip(UiText(hint));
+        b->setAccessibleName(UiText(hint));
         b->setFocusPolicy(Qt::StrongFocus);
         return b;
     };
@@ -86,11 +82,11 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     aliasRow->addWidget(SpeedButton2);
     aliasRow->addWidget(SpeedButton3);
 
-    DescriptionGroup = new QGroupBox(Text(text::kDescriptionGroup), ConnectionsPage);
+    DescriptionGroup = new QGroupBox(UiText(text::kDescriptionGroup), ConnectionsPage);
     auto* description = new QFormLayout(DescriptionGroup);
     auto addDescription = [&](const char* caption, const char* name) {
         auto* value = new QLabel(DescriptionGroup);
-        value->setObjectName(QLatin1String(name));
+        value->setObjectName(UiText(name));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         description->addRow(Plain(caption), value);
         return value;
@@ -113,8 +109,8 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     auto* typed = new QFormLayout(UserConnectPage);
     auto addEdit = [&](QFormLayout* layout, QWidget* owner, const char* caption, const char* name) {
         auto* edit = new QLineEdit(owner);
-        edit->setObjectName(QLatin1String(name));
-        auto* label = new QLabel(Text(caption), owner);
+        edit->setObjectName(UiText(name));
+        auto* label = new QLabel(UiText(caption), owner);
         label->setBuddy(edit);
         layout->addRow(label, edit);
         return edit;
@@ -127,8 +123,8 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     AppNameEdit = addEdit(typed, UserConnectPage, text::kAppNameLabel, "AppNameEdit");
     ClassNameEdit = addEdit(typed, UserConnectPage, text::kClassNameLabel, "ClassNameEdit");
 
-    PageControl->addTab(ConnectionsPage, Text(text::kConnectionsPage));
-    PageControl->addTab(UserConnectPage, Text(text::kUserConnectPage));
+    PageControl->addTab(ConnectionsPage, UiText(text::kConnectionsPage));
+    PageControl->addTab(UserConnectPage, UiText(text::kUserConnectPage));
 
     // Below the pages: the credentials and the buttons.
     auto* login = new QFormLayout;
@@ -139,10 +135,10 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     starStyle->setParent(PasswordEdit);
     PasswordEdit->setStyle(starStyle);
 
-    ConnectBtn = new QPushButton(Text(text::kConnectButton), this);
+    ConnectBtn = new QPushButton(UiText(text::kConnectButton), this);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setDefault(true);
-    CancelBtn = new QPushButton(Text(text::kConFormCancelButton), this);
+    CancelBtn = new QPushButton(UiText(text::kConFormCancelButton), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
