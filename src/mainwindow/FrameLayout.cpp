@@ -36,13 +36,6 @@ void TOutputWindowLayout::OuterResized(int outerHeight) {
         OutputHeight = InnerHeight;
 }
 
-int FirstStatusPanelWidth(int statusBarWidth, const std::vector<int>& otherPanelWidths) {
-    int width = statusBarWidth - 30;
-    for (int w : otherPanelWidths)
-        width -= w;
-    return width;
-}
-
 TWindowPlacement ReadPlacement(const TVRegistry& settings) {
     auto value = [&settings](const char* name) {
         return settings.GetValue(name, std::string(text::kMainWindowKey)).AsInteger();

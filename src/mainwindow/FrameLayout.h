@@ -1,6 +1,6 @@
 #pragma once
 // The main window frame's rules apart from its widgets: the output window's height across hiding
-// and showing, the status bar's first panel, the window placement kept in the settings, the
+// and showing, the window placement kept in the settings, the
 // filter presets, the server version number, the class documentation address and when the
 // keep-alive may run.
 
@@ -28,9 +28,6 @@ public:
     int AllowedOuterHeight(int wanted) const { return wanted < StatusBarHeight ? StatusBarHeight : wanted; }
     void OuterResized(int outerHeight);
 };
-
-// The first status panel takes what the others leave.
-int FirstStatusPanelWidth(int statusBarWidth, const std::vector<int>& otherPanelWidths);
 
 enum class TWindowState { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 

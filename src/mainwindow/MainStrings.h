@@ -103,6 +103,8 @@ inline constexpr char kNumPanel[] = " NUM ";
 inline constexpr char kLockPanel[] = " RO ";
 inline constexpr char kPanel6Hint[] = "...";
 inline constexpr char kCaretPanelHint[] = "Code lines";
+// The widest caret position the panel keeps room for.
+inline constexpr char kCaretPanelRoom[] = "99999:999";
 inline constexpr char kReady[] = "Ready";
 
 // Toolbars.

@@ -37,10 +37,6 @@ TEST(OutputWindowLayout, OuterPanelNeverBelowTheStatusBar) {
     EXPECT_EQ(layout.OutputHeight, 100); // a collapse does not forget the last height
 }
 
-TEST(StatusBar, FirstPanelTakesTheRest) {
-    EXPECT_EQ(FirstStatusPanelWidth(1000, {150, 5, 38, 34, 25, 10, 60}), 1000 - 322 - 30);
-}
-
 TEST(Placement, DefaultsThenWrittenValuesComeBack) {
     TempHive hive;
     {

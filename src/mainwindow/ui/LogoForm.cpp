@@ -7,13 +7,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace fenrik {
 
 TLogoForm::TLogoForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     Image = new QLabel(this);
-    Image->move(0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Image);
+    // The window is as large as its picture.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     const QPixmap logo = LoadBitmapResource(UiText(text::kLogoResource));
     if (!logo.isNull()) {
         Image->setPixmap(logo);
@@ -25,8 +30,7 @@ TLogoForm::TLogoForm(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt::Fra
         font.setPointSize(font.pointSize() * 2);
         Image->setFont(font);
     }
-    Image->adjustSize();
-    resize(Image->size());
+    adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

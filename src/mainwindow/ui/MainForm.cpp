@@ -56,22 +56,41 @@ QWidget* AddPage(QTabWidget* control, const char* caption, int tag = 0) {
     return page;
 }
 
-QWidget* FilterPanel(QWidget* page) {
-    auto* panel = new QWidget(page);
-    panel->setFixedHeight(24);
-    return panel;
-}
+// A status panel of a fixed width: the width it was made with, or more when its text, or the
+// text it keeps room for, needs it in the font shown.
+class TStatusPanel : public QLabel {
+public:
+    TStatusPanel(const char* text, int width, bool bevel,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const char* roomFor = "")
+        : QLabel(UiText(text)), width_(width), roomFor_(UiText(roomFor)) {
+        setAlignment(align);
+        setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
+        setFrameShadow(QFrame::Sunken);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        QSize size = QLabel::sizeHint();
+        const int room = fontMetrics().horizontalAdvance(roomFor_) + 2 * (frameWidth() + margin()) + 4;
+        size.setWidth(std::max({width_, size.width(), room}));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
-QLabel* Panel(const char* text, int width, bool bevel,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(UiText(text));
-    label->setAlignment(align);
-    label->setFrameShape(bevel ? QFrame::Panel : QFrame::NoFrame);
-    label->setFrameShadow(QFrame::Sunken);
-    // The widths were made for a smaller font: the panel's text always fits.
-    label->setFixedWidth(std::max(width, label->sizeHint().width()));
-    return label;
-}
+private:
+    int width_;
+    QString roomFor_;
+};
+
+// The progress gauge: 150 wide when there is room; on a narrow window it gives way before the
+// panels after it, down to a width that still shows its percentage.
+class TGauge : public QProgressBar {
+public:
+    QSize sizeHint() const override { return {150, QProgressBar::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral(" 100% ")),
+                QProgressBar::minimumSizeHint().height()};
+    }
+};
 
 } // namespace
 
@@ -172,14 +191,14 @@ void TMainForm::CreateLeftPages() {
         layout->setSpacing(2);
         return layout;
     };
-    pnlClassesFilter = FilterPanel(tsClasses);
+    pnlClassesFilter = new QWidget(tsClasses);
     column(tsClasses)->addWidget(pnlClassesFilter, 0, Qt::AlignTop);
     tsClasses->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    pnlGlobalsFilter = FilterPanel(tsGlobals);
+    pnlGlobalsFilter = new QWidget(tsGlobals);
     column(tsGlobals)->addWidget(pnlGlobalsFilter, 0, Qt::AlignTop);
-    pnlRoutinesFilter = FilterPanel(tsRoutinesList);
+    pnlRoutinesFilter = new QWidget(tsRoutinesList);
     column(tsRoutinesList)->addWidget(pnlRoutinesFilter, 0, Qt::AlignTop);
-    pnlCSPFilter = FilterPanel(tsCSPs);
+    pnlCSPFilter = new QWidget(tsCSPs);
     column(tsCSPs)->addWidget(pnlCSPFilter, 0, Qt::AlignTop);
 
     auto* oi = column(tsOI);
@@ -189,7 +208,9 @@ void TMainForm::CreateLeftPages() {
     pnlDescription->setFixedHeight(66);
     oi->addWidget(pnlDescription);
     FDescriptionEdit = new QTextEdit(pnlDescription);
-    FDescriptionEdit->setGeometry(3, 1, 180, 64);
+    auto* description = new QVBoxLayout(pnlDescription);
+    description->setContentsMargins(3, 1, 3, 1);
+    description->addWidget(FDescriptionEdit);
     FDescriptionEdit->setReadOnly(true);
     FDescriptionEdit->setFrameShape(QFrame::NoFrame);
     FDescriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -223,9 +244,9 @@ void TMainForm::CreateEditorPages() {
     PC->setCurrentWidget(tsClass);
     connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
 
-    // The storage grid of the "Storage" page.
+    // The storage grid of the "Storage" page; the class editor puts the storage's fields above it.
     FStorageGrid = new QTableWidget(2, 2, shStorage);
-    FStorageGrid->setGeometry(8, 37, 400, 164);
+    (new QVBoxLayout(shStorage))->addWidget(FStorageGrid);
     FStorageGrid->horizontalHeader()->setVisible(false);
     FStorageGrid->verticalHeader()->setVisible(false);
     FStorageGrid->setColumnWidth(0, 132);
@@ -238,35 +259,36 @@ void TMainForm::CreateEditorPages() {
 void TMainForm::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    auto* text = Panel("", 350, false);
-    text->setMinimumWidth(0);
-    text->setMaximumWidth(QWIDGETSIZE_MAX);
-    gauge_ = new QProgressBar;
-    gauge_->setFixedWidth(150);
+    // The status text takes what the others leave, however long the text.
+    auto* text = new QLabel;
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    gauge_ = new TGauge;
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
     gauge_->setAlignment(Qt::AlignCenter);
     gauge_->setEnabled(false);
-    auto* spacer = Panel("", 5, false);
+    auto* spacer = new TStatusPanel("", 5, false);
     spacer->setEnabled(false);
-    auto* caret = Panel("", 60, true, Qt::AlignCenter);
+    auto* caret = new TStatusPanel("", 60, true, Qt::AlignCenter, text::kCaretPanelRoom);
     caret->setToolTip(UiText(text::kCaretPanelHint));
-    auto* dots = Panel("", 10, false, Qt::AlignCenter);
+    auto* dots = new TStatusPanel("", 10, false, Qt::AlignCenter);
     dots->setToolTip(UiText(text::kPanel6Hint));
-    statusPanels_ = {text,
-                     gauge_,
-                     spacer,
-                     Panel(text::kCapsPanel, 38, true),
-                     Panel(text::kNumPanel, 34, true),
-                     Panel(text::kLockPanel, 25, true, Qt::AlignCenter),
-                     dots,
-                     caret,
-                     Panel("", 50, false)};
-    // The lock panel shows " RO " only while the current document is read-only.
-    static_cast<QLabel*>(statusPanels_[5])->clear();
+    statusPanels_ = {text, gauge_, spacer, new TStatusPanel(text::kCapsPanel, 38, true),
+                     new TStatusPanel(text::kNumPanel, 34, true),
+                     // " RO " only while the current document is read-only.
+                     new TStatusPanel("", 25, true, Qt::AlignCenter, text::kLockPanel), dots, caret,
+                     new TStatusPanel("", 50, false)};
     bar->addWidget(statusPanels_[0], 1);
     for (std::size_t i = 1; i < statusPanels_.size(); ++i)
         bar->addPermanentWidget(statusPanels_[i]);
+    FitStatusBar();
+}
+
+void TMainForm::FitStatusBar() {
+    // The window does not get narrower than the panels need; the frame's own layout would let it.
+    QStatusBar* bar = statusBar();
+    bar->setMinimumWidth(0);
+    bar->setMinimumWidth(bar->minimumSizeHint().width());
 }
 
 void TMainForm::CreateToolbars() {
@@ -295,7 +317,7 @@ void TMainForm::CreateToolbars() {
 
     tbCategories = new QToolButton;
     tbCategories->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbCategories->setFixedSize(95, 27);
+    tbCategories->setMinimumSize(95, 27);
     tbCategories->setToolTip(UiText(text::kCategoriesHint));
     pmCategories = new QMenu(this);
     tbCategories->setMenu(pmCategories);
@@ -311,7 +333,7 @@ void TMainForm::CreateToolbars() {
     tbArrow->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     tlbPallete->addWidget(tbArrow);
     psPalletePage = new QScrollArea;
-    psPalletePage->setFixedHeight(27);
+    psPalletePage->setMinimumHeight(27);
     psPalletePage->setFrameShape(QFrame::NoFrame);
     psPalletePage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pnlControls = new QWidget;
@@ -323,7 +345,7 @@ void TMainForm::CreateToolbars() {
 
     cbLabelsList = new TLookUpComboBox;
     cbLabelsList->setObjectName(QStringLiteral("cbLabelsList"));
-    cbLabelsList->setFixedWidth(161);
+    cbLabelsList->setMinimumWidth(161);
     cbLabelsList->setToolTip(UiText(text::kGoToHint));
     cbLabelsList->SetAlwaysComplete(true);
     cbLabelsList->SetDropListCount(8);
@@ -505,16 +527,19 @@ void TMainForm::SetCurrentClassName(const std::string& className) {
 }
 
 void TMainForm::CreateLookupCombos() {
-    auto make = [](QWidget* page, int top, int width, bool alwaysComplete) {
+    // Each page's type box, at the top until the class editor lays out the page's other fields.
+    auto make = [](QWidget* page, bool alwaysComplete) {
         auto* combo = new TLookUpComboBox(page);
-        combo->setGeometry(8, top, width, 21);
         combo->SetDropListCount(8);
         combo->SetAlwaysComplete(alwaysComplete);
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(combo);
+        layout->addStretch();
         return combo;
     };
-    FMethodTypeCombo = make(tsMethod, 54, 217, false);
-    FQueryTypeCombo = make(tsQuery, 93, 182, false);
-    FPropertyTypeCombo = make(tsProperty, 55, 233, true);
+    FMethodTypeCombo = make(tsMethod, false);
+    FQueryTypeCombo = make(tsQuery, false);
+    FPropertyTypeCombo = make(tsProperty, true);
 }
 
 void TMainForm::CreateFilterPanels() {
@@ -801,7 +826,11 @@ bool TMainForm::event(QEvent* event) {
         SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) &&
+        !statusPanels_.empty())
+        FitStatusBar();
+    return handled;
 }
 
 void TMainForm::SetStatusText(const QString& text) {

@@ -205,6 +205,7 @@ private:
     void CreateLeftPages();
     void CreateEditorPages();
     void CreateStatusBar();
+    void FitStatusBar();
     void CreateToolbars();
     void CreateMenu();
     void CreateLookupCombos();

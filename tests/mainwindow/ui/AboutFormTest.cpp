@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +27,49 @@ TEST(AboutForm, ShowsCaptionAndVersion) {
     const QStringList credits = TAboutForm::BuildCreditsList();
     EXPECT_EQ(credits.size(), 8);
     EXPECT_EQ(credits.first(), QStringLiteral("Ostravine Staff:"));
+}
+
+// A picture that shows something: not missing, and not one colour all over.
+bool ShowsAPicture(const QLabel* label) {
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull() || label->width() < 16 || label->height() < 16)
+        return false;
+    const QImage image = pixmap.toImage();
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+TEST(AboutForm, PicturesAreDrawnAndEveryTextFitsAtAnyFont) {
+    for (int points : {0, 22}) {
+        SCOPED_TRACE(points);
+        TAboutForm about;
+        if (points) {
+            QFont big = about.font();
+            big.setPointSize(points);
+            about.setFont(big);
+        }
+        about.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(ShowsAPicture(about.Image2));
+        EXPECT_TRUE(ShowsAPicture(about.Image1));
+        const QRect box = about.rect();
+        QRect above;
+        for (QWidget* w : std::initializer_list<QWidget*>{about.Image1, about.lblVersion, about.lblCompany,
+                                                          about.SpeedButton1}) {
+            const QRect at(w->mapTo(&about, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(box.contains(at)) << w->metaObject()->className();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << "cut off: " << w->metaObject()->className();
+            EXPECT_GE(at.top(), above.bottom()) << "overlaps the one above: " << w->metaObject()->className();
+            above = at;
+        }
+        // The texts stand beside the tall picture, not over it.
+        EXPECT_GT(about.lblVersion->mapTo(&about, QPoint(0, 0)).x(),
+                  about.Image2->mapTo(&about, QPoint(about.Image2->width(), 0)).x());
+    }
 }
 
 TEST(AboutForm, SecretWordPlaysCreditsAndEscStopsThemLeavingTheBoxOpen) {

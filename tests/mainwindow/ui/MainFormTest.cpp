@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -214,6 +215,63 @@ TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
     form->HideProgress();
     EXPECT_EQ(gauge->value(), 0);
     EXPECT_FALSE(gauge->isEnabled());
+}
+
+TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
+    auto form = Show();
+    QStatusBar* bar = form->statusBar();
+    // A long status text gives way too.
+    form->SetStatusText(QString(200, QLatin1Char('x')));
+    for (int width : {1000, 656, 420, 240}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 400);
+        ASSERT_TRUE(
+            ProcessEventsUntil([&] { return form->width() == std::max(width, form->minimumWidth()); }));
+        QApplication::processEvents();
+        int right = -1;
+        for (int i = 0; i < form->StatusPanelCount(); ++i) {
+            const QWidget* panel = form->StatusPanel(i);
+            if (!panel->isVisible())
+                continue;
+            const QRect at(panel->mapTo(bar, QPoint(0, 0)), panel->size());
+            EXPECT_GE(at.left(), right + 1) << "panel " << i << " overlaps the one before it";
+            EXPECT_LE(at.right(), bar->width() - 1) << "panel " << i << " runs out of the status bar";
+            right = at.right();
+        }
+        // The gauge and the lock panels stay whole, whatever the width.
+        for (int i : {1, 3, 4})
+            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->minimumSizeHint().width()) << i;
+    }
+    // Wide enough, the status text takes what the others leave.
+    form->resize(1000, 400);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form->width() == 1000; }));
+    EXPECT_GT(form->StatusPanel(0)->width(), 1000 - 150 - 5 - 38 - 34 - 25 - 10 - 60 - 50 - 100);
+}
+
+TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
+    for (int points : {0, 20}) {
+        SCOPED_TRACE(points);
+        auto form = Show();
+        if (points) {
+            QFont big = form->font();
+            big.setPointSize(points);
+            form->setFont(big);
+        }
+        form->resize(800, 600);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return form->width() == 800; }));
+        QApplication::processEvents();
+        auto at = [&](const QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+        // The left pages beside the editor pages, both above the output window, the status bar last.
+        EXPECT_LE(at(form->pcClasses).right(), at(form->PC).left());
+        EXPECT_LE(at(form->PC).bottom(), at(&form->OutputWindow()).top());
+        EXPECT_LE(at(&form->OutputWindow()).bottom(), at(form->statusBar()).top());
+        EXPECT_LE(at(form->tlbMain).bottom(), at(form->pcClasses).top());
+        // The filter box shows whole, however large the font.
+        EXPECT_GE(form->pnlClassesFilter->height(), form->pnlClassesFilter->minimumSizeHint().height());
+        // Every status panel keeps its text whole.
+        for (int i = 2; i < form->StatusPanelCount(); ++i)
+            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->sizeHint().width()) << i;
+    }
 }
 
 TEST_F(MainFormTest, OutputPagesReceiveTerminalOutputAndDebugEvents) {
