@@ -62,6 +62,8 @@ TConForm::TConForm(QWidget* parent) : QDialog(parent) {
     ConnectionLabel = new QLabel(UiText(text::kConnectionLabel), ConnectionsPage);
     AliasCB = new QComboBox(ConnectionsPage);
     AliasCB->setObjectName(QStringLiteral("AliasCB"));
+    // The aliases come in after the box is first shown; it grows to the longest name.
+    AliasCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ConnectionLabel->setBuddy(AliasCB);
     auto makeButton = [&](const char* hint, const char* name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(ConnectionsPage);
@@ -227,6 +229,11 @@ void TConForm::FormShow() {
     }
     values_.UserName = store_.LastLogon();
     LoginEdit->setText(ToQString(values_.UserName));
+    // The first keys go to the first field of the page shown.
+    if (aliases_.empty())
+        AddressEdit->setFocus();
+    else
+        AliasCB->setFocus();
 }
 
 void TConForm::AliasCBChange() {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +130,49 @@ TEST_F(ConnectFormTest, WithoutAliasesTheTypedInPageShowsAndAliasControlsAreOff)
     EXPECT_EQ(form->AliasCB->count(), 0);
     EXPECT_EQ(form->LoginEdit->text(), "me");
     EXPECT_EQ(form->Values().UserName, "me");
+}
+
+TEST_F(ConnectFormTest, TheFirstKeysGoToTheFieldOfThePageShown) {
+    struct Case {
+        bool aliases;
+        std::function<QWidget*(TConForm&)> field;
+        QString typed;
+    } cases[] = {
+        {false, [](TConForm& f) -> QWidget* { return f.AddressEdit; }, "10.1.2.3"},
+        {true, [](TConForm& f) -> QWidget* { return f.AliasCB; }, "Gamma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aliases);
+        if (c.aliases)
+            AddAliases();
+        Show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QWidget* field = c.field(*form);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        if (c.aliases)
+            EXPECT_EQ(form->AliasCB->currentText(), c.typed); // typing picks the alias
+        else
+            EXPECT_EQ(form->AddressEdit->text(), c.typed);
+        form->reject();
+    }
+}
+
+TEST_F(ConnectFormTest, ALongAliasNameShowsWhole) {
+    TAliasStore store;
+    const std::string name = "Production server of the accounting department";
+    store.Write(Sample(name, "p"));
+    Show();
+    QApplication::processEvents();
+    QComboBox* box = form->AliasCB;
+    ASSERT_EQ(box->currentText(), QString::fromStdString(name));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.currentText = box->currentText();
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
 }
 
 TEST_F(ConnectFormTest, AliasesLoadWithTheLastOneSelected) {
