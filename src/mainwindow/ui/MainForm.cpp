@@ -5,6 +5,7 @@
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/ErrorGuard.h"
 #include "mainwindow/ui/FilterControl.h"
+#include "mainwindow/ui/FrameIcons.h"
 #include "mainwindow/ui/LookUpComboBox.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
@@ -304,13 +305,13 @@ void TMainForm::CreateToolbars() {
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, tlbPallete);
 
-    const QIcon saveIcon = style()->standardIcon(QStyle::SP_DialogSaveButton);
-    // Its shortcut and menu hint come from the command table when the commands take it over.
-    miSave = new QAction(saveIcon, UiText(CommandInfo(TCommandId::Save).caption), this);
-    miSave->setObjectName(QStringLiteral("tbSave"));
-    SetHint(miSave, text::kSaveHint);
-    tlbMain->addAction(miSave);
-    tbCompile = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    // The buttons follow their commands; their hints are their own, not the menu items'.
+    tbSave = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                         UiText(CommandInfo(TCommandId::Save).caption), this);
+    tbSave->setObjectName(QStringLiteral("tbSave"));
+    SetHint(tbSave, text::kSaveHint);
+    tlbMain->addAction(tbSave);
+    tbCompile = new QAction(CompileIcon(), QString(), this);
     tbCompile->setObjectName(QStringLiteral("tbCompile"));
     SetHint(tbCompile, text::kCompileHint);
     tlbMain->addAction(tbCompile);
@@ -351,8 +352,7 @@ void TMainForm::CreateToolbars() {
     cbLabelsList->SetDropListCount(8);
     cbLabelsList->SetFlat(true);
     tlbNavigation->addWidget(cbLabelsList);
-    tbViewOther =
-        tlbNavigation->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+    tbViewOther = tlbNavigation->addAction(ViewOtherIcon(), QString());
     tbViewOther->setToolTip(UiText(text::kViewOtherHint));
     btJumpNextBrance = tlbNavigation->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QString());
     btJumpNextBrance->setToolTip(UiText(text::kJumpBraceHint));
@@ -364,7 +364,7 @@ void TMainForm::CreateMenu() {
     miNewClassForm = item(TCommandId::NewClassForm);
     miCompileClasses = item(TCommandId::CompileDialog);
     miRun = item(TCommandId::RunForm);
-    File1->addAction(miSave);
+    miSave = item(TCommandId::Save);
     File1->addSeparator();
     miExit = item(TCommandId::Exit);
 
@@ -398,6 +398,7 @@ void TMainForm::CreateCommands() {
                                         {TCommandId::RunForm, miRun},
                                         {TCommandId::Save, miSave},
                                         {TCommandId::Exit, miExit}});
+    commands_->AddFollower(TCommandId::Save, tbSave);
     commands_->AddFollower(TCommandId::Compile, tbCompile);
     connect(pcClasses, &QTabWidget::currentChanged, commands_, [this] { commands_->UpdateCommandState(); });
     // The first document opened and the last one closed change the current tab from and to none.
@@ -543,7 +544,7 @@ void TMainForm::CreateLookupCombos() {
 }
 
 void TMainForm::CreateFilterPanels() {
-    const QPixmap glyph = style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16);
+    const QPixmap glyph = FilterIcon().pixmap(16, 16);
     FClassFilter = new TFilterControl(this, pnlClassesFilter, glyph);
     FRoutineFilter = new TFilterControl(this, pnlRoutinesFilter, glyph);
     FGlobalFilter = new TFilterControl(this, pnlGlobalsFilter, glyph);

@@ -163,6 +163,7 @@ public:
     QAction* miCompileClasses;
     QAction* miRun;
     QAction* miSave;
+    QAction* tbSave;
     QAction* tbCompile;
     QAction* miExit;
     // Toggles of the (hidden) View menu and the Reconnect command without an entry.

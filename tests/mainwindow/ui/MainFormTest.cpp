@@ -24,11 +24,13 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <arpa/inet.h>
@@ -513,6 +515,7 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     EXPECT_EQ(items, (QStringList{"New ClassForm...", "Compile...", "Run", "&Save", "E&xit"}));
     EXPECT_EQ(form->miSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     EXPECT_EQ(form->miSave->toolTip(), "Save");
+    EXPECT_EQ(form->tbSave->toolTip(), "Save");
     EXPECT_EQ(form->tlbMain->windowTitle(), "Main");
     EXPECT_EQ(form->tlbPallete->windowTitle(), "Pallete");
     EXPECT_TRUE(form->tlbMain->isVisible());
@@ -522,6 +525,36 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     EXPECT_TRUE(form->pcClasses->isTabVisible(0));
     for (int i = 1; i < form->pcClasses->count(); ++i)
         EXPECT_FALSE(form->pcClasses->isTabVisible(i));
+}
+
+TEST_F(MainFormTest, HoveringTheSaveButtonShowsItsOwnHintAndTheFileItemItsOwn) {
+    auto form = Show();
+    form->AddFeature(std::make_unique<SavingFeature>(*form));
+    QWidget* button = form->tlbMain->widgetForAction(form->tbSave);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled()); // it follows Save
+    form->SetStatusText(QString());
+    QTest::mouseMove(button);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !form->StatusText().isEmpty(); }));
+    EXPECT_EQ(form->StatusText(), "Saves current item (class, routine, CSP or project)");
+    EXPECT_EQ(button->toolTip(), "Save");
+
+    form->miSave->hover();
+    EXPECT_EQ(form->StatusText(), "Saves the selected item.");
+}
+
+TEST_F(MainFormTest, ButtonsWhoseWorkDiffersShowDifferentPictures) {
+    auto form = Show();
+    auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage compile = image(form->tbCompile->icon());
+    const QImage viewOther = image(form->tbViewOther->icon());
+    const QImage filter = image(form->FClassFilter->Button->icon());
+    for (const QImage* picture : {&compile, &viewOther, &filter})
+        EXPECT_FALSE(picture->isNull());
+    EXPECT_NE(compile, image(form->style()->standardIcon(QStyle::SP_BrowserReload))); // not Refresh
+    EXPECT_NE(filter, viewOther);
+    EXPECT_NE(compile, viewOther);
+    EXPECT_NE(compile, image(form->tbSave->icon()));
 }
 
 TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
