@@ -284,7 +284,7 @@ void TMainCommands::miExitClick() {
 }
 
 void TMainCommands::miAboutClick() {
-    TAboutForm about; // owned by the application for this one showing
+    TAboutForm about; // made for this one showing, gone when it closes
     about.exec();
 }
 
