@@ -293,7 +293,8 @@ void TAboutForm::PlayCredits() {
     }
 
     if (image->height() > 9) {
-        for (int y = image->height(); y >= 10; --y) {
+        // Once stopped, the frames left would be drawn unseen: nothing runs the event loop anymore.
+        for (int y = image->height(); y >= 10 && !FStopRequested; --y) {
             canvas.fill(Qt::black);
             QPainter(&canvas).drawPixmap(1, y, credits);
             image->setPixmap(canvas);
