@@ -58,20 +58,36 @@ void BM_ListEncode(benchmark::State& state) {
     state.counters["list_bytes"] = static_cast<double>(size);
 }
 
+// What a reader of a reply does: every element once, texts as views, numbers read from the bytes.
 void BM_ListWalk(benchmark::State& state) {
     TCacheList l;
     l.Build(Values());
+    const std::string& bytes = l.Text();
     for (auto _ : state) {
-        TCacheList copy;
-        copy.SetText(l.Text());
-        std::size_t total = 0;
-        copy.ForEach([&](const TListElement& e) {
-            total += e.Text().size();
+        std::size_t textBytes = 0;
+        std::int64_t integers = 0;
+        double decimals = 0;
+        TCacheList::Walk(bytes, [&](const TListElement& e) {
+            switch (e.kind) {
+            case TListElement::String:
+                textBytes += e.data.size();
+                break;
+            case TListElement::Integer:
+                integers += e.AsInteger().value_or(0);
+                break;
+            case TListElement::Decimal:
+                decimals += e.AsNumber().value_or(0);
+                break;
+            default:
+                break;
+            }
             return true;
         });
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(textBytes);
+        benchmark::DoNotOptimize(integers);
+        benchmark::DoNotOptimize(decimals);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.Text().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 void BM_Memcpy(benchmark::State& state) {

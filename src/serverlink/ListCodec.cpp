@@ -9,57 +9,64 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace fenrik {
 namespace {
 
-constexpr unsigned char kString = 1;
-constexpr unsigned char kInteger = 4;
-constexpr unsigned char kNegInteger = 5;
-constexpr unsigned char kDecimal = 6;
-constexpr unsigned char kNegDecimal = 7;
+constexpr unsigned char kString = TListElement::TypeString;
+constexpr unsigned char kInteger = TListElement::TypeInteger;
+constexpr unsigned char kNegInteger = TListElement::TypeNegInteger;
+constexpr unsigned char kDecimal = TListElement::TypeDecimal;
+constexpr unsigned char kNegDecimal = TListElement::TypeNegDecimal;
 constexpr unsigned char kScaleByte = 256 - 8;
 
 using u128 = unsigned __int128;
 
-// Wraps the type byte and data in the short or long length form.
-std::string Wrap(unsigned char type, std::string_view data) {
-    const std::size_t n = data.size() + 1;
+// The length prefix and type byte of an element of `size` data bytes, in the short or long form,
+// into head (4 bytes); returns how many.
+std::size_t Header(char* head, unsigned char type, std::size_t size) {
+    const std::size_t n = size + 1;
     if (n > 0xFFFF)
         throw ETarvelUserError(text::kListTooLong);
-    std::string out;
+    std::size_t h = 0;
     if (n <= 254) {
-        out.reserve(n + 1);
-        out.push_back(static_cast<char>(n + 1));
+        head[h++] = static_cast<char>(n + 1);
     } else {
-        out.reserve(n + 3);
-        out.push_back('\0');
-        out.push_back(static_cast<char>(n & 0xFF));
-        out.push_back(static_cast<char>(n >> 8));
+        head[h++] = '\0';
+        head[h++] = static_cast<char>(n & 0xFF);
+        head[h++] = static_cast<char>(n >> 8);
     }
-    out.push_back(static_cast<char>(type));
-    out.append(data);
-    return out;
+    head[h++] = static_cast<char>(type);
+    return h;
 }
 
-// The fewest bytes of v, low byte first; inverted bytes for the negative forms.
-void AppendMagnitude(std::string& out, u128 v, bool invert) {
-    while (v != 0) {
-        unsigned char b = static_cast<unsigned char>(v & 0xFF);
-        out.push_back(static_cast<char>(invert ? 255 - b : b));
-        v >>= 8;
-    }
+// The fewest bytes of v, low byte first, into buf (16 bytes); inverted bytes for the negative forms.
+std::size_t MagnitudeBytes(char* buf, u128 v, bool invert) {
+    const unsigned mask = invert ? 0xFF : 0;
+    std::size_t n = 0;
+    for (; (v >> 64) != 0; v >>= 8)
+        buf[n++] = static_cast<char>((static_cast<unsigned>(v) & 0xFF) ^ mask);
+    for (auto low = static_cast<std::uint64_t>(v); low != 0; low >>= 8)
+        buf[n++] = static_cast<char>((static_cast<unsigned>(low) & 0xFF) ^ mask);
+    return n;
 }
 
 // Rebuilds a magnitude from data bytes (last byte most significant). False when it cannot fit.
 bool ReadMagnitude(std::string_view data, bool invert, u128& v) {
     if (data.size() > 16)
         return false;
-    v = 0;
-    for (std::size_t i = data.size(); i-- > 0;) {
-        unsigned char b = static_cast<unsigned char>(data[i]);
-        v = (v << 8) | (invert ? 255 - b : b);
-    }
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const unsigned mask = invert ? 0xFF : 0;
+    // Two 64-bit halves: cheaper than shifting a 128-bit value byte by byte.
+    const std::size_t lowCount = std::min<std::size_t>(data.size(), 8);
+    std::uint64_t low = 0;
+    for (std::size_t k = lowCount; k-- > 0;)
+        low = (low << 8) | (p[k] ^ mask);
+    std::uint64_t high = 0;
+    for (std::size_t k = data.size(); k-- > lowCount;)
+        high = (high << 8) | (p[k] ^ mask);
+    v = (static_cast<u128>(high) << 64) | low;
     return true;
 }
 
@@ -170,6 +177,14 @@ bool ParseDouble(std::string_view text, double& v) {
 // round(v x 10^8), halves to even, taken from the shortest decimal text of v so that a value
 // typed as 999999999999.99 is sent as exactly that and not as its binary neighbour.
 u128 ScaledMantissa(double v) {
+    // Below a million the product is within 0.02 of the shortest text's scaled value, so when it is
+    // not near a half it rounds the same way, with no text made.
+    if (v < 1e6) {
+        const double m = v * 1e8;
+        const double r = std::nearbyint(m);
+        if (std::fabs(m - r) < 0.375)
+            return static_cast<std::uint64_t>(r);
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     const std::string s(buf, r.ptr);
@@ -205,29 +220,132 @@ u128 ScaledMantissa(double v) {
     return m;
 }
 
+// A number's element is short: length, type, up to 17 data bytes, made in place and appended once.
+void AppendInteger(std::string& out, std::int64_t value) {
+    char el[20];
+    std::size_t n;
+    if (value >= 0) {
+        el[1] = static_cast<char>(kInteger);
+        n = MagnitudeBytes(el + 2, static_cast<std::uint64_t>(value), false);
+    } else {
+        // -v-1 without overflow for the smallest value
+        el[1] = static_cast<char>(kNegInteger);
+        n = MagnitudeBytes(el + 2, ~static_cast<std::uint64_t>(value), true);
+    }
+    el[0] = static_cast<char>(n + 2);
+    out.append(el, n + 2);
+}
+
+void AppendDecimal(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out.append("\x02\x01", 2); // the empty string
+        return;
+    }
+    const u128 m = ScaledMantissa(std::fabs(value));
+    const bool positive = value >= 0 || m == 0;
+    char el[20];
+    el[1] = static_cast<char>(positive ? kDecimal : kNegDecimal);
+    el[2] = static_cast<char>(kScaleByte);
+    const std::size_t n = 1 + MagnitudeBytes(el + 3, positive ? m : m - 1, !positive);
+    el[0] = static_cast<char>(n + 2);
+    out.append(el, n + 2);
+}
+
+void AppendString(std::string& out, std::string_view value) {
+    if (value.size() > TCacheList::MaxListLength)
+        throw ETarvelUserError(text::kListTooLong);
+    char head[4];
+    out.append(head, Header(head, kString, value.size()));
+    out.append(value);
+}
+
+// A number element's sign, magnitude and power of ten; false for other kinds and past 128 bits.
+bool ReadNumber(const TListElement& e, bool& negative, u128& magnitude, int& exp10) {
+    std::string_view data = e.data;
+    exp10 = 0;
+    if (e.kind == TListElement::Decimal) {
+        if (data.empty())
+            return false;
+        // The scale byte is a signed power of ten: 248 stands for 10^-8.
+        exp10 = static_cast<signed char>(static_cast<unsigned char>(data[0]));
+        data.remove_prefix(1);
+    } else if (e.kind != TListElement::Integer) {
+        return false;
+    }
+    negative = e.type == kNegInteger || e.type == kNegDecimal;
+    if (!ReadMagnitude(data, negative, magnitude))
+        return false;
+    if (negative) {
+        if (magnitude == ~u128(0))
+            return false;
+        ++magnitude; // the stored form is -v-1
+    }
+    return true;
+}
+
 } // namespace
 
 std::string TListElement::Text() const {
+    bool negative = false;
     u128 c = 0;
+    int exp10 = 0;
     switch (kind) {
     case String:
         return std::string(data);
     case Integer:
-        if (!ReadMagnitude(data, type == kNegInteger, c))
+        if (!ReadNumber(*this, negative, c, exp10))
             return {};
-        return type == kNegInteger ? "-" + U128ToString(c + 1) : U128ToString(c);
-    case Decimal: {
-        if (data.empty() || !ReadMagnitude(data.substr(1), type == kNegDecimal, c))
+        return negative ? "-" + U128ToString(c) : U128ToString(c);
+    case Decimal:
+        if (!ReadNumber(*this, negative, c, exp10))
             return {};
-        // The scale byte is a signed power of ten: 248 stands for 10^-8.
-        const int exp10 = static_cast<signed char>(static_cast<unsigned char>(data[0]));
-        return type == kNegDecimal ? FormatDecimal(true, c + 1, exp10) : FormatDecimal(false, c, exp10);
-    }
+        return FormatDecimal(negative, c, exp10);
     case Undefined:
     case Unknown:
         break;
     }
     return {};
+}
+
+std::optional<std::int64_t> TListElement::AsInteger() const {
+    bool negative = false;
+    u128 m = 0;
+    int exp10 = 0;
+    if (!ReadNumber(*this, negative, m, exp10))
+        return std::nullopt;
+    constexpr u128 kMax = static_cast<u128>(std::numeric_limits<std::int64_t>::max());
+    for (; exp10 > 0 && m != 0; --exp10) {
+        if (m > kMax)
+            return std::nullopt;
+        m *= 10;
+    }
+    for (; exp10 < 0 && m != 0; ++exp10) {
+        if (m % 10 != 0)
+            return std::nullopt;
+        m /= 10;
+    }
+    if (m > kMax + (negative ? 1 : 0))
+        return std::nullopt;
+    return negative ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m))
+                    : static_cast<std::int64_t>(m);
+}
+
+std::optional<double> TListElement::AsNumber() const {
+    bool negative = false;
+    u128 m = 0;
+    int exp10 = 0;
+    if (!ReadNumber(*this, negative, m, exp10))
+        return std::nullopt;
+    // Powers of ten a double holds exactly: dividing by one rounds once, as reading the text would.
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double v = (m >> 64) == 0 ? static_cast<double>(static_cast<std::uint64_t>(m)) : static_cast<double>(m);
+    if (exp10 < 0)
+        v = -exp10 <= 22 ? v / kExact[-exp10] : v * std::pow(10.0, exp10);
+    else if (exp10 > 0)
+        v = exp10 <= 22 ? v * kExact[exp10] : v * std::pow(10.0, exp10);
+    return negative ? -v : v;
 }
 
 TCacheList TCacheList::CreateFrom(std::initializer_list<TListValue> values) {
@@ -237,16 +355,20 @@ TCacheList TCacheList::CreateFrom(std::initializer_list<TListValue> values) {
 }
 
 void TCacheList::Build(std::span<const TListValue> values) {
+    std::size_t estimate = 0;
+    for (const TListValue& v : values)
+        estimate += 12 + (std::holds_alternative<std::string>(v) ? std::get<std::string>(v).size() : 0);
     std::string out;
+    out.reserve(std::min(estimate, MaxListLength + 16));
     for (const TListValue& v : values) {
-        if (std::holds_alternative<std::int64_t>(v))
-            out += EncodeInteger(std::get<std::int64_t>(v));
-        else if (std::holds_alternative<double>(v))
-            out += EncodeDecimal(std::get<double>(v));
-        else if (std::holds_alternative<std::string>(v))
-            out += EncodeString(std::get<std::string>(v));
+        if (const auto* i = std::get_if<std::int64_t>(&v))
+            AppendInteger(out, *i);
+        else if (const auto* d = std::get_if<double>(&v))
+            AppendDecimal(out, *d);
+        else if (const auto* s = std::get_if<std::string>(&v))
+            AppendString(out, *s);
         else
-            out += EmptyElement();
+            out.push_back('\x01');
         if (out.size() > MaxListLength)
             throw ETarvelUserError(text::kListTooLong);
     }
@@ -259,101 +381,44 @@ void TCacheList::SetText(std::string bytes) {
 }
 
 std::string TCacheList::EncodeInteger(std::int64_t value) {
-    std::string data;
-    if (value >= 0) {
-        AppendMagnitude(data, static_cast<u128>(value), false);
-        return Wrap(kInteger, data);
-    }
-    // -v-1 without overflow for the smallest value
-    AppendMagnitude(data, static_cast<u128>(~static_cast<std::uint64_t>(value)), true);
-    return Wrap(kNegInteger, data);
+    std::string out;
+    AppendInteger(out, value);
+    return out;
 }
 
 std::string TCacheList::EncodeDecimal(double value) {
-    if (!std::isfinite(value))
-        return EncodeString("");
-    const u128 m = ScaledMantissa(std::fabs(value));
-    std::string data(1, static_cast<char>(kScaleByte));
-    if (value >= 0 || m == 0) {
-        AppendMagnitude(data, m, false);
-        return Wrap(kDecimal, data);
-    }
-    AppendMagnitude(data, m - 1, true);
-    return Wrap(kNegDecimal, data);
+    std::string out;
+    AppendDecimal(out, value);
+    return out;
 }
 
 std::string TCacheList::EncodeString(std::string_view value) {
-    if (value.size() > MaxListLength)
-        throw ETarvelUserError(text::kListTooLong);
-    return Wrap(kString, value);
+    std::string out;
+    AppendString(out, value);
+    return out;
 }
 
-bool TCacheList::NextElement(std::string_view bytes, std::size_t& pos, TListElement& out) {
-    const std::size_t left = bytes.size() - pos;
-    if (left == 0)
-        return false;
-    const unsigned char l = static_cast<unsigned char>(bytes[pos]);
-    std::size_t total;
-    std::size_t header;
-    if (l == 0) {
-        if (left < 3)
-            return false;
-        const std::size_t n = static_cast<unsigned char>(bytes[pos + 1]) |
-                              (static_cast<std::size_t>(static_cast<unsigned char>(bytes[pos + 2])) << 8);
-        total = n + 3;
-        header = 3;
-    } else {
-        total = l;
-        header = 1;
+int TCacheList::CountOf(std::string_view bytes) {
+    // A lone byte is not a list the server sends; it reads as empty.
+    if (bytes.size() <= 1)
+        return 0;
+    int n = 0;
+    std::size_t pos = 0;
+    TListElement e;
+    while (pos < bytes.size()) {
+        if (!NextElement(bytes, pos, e))
+            return 0;
+        ++n;
     }
-    if (total > left)
-        return false;
-    if (total <= header) {
-        out.kind = TListElement::Undefined;
-        out.data = {};
-    } else {
-        const unsigned char type = static_cast<unsigned char>(bytes[pos + header]);
-        out.data = bytes.substr(pos + header + 1, total - header - 1);
-        switch (type) {
-        case kString:
-            out.kind = TListElement::String;
-            break;
-        case kInteger:
-        case kNegInteger:
-            out.kind = TListElement::Integer;
-            break;
-        case kDecimal:
-        case kNegDecimal:
-            out.kind = TListElement::Decimal;
-            break;
-        default:
-            out.kind = TListElement::Unknown;
-            break;
-        }
-        out.type = type;
-    }
-    pos += total;
-    return true;
+    return n;
 }
 
 int TCacheList::Count() const {
-    if (countValid_)
-        return count_;
-    int n = 0;
-    if (text_.size() > 1) {
-        std::size_t pos = 0;
-        TListElement e;
-        while (pos < text_.size()) {
-            if (!NextElement(text_, pos, e)) {
-                n = 0;
-                break;
-            }
-            ++n;
-        }
+    if (!countValid_) {
+        count_ = CountOf(text_);
+        countValid_ = true;
     }
-    count_ = n;
-    countValid_ = true;
-    return n;
+    return count_;
 }
 
 std::size_t TCacheList::OffsetOf(int i) const {
@@ -366,18 +431,28 @@ std::size_t TCacheList::OffsetOf(int i) const {
     return pos;
 }
 
-std::string TCacheList::GetItem(int i) const {
+std::optional<TListElement> TCacheList::ElementAt(int i) const {
     std::size_t pos = OffsetOf(i);
     if (pos == std::string::npos)
-        return {};
+        return std::nullopt;
     TListElement e;
     NextElement(text_, pos, e);
-    return e.Text();
+    return e;
+}
+
+std::string TCacheList::GetItem(int i) const {
+    const auto e = ElementAt(i);
+    return e ? e->Text() : std::string();
 }
 
 std::int64_t TCacheList::GetInteger(int i) const {
+    const auto e = ElementAt(i);
+    if (!e)
+        return 0;
     std::int64_t v = 0;
-    return ParseInt64(GetItem(i), v) ? v : 0;
+    if (e->kind == TListElement::String)
+        return ParseInt64(e->data, v) ? v : 0;
+    return e->AsInteger().value_or(0);
 }
 
 void TCacheList::SetItem(int i, std::string_view element) {

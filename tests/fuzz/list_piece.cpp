@@ -1,5 +1,6 @@
-// Random bytes as a $LIST and as a delimited text: decoding never reads past the end, and a
-// well-formed list re-encodes element by element to the same element count.
+// Random bytes as a $LIST and as a delimited text: decoding never reads past the end, numbers read
+// from the bytes agree with their texts, and a well-formed list re-encodes element by element to
+// the same element count.
 #include "serverlink/ListCodec.h"
 #include "serverlink/Piece.h"
 
@@ -16,11 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int n = l.Count();
     int walked = 0;
     l.ForEach([&](const TListElement& e) {
-        (void)e.Text();
+        const std::string text = e.Text();
+        // A number read from the bytes says what its text says.
+        if (const auto v = e.AsInteger(); v && text != std::to_string(*v))
+            std::abort();
+        (void)e.AsNumber();
         ++walked;
         return true;
     });
     if (n != walked && !(n == 0))
+        std::abort();
+    int viewed = 0;
+    TCacheList::Walk(bytes, [&](const TListElement&) { return ++viewed; });
+    if (viewed != walked)
         std::abort();
     for (int i = 0; i <= n + 1; ++i)
         (void)l.GetItem(i);

@@ -114,6 +114,29 @@ TEST(ListCodec, RoundTripsDecimalsAtEightPlaces) {
         TCacheList l = TCacheList::CreateFrom({c.value});
         EXPECT_EQ(l.GetItem(1), c.text) << c.value;
     }
+    // Typed values of up to eight places come back as typed; a ninth place of 5 rounds to even.
+    // (At most 15 significant digits: what a double holds.)
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 3000; ++k) {
+        const bool large = k % 3 == 0;
+        const bool half = !large && k % 2 == 0;
+        const std::uint64_t whole = rng() % (large ? 1000000000000ull : half ? 100000ull : 10000000ull);
+        const std::uint64_t places = large ? rng() % 100 * 1000000 : rng() % 100000000;
+        char typed[64];
+        std::snprintf(typed, sizeof typed, half ? "%llu.%08llu5" : "%llu.%08llu",
+                      static_cast<unsigned long long>(whole), static_cast<unsigned long long>(places));
+        std::uint64_t kept = places + (half && places % 2 == 1 ? 1 : 0);
+        std::uint64_t keptWhole = whole + kept / 100000000;
+        kept %= 100000000;
+        std::string expected = std::to_string(keptWhole);
+        std::string frac = std::to_string(kept + 100000000).substr(1);
+        while (!frac.empty() && frac.back() == '0')
+            frac.pop_back();
+        if (!frac.empty())
+            expected += "." + frac;
+        TCacheList l = TCacheList::CreateFrom({std::strtod(typed, nullptr)});
+        EXPECT_EQ(l.GetItem(1), expected) << typed;
+    }
 }
 
 TEST(ListCodec, DecodesOtherScalesTheServerMayUse) {
@@ -221,4 +244,53 @@ TEST(ListCodec, SetItemTextChoosesTheElementType) {
         l.SetItemText(1, c.text);
         EXPECT_EQ(Hex(l.Text()), Hex(c.element)) << c.text;
     }
+}
+
+TEST(ListCodec, WalkHandsOutViewsAndReadsNumbersFromTheBytes) {
+    // decimal 3 x 10^2, a 9-byte integer past 64 bits, an unknown type
+    const std::string bytes =
+        TCacheList::CreateFrom({std::string("text"), std::int64_t(-300),
+                                std::numeric_limits<std::int64_t>::min(), -2.5, 0.125, std::monostate{}})
+            .Text() +
+        Bytes({4, 6, 2, 3, 11, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 9, 'x'});
+    struct Row {
+        TListElement::Kind kind;
+        std::string text;
+        std::optional<std::int64_t> integer;
+        std::optional<double> number;
+    } rows[] = {
+        {TListElement::String, "text", std::nullopt, std::nullopt},
+        {TListElement::Integer, "-300", -300, -300.0},
+        {TListElement::Integer, "-9223372036854775808", std::numeric_limits<std::int64_t>::min(), -0x1p63},
+        {TListElement::Decimal, "-2.5", std::nullopt, -2.5},
+        {TListElement::Decimal, "0.125", std::nullopt, 0.125},
+        {TListElement::Undefined, "", std::nullopt, std::nullopt},
+        {TListElement::Decimal, "300", 300, 300.0},
+        {TListElement::Integer, "18446744073709551616", std::nullopt, 0x1p64},
+        {TListElement::Unknown, "", std::nullopt, std::nullopt},
+    };
+    std::size_t i = 0;
+    EXPECT_TRUE(TCacheList::Walk(bytes, [&](const TListElement& e) {
+        EXPECT_TRUE(e.data.empty() || (e.data.data() >= bytes.data() &&
+                                       e.data.data() + e.data.size() <= bytes.data() + bytes.size()))
+            << "a copy, not a view: element " << i + 1;
+        if (i < std::size(rows)) {
+            const Row& r = rows[i];
+            EXPECT_EQ(e.kind, r.kind) << i + 1;
+            EXPECT_EQ(e.Text(), r.text) << i + 1;
+            EXPECT_EQ(e.AsInteger(), r.integer) << i + 1;
+            EXPECT_EQ(e.AsNumber(), r.number) << i + 1;
+        }
+        ++i;
+        return true;
+    }));
+    EXPECT_EQ(i, std::size(rows));
+
+    TCacheList l;
+    l.SetText(bytes);
+    EXPECT_EQ(l.GetInteger(2), -300);
+    EXPECT_EQ(l.GetInteger(4), 0);
+    EXPECT_EQ(l.GetInteger(7), 300);
+    EXPECT_EQ(l.GetInteger(8), 0);
+    EXPECT_FALSE(TCacheList::Walk(Bytes({5, 1, 'a'}), [](const TListElement&) { return true; }));
 }
