@@ -821,32 +821,8 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
         SwitchNamespace(Eval(*c.args[0].e).s);
         return Flow::Normal;
     case Ck::Xecute:
-        for (const CmdArg& a : c.args) {
-            if (a.post && !IsTrue(Eval(*a.post)))
-                continue;
-            std::string text = Eval(*a.e).s;
-            std::shared_ptr<Routine> r = ParseCached(text);
-            PushFrame(false, frames_.back().routine);
-            Result ignored;
-            auto saveRoutine = curRoutine_;
-            auto saveLine = curLine_;
-            auto saveLevel = curLevel_;
-            curRoutine_ = r;
-            curLine_ = 0;
-            curLevel_ = 0;
-            try {
-                RunCmds(r->lines[0].cmds, 0, r->lines[0].cmds.size(), ignored);
-            } catch (...) {
-                curRoutine_ = saveRoutine;
-                curLine_ = saveLine;
-                curLevel_ = saveLevel;
-                throw;
-            }
-            curRoutine_ = saveRoutine;
-            curLine_ = saveLine;
-            curLevel_ = saveLevel;
-            PopFrame();
-        }
+        for (const CmdArg& a : c.args)
+            DoXecute(a);
         return Flow::Normal;
     case Ck::Halt:
         throw HaltRequest{};
@@ -1146,7 +1122,46 @@ void Interp::DoLockArgument(const CmdArg& a) {
     }
 }
 
+void Interp::DoXecute(const CmdArg& a) {
+    if (a.post && !IsTrue(Eval(*a.post)))
+        return;
+    if (a.indirect) {
+        Nest nest(nesting_);
+        for (const CmdArg& inner : ParseArguments(Ck::Xecute, Eval(*a.e).s))
+            DoXecute(inner);
+        return;
+    }
+    std::string text = Eval(*a.e).s;
+    std::shared_ptr<Routine> r = ParseCached(text);
+    PushFrame(false, frames_.back().routine);
+    Result ignored;
+    auto saveRoutine = curRoutine_;
+    auto saveLine = curLine_;
+    auto saveLevel = curLevel_;
+    curRoutine_ = r;
+    curLine_ = 0;
+    curLevel_ = 0;
+    try {
+        RunCmds(r->lines[0].cmds, 0, r->lines[0].cmds.size(), ignored);
+    } catch (...) {
+        curRoutine_ = saveRoutine;
+        curLine_ = saveLine;
+        curLevel_ = saveLevel;
+        throw;
+    }
+    curRoutine_ = saveRoutine;
+    curLine_ = saveLine;
+    curLevel_ = saveLevel;
+    PopFrame();
+}
+
 void Interp::DoMerge(const CmdArg& a) {
+    if (a.indirect) {
+        Nest nest(nesting_);
+        for (const CmdArg& inner : ParseArguments(Ck::Merge, Eval(*a.e).s))
+            DoMerge(inner);
+        return;
+    }
     Ref dst = Resolve(*a.e);
     Ref src = Resolve(*a.e2);
     CheckSubscripts(dst.path);

@@ -171,6 +171,7 @@ private:
     void DoLock(const Cmd& c);
     void DoLockArgument(const CmdArg& a);
     void DoMerge(const CmdArg& a);
+    void DoXecute(const CmdArg& a);
     Flow DoFor(const Cmd& c, const std::vector<Cmd>& cmds, std::size_t i, std::size_t to, Result& result);
     void DoDoArgument(const CmdArg& a);
     void Assign(const Expr& target, const Value& v);

@@ -2,15 +2,13 @@
 // demo classes in place, and its debug-event source pushes to a subscribed session.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 
+#include "emulator/EmulatorChild.h"
 #include "emulator/WireClient.h"
 
+using fenrik::test::EmulatorChild;
 using fenrik::test::ListItems;
 using fenrik::test::WireClient;
 using fenrik::test::WireFrame;
@@ -18,25 +16,8 @@ using fenrik::test::WireFrame;
 namespace {
 
 TEST(EmulatorProgram, DemoSeedStartsAnswersAndPushesDebugEvents) {
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        std::string bin = std::string(FENRIK_BINARY_DIR) + "/emulator/fenrik-emulator";
-        ::execl(bin.c_str(), bin.c_str(), "--port", "0", "--seed", "demo", "--debug-events", "1",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(out[0]);
-    std::size_t colon = line.rfind(':');
-    int port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+    EmulatorChild program({"--seed", "demo", "--debug-events", "1"});
+    const int port = program.Port();
     ASSERT_GT(port, 0) << "the program did not print its port";
     {
         WireClient w(port);
@@ -52,10 +33,7 @@ TEST(EmulatorProgram, DemoSeedStartsAnswersAndPushesDebugEvents) {
         ASSERT_EQ(params.size(), 3u);
         EXPECT_EQ(params[1], "Emulator");
     }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(program.Stop());
 }
 
 } // namespace
