@@ -36,6 +36,12 @@ bool IsIdentChar(unsigned char c) {
 bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
+// Whether v rounds to a finite single: below the largest single plus half its last step. A single
+// literal past that is refused, so that every single read is one the writer can write back.
+bool FitsSingle(double v) {
+    return std::fabs(v) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+}
+
 bool IsHex(unsigned char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -290,7 +296,8 @@ private:
             t.erase(0, 1);
         double v = 0;
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) ||
+            (FSuffix == TFloatSuffix::fsSingle && !FitsSingle(v)))
             Fail(S::kInvalidPropertyValue);
         return v;
     }
@@ -845,9 +852,13 @@ std::string FormatDesignFloat(double value, TFloatSuffix suffix) {
     switch (suffix) {
     case TFloatSuffix::fsExtended:
         return ExtendedText(value);
-    case TFloatSuffix::fsSingle:
-        // A single keeps only its own precision; its value is written through the wider type.
-        return GeneralText(static_cast<double>(static_cast<float>(value)), 15) + "s";
+    case TFloatSuffix::fsSingle: {
+        // A single keeps only its own precision; its value is written through the wider type. One
+        // past the single range (made by code; the reader refuses them) is written as the largest.
+        const double single =
+            FitsSingle(value) ? value : std::copysign(std::numeric_limits<float>::max(), value);
+        return GeneralText(static_cast<double>(static_cast<float>(single)), 15) + "s";
+    }
     case TFloatSuffix::fsCurrency:
         return GeneralText(value, 15) + "c";
     case TFloatSuffix::fsDate:

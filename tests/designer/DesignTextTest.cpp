@@ -269,6 +269,8 @@ TEST(DesignText, FloatsInTheirNotations) {
         {0.1, TFloatSuffix::fsSingle, "0.100000001490116s"},
         {3.0517578125e-05, TFloatSuffix::fsSingle, "0.000030517578125s"},
         {9.5367431640625e-07, TFloatSuffix::fsSingle, "9.5367431640625E-7s"},
+        {-3.4028235e38, TFloatSuffix::fsSingle, "-3.40282346638529E38s"}, // rounds to the largest
+        {1e300, TFloatSuffix::fsSingle, "3.40282346638529E38s"},          // past the range, from code
         {12.5, TFloatSuffix::fsCurrency, "12.5c"},
         {1e15, TFloatSuffix::fsCurrency, "1E15c"},
         {123456.25, TFloatSuffix::fsCurrency, "123456.25c"},
@@ -305,6 +307,9 @@ TEST(DesignText, MalformedTextNamesItsLine) {
         {"object A: TB\n  object : TC\n  end\nend\n", 2},
         {"object A: TB\r\n\r\n  X = 1\r\n  Y\r\nend\r\n", 5},
         {"object A: TB\r  X = 1\r  = 2\rend\r", 3},
+        // a single past its range: no single holds it, and it could not be written back
+        {"object A: TB\n  X = 1s\n  Y = -8e81s\nend\n", 3},
+        {"object A: TB\n  X = 3.5e38s\nend\n", 2},
     };
     for (const auto& c : cases) {
         try {
