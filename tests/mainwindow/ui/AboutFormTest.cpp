@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using namespace fenrik;
 
 namespace {
@@ -76,9 +78,16 @@ TEST(AboutForm, SecretWordPlaysCreditsAndEscStopsThemLeavingTheBoxOpen) {
     TAboutForm about;
     about.show();
     int started = 0;
+    // Esc ends the credits at once: the rest is drawn without handling events, so what is posted
+    // with the Esc is handled only after they ended. A wait that went on would handle it meanwhile.
+    std::optional<bool> idleWhenHandled;
     QObject::connect(&about, &TAboutForm::creditsStarted, &about, [&] {
         ++started;
-        QTimer::singleShot(50, &about, [&] { QTest::keyClick(about.SpeedButton1, Qt::Key_Escape); });
+        QTimer::singleShot(50, &about, [&] {
+            QTest::keyClick(about.SpeedButton1, Qt::Key_Escape);
+            QMetaObject::invokeMethod(
+                &about, [&] { idleWhenHandled = about.Idle(); }, Qt::QueuedConnection);
+        });
     });
     // A key without Alt starts the word afresh.
     TypeWithAlt(about.SpeedButton1, QStringLiteral("WI"));
@@ -88,12 +97,11 @@ TEST(AboutForm, SecretWordPlaysCreditsAndEscStopsThemLeavingTheBoxOpen) {
     EXPECT_EQ(started, 0);
     QTest::keyRelease(about.SpeedButton1, Qt::Key_X);
 
-    QElapsedTimer timer;
-    timer.start();
     TypeWithAlt(about.SpeedButton1, QStringLiteral("WIRK"));
     EXPECT_EQ(started, 1);
-    EXPECT_LT(timer.elapsed(), 3000); // the rest was drawn without waiting
     EXPECT_TRUE(about.Idle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idleWhenHandled.has_value(); }, 5000));
+    EXPECT_EQ(idleWhenHandled, std::optional<bool>(true)) << "the credits went on waiting after Esc";
     EXPECT_TRUE(about.isVisible());
 }
 
