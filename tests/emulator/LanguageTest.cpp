@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
@@ -325,14 +324,16 @@ TEST(LocksAcrossSessions, IncrementalLocksTimeOutsAndTest) {
     EXPECT_EQ(a.Exec("l +^oddDEF(\"User.Form1\"):0 l -^oddDEF(\"User.Form1\")"), "");
     EXPECT_EQ(b.Exec("l +^oddDEF(\"User.Form1\"):0 s r=$T"), "");
     EXPECT_EQ(b.Eval("r"), "0");
-    // the BLOB handshake: a waiting lock is granted when the holder lets go
+    // the BLOB handshake: a waiting lock is granted when the holder lets go, long before its time-out
     EXPECT_EQ(a.Exec("l +^BLOB(7):10 e  s LockResult(\"" + jobA + "\")=-1"), "");
     auto start = std::chrono::steady_clock::now();
-    b.SendRequest("x", {"s LockResult=0 l +^BLOB(7):10 e  s LockResult=-1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    b.SendRequest("x", {"s LockResult=0,^Waiting=1 l +^BLOB(7):60 e  s LockResult=-1"});
+    while (a.Eval("$G(^Waiting)") != "1" &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    }
     EXPECT_EQ(a.Exec("l -^BLOB(7)"), "");
     EXPECT_EQ(b.Reply().back().text, "<OK>");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(b.Eval("LockResult"), "0");
     // a lock that is not granted in time leaves $T 0 and takes the ELSE
     EXPECT_EQ(a.Exec("l +^BLOB(8):0"), "");
@@ -343,7 +344,7 @@ TEST(LocksAcrossSessions, IncrementalLocksTimeOutsAndTest) {
     EXPECT_EQ(b.Exec("l +^oddDEF(\"User.Form1\"):0 s r=$T"), "");
     EXPECT_EQ(b.Eval("r"), "1");
     b.Send("qt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(b.WaitClosed());
     EXPECT_EQ(a.Exec("l +^oddDEF(\"User.Form1\"):1 s r=$T"), "");
     EXPECT_EQ(a.Eval("r"), "1");
 }

@@ -366,9 +366,17 @@ namespace {
 TEST_F(ProtocolTest, PushesWaitUntilTerminalOutputIsComplete) {
     client.Login();
     EXPECT_EQ(client.Exec("d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")"), "");
-    client.SendRequest("t", {"w \"before\" h .3 w \"after\""});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The request waits on a lock another session holds until the event has been pushed.
+    WireClient gate(emu->Port());
+    gate.Login();
+    ASSERT_EQ(gate.Exec("l +^Gate"), "");
+    client.SendRequest("t", {"w \"before\" s ^Running=1 l +^Gate:60 w \"after\""});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gate.Eval("$G(^Running)") != "1" && std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_EQ(gate.Eval("$G(^Running)"), "1");
     emu->PushDebugEvent("App", "during");
+    ASSERT_EQ(gate.Exec("l -^Gate"), "");
     EXPECT_EQ(client.ReadToNul(), "beforeafter");
     std::vector<WireFrame> frames = client.Reply();
     WireFrame next = frames.back().tag == "<OK>" ? client.ReadFrame() : frames.back();

@@ -145,6 +145,20 @@ public:
         return ::poll(&p, 1, ms) == 0;
     }
 
+    // Waits until the server closes the connection, dropping what arrives meanwhile; false when it
+    // stays open for the whole time.
+    bool WaitClosed(int timeoutMs = 5000) {
+        buf_.clear();
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0)
+                return false;
+            char b[4096];
+            if (::recv(fd_, b, sizeof b, 0) <= 0)
+                return true;
+        }
+    }
+
     // Connect and login; returns the job number text.
     std::string Login(const std::string& ns = "USER", const std::vector<std::string>* credentials = nullptr) {
         if (credentials) {

@@ -268,6 +268,7 @@ TEST_P(DataModuleReconnect, FailureSaysWhyAndRestoresThePreviousConnection) {
     EXPECT_EQ(dm.CC.TimeOut(), 7 * 60000);
     EXPECT_EQ(dm.CC.Authorization().UserName, "me");
     EXPECT_EQ(dm.CC.Authorization().Application, "Developer");
+    ASSERT_TRUE(server.WaitForRequests(5));
     auto reqs = server.Requests();
     ASSERT_GE(reqs.size(), 5u);
     EXPECT_EQ(reqs[0], request::Quit());

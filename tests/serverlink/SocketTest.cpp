@@ -10,7 +10,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <thread>
 
 namespace fenrik {
 namespace {
@@ -108,11 +107,11 @@ TEST_F(SocketTest, WaitForDataTimesOutOnASilentPeer) {
 
 TEST_F(SocketTest, WaitForDataIsFalseAtOnceWhenThePeerClosed) {
     client.Open();
-    server.Disconnect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(client.WaitForData(5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    server.Disconnect();
+    // It ends with the close, not with its time: far sooner than that even on a busy machine.
+    EXPECT_FALSE(client.WaitForData(60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST_F(SocketTest, SelectIsFalseWhenClosed) {

@@ -454,6 +454,15 @@ void FakeServer::RunReply(const Reply& reply) {
     }
 }
 
+void FakeServer::ServeWaiting() {
+    while (ReadMore(0)) {
+        while (auto r = NextRequest()) {
+            Record(*r);
+            Answer(*r);
+        }
+    }
+}
+
 void FakeServer::Run() {
     while (!stop_) {
         pollfd fds[3] = {{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}, {clientFd_, POLLIN, 0}};
@@ -467,9 +476,15 @@ void FakeServer::Run() {
             while (::read(wakeFd_[0], buf, sizeof buf) > 0) {
             }
         }
+        if (clientFd_ >= 0 && n > 0 && fds[2].fd == clientFd_ &&
+            (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
+            ServeWaiting();
         if (fds[1].revents & POLLIN) {
             int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
+                // What the previous client sent before it went is still its request: a quit has no
+                // answer, and the client may already be on its next connection.
+                ServeWaiting();
                 CloseClient();
                 clientFd_ = fd;
                 int one = 1;
@@ -477,15 +492,6 @@ void FakeServer::Run() {
                 std::lock_guard lock(mutex_);
                 ++connections_;
                 changed_.notify_all();
-            }
-        }
-        if (clientFd_ >= 0 && n > 0 && fds[2].fd == clientFd_ &&
-            (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (ReadMore(0)) {
-                while (auto r = NextRequest()) {
-                    Record(*r);
-                    Answer(*r);
-                }
             }
         }
         bool disconnect;

@@ -126,9 +126,9 @@ public:
     std::vector<std::string> Unmatched() const;
     int Connections() const;
     // Waits until at least n requests in all were received; false on time-out.
-    bool WaitForRequests(std::size_t n, int ms = 3000) const;
+    bool WaitForRequests(std::size_t n, int ms = 10000) const;
     // Waits until every pushed reply has been run.
-    bool WaitPushed(int ms = 3000) const;
+    bool WaitPushed(int ms = 10000) const;
     void ClearRecord();
 
 private:
@@ -145,6 +145,8 @@ private:
     void Answer(const Received& r);
     void RunReply(const Reply& reply);
     bool ReadMore(int ms);
+    // Reads what the client has sent so far and answers every complete request in it.
+    void ServeWaiting();
     std::optional<Received> NextRequest();
     void Record(const Received& r);
     void SendAll(std::string_view bytes);
@@ -174,12 +176,13 @@ private:
 // Splits the client's bytes into requests: the size of the first complete one, or 0.
 std::size_t RequestLength(std::string_view bytes);
 
-// Connects cc to the server on loopback (the server must accept the login) with a short time-out.
-void Connect(TMConnect& cc, const FakeServer& server, int timeOutMs = 2000);
+// Connects cc to the server on loopback (the server must accept the login), with a request time-out
+// that only a fault reaches, even on a busy machine.
+void Connect(TMConnect& cc, const FakeServer& server, int timeOutMs = 10000);
 
 // A QCoreApplication for the test program, created once (read notification needs an event loop).
 void EnsureCoreApplication();
 // Runs the event loop until done() holds or ms pass; returns done().
-bool ProcessEventsUntil(const std::function<bool()>& done, int ms = 3000);
+bool ProcessEventsUntil(const std::function<bool()>& done, int ms = 10000);
 
 } // namespace fenrik::test
