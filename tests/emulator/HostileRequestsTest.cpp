@@ -16,7 +16,7 @@ using fenrik::test::WireClient;
 namespace {
 
 struct Hostile {
-    char kind;          // 'x' execute, 'r' evaluate
+    char kind;          // 'x' execute, 'r' evaluate, 'w' set, 'k' kill
     const char* text;   // u is undefined throughout; a row may read what the one before it set
     const char* answer; // the reply's start: an error frame, or "=" and the value
 };
@@ -118,6 +118,13 @@ const Hostile kHostile[] = {
     {'r', "$S()", "!<SYNTAX>"},
     {'r', "$CASE()", "!<SYNTAX>"},
     {'r', "", "!<SYNTAX>"},
+    // the set and kill requests name their variable by text
+    {'w', "@u", "!<UNDEFINED>"},
+    {'w', "@u@(1)", "!<UNDEFINED>"},
+    {'w', "", "!<SYNTAX>"},
+    {'k', "@u", "!<UNDEFINED>"},
+    {'k', "$H", "!<SYNTAX>"},
+    {'k', "", "!<SYNTAX>"},
 };
 
 TEST(EmulatorProgram, StaysUpThroughIndirectionsAndMissingArguments) {
