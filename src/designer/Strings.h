@@ -48,3 +48,17 @@ inline constexpr const char* kPageDialogs = "Dialogs";
 inline constexpr const char* kPageHtml = "HTML";
 
 } // namespace fenrik::designer_strings
+
+namespace fenrik::designer_strings {
+
+// Binary forms: "%s at byte %d", the offset counted from the start of the stored stream.
+inline constexpr const char* kBinaryFormError = "%s at byte %d";
+inline constexpr const char* kBinaryNoSignature = "Not a binary form";
+inline constexpr const char* kBinaryBadHeader = "Invalid form resource header";
+inline constexpr const char* kBinaryCutShort = "Form data ends too early";
+inline constexpr const char* kBinaryTrailingBytes = "Data after the end of the form";
+inline constexpr const char* kBinaryBadValue = "Invalid property value";
+inline constexpr const char* kBinaryTooDeep = "Design nested too deeply";
+inline constexpr const char* kNilIdent = "nil";
+
+} // namespace fenrik::designer_strings

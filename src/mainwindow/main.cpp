@@ -1,6 +1,7 @@
 // The program's entry: the application object, the dialog service and the connection dialog,
 // then the start-up and the main window.
 
+#include "designer/BinaryForm.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/ui/ErrorGuard.h"
 #include "mainwindow/ui/Program.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     SetUserDialogs(&dialogs);
     TDesktopDocumentOpener opener;
     SetDocumentOpener(&opener);
+    InstallFormResourceConverter();
 
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
