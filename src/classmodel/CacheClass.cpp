@@ -247,6 +247,9 @@ double TCacheClass::GetServerVersionEx() {
         std::int64_t major = StrToIntDef(parts.GetPiece(0), 0);
         std::int64_t minor = StrToIntDef(parts.GetPiece(1), 0);
         ServerVersionEx = static_cast<double>(major) + static_cast<double>(minor) / 10.0;
+        // The same answer gives the major version; it is not asked twice.
+        if (ServerVersion == -1)
+            ServerVersion = static_cast<std::int32_t>(StrToIntDef(parts.GetPiece(0), 4));
     }
     return ServerVersionEx;
 }

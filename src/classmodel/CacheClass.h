@@ -196,6 +196,11 @@ public:
     // what the model no longer has; then clears Modified and releases the class's edit lock.
     bool SaveFormClass();
 
+    // Writes the class through the class-definition objects from the model alone (ClassSave.h):
+    // everything the server holds of it is overwritten in place, what the model lacks is deleted
+    // once the rest is written. Clears Modified and sets OldName.
+    bool SaveToServer();
+
     // The design store in the class's methods and the older ^BLOB store (StoredDesign.cpp).
     // Writes the design into DesignDefinition (removing continuations 1 to 100 first) and splits
     // it when asked; returns DesignDefinition.
@@ -209,6 +214,16 @@ public:
     void DeleteAllDesignBlobs();
     // Deletes the class on the server under the name it was loaded with, its design first.
     void DeleteFromServer(bool withDesign);
+
+    // The class as CDL text, appended to list (CdlWriter.h). The versions are asked of the server
+    // when the model has one; a design kept in the BLOB store follows the class as a form resource
+    // block. Raises ETarvelUserError naming the class when that design cannot be read.
+    void ExportCDL(TStringList& list);
+    // One member's CDL block at a level of nesting, as the member clipboard holds it.
+    void MethodToCDL(int level, const TCacheMethod& method, TStringList& list) const;
+    void ParameterToCDL(int level, const TCacheParameter& parameter, TStringList& list) const;
+    void PropertyToCDL(int level, const TCacheProperty& property, TStringList& list) const;
+    void QueryToCDL(int level, const TCacheQuery& query, TStringList& list) const;
 
     // CDL text helpers.
     static std::string BoolKeyword(const std::string& keyword, bool value);

@@ -7,6 +7,7 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
+#include "classmodel/DictionaryWrite.h"
 #include "classmodel/LoaderStrings.h"
 #include "classmodel/SaveStrings.h"
 #include "classmodel/ServerText.h"
@@ -62,6 +63,7 @@ public:
             for (int i = 0; i < c_.Properties.Count(); ++i)
                 Property(c_.Properties[i]);
             Close();
+            WriteDictionary();
             ReleaseLock();
             server_.Execute(Format(s::CmdKillVariables, {var_}));
         } catch (...) {
@@ -159,6 +161,22 @@ private:
         if (c_.Description.empty())
             server_.Execute(s::CmdKillClassDescription);
         c_.SaveServerObject(s::VarDictionaryObject);
+        stamped_ = false;
+    }
+
+    // What the nodes above leave out, through the reopened dictionary object: the header
+    // keywords, every member kind with all its fields, the storages, and the removal of what the
+    // model no longer has.
+    void WriteDictionary() {
+        TDictionaryWriter writer(server_, c_, s::VarDictionaryObject, TWritePass::wpFormClass);
+        writer.Header(true);
+        c_.SaveServerObject(s::VarDictionaryObject);
+        writer.ReadServerMembers();
+        writer.Members({});
+        c_.SaveServerObject(s::VarDictionaryObject);
+        writer.SaveStorages();
+        writer.RemoveStale();
+        writer.KillTemporaries();
     }
 
     // After the saves of the class objects, so that none of them writes a removed member back.

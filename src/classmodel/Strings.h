@@ -56,3 +56,22 @@ inline constexpr const char* CdlKeywordOff = "%s = 0";
 inline constexpr const char* CdlQuotedValue = "\"%s\";";
 
 } // namespace fenrik::str
+
+namespace fenrik::str {
+
+// Messages of the CDL writer and codec.
+inline constexpr const char* MsgDesignNotAForm =
+    "The design of class '%s' is neither form text nor a stored form and cannot be written.";
+inline constexpr const char* MsgDesignUnreadable = "The design of class '%s' cannot be read: %s";
+inline constexpr const char* MsgCdlNoReader = "CDL text cannot be read here.";
+
+} // namespace fenrik::str
+
+namespace fenrik::str {
+
+// Messages of the class saves.
+inline constexpr const char* MsgCannotWriteObject = "Cannot write object with reference %s%s";
+inline constexpr const char* MsgCannotDeleteObject = "Cannot delete object with id %s%s";
+inline constexpr const char* MsgCannotDeleteClass = "Cannot delete class %s%s";
+
+} // namespace fenrik::str

@@ -3,15 +3,20 @@
 // the model sends, and member records with every field set away from its default.
 
 #include "classmodel/CacheClass.h"
+#include "serverlink/ListCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fenrik::test {
@@ -47,39 +52,84 @@ inline void ExpectGolden(const std::string& name, const std::string& actual) {
     }
 }
 
+// A transcript line's text: bytes outside printable ASCII written \r, \n, \t or \xNN, a backslash
+// as \\.
+inline std::string Escape(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c >= 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 class ScriptedRequests : public TServerRequests {
 public:
     // Every request in order, as "get <expr>", "set <name>=<value>", "exec <cmd>", "kill <name>",
     // "terminal <cmd>".
     std::vector<std::string> sent;
+    // The same exchange in the golden transcripts' form: one request per line, "x <command>",
+    // "w <name>=<value>", "k <name>", "r <expression>" with its answer on the next line as
+    // "= <answer>".
+    std::string transcript;
     // Answers to evaluations: a queue per expression, the last answer repeating. An expression
     // with no answer is an error, so an unexpected request shows up as a failure.
     std::map<std::string, std::deque<std::string>> answers;
+    // Answers to every evaluation an ECMAScript pattern matches, for those no exact answer names.
+    std::vector<std::pair<std::string, std::string>> patterns;
 
     void Answer(const std::string& expression, const std::string& value) {
         answers[expression].push_back(value);
     }
+    void AnswerPattern(const std::string& pattern, const std::string& value) {
+        patterns.emplace_back(pattern, value);
+    }
 
     std::string GetValue(const std::string& expression) override {
         sent.push_back("get " + expression);
+        transcript += "r " + Escape(expression) + "\n";
+        std::string value;
         auto it = answers.find(expression);
-        if (it == answers.end() || it->second.empty())
-            throw std::runtime_error("unexpected evaluation: " + expression);
-        std::string value = it->second.front();
-        if (it->second.size() > 1)
-            it->second.pop_front();
+        if (it != answers.end() && !it->second.empty()) {
+            value = it->second.front();
+            if (it->second.size() > 1)
+                it->second.pop_front();
+        } else {
+            auto p = std::find_if(patterns.begin(), patterns.end(), [&](const auto& r) {
+                return std::regex_search(expression, std::regex(r.first));
+            });
+            if (p == patterns.end())
+                throw std::runtime_error("unexpected evaluation: " + expression);
+            value = p->second;
+        }
+        transcript += "= " + Escape(value) + "\n";
         return value;
     }
     std::string SetValue(const std::string& name, const std::string& value) override {
         sent.push_back("set " + name + "=" + value);
+        transcript += "w " + Escape(name) + "=" + Escape(value) + "\n";
         return {};
     }
     std::string Execute(const std::string& command) override {
         sent.push_back("exec " + command);
+        transcript += "x " + Escape(command) + "\n";
         return {};
     }
     std::string Kill(const std::string& name) override {
         sent.push_back("kill " + name);
+        transcript += "k " + Escape(name) + "\n";
         return {};
     }
     std::string ExecuteTerminal(const std::string& command) override {
@@ -87,6 +137,24 @@ public:
         return {};
     }
 };
+
+// A $LIST of the texts, as the server answers one.
+inline std::string ListOf(std::initializer_list<std::string> items) {
+    std::vector<TListValue> values(items.begin(), items.end());
+    TCacheList list;
+    list.Build(values);
+    return list.Text();
+}
+
+// The answers a server gives to the dictionary writes of a save when all goes well: the version,
+// a success status for every checked call, and empty member lists.
+inline void AnswerDictionaryWrites(ScriptedRequests& server,
+                                   const std::string& version = "Cache Objects Version 5.0 Build 1") {
+    server.Answer("$$GetVersion^%apiOBJ()", version);
+    server.Answer("CacheConnectClosing", "1");
+    server.AnswerPattern(R"(\.(Insert|InsertAt|Clear|Write|SetAt)\(|%DeleteId\(|Delete\^%apiOBJ)", "1");
+    server.AnswerPattern(R"(^MemberNames_\$lb\(\$s\()", ListOf({""}));
+}
 
 inline TCacheUDLTextDefinition FilledUDLText(const std::string& name) {
     TCacheUDLTextDefinition t;

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <sstream>
 
 using namespace fenrik;
@@ -45,27 +46,6 @@ const char* const SaveError = "$system.Status.GetErrorText(CacheConnectSaving)";
 // answer on the next line as "= <answer>". Bytes outside printable ASCII are written \r, \n, \t or
 // \xNN, a backslash as \\.
 
-std::string Escape(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c < 0x20 || c >= 0x7f) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
 // Answers evaluations from a table (a queue per expression, the last answer repeating), every
 // other request with success, and records the exchange as a transcript.
 class RecordingServer {
@@ -89,13 +69,21 @@ public:
             if (r.command == "r" && r.args.size() == 1) {
                 transcript_ += "r " + Escape(r.args[0]) + "\n";
                 auto it = answers_.find(r.args[0]);
-                if (it == answers_.end() || it->second.empty()) {
-                    transcript_ += "= (unscripted)\n";
-                    return Reply(reply::Plain("<UNDEFINED>"));
+                std::string value;
+                if (it != answers_.end() && !it->second.empty()) {
+                    value = it->second.front();
+                    if (it->second.size() > 1)
+                        it->second.pop_front();
+                } else {
+                    auto p = std::find_if(patterns_.begin(), patterns_.end(), [&](const auto& rule) {
+                        return std::regex_search(r.args[0], std::regex(rule.first));
+                    });
+                    if (p == patterns_.end()) {
+                        transcript_ += "= (unscripted)\n";
+                        return Reply(reply::Plain("<UNDEFINED>"));
+                    }
+                    value = p->second;
                 }
-                std::string value = it->second.front();
-                if (it->second.size() > 1)
-                    it->second.pop_front();
                 transcript_ += "= " + Escape(value) + "\n";
                 return Reply(reply::Value(value));
             }
@@ -106,6 +94,14 @@ public:
     void Answer(const std::string& expression, const std::string& value) {
         std::lock_guard lock(mutex_);
         answers_[expression].push_back(value);
+    }
+    // Takes the answers a scripted sink would give, exact and by pattern.
+    void AnswerAs(const ScriptedRequests& script) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [expression, values] : script.answers)
+            for (const std::string& v : values)
+                answers_[expression].push_back(v);
+        patterns_.insert(patterns_.end(), script.patterns.begin(), script.patterns.end());
     }
     std::string Transcript() const {
         std::lock_guard lock(mutex_);
@@ -121,6 +117,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::deque<std::string>> answers_;
+    std::vector<std::pair<std::string, std::string>> patterns_;
     std::string transcript_;
 };
 
@@ -141,6 +138,9 @@ TEST(FormClassSaveGolden, DesignedFormClassOnTheServer) {
     rs.Answer(MethodBatch,
               List({"Button1Click", "Calc", "DesignDefinition", "DesignDefinition1", "OldClick", ""}));
     rs.Answer(PropertyBatch, List({"Button1", "Edit1", ""}));
+    ScriptedRequests writes;
+    AnswerDictionaryWrites(writes);
+    rs.AnswerAs(writes);
     EnsureCoreApplication();
     TMConnect cc;
     Connect(cc, rs.server);
@@ -211,6 +211,9 @@ TEST(FormClassSaveGolden, NewClassWithoutPackage) {
     rs.Answer(SaveStatus, "1");
     rs.Answer(MethodBatch, List({"Run", ""}));
     rs.Answer(PropertyBatch, List({"Home", ""}));
+    ScriptedRequests writes;
+    AnswerDictionaryWrites(writes);
+    rs.AnswerAs(writes);
     EnsureCoreApplication();
     TMConnect cc;
     Connect(cc, rs.server);
@@ -256,6 +259,7 @@ protected:
         server.Answer(SaveStatus, "1");
         server.Answer(MethodBatch, List({""}));
         server.Answer(PropertyBatch, List({""}));
+        AnswerDictionaryWrites(server);
     }
 
     // Requests sent from the first one that equals from (inclusive), up to the end.
@@ -301,6 +305,7 @@ TEST_F(FormClassSave, TypesWithoutAPackageTakeTheSavingClassesPackage) {
         s.Answer(SaveStatus, "1");
         s.Answer(MethodBatch, List({""}));
         s.Answer(PropertyBatch, List({""}));
+        AnswerDictionaryWrites(s);
         TCacheMethod& m = k.AddMethod("Run");
         m.ReturnType = t.type;
         k.AddProperty("P").Type = t.type;
@@ -507,6 +512,7 @@ TEST_F(FormClassSave, AFailedSaveLeavesTheClassModifiedAndItsDescriptionAsItWas)
         s.Answer(SaveError, "ERROR #5802: Datatype validation failed");
         s.Answer(MethodBatch, List({""}));
         s.Answer(PropertyBatch, List({""}));
+        AnswerDictionaryWrites(s);
         try {
             k.SaveFormClass();
             ADD_FAILURE() << t.what << ": no error";
@@ -554,6 +560,7 @@ TEST_F(FormClassSave, AFailedRequestStillPutsTheDescriptionBack) {
         }
     } s;
     s.answers = server.answers;
+    s.patterns = server.patterns;
     c.Connection = &s;
     c.AddMethod("Run");
     EXPECT_THROW(c.SaveFormClass(), EMConnectError);
@@ -582,6 +589,7 @@ TEST_F(FormClassSave, AFormClassWithALongDesignIsSplitAndAnotherClassKeepsItWhol
         TCacheClass k;
         ScriptedRequests s;
         s.answers = server.answers;
+        s.patterns = server.patterns;
         k.Connection = &s;
         k.SetClassName("App.Form1");
         k.FullyLoaded = true;
