@@ -30,6 +30,9 @@ struct DictKind {
     std::vector<DictColl> colls;
     std::string streamField, streamSub; // a text kept as counted lines
     bool isClass = false;
+    // The collections from the class down to an item of this kind: "s", "Data", "Values" for a
+    // storage data value, kept at ^oddDEF(class,"s",storage,"Data",data,"Values",value).
+    std::vector<std::string> chain;
 
     const DictColl* Coll(const std::string& f) const {
         for (const DictColl& c : colls)
@@ -167,6 +170,27 @@ struct Kinds {
                      {"Projections", "j", &projection}, {"UDLTexts", "u", &udlText}};
         oldCls = cls;
         oldCls.cls = "%Library.ClassDefinition";
+
+        property.chain = {"a"};
+        method.chain = {"m"};
+        query.chain = {"q"};
+        parameter.chain = {"p"};
+        index.chain = {"i"};
+        storage.chain = {"s"};
+        trigger.chain = {"t"};
+        foreignKey.chain = {"f"};
+        projection.chain = {"j"};
+        udlText.chain = {"u"};
+        propertyUdl.chain = {"a", "UDLTexts"};
+        storageData.chain = {"s", "Data"};
+        dataValue.chain = {"s", "Data", "Values"};
+        storageIndex.chain = {"s", "Indices"};
+        sqlMap.chain = {"s", "SQLMaps"};
+        mapData.chain = {"s", "SQLMaps", "Data"};
+        mapRowId.chain = {"s", "SQLMaps", "RowIdSpecs"};
+        mapSub.chain = {"s", "SQLMaps", "Subscripts"};
+        invalidCond.chain = {"s", "SQLMaps", "Subscripts", "Invalidconditions"};
+        accessVar.chain = {"s", "SQLMaps", "Subscripts", "Accessvars"};
     }
 };
 
@@ -296,6 +320,8 @@ public:
     bool HasPath() const { return !path_.empty(); }
     const Path& GetPath() const { return path_; }
     void SetPath(Path p) { path_ = std::move(p); }
+    // The collection a new item goes into when it saves itself: its owner named by its identity.
+    void SetBase(Path p) { base_ = std::move(p); }
     std::string NameValue() const {
         auto it = dirty_.find("Name");
         if (it != dirty_.end())
@@ -325,6 +351,7 @@ private:
     const DictKind& kind_;
     std::string ns_;
     Path path_;
+    Path base_;
     std::map<std::string, Value> dirty_;
     std::map<std::string, std::shared_ptr<CollObject>> colls_;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<DictObject>> children_;
@@ -437,9 +464,17 @@ Value DictObject::Call(Interp& in, ClassHost& host, const std::string& method, C
     if (method == "%Save") {
         if (path_.empty()) {
             std::string name = NameValue();
-            if (!kind_.isClass || name.empty())
+            if (name.empty() || (!kind_.isClass && base_.empty()))
                 return StatusError(5659, "Property '" + kind_.cls + "::Name' required");
-            path_ = ToPath({name});
+            if (kind_.isClass) {
+                path_ = ToPath({name});
+            } else {
+                // A member or storage part made with its owner's identity is saved in place.
+                if (!ClassDefined(Store(in), ns_, base_.front().s))
+                    return StatusError(5351, "Class '" + base_.front().s + "' does not exist");
+                path_ = base_;
+                path_.push_back(SubKey::From(Value(name)));
+            }
             isNew = true;
         }
         Flush(in, false);
@@ -449,9 +484,11 @@ Value DictObject::Call(Interp& in, ClassHost& host, const std::string& method, C
     if (method == "%Id") {
         if (path_.empty())
             return Value{};
-        if (kind_.isClass)
-            return Value(path_.front().s);
-        return Value(path_.front().s + "||" + path_.back().s);
+        // The class and every name below it: "C||Default||Data1".
+        std::string id = path_.front().s;
+        for (std::size_t i = 2; i < path_.size(); i += 2)
+            id += "||" + path_[i].s;
+        return Value(id);
     }
     if (method == "%Reload") {
         dirty_.clear();
@@ -634,16 +671,6 @@ Value CollObject::Call(Interp& in, ClassHost& host, const std::string& method, C
 
 // ---- class methods ----
 
-// "Class||Member" ids of the member classes.
-bool SplitId(const std::string& id, std::string& cls, std::string& member) {
-    std::size_t bar = id.find("||");
-    if (bar == std::string::npos || bar == 0 || bar + 2 >= id.size())
-        return false;
-    cls = id.substr(0, bar);
-    member = id.substr(bar + 2);
-    return true;
-}
-
 // "Class.Member" ids of the compiled members: the member is what follows the last dot.
 bool SplitDottedId(const std::string& id, std::string& cls, std::string& member) {
     std::size_t dot = id.rfind('.');
@@ -728,22 +755,47 @@ void AddClassFront(ClassHost& host, const DictKind& kind) {
     });
 }
 
-void AddMemberFront(ClassHost& host, const std::string& collField) {
-    const DictColl* coll = K().cls.Coll(collField);
-    const DictKind* kind = coll->kind;
-    auto open = [coll, &host](Interp& in, const std::string& id) -> std::shared_ptr<DictObject> {
-        std::string cls, member;
-        if (!SplitId(id, cls, member) || !ValidClassName(cls))
+// The node of an id "C||A||B" of a kind: the class, then each collection of the kind's chain
+// followed by a name. None when the id does not have one name per collection.
+std::optional<Path> PathOfId(const DictKind& kind, const std::string& id) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bar = id.find("||", start);
+        parts.push_back(id.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 2;
+    }
+    if (parts.size() != kind.chain.size() + 1 || !ValidClassName(parts[0]))
+        return std::nullopt;
+    Path p = ToPath({parts[0]});
+    for (std::size_t i = 0; i < kind.chain.size(); ++i) {
+        if (parts[i + 1].empty())
+            return std::nullopt;
+        p.push_back(SubKey::From(Value(kind.chain[i])));
+        p.push_back(SubKey::From(Value(parts[i + 1])));
+    }
+    return p;
+}
+
+// The members of a class and the parts of its storages: %New with an identity "C:A:B" (the owners
+// from the leading pieces, the Name from the last; an SQL map's "C:S" names only its storage),
+// %OpenId, %ExistsId and %Exists by "C||A||B", %DeleteId, which removes the whole node.
+void AddPartFront(ClassHost& host, const DictKind& kindRef) {
+    const DictKind* kind = &kindRef;
+    auto open = [kind, &host](Interp& in, const std::string& id) -> std::shared_ptr<DictObject> {
+        std::optional<Path> p = PathOfId(*kind, id);
+        if (!p)
             return nullptr;
-        std::string ns = ClassNamespace(cls, in.Namespace());
-        Path p = ToPath({cls, coll->sub, member});
-        if (!in.Rt().store.Data(ns, kDictGlobal, p))
+        std::string ns = ClassNamespace(p->front().s, in.Namespace());
+        if (!in.Rt().store.Data(ns, kDictGlobal, *p))
             return nullptr;
-        ObjectP& slot = host.Named(in, coll->kind->cls + "|" + ns + "|" + id);
+        ObjectP& slot = host.Named(in, kind->cls + "|" + ns + "|" + id);
         auto o = std::dynamic_pointer_cast<DictObject>(slot);
         if (!o) {
-            o = std::make_shared<DictObject>(*coll->kind, ns);
-            o->SetPath(p);
+            o = std::make_shared<DictObject>(*kind, ns);
+            o->SetPath(*p);
             slot = o;
         }
         return o;
@@ -762,12 +814,47 @@ void AddMemberFront(ClassHost& host, const std::string& collField) {
             id = items[0]->s;
         return Value::Int(open(in, id) ? 1 : 0);
     });
+    host.AddClassMethod(kind->cls, "%DeleteId", [kind](Interp& in, ClassHost&, CallArgs& a) {
+        std::string id = Arg(a, 0).s;
+        std::optional<Path> p = PathOfId(*kind, id);
+        std::string ns = p ? ClassNamespace(p->front().s, in.Namespace()) : in.Namespace();
+        if (!p || !in.Rt().store.Data(ns, kDictGlobal, *p))
+            return StatusError(5810,
+                               "Object to delete not found, class '" + kind->cls + "', ID '" + id + "'");
+        in.Rt().store.Kill(ns, kDictGlobal, *p);
+        in.Rt().store.Set(ns, kDictGlobal, ToPath({p->front().s, "TimeChanged"}), Value(DictionaryStamp()));
+        return StatusOk();
+    });
     host.AddClassMethod(kind->cls, "%New", [kind](Interp& in, ClassHost& host, CallArgs& a) {
-        auto o = std::make_shared<DictObject>(*kind, in.Namespace());
-        std::string init = Arg(a, 0).s;
-        std::size_t colon = init.find(':');
-        if (colon != std::string::npos)
-            o->Set(in, host, "Name", Value(init.substr(colon + 1)));
+        std::string identity = Arg(a, 0).s;
+        std::vector<std::string> pieces;
+        std::size_t start = 0;
+        for (std::size_t colon; !identity.empty(); start = colon + 1) {
+            colon = identity.find(':', start);
+            pieces.push_back(
+                identity.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+            if (colon == std::string::npos)
+                break;
+        }
+        std::string ns = !pieces.empty() ? ClassNamespace(pieces[0], in.Namespace()) : in.Namespace();
+        auto o = std::make_shared<DictObject>(*kind, ns);
+        const std::size_t k = kind->chain.size();
+        // The class and one name per owning collection, then the item's own name when it is given.
+        if (pieces.size() == k + 1 || pieces.size() == k) {
+            if (!ValidClassName(pieces[0]))
+                Throw(kErrIllegalValue, " *" + identity);
+            Path base = ToPath({pieces[0]});
+            for (std::size_t i = 0; i < k; ++i) {
+                base.push_back(SubKey::From(Value(kind->chain[i])));
+                if (i + 1 < k)
+                    base.push_back(SubKey::From(Value(pieces[i + 1])));
+            }
+            o->SetBase(std::move(base));
+            if (pieces.size() == k + 1)
+                o->Set(in, host, "Name", Value(pieces[k]));
+        } else if (!pieces.empty() && pieces.size() > 1) {
+            o->Set(in, host, "Name", Value(pieces.back()));
+        }
         return host.Ref(in, o);
     });
 }
@@ -850,15 +937,11 @@ void InstallDictionary(ClassHost& host) {
     AddClassFront(host, K().cls);
     AddClassFront(host, K().oldCls);
     for (const DictColl& c : K().cls.colls)
-        AddMemberFront(host, c.field);
-    // Items of nested collections are made with %New and inserted into their owner.
+        AddPartFront(host, *c.kind);
     const Kinds& k = K();
     for (const DictKind* kind : {&k.propertyUdl, &k.storageIndex, &k.storageData, &k.dataValue, &k.sqlMap,
-                                 &k.mapData, &k.mapRowId, &k.mapSub, &k.invalidCond, &k.accessVar}) {
-        host.AddClassMethod(kind->cls, "%New", [kind](Interp& in, ClassHost& host, CallArgs&) {
-            return host.Ref(in, std::make_shared<DictObject>(*kind, in.Namespace()));
-        });
-    }
+                                 &k.mapData, &k.mapRowId, &k.mapSub, &k.invalidCond, &k.accessVar})
+        AddPartFront(host, *kind);
     // Compiled members by "Class.Member": what the object proxies read.
     host.AddClassMethod("%Library.CompiledMethod", "%OpenId", [](Interp& in, ClassHost& host, CallArgs& a) {
         std::string cls, name;

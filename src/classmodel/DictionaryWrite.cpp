@@ -389,9 +389,12 @@ const TAssignList<TCacheTrigger>& TriggerList(bool newer) {
         {"Time", F::q, &T::Time},
     };
     static const TAssignList<T> older{base};
+    // Final and SqlName too, which the load reads back, so that no field the user set is lost.
     static const TAssignList<T> newer42 = [] {
         std::vector<TAssign<T>> all = base;
-        all.push_back({"SequenceNumber", F::qn, &T::SequenceNumber});
+        all.insert(all.end(), {{"SequenceNumber", F::qn, &T::SequenceNumber},
+                               {"Final", F::qn, &T::Final},
+                               {"SqlName", F::q, &T::SqlName}});
         return TAssignList<T>{all};
     }();
     return newer ? newer42 : older;

@@ -108,7 +108,10 @@ public:
                 it->second.pop_front();
         } else {
             auto p = std::find_if(patterns.begin(), patterns.end(), [&](const auto& r) {
-                return std::regex_search(expression, std::regex(r.first));
+                auto c = compiled_.find(r.first);
+                if (c == compiled_.end())
+                    c = compiled_.emplace(r.first, std::regex(r.first)).first;
+                return std::regex_search(expression, c->second);
             });
             if (p == patterns.end())
                 throw std::runtime_error("unexpected evaluation: " + expression);
@@ -136,6 +139,10 @@ public:
         sent.push_back("terminal " + command);
         return {};
     }
+
+private:
+    // Patterns compiled once each.
+    std::map<std::string, std::regex> compiled_;
 };
 
 // A $LIST of the texts, as the server answers one.
