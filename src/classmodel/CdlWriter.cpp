@@ -548,8 +548,8 @@ void TCacheClass::ExportCDL(TStringList& list) {
     // The versions are asked while the model has a server; without one it writes with the
     // versions it carries.
     if (Connection) {
-        GetServerVersion();
         GetServerVersionEx();
+        GetServerVersion();
     }
     const bool oldStyle = HasDesign && !FindMethod(str::DesignMethodName) && !Design.empty();
     classmodel::TCDLWriter(*this, classmodel::CarriedMajorVersion(*this), ServerVersionEx)
