@@ -64,6 +64,22 @@ constexpr int MaxDepth = 200;
 
 constexpr std::string_view Signature = "TPF0";
 
+// Names and identifiers must be such that the form text written from them reads back: dotted
+// identifiers ("Font.Color", "Unit.TClass").
+bool IsDottedName(std::string_view name) {
+    if (name.empty())
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = name.find('.', start);
+        if (!TDesign::IsValidName(std::string(name.substr(start, dot - start))))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
 class TBinaryReader {
 public:
     // base: where bytes begin in the stream the user has, for the offsets reported.
@@ -149,8 +165,14 @@ private:
                 childPos = pos.Integer;
             }
         }
+        const std::size_t classAt = pos_;
         std::string className = ShortString();
+        if (!IsDottedName(className))
+            Fail(S::kBinaryBadName, classAt);
+        const std::size_t nameAt = pos_;
         std::string name = ShortString();
+        if (!name.empty() && !TDesign::IsValidName(name))
+            Fail(S::kBinaryBadName, nameAt);
         auto object = std::make_unique<TDesignObject>(std::move(className), std::move(name));
         if (flags & ffInherited)
             object->SetKind(TDesignObjectKind::okInherited);
@@ -167,9 +189,10 @@ private:
     void ReadProperties(std::vector<TDesignProperty>& properties) {
         while (!EndOfList()) {
             TDesignProperty p;
+            const std::size_t at = pos_;
             p.Name = ShortString();
-            if (p.Name.empty())
-                Fail(S::kBinaryBadValue, pos_);
+            if (!IsDottedName(p.Name))
+                Fail(S::kBinaryBadName, at);
             p.Value = ReadValue();
             properties.push_back(std::move(p));
         }
@@ -257,7 +280,7 @@ private:
         }
         case vaIdent: {
             std::string ident = ShortString();
-            if (ident.empty())
+            if (!IsDottedName(ident))
                 Fail(S::kBinaryBadValue, at);
             return TDesignValue::FromIdent(std::move(ident));
         }
@@ -275,6 +298,8 @@ private:
                 std::string element = ShortString();
                 if (element.empty())
                     break;
+                if (!TDesign::IsValidName(element))
+                    Fail(S::kBinaryBadValue, at);
                 elements.push_back(std::move(element));
             }
             return TDesignValue::FromSet(std::move(elements));

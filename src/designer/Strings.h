@@ -58,6 +58,7 @@ inline constexpr const char* kBinaryBadHeader = "Invalid form resource header";
 inline constexpr const char* kBinaryCutShort = "Form data ends too early";
 inline constexpr const char* kBinaryTrailingBytes = "Data after the end of the form";
 inline constexpr const char* kBinaryBadValue = "Invalid property value";
+inline constexpr const char* kBinaryBadName = "Invalid name";
 inline constexpr const char* kBinaryTooDeep = "Design nested too deeply";
 inline constexpr const char* kNilIdent = "nil";
 
