@@ -83,6 +83,69 @@ std::vector<SeedProperty> With(std::vector<SeedProperty> extra) {
     return all;
 }
 
+// A node of the class definition under User.Person: the names down to it and its value.
+void PersonNode(GlobalStore& store, const std::string& ns, std::initializer_list<const char*> names,
+                const Value& v) {
+    Path p{SubKey::From(Value("User.Person"))};
+    for (const char* n : names)
+        p.push_back(SubKey::From(Value(n)));
+    store.Set(ns, kDictGlobal, p, v);
+}
+
+// What a persistent class carries besides its properties and methods: a phone number, two
+// queries, a parameter, an index, the default storage and an SQL storage with a map, so that
+// every kind the class editor shows has something in it.
+void SeedPersonStorage(GlobalStore& store, const std::string& ns) {
+    const char* cls = "User.Person";
+    SetMemberField(store, ns, cls, "Properties", "Phone", "Type", Value("%Library.String"));
+    SetMemberField(store, ns, cls, "Properties", "Phone", "SequenceNumber", Value::Int(3));
+    SetMemberField(store, ns, cls, "Queries", "ByName", "Type", Value("%Library.SQLQuery"));
+    SetMemberField(store, ns, cls, "Queries", "ByName", "FormalSpec", Value("n:%String"));
+    SetMemberField(store, ns, cls, "Queries", "ByName", "SqlQuery",
+                   Value("SELECT ID,Name FROM Person WHERE Name %STARTSWITH :n"));
+    PersonNode(store, ns, {"q", "ByName", "Parameters", "ROWSPEC"}, Value("ID:%Integer,Name:%String"));
+    SetMemberField(store, ns, cls, "Queries", "Adults", "Type", Value("%Library.SQLQuery"));
+    SetMemberField(store, ns, cls, "Queries", "Adults", "SqlQuery",
+                   Value("SELECT ID FROM Person WHERE DOB < 50000"));
+    SetMemberField(store, ns, cls, "Parameters", "EXTENTSIZE", "Default", Value("100"));
+    SetMemberField(store, ns, cls, "Indices", "NameIdx", "Properties", Value("Name"));
+
+    PersonNode(store, ns, {"s", "Default"}, Value(""));
+    PersonNode(store, ns, {"s", "Default", "Type"}, Value("%Library.CacheStorage"));
+    PersonNode(store, ns, {"s", "Default", "DataLocation"}, Value("^User.PersonD"));
+    PersonNode(store, ns, {"s", "Default", "IdLocation"}, Value("^User.PersonD"));
+    PersonNode(store, ns, {"s", "Default", "IndexLocation"}, Value("^User.PersonI"));
+    PersonNode(store, ns, {"s", "Default", "DefaultData"}, Value("PersonDefaultData"));
+    PersonNode(store, ns, {"s", "Default", "State"}, Value("PersonState"));
+    PersonNode(store, ns, {"s", "Default", "Data", "PersonDefaultData"}, Value(""));
+    PersonNode(store, ns, {"s", "Default", "Data", "PersonDefaultData", "Structure"}, Value("listnode"));
+    const char* values[][2] = {{"1", "%%CLASSNAME"}, {"2", "Name"}, {"3", "DOB"}, {"4", "Phone"}};
+    for (const auto& v : values) {
+        PersonNode(store, ns, {"s", "Default", "Data", "PersonDefaultData", "Values", v[0]}, Value(""));
+        PersonNode(store, ns, {"s", "Default", "Data", "PersonDefaultData", "Values", v[0], "Value"},
+                   Value(v[1]));
+    }
+    PersonNode(store, ns, {"s", "Default", "Indices", "NameIdx"}, Value(""));
+    PersonNode(store, ns, {"s", "Default", "Indices", "NameIdx", "Location"},
+               Value("^User.PersonI(\"Name\")"));
+
+    PersonNode(store, ns, {"s", "SQLStorage"}, Value(""));
+    PersonNode(store, ns, {"s", "SQLStorage", "Type"}, Value("%Library.CacheSQLStorage"));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master"}, Value(""));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Global"}, Value("^Person"));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Type"}, Value("data"));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Data", "Name"}, Value(""));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Data", "Name", "Piece"}, Value("1"));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Data", "Name", "Delimiter"}, Value("^"));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "RowIdSpecs", "1"}, Value(""));
+    PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "RowIdSpecs", "1", "Field"}, Value("ID"));
+    for (const char* sub : {"1", "2"}) {
+        PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Subscripts", sub}, Value(""));
+        PersonNode(store, ns, {"s", "SQLStorage", "SQLMaps", "Master", "Subscripts", sub, "Expression"},
+                   Value(std::string(sub) == "1" ? "{ID}" : "\"x\""));
+    }
+}
+
 } // namespace
 
 // The wrappers of the palette's controls descend from %Library.TMPersistent, where the object
@@ -270,6 +333,7 @@ void SeedDemo(GlobalStore& store, const std::string& ns) {
         Write(store, ns, person);
         SetMemberField(store, ns, "User.Person", "Methods", "Age", "ReturnType", Value("%Library.Integer"));
         SetMemberField(store, ns, "User.Person", "Properties", "Name", "Required", Value::Int(1));
+        SeedPersonStorage(store, ns);
     }
 }
 

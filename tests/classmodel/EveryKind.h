@@ -84,7 +84,6 @@ inline void FillEveryKind(TCacheClass& c, const std::string& name = "User.Every"
     p.SequenceNumber = 3;
     p.ReadOnly = true;
     auto note = c.NewUDLText("Note");
-    note->ClassName = name;
     note->Content = {"// about the owner"};
     note->SequenceNumber = 1;
     note->TextType = 1;

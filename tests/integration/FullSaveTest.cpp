@@ -1,0 +1,447 @@
+// The full save and the form-class save against the in-process emulator, over the real connection:
+// a model with every field of every kind comes back from a fresh load; a class the server holds is
+// written in place and what the model dropped is gone, deleted only after the class is saved; a
+// rename leaves the new class whole and the old one gone, or, refused, the old one untouched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classmodel/CacheClass.h"
+#include "classmodel/EveryKind.h"
+#include "emulator/Emulator.h"
+#include "platform/Errors.h"
+#include "serverlink/Connection.h"
+#include "support/FakeServer.h"
+
+using namespace fenrik;
+
+namespace {
+
+// Passes every request on to the server and keeps the texts; can refuse a command of its choice.
+class TRecording : public TServerRequests {
+public:
+    explicit TRecording(TServerRequests& server) : server_(server) {}
+
+    std::vector<std::string> sent;
+    std::function<bool(const std::string&)> refuse;
+
+    std::string GetValue(const std::string& e) override {
+        return Pass("get " + e, [&] { return server_.GetValue(e); });
+    }
+    std::string SetValue(const std::string& n, const std::string& v) override {
+        return Pass("set " + n + "=" + v, [&] { return server_.SetValue(n, v); });
+    }
+    std::string Execute(const std::string& c) override {
+        return Pass("exec " + c, [&] { return server_.Execute(c); });
+    }
+    std::string Kill(const std::string& n) override {
+        return Pass("kill " + n, [&] { return server_.Kill(n); });
+    }
+    std::string ExecuteTerminal(const std::string& c) override {
+        return Pass("terminal " + c, [&] { return server_.ExecuteTerminal(c); });
+    }
+
+private:
+    std::string Pass(const std::string& text, const std::function<std::string()>& send) {
+        sent.push_back(text);
+        if (refuse && refuse(text))
+            throw EMConnectError("<PROTECT>", 0);
+        return send();
+    }
+    TServerRequests& server_;
+};
+
+// What a reload gives back otherwise than the model that was saved, and why:
+// - ClassMethodItem and ClassMethod, WebMethodItem and WebMethod: one keyword each, which the class
+//   editor shows twice; the reload fills both copies from it (which copy the save writes last is
+//   the save's own: the full save ends with ClassMethod and WebMethodItem, the form-class save
+//   writes ClassMethod and WebMethod);
+// - SqlProcExt: the method's SqlProc once more, read from the extended list;
+// - TypeKind, ReturnKind, HasReturnType: derived from the type;
+// - TimeChanged, TimeCreated: the server's stamps;
+// - the class type: one keyword, so of several class-type flags only the first of serial,
+//   persistent, datatype and view comes back;
+// - the storage data definition's Location, Type and Value and the SQL binding's own fields: the
+//   older dictionary's, which a version-5 server does not keep;
+// - SoapBodyUse and SoapBindingStyle of the class: an empty one is written as the server's default;
+// - a member's ClassName and the class's StoredName: the model keeps the name a member was added
+//   under, the reload gives the class's name.
+enum class TSave { Full, FormClass };
+
+template <typename T> void SortLines(T& record) {
+    std::sort(record.Parameters.begin(), record.Parameters.end());
+}
+
+void Normalize(TCacheClass& c, TSave save) {
+    c.FullyLoaded = c.Modified = c.Compiled = false;
+    c.TimeChanged.clear();
+    c.TimeCreated.clear();
+    if (c.SoapBodyUse.empty())
+        c.SoapBodyUse = "literal";
+    if (c.SoapBindingStyle.empty())
+        c.SoapBindingStyle = "document";
+    c.StoredName = c.Name;
+    const auto own = [&](auto& list) {
+        for (auto& member : list)
+            member.ClassName = c.Name;
+    };
+    own(c.Properties);
+    own(c.Methods);
+    own(c.Queries);
+    own(c.Parameters);
+    own(c.Indices);
+    own(c.ForeignKeys);
+    own(c.Triggers);
+    own(c.Projections);
+    own(c.UDLTexts);
+    const bool serial = c.Serial, persistent = c.Persistent && !serial,
+               datatype = c.Datatype && !serial && !persistent;
+    c.View = c.View && !serial && !persistent && !datatype;
+    c.Serial = serial;
+    c.Persistent = persistent;
+    c.Datatype = datatype;
+    for (TCacheProperty& p : c.Properties) {
+        p.TypeKind = TypeKindOf(p.Type);
+        SortLines(p);
+    }
+    for (TCacheMethod& m : c.Methods) {
+        if (save == TSave::Full)
+            m.WebMethod = m.WebMethodItem;
+        else
+            m.WebMethodItem = m.WebMethod;
+        m.ClassMethodItem = m.ClassMethod;
+        m.SqlProcExt = m.SqlProc;
+        m.HasReturnType = !m.ReturnType.empty();
+        m.ReturnKind = TypeKindOf(m.ReturnType);
+    }
+    for (TCacheQuery& q : c.Queries)
+        SortLines(q);
+    for (TCacheIndex& x : c.Indices)
+        SortLines(x);
+    for (TCacheProjection& j : c.Projections)
+        SortLines(j);
+    for (int i = 0; i < c.Storages.Count(); ++i) {
+        TStorageDefinition& s = c.Storages.GetItem(i);
+        for (int d = 0; d < s.DataDefinitions.Count(); ++d) {
+            TStorageDataDefinition& data = s.DataDefinitions.GetItem(d);
+            data.Location.clear();
+            data.Type.clear();
+            data.Value.clear();
+        }
+        if (TSQLDefinition* binding = s.GetSQLBinding())
+            static_cast<TSQLDefinitionFields&>(*binding) = {};
+    }
+}
+
+// Members compared by name: the server lists them in its own order.
+template <typename T>
+void ExpectSameMembers(const TOwnedList<T>& saved, const TOwnedList<T>& loaded, const char* kind) {
+    EXPECT_EQ(saved.Count(), loaded.Count()) << kind;
+    for (const T& s : saved) {
+        auto it = std::find_if(loaded.begin(), loaded.end(), [&](const T& l) { return l.Name == s.Name; });
+        if (it == loaded.end()) {
+            ADD_FAILURE() << kind << " " << s.Name << " did not come back";
+            continue;
+        }
+        EXPECT_TRUE(s == *it) << kind << " " << s.Name << " differs";
+    }
+}
+
+void ExpectSameModel(const TCacheClass& savedModel, const TCacheClass& loadedModel, TSave save) {
+    TCacheClass saved, loaded;
+    for (auto [from, to] : {std::pair{&savedModel, &saved}, std::pair{&loadedModel, &loaded}}) {
+        to->SetClassName(from->Name);
+        TCacheClass::CopyClassHeader(*from, *to);
+        to->StorageStrategy = from->StorageStrategy;
+        to->SoapBindingStyle = from->SoapBindingStyle;
+        to->SoapBodyUse = from->SoapBodyUse;
+        to->Properties = from->Properties;
+        to->Methods = from->Methods;
+        to->Queries = from->Queries;
+        to->Parameters = from->Parameters;
+        to->Indices = from->Indices;
+        to->ForeignKeys = from->ForeignKeys;
+        to->Triggers = from->Triggers;
+        to->Projections = from->Projections;
+        to->UDLTexts = from->UDLTexts;
+        to->Storages.Assign(from->Storages);
+        Normalize(*to, save);
+    }
+    EXPECT_TRUE(static_cast<const TCacheClassHeader&>(saved) == static_cast<const TCacheClassHeader&>(loaded))
+        << "the header differs";
+    EXPECT_EQ(saved.Description, loaded.Description);
+    EXPECT_EQ(saved.Super, loaded.Super);
+    ExpectSameMembers(saved.Properties, loaded.Properties, "property");
+    ExpectSameMembers(saved.Methods, loaded.Methods, "method");
+    ExpectSameMembers(saved.Queries, loaded.Queries, "query");
+    ExpectSameMembers(saved.Parameters, loaded.Parameters, "parameter");
+    ExpectSameMembers(saved.Indices, loaded.Indices, "index");
+    ExpectSameMembers(saved.ForeignKeys, loaded.ForeignKeys, "foreign key");
+    ExpectSameMembers(saved.Triggers, loaded.Triggers, "trigger");
+    ExpectSameMembers(saved.Projections, loaded.Projections, "projection");
+    ExpectSameMembers(saved.UDLTexts, loaded.UDLTexts, "UDL text");
+    ASSERT_EQ(saved.Storages.Count(), loaded.Storages.Count());
+    for (int i = 0; i < saved.Storages.Count(); ++i) {
+        const TStorageDefinition& s = saved.Storages.GetItem(i);
+        bool found = false;
+        for (int j = 0; j < loaded.Storages.Count(); ++j)
+            if (loaded.Storages.GetItem(j).Name == s.Name) {
+                found = true;
+                EXPECT_TRUE(s == loaded.Storages.GetItem(j)) << "storage " << s.Name << " differs";
+            }
+        EXPECT_TRUE(found) << "storage " << s.Name;
+    }
+}
+
+class FullSave : public ::testing::Test {
+protected:
+    void Start(const std::string& seed) {
+        test::EnsureCoreApplication();
+        emu::EmulatorOptions o;
+        o.seed = seed;
+        server = std::make_unique<emu::Emulator>(o);
+        server->Start();
+        cc.SetHost("127.0.0.1");
+        cc.SetServerPort(server->Port());
+        cc.SetNameSpace("USER");
+        cc.SetTimeOutMilliseconds(20000);
+        cc.SetActive(true);
+    }
+
+    std::unique_ptr<TCacheClass> Load(const std::string& name, bool hasDesign = false) {
+        auto c = std::make_unique<TCacheClass>();
+        c->Connection = &cc;
+        c->SetClassName(name);
+        c->HasDesign = hasDesign;
+        c->LoadFromServer(false);
+        return c;
+    }
+
+    bool Exists(const std::string& name) {
+        return cc.GetValue("##class(%Dictionary.ClassDefinition).%ExistsId(\"" + name + "\")") == "1";
+    }
+
+    std::unique_ptr<emu::Emulator> server;
+    TMConnect cc;
+};
+
+std::ptrdiff_t LastPosition(const std::vector<std::string>& sent, const std::string& request) {
+    auto it = std::find(sent.rbegin(), sent.rend(), request);
+    return it == sent.rend() ? -1 : sent.rend() - it - 1;
+}
+
+} // namespace
+
+TEST_F(FullSave, EveryFieldOfEveryKindComesBackFromAnEmptyNamespace) {
+    Start("");
+    TCacheClass c;
+    test::FillEveryKind(c);
+    c.Connection = &cc;
+    c.Modified = true;
+    ASSERT_TRUE(c.SaveToServer());
+    ExpectSameModel(c, *Load("User.Every"), TSave::Full);
+}
+
+TEST_F(FullSave, AClassTheServerHoldsIsWrittenInPlaceAndWhatTheModelDroppedIsGone) {
+    Start("demo");
+    auto person = Load("User.Person");
+    ASSERT_TRUE(person->FindQuery("Adults"));
+    ASSERT_EQ(person->Storages.Count(), 2);
+    TCacheClass& c = *person;
+    c.Description = "A person, changed";
+    c.SqlTableName = "People";
+    c.FindProperty("DOB")->Description = "Born \"on\"";
+    c.FindProperty("Name")->Required = false;
+    c.FindProperty("Name")->Parameters = {"MAXLEN=80"};
+    c.FindMethod("Age")->Code = {" q 42"};
+    c.FindMethod("Age")->Private = true;
+    c.FindQuery("ByName")->SqlQuery = "SELECT ID FROM People";
+    c.FindParameter("EXTENTSIZE")->Default = "500";
+    c.FindIndex("NameIdx")->Unique = true;
+    TStorageDefinition& def = c.Storages.GetItem(0);
+    ASSERT_EQ(def.Name, "Default");
+    def.DataLocation = "^People";
+    TSQLMapDefinition& map = c.Storages.GetItem(1).GetSQLBinding()->Maps.GetItem(0);
+    map.Global = "^People";
+    // Dropped, renamed and added.
+    c.DeleteProperty("Phone");
+    c.DeleteQuery("Adults");
+    c.FindMethod("Age")->Name = "Years";
+    TStorageDataValueDefinitions& values = def.DataDefinitions.GetItem(0).Values;
+    ASSERT_EQ(values.GetItem(3).Value, "Phone");
+    values.Delete(3);
+    ASSERT_EQ(map.Subscripts.Count(), 2);
+    map.Subscripts.Delete(1);
+    TCacheIndex& added = c.AddIndex("DOBIdx");
+    added.Properties = "DOB";
+    added.Type = "bitmap";
+    c.Modified = true;
+
+    TRecording recording(cc);
+    c.Connection = &recording;
+    ASSERT_TRUE(c.SaveToServer());
+    auto reloaded = Load("User.Person");
+    ExpectSameModel(c, *reloaded, TSave::Full);
+    EXPECT_FALSE(reloaded->FindProperty("Phone"));
+    EXPECT_FALSE(reloaded->FindMethod("Age"));
+
+    const std::vector<std::string>& sent = recording.sent;
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const std::string& r) { return r.find("Delete^%apiOBJ") != std::string::npos; }),
+        0);
+    const std::ptrdiff_t saved = LastPosition(sent, "exec s CacheConnectSaving=CClassUseraPerson.%Save()");
+    ASSERT_GE(saved, 0);
+    EXPECT_EQ(sent[static_cast<std::size_t>(saved) + 1], "get CacheConnectSaving") << "the save is checked";
+    int deletes = 0;
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        if (sent[i].find("%DeleteId(") != std::string::npos) {
+            ++deletes;
+            EXPECT_GT(static_cast<std::ptrdiff_t>(i), saved) << sent[i];
+        }
+    EXPECT_EQ(deletes, 5) << "property, query, renamed method, data value, subscript";
+}
+
+TEST_F(FullSave, ARenameWritesTheNewClassWholeAndRefusedLeavesTheOldOneWhole) {
+    Start("");
+    TCacheClass a;
+    test::FillEveryKind(a, "User.RenameA");
+    a.Connection = &cc;
+    ASSERT_TRUE(a.SaveToServer());
+
+    auto model = Load("User.RenameA");
+    model->SetClassName("User.RenameB");
+    ASSERT_TRUE(model->SaveToServer());
+    EXPECT_FALSE(Exists("User.RenameA"));
+    auto b = Load("User.RenameB");
+    ExpectSameModel(*model, *b, TSave::Full);
+
+    // Renamed again, with the new class's save refused: the old class is untouched.
+    auto before = Load("User.RenameB");
+    auto renamed = Load("User.RenameB");
+    TRecording refusing(cc);
+    refusing.refuse = [](const std::string& r) {
+        return r.find("CClassUseraRenameC.%Save()") != std::string::npos;
+    };
+    renamed->Connection = &refusing;
+    renamed->SetClassName("User.RenameC");
+    renamed->Modified = true;
+    EXPECT_THROW(renamed->SaveToServer(), EMConnectError);
+    EXPECT_TRUE(renamed->Modified);
+    ASSERT_TRUE(Exists("User.RenameB"));
+    ExpectSameModel(*before, *Load("User.RenameB"), TSave::Full);
+}
+
+// Every field that the class, property, method, parameter, query and storage pages edit, changed
+// on a form class and on a persistent class and saved through the form-class save.
+TEST_F(FullSave, TheFormClassSaveKeepsEveryFieldThePagesEdit) {
+    Start("demo");
+    using Edit = std::function<void(TCacheClass&)>;
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"class",
+         [](TCacheClass& c) {
+             c.Description = "Changed \"class\"";
+             c.IncludeCode = "Inc1";
+             c.IncludeGenerator = "Gen1";
+             c.CompileAfter = "User.Other";
+             c.Abstract = c.Final = c.System = c.Hidden = c.NoContext = c.Dynamic = c.ProcedureBlock = true;
+             c.Language = "basic";
+             c.Import = "User.Lib";
+             c.SoapBodyUse = "encoded";
+             c.SoapBindingStyle = "rpc";
+             c.StorageStrategy = "Default";
+             c.SqlTableName = "T";
+             c.Owner = "_SYSTEM";
+         }},
+        {"property",
+         [](TCacheClass& c) {
+             TCacheProperty& p = c.Properties[0];
+             p.Type = "%Library.Integer";
+             p.Collection = ckList;
+             p.Description = "Changed \"property\"";
+             p.InitialExpression = "3";
+             p.Private = p.Calculated = p.Required = p.Final = p.MultiDimensional = p.Transient = true;
+             p.Parameters = {"MAXVAL=9", "MINVAL=1"};
+             p.SqlFieldName = "F1";
+             p.SqlColumnNumber = "7";
+             p.SqlComputeCode = " s {*}=1";
+             p.SqlComputed = true;
+             p.ReadOnly = true;
+             p.ClientName = "PC";
+         }},
+        {"method",
+         [](TCacheClass& c) {
+             // A method of the user's: the design methods are the design's.
+             TCacheMethod& m = *std::find_if(c.Methods.begin(), c.Methods.end(), [](const TCacheMethod& x) {
+                 return !x.Name.starts_with("DesignDefinition");
+             });
+             m.FormalSpec = "x:%String";
+             m.ReturnType = "%Library.String";
+             m.Description = "Changed \"method\"";
+             m.ClassMethod = m.ClassMethodItem = m.WebMethod = m.WebMethodItem = m.ClientMethod = true;
+             m.Private = m.Final = m.SqlProc = m.SqlProcExt = true;
+             m.Language = "basic";
+             m.Code = {" q \"x\""};
+             m.SqlName = "MSql";
+             m.PublicList = "a";
+         }},
+        {"parameter",
+         [](TCacheClass& c) {
+             TCacheParameter& p = c.AddParameter("PAGED");
+             p.Default = "1";
+             p.Description = "Changed \"parameter\"";
+             p.Type = "BOOLEAN";
+             p.Flags = "ENUM";
+             p.Constraint = "0,1";
+             p.Final = true;
+         }},
+        {"query",
+         [](TCacheClass& c) {
+             TCacheQuery& q = c.AddQuery("Recent");
+             q.Type = "%Library.SQLQuery";
+             q.FormalSpec = "d:%Date";
+             q.SqlQuery = "SELECT ID FROM T WHERE D > :d";
+             q.SqlProc = q.SqlView = true;
+             q.SqlViewName = "RecentView";
+             q.SqlName = "RecentSql";
+             q.Description = "Changed \"query\"";
+             q.Parameters = {"ROWSPEC=ID:%Integer"};
+         }},
+        {"storage",
+         [](TCacheClass& c) {
+             TStorageDefinition& s = c.Storages.Count() ? c.Storages.GetItem(0) : c.AddStorage("Default");
+             s.Type = "%Library.CacheStorage";
+             s.DataLocation = "^DataX";
+             s.IdLocation = "^IdX";
+             s.IndexLocation = "^IndexX";
+             s.StreamLocation = "^StreamX";
+             s.DefaultData = "XData";
+             TStorageDataDefinition& d =
+                 s.DataDefinitions.Count() ? s.DataDefinitions.GetItem(0) : s.DataDefinitions.Add();
+             if (d.Name.empty())
+                 d.Name = "XData";
+             d.Structure = "subnode";
+             d.Attribute = "Attr";
+             s.State = "XState";
+             // The class page's apply names every storage's class.
+             c.SetClassName(c.Name);
+         }},
+    };
+    for (const char* name : {"User.DemoForm", "User.Person"}) {
+        const bool form = std::string(name) == "User.DemoForm";
+        auto c = Load(name, form);
+        ASSERT_EQ(c->IsForm, form);
+        for (const auto& [page, edit] : edits)
+            edit(*c);
+        c->Modified = true;
+        ASSERT_TRUE(c->SaveFormClass()) << name;
+        auto reloaded = Load(name, form);
+        ExpectSameModel(*c, *reloaded, TSave::FormClass);
+        EXPECT_EQ(reloaded->Design, c->Design) << name;
+    }
+}
