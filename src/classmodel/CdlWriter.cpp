@@ -32,25 +32,6 @@ constexpr const char* SqlDelimitedListType = "delimited";
 constexpr const char* DesignBegin = "/******** Tarvel Form Resource Begin: {%s} **********\\";
 constexpr const char* DesignEnd = "/******** Tarvel Form Resource End: {%s} **********/";
 
-// Blanks and control characters, as the class library trims.
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string JoinLines(const TStringList& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 // "name=value" lines as name="value",... with inner quotes doubled.
 std::string ParameterText(const TStringList& parameters) {
     std::string out;
@@ -67,7 +48,7 @@ std::string ParameterText(const TStringList& parameters) {
 
 // A design stream that holds form text already begins with an object line.
 bool IsFormText(std::string_view design) {
-    const std::string_view t = Trimmed(design);
+    const std::string_view t = TrimBlanks(design);
     for (std::string_view word : {"object", "inherited", "inline"}) {
         if (t.size() <= word.size() || static_cast<unsigned char>(t[word.size()]) > ' ')
             continue;
@@ -190,7 +171,7 @@ void TCDLWriter::WriteClass(TStringList& list, bool oldStyleDesign) const {
         l.Keyword("clientdatatype", c_.ClientDataType);
         l.Keyword("odbctype", c_.OdbcType);
         l.Keyword("sqlroutineprefix", c_.SqlRoutinePrefix);
-        if (!Trimmed(c_.ViewQuery).empty())
+        if (!TrimBlanks(c_.ViewQuery).empty())
             l.Code("%sviewquery = %s", c_.ViewQuery, 1);
         if (c_.ProcedureBlock)
             l.Add("%sprocedureblock;");
@@ -246,7 +227,7 @@ void TCDLWriter::ForeignKey(TStringList& list, int level, const TForeignKey& k) 
     l.Keyword("attributes", k.Properties);
     if (!k.ReferencedClass.empty() || !k.ReferencedKey.empty())
         l.Add("%skey = %s[%s];", k.ReferencedClass, k.ReferencedKey);
-    if (!Trimmed(k.Description).empty())
+    if (!TrimBlanks(k.Description).empty())
         l.Text(DescriptionLine, k.Description, level + 1);
     l.Keyword("ondelete", k.OnDelete);
     l.Keyword("onupdate", k.OnUpdate);

@@ -430,16 +430,6 @@ template <typename T> std::vector<std::string> NamesOf(const TOwnedList<T>& list
     return names;
 }
 
-std::string JoinLines(const TStringList& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 // The text in pieces of PieceLength; an empty text is one empty piece.
 std::vector<std::string_view> Pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
@@ -834,16 +824,8 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
     else if (m.CodeMode == "expression")
         property = "Expression";
     std::string code = JoinLines(m.Code);
-    if (m.CodeMode == "expression" || m.CodeMode == "call") {
-        code = ReplaceAll(code, "\r\n", "");
-        std::size_t first = 0;
-        while (first < code.size() && static_cast<unsigned char>(code[first]) <= ' ')
-            ++first;
-        std::size_t last = code.size();
-        while (last > first && static_cast<unsigned char>(code[last - 1]) <= ' ')
-            --last;
-        code = code.substr(first, last - first);
-    }
+    if (m.CodeMode == "expression" || m.CodeMode == "call")
+        code = std::string(TrimBlanks(ReplaceAll(code, "\r\n", "")));
     const std::string target = std::string(VarMember) + "." + property;
     if (code.size() <= PieceLength) {
         server_.SetValue(target, code);

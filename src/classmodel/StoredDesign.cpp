@@ -28,25 +28,12 @@ TStringList DesignMethodLines(std::string_view design) {
     return lines;
 }
 
-namespace {
-
-bool IsTrimmed(unsigned char c) {
-    return c <= ' ';
-}
-
-} // namespace
-
 void AppendDesignLines(const TStringList& code, std::string& design) {
     for (const std::string& line : code) {
-        std::size_t first = 0;
-        std::size_t last = line.size();
-        while (first < last && IsTrimmed(static_cast<unsigned char>(line[first])))
-            ++first;
-        while (last > first && IsTrimmed(static_cast<unsigned char>(line[last - 1])))
-            --last;
-        if (first == last || line[first] != ';')
+        const std::string_view text = TrimBlanks(line);
+        if (text.empty() || text.front() != ';')
             continue;
-        design.append(line, first + 1, last - first - 1);
+        design.append(text.substr(1));
         design += "\r\n";
     }
 }
