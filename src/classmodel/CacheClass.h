@@ -192,8 +192,9 @@ public:
     void LoadFromServer(bool headerAndStoragesOnly);
 
     // Writes the class back in place through the form-class saver (FormClassSave.h): the design
-    // into its methods, the header, methods and properties into the class dictionary, removing
-    // what the model no longer has; then clears Modified and releases the class's edit lock.
+    // into its methods, the header, methods and properties into the class dictionary, then every
+    // other field, member kind and storage through the dictionary objects, removing what the model
+    // no longer has; then clears Modified and releases the class's edit lock.
     bool SaveFormClass();
 
     // Writes the class through the class-definition objects from the model alone (ClassSave.h):

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's save of a class (TCacheClass::SaveFormClass): the design into its methods, the
 // class opened or created through the older class-definition interface, the header, methods and
-// properties written as nodes of ^oddDEF, what the model no longer has removed, and the class's
-// own edit lock released. The saver stands apart from the model: it is handed the request
+// properties written as nodes of ^oddDEF, then, through the reopened dictionary object, every
+// header keyword, member field and storage those nodes leave out (DictionaryWrite.h), what the
+// model no longer has removed, and the class's own edit lock released. The saver stands apart from the model: it is handed the request
 // interface and the model to write.
 
 #include "serverlink/ServerRequests.h"
