@@ -169,13 +169,22 @@ private:
     // model no longer has.
     void WriteDictionary() {
         TDictionaryWriter writer(server_, c_, s::VarDictionaryObject, TWritePass::wpFormClass);
-        writer.Header(true);
-        c_.SaveServerObject(s::VarDictionaryObject);
-        writer.ReadServerMembers();
-        writer.Members({});
-        c_.SaveServerObject(s::VarDictionaryObject);
-        writer.SaveStorages();
-        writer.RemoveStale();
+        try {
+            writer.Header(true);
+            c_.SaveServerObject(s::VarDictionaryObject);
+            writer.ReadServerMembers();
+            writer.Members({});
+            c_.SaveServerObject(s::VarDictionaryObject);
+            writer.SaveStorages();
+            writer.RemoveStale();
+        } catch (...) {
+            try {
+                writer.KillTemporaries();
+            } catch (...) {
+                // The first error is the one reported.
+            }
+            throw;
+        }
         writer.KillTemporaries();
     }
 
