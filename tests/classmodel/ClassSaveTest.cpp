@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 using namespace fenrik;
 using namespace fenrik::test;
@@ -412,8 +413,11 @@ TEST_F(InPlace, WhereverTheServerRefusesNothingTheModelHasIsLost) {
             std::string value = ScriptedRequests::GetValue(expression);
             if (!Refuses())
                 return value;
-            if (value == "1")
-                return "0 refused"; // a status
+            // A status read answers a refusing status; anything else an error frame.
+            static const std::regex status(
+                R"(^CacheConnect(Saving|Closing)$|\.(Insert|InsertAt|Clear|Write|SetAt)\(|%DeleteId\(|Delete\^%apiOBJ)");
+            if (std::regex_search(expression, status))
+                return "0 refused";
             throw EMConnectError("<UNDEFINED>", 0);
         }
         std::string SetValue(const std::string& name, const std::string& value) override {
