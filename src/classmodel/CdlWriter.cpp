@@ -281,7 +281,7 @@ void TCDLWriter::Parameter(TStringList& list, int level, const TCacheParameter& 
 }
 
 void TCDLWriter::Property(TStringList& list, int level, const TCacheProperty& p) const {
-    static const char* const CollectionNames[] = {str::CollectionArray, str::CollectionBinaryStream,
+    static const char* const collectionNames[] = {str::CollectionArray, str::CollectionBinaryStream,
                                                   str::CollectionCharacterStream, str::CollectionList};
     std::string header;
     if (p.Relationship)
@@ -289,7 +289,7 @@ void TCDLWriter::Property(TStringList& list, int level, const TCacheProperty& p)
     else if (p.Collection >= ckNone)
         header = "attribute " + p.Name;
     else
-        header = std::string(CollectionNames[p.Collection]) + " attribute " + p.Name;
+        header = std::string(collectionNames[p.Collection]) + " attribute " + p.Name;
     OpenBlock(list, level, header);
     TLines l(list, level + 1);
     if (p.Parameters.empty())

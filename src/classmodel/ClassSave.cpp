@@ -45,12 +45,12 @@ bool TClassSaver::Save() {
     const char* front = dictionaryFront ? DictionaryClass : OlderClass;
     const std::string quoted = DoubleQuotes(c.Name);
 
-    constexpr const char* ExprExists = "##class(%s).%%ExistsId(\"%s\")";
-    constexpr const char* CmdNew = "s %s=##class(%s).%%New(\"%s\")";
+    constexpr const char* exprExists = "##class(%s).%%ExistsId(\"%s\")";
+    constexpr const char* cmdNew = "s %s=##class(%s).%%New(\"%s\")";
     // The dictionary's front opens without a concurrency lock, as the load does.
-    constexpr const char* CmdOpenDictionary = "s %s=##class(%s).%%OpenId(\"%s\",0)";
-    constexpr const char* CmdOpenOlder = "s %s=##class(%s).%%OpenId(\"%s\")";
-    constexpr const char* ExprDeleteClass = "$$Delete^%%apiOBJ(\"%s\")";
+    constexpr const char* cmdOpenDictionary = "s %s=##class(%s).%%OpenId(\"%s\",0)";
+    constexpr const char* cmdOpenOlder = "s %s=##class(%s).%%OpenId(\"%s\")";
+    constexpr const char* exprDeleteClass = "$$Delete^%%apiOBJ(\"%s\")";
 
     TDictionaryWriter writer(server_, c, var, TWritePass::wpFullSave);
     int done = 0;
@@ -60,11 +60,11 @@ bool TClassSaver::Save() {
         c.DoProgress(str::save::MsgSavingClass, ProgressPercent(done, total));
     };
     try {
-        const bool exists = server_.GetValue(Format(ExprExists, {front, quoted})) != "0";
+        const bool exists = server_.GetValue(Format(exprExists, {front, quoted})) != "0";
         if (!exists)
-            server_.Execute(Format(CmdNew, {var, front, quoted}));
+            server_.Execute(Format(cmdNew, {var, front, quoted}));
         else
-            server_.Execute(Format(dictionaryFront ? CmdOpenDictionary : CmdOpenOlder, {var, front, quoted}));
+            server_.Execute(Format(dictionaryFront ? cmdOpenDictionary : cmdOpenOlder, {var, front, quoted}));
         writer.Header(dictionaryFront);
         c.SaveServerObject(var);
         step();
@@ -79,7 +79,7 @@ bool TClassSaver::Save() {
         writer.RemoveStale();
         // The class under its new name is whole; only now does the old one go.
         if (!c.OldName.empty() && c.OldName != c.Name)
-            writer.CheckedCall(Format(ExprDeleteClass, {DoubleQuotes(c.OldName)}), c.OldName,
+            writer.CheckedCall(Format(exprDeleteClass, {DoubleQuotes(c.OldName)}), c.OldName,
                                str::MsgCannotDeleteClass);
     } catch (...) {
         // The first error is the one reported; the variables go when the server still answers.

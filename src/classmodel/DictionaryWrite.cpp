@@ -485,18 +485,18 @@ void TDictionaryWriter::CheckedCall(const std::string& call, const std::string& 
 
 TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) {
     // One batch of names from the position after the cursor on, up to the last or once long.
-    constexpr const char* CmdListBatch =
+    constexpr const char* cmdListBatch =
         "s MemberNames=\"\" f  s MemberPos=MemberPos+1 q:MemberPos>%s.Count()  s "
         "MemberNames=MemberNames_$lb(%s.GetAt(MemberPos).Name) q:$l(MemberNames)>16000";
     // The batch followed by the cursor, which is empty once every name is listed.
-    constexpr const char* ExprListBatch = "MemberNames_$lb($s(MemberPos<%s.Count():MemberPos,1:\"\"))";
+    constexpr const char* exprListBatch = "MemberNames_$lb($s(MemberPos<%s.Count():MemberPos,1:\"\"))";
     THeld held;
     held.Known = true;
     server_.SetValue(VarPosition, "0");
     for (;;) {
-        Exec(Format(CmdListBatch, {collection, collection}));
+        Exec(Format(cmdListBatch, {collection, collection}));
         TCacheList batch;
-        batch.SetText(server_.GetValue(Format(ExprListBatch, {collection})));
+        batch.SetText(server_.GetValue(Format(exprListBatch, {collection})));
         const int n = batch.Count();
         for (int i = 1; i < n; ++i)
             held.Names.insert(batch.GetItem(i));
@@ -507,9 +507,9 @@ TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) 
 
 bool TDictionaryWriter::OpenOrNew(const std::string& var, const std::string& cls, const std::string& id,
                                   const std::string& identity, bool held) {
-    constexpr const char* CmdOpen = "s %s=##class(%s).%%OpenId(\"%s\")";
-    constexpr const char* CmdNew = "s %s=##class(%s).%%New(\"%s\")";
-    Exec(Format(held ? CmdOpen : CmdNew, {var, cls, Quoted(held ? id : identity)}));
+    constexpr const char* cmdOpen = "s %s=##class(%s).%%OpenId(\"%s\")";
+    constexpr const char* cmdNew = "s %s=##class(%s).%%New(\"%s\")";
+    Exec(Format(held ? cmdOpen : cmdNew, {var, cls, Quoted(held ? id : identity)}));
     return held;
 }
 
@@ -523,8 +523,8 @@ void TDictionaryWriter::NoteStale(const THeld& held, const std::vector<std::stri
 }
 
 void TDictionaryWriter::Insert(const std::string& owner, const char* collection, const std::string& var) {
-    constexpr const char* ExprInsert = "%s.%s.Insert(%s)";
-    CheckedCall(Format(ExprInsert, {owner, collection, var}), owner, str::MsgCannotWriteObject);
+    constexpr const char* exprInsert = "%s.%s.Insert(%s)";
+    CheckedCall(Format(exprInsert, {owner, collection, var}), owner, str::MsgCannotWriteObject);
 }
 
 std::string TDictionaryWriter::ValueText(const std::string& value, TForm form, int& pieces) {
@@ -579,28 +579,28 @@ void TDictionaryWriter::Assign(const std::string& var, const TAssignList<T>& lis
 
 void TDictionaryWriter::WriteStream(const std::string& var, const char* stream, const std::string& text,
                                     bool clearFirst) {
-    constexpr const char* ExprClear = "%s.%s.Clear()";
-    constexpr const char* ExprWrite = "%s.%s.Write(%s)";
+    constexpr const char* exprClear = "%s.%s.Clear()";
+    constexpr const char* exprWrite = "%s.%s.Write(%s)";
     if (clearFirst)
-        CheckedCall(Format(ExprClear, {var, stream}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprClear, {var, stream}), var, str::MsgCannotWriteObject);
     const std::string quoted = Quoted(text);
     if (quoted.size() <= PieceLength) {
-        CheckedCall(Format(ExprWrite, {var, stream, "\"" + quoted + "\""}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprWrite, {var, stream, "\"" + quoted + "\""}), var, str::MsgCannotWriteObject);
         return;
     }
     for (std::string_view piece : Pieces(text)) {
         server_.SetValue(VarPieces, std::string(piece));
-        CheckedCall(Format(ExprWrite, {var, stream, VarPieces}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprWrite, {var, stream, VarPieces}), var, str::MsgCannotWriteObject);
     }
     server_.Kill(VarPieces);
 }
 
 void TDictionaryWriter::Parameters(const std::string& var, const TStringList& lines, bool held,
                                    bool skipEmptyNames) {
-    constexpr const char* ExprClear = "%s.Parameters.Clear()";
-    constexpr const char* ExprSetAt = "%s.Parameters.SetAt(%s,%s)";
+    constexpr const char* exprClear = "%s.Parameters.Clear()";
+    constexpr const char* exprSetAt = "%s.Parameters.SetAt(%s,%s)";
     if (held)
-        CheckedCall(Format(ExprClear, {var}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprClear, {var}), var, str::MsgCannotWriteObject);
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
         const std::string name = line.substr(0, eq);
@@ -609,7 +609,7 @@ void TDictionaryWriter::Parameters(const std::string& var, const TStringList& li
             continue;
         int pieces = 0;
         const std::string valueText = ValueText(value, TForm::q, pieces);
-        CheckedCall(Format(ExprSetAt, {var, valueText, ValueText(name, TForm::q, pieces)}), var,
+        CheckedCall(Format(exprSetAt, {var, valueText, ValueText(name, TForm::q, pieces)}), var,
                     str::MsgCannotWriteObject);
         if (pieces > 0)
             server_.Kill(VarPieces);
@@ -795,13 +795,13 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
         Assign(VarMember, MethodFirst(true), m);
         // Code always goes through the variable, in pieces.
         const std::string code = JoinLines(m.Code);
-        constexpr const char* ExprClear = "%s.Implementation.Clear()";
-        constexpr const char* ExprWrite = "%s.Implementation.Write(%s)";
+        constexpr const char* exprClear = "%s.Implementation.Clear()";
+        constexpr const char* exprWrite = "%s.Implementation.Write(%s)";
         if (held)
-            CheckedCall(Format(ExprClear, {VarMember}), VarMember, str::MsgCannotWriteObject);
+            CheckedCall(Format(exprClear, {VarMember}), VarMember, str::MsgCannotWriteObject);
         for (std::string_view piece : Pieces(code)) {
             server_.SetValue(VarPieces, std::string(piece));
-            CheckedCall(Format(ExprWrite, {VarMember, VarPieces}), VarMember, str::MsgCannotWriteObject);
+            CheckedCall(Format(exprWrite, {VarMember, VarPieces}), VarMember, str::MsgCannotWriteObject);
         }
         server_.Kill(VarPieces);
         Assign(VarMember, MethodSecond(), m);
@@ -895,20 +895,20 @@ void TDictionaryWriter::Trigger(const TCacheTrigger& t) {
 void TDictionaryWriter::RemoveStale() {
     if (!c_.FullyLoaded)
         return;
-    constexpr const char* ExprDelete = "##class(%s).%%DeleteId(\"%s\")";
+    constexpr const char* exprDelete = "##class(%s).%%DeleteId(\"%s\")";
     for (const auto& [cls, id] : stale_)
-        CheckedCall(Format(ExprDelete, {cls, Quoted(id)}), id, str::MsgCannotDeleteObject);
+        CheckedCall(Format(exprDelete, {cls, Quoted(id)}), id, str::MsgCannotDeleteObject);
     stale_.clear();
 }
 
 void TDictionaryWriter::KillTemporaries() {
-    constexpr const char* CmdKill =
+    constexpr const char* cmdKill =
         "k MOREFTEMP,MOREFTEMPUDL,TmpMethodVar,MemberNames,MemberPos,CClassStorage,CClassStorageData,"
         "CClassStorageDataValue,CClassStorageIndex,CClassSQLStorage,CClassStorageSqlMap,"
         "CClassStorageSqlMapData,"
         "CClassStorageSqlMapRow,CClassStorageSqlMapSub,CClassStorageSqlMapInvCondSub,"
         "CClassStorageSqlMapAccVarsSub";
-    Exec(CmdKill);
+    Exec(cmdKill);
 }
 
 // The storage writers (StorageWrite.cpp) assign their own records.

@@ -265,7 +265,7 @@ void TDictionaryWriter::SaveStorages() {
 // The older storage writer: each data, value and index definition saves itself, and new ones are
 // put at their position in the storage.
 void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
-    constexpr const char* ExprInsertAt = "%s.%s.InsertAt(%s,%d)";
+    constexpr const char* exprInsertAt = "%s.%s.InsertAt(%s,%d)";
     const TParts& parts = OlderParts;
     const bool held = HeldOf(parts.Storage.Collection).Has(s.Name);
     OpenOrNew(VarStorage, parts.Storage.Class, Id({c_.Name, s.Name}), Identity({c_.Name, s.Name}), held);
@@ -302,7 +302,7 @@ void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
             Close(VarValue, true);
         }
         if (!dataHeld)
-            CheckedCall(Format(ExprInsertAt, {VarStorage, parts.Data.Collection, VarData, d + 1}), VarStorage,
+            CheckedCall(Format(exprInsertAt, {VarStorage, parts.Data.Collection, VarData, d + 1}), VarStorage,
                         str::MsgCannotWriteObject);
         Close(VarData, true);
     }
@@ -316,13 +316,13 @@ void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
                   Identity({c_.Name, s.Name, index.Name}), indexHeld);
         Assign<SI>(VarIndex, IndexList(false), index);
         if (!indexHeld)
-            CheckedCall(Format(ExprInsertAt, {VarStorage, parts.Index.Collection, VarIndex, i + 1}),
+            CheckedCall(Format(exprInsertAt, {VarStorage, parts.Index.Collection, VarIndex, i + 1}),
                         VarStorage, str::MsgCannotWriteObject);
         Close(VarIndex, true);
     }
 
     if (!held)
-        CheckedCall(Format(ExprInsertAt, {v_, parts.Storage.Collection, VarStorage, position}), v_,
+        CheckedCall(Format(exprInsertAt, {v_, parts.Storage.Collection, VarStorage, position}), v_,
                     str::MsgCannotWriteObject);
     Close(VarStorage, false);
 }
@@ -403,22 +403,22 @@ void TDictionaryWriter::SaveSQLMaps(const std::string& storageVar, const TStorag
     } else {
         // The older binding is one object of the storage: the one the server holds is written in
         // place, a storage without one gets a new one.
-        constexpr const char* ExprBinding = "%s.SQLBinding";
-        constexpr const char* CmdTakeBinding = "s %s=%s.SQLBinding";
-        constexpr const char* CmdNewBinding = "s %s=##class(%s).%%New(\"%s\")";
-        constexpr const char* CmdSetBinding = "s %s.SQLBinding=%s";
+        constexpr const char* exprBinding = "%s.SQLBinding";
+        constexpr const char* cmdTakeBinding = "s %s=%s.SQLBinding";
+        constexpr const char* cmdNewBinding = "s %s=##class(%s).%%New(\"%s\")";
+        constexpr const char* cmdSetBinding = "s %s.SQLBinding=%s";
         const bool bindingHeld =
-            storageExisted && !server_.GetValue(Format(ExprBinding, {storageVar})).empty();
+            storageExisted && !server_.GetValue(Format(exprBinding, {storageVar})).empty();
         if (bindingHeld)
-            Exec(Format(CmdTakeBinding, {VarBinding, storageVar}));
+            Exec(Format(cmdTakeBinding, {VarBinding, storageVar}));
         else
-            Exec(Format(CmdNewBinding,
+            Exec(Format(cmdNewBinding,
                         {VarBinding, OlderBindingClass, Quoted(Identity({c_.Name, storage.Name}))}));
         static const TSQLDefinitionFields none;
         Assign<B>(VarBinding, BindingList(), binding ? static_cast<const B&>(*binding) : none, {},
                   storage.Type);
         c_.SaveServerObject(VarBinding);
-        Exec(Format(CmdSetBinding, {storageVar, VarBinding}));
+        Exec(Format(cmdSetBinding, {storageVar, VarBinding}));
         if (bindingHeld)
             heldMaps = List(std::string(VarBinding) + "." + parts.Map.Collection);
         owner = VarBinding;
