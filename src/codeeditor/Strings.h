@@ -46,6 +46,37 @@ inline constexpr const char* kStyleUnknown = "Unknown";
 // Parameter-hint window.
 inline constexpr const char* kNoParametersExpected = "* No parameters expected *";
 
+// Completion texts: a name, "=", a kind word and details (display), beside an insert list.
+inline constexpr const char* kItemProperty = "%s=property : %s";
+inline constexpr const char* kItemPropertyNoType = "%s=property ";
+inline constexpr const char* kItemFunction = "%s=function (%s):%s";
+inline constexpr const char* kItemProcedure = "%s=procedure (%s)";
+inline constexpr const char* kItemMethod = "%s=method (%s)";
+inline constexpr const char* kItemMethodNoArgs = "%s=method ";
+inline constexpr const char* kItemVarTyped = "%s=var :%s";
+inline constexpr const char* kItemVarString = "%s=var :%%String";
+inline constexpr const char* kItemVar = "%s=var ";
+inline constexpr const char* kItemForm = "%s=form :%s";
+inline constexpr const char* kItemDictFunction = "%s=function (%s)";
+inline constexpr const char* kItemDefineInclude = "%s=define    (%s)";
+inline constexpr const char* kItemDefine = "%s=define     ";
+// The widest kind word's room in a painted item.
+inline constexpr const char* kPaintKindRoom = "PROCEDURE";
+
+// Names the completion and the resolver treat specially.
+inline constexpr const char* kChainSentinel = "MApplication";
+inline constexpr const char* kApplicationClass = "%TMApplication";
+inline constexpr const char* kSystemObject = "$SYSTEM";
+inline constexpr const char* kSystemPackage = "%SYSTEM.";
+inline constexpr const char* kFormDesignInclude = "%Const";
+inline constexpr const char* kNoFormalSpec = "none";
+inline constexpr const char* kNoPropertyType = "(none)";
+inline constexpr const char* kIncludeExtension = ".INC";
+
+// Messages.
+inline constexpr const char* kMsgSummaryDamaged =
+    "The server's answer for the members of class %s is damaged";
+
 // Editor command names as stored key lists refer to them.
 inline constexpr const char* kEcUserCommentName = "ecUserComment";
 

@@ -1,6 +1,7 @@
 #include "serverlink/Helpers.h"
 
 #include "platform/CodePage.h"
+#include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
 
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -488,6 +490,64 @@ int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
         lines.push_back(
             ReplaceChar(connection.GetValue(Format(text::kRoutineLine, {type.Global, name, i})), '\t', ' '));
     return static_cast<int>(count);
+}
+
+bool IsValidRoutineName(std::string_view name) {
+    auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
+    };
+    if (!name.empty() && name.front() == '%')
+        name.remove_prefix(1);
+    if (name.empty() || !letter(static_cast<unsigned char>(name.front())))
+        return false;
+    return std::all_of(name.begin(), name.end(), [&](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return letter(c) || (c >= '0' && c <= '9') || c == '.';
+    });
+}
+
+namespace {
+
+// Gathers the routine's lines as $LIST elements into chunks CROUTINE(1..CROUTINE), each under
+// 30,000 characters unless one line alone is longer. Every helper value is a subscript of
+// CROUTINE, so the one kill afterwards leaves nothing behind.
+constexpr char kGatherRoutineChunks[] =
+    "k CROUTINE s CROUTINE=1,CROUTINE(1)=\"\" f CROUTINE(\"i\")=1:1:$G(^%s(\"%s\",0,0),0) "
+    "s CROUTINE(\"e\")=$lb($G(^%s(\"%s\",0,CROUTINE(\"i\")),\"\")) "
+    "s:$l(CROUTINE(CROUTINE))+$l(CROUTINE(\"e\"))>29999&&$l(CROUTINE(CROUTINE)) "
+    "CROUTINE=CROUTINE+1,CROUTINE(CROUTINE)=\"\" s CROUTINE(CROUTINE)=CROUTINE(CROUTINE)_CROUTINE(\"e\")";
+constexpr char kRoutineChunkCount[] = "CROUTINE";
+constexpr char kRoutineChunk[] = "CROUTINE(%d)";
+constexpr char kRoutineChunksVar[] = "CROUTINE";
+
+} // namespace
+
+int LoadRoutineTextInChunks(TServerRequests& connection, const std::string& routineName,
+                            std::vector<std::string>& lines) {
+    const TRoutineType type = RoutineTypeByExt(routineName);
+    if (type.DocType == 0)
+        throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
+    if (!IsValidRoutineName(routineName))
+        throw ETarvelUserError(Format(text::kNotRoutineName, {routineName}));
+    const std::string name = DoubleQuotes(RemoveExtension(routineName));
+    connection.Execute(Format(kGatherRoutineChunks, {type.Global, name, type.Global, name}));
+    const std::int64_t chunks = IntegerOrZero(connection.GetValue(kRoutineChunkCount));
+    int count = 0;
+    for (std::int64_t i = 1; i <= chunks; ++i) {
+        TCacheList chunk;
+        chunk.SetText(connection.GetValue(Format(kRoutineChunk, {i})));
+        if (chunk.Text().empty())
+            continue;
+        const bool whole = chunk.ForEach([&](const TListElement& e) {
+            lines.push_back(ReplaceChar(e.Text(), '\t', ' '));
+            ++count;
+            return true;
+        });
+        if (!whole)
+            throw ETarvelUserError(Format(text::kRoutineReplyDamaged, {routineName}));
+    }
+    connection.Kill(kRoutineChunksVar);
+    return count;
 }
 
 // ---- Messages, files and the interface ---------------------------------------------------------

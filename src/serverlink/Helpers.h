@@ -140,6 +140,14 @@ TRoutineType RoutineTypeByExt(std::string_view routineName);
 // Appends the routine's lines (tabs read as blanks) and returns their number.
 int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
                     std::vector<std::string>& lines);
+// The same lines as LoadRoutineText in a fixed number of requests plus one per 30,000 characters:
+// the server gathers them into $LIST chunks that are read one request each. Raises
+// ETarvelUserError for a name that is no routine name, before anything is sent.
+int LoadRoutineTextInChunks(TServerRequests& connection, const std::string& routineName,
+                            std::vector<std::string>& lines);
+// A routine name with its extension: an optional "%", a letter, then letters, digits and ".".
+// Letters are the Latin ones and those of the Cyrillic code page.
+bool IsValidRoutineName(std::string_view name);
 
 // ---- Messages, files and the interface ---------------------------------------------------------
 

@@ -17,6 +17,8 @@ inline constexpr char kSettingFalse[] = "False";
 
 // Helpers.
 inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";
+inline constexpr char kNotRoutineName[] = "\"%s\" is not a routine name";
+inline constexpr char kRoutineReplyDamaged[] = "The server's answer for routine %s is damaged";
 inline constexpr char kRoutineLineCount[] = "$G(^%s(\"%s\",0,0),0)";
 inline constexpr char kRoutineLine[] = "$G(^%s(\"%s\",0,%d),\"\")";
 inline constexpr char kUserCodeBegin[] = " ;Beginning of user code";

@@ -1,0 +1,56 @@
+#include "codeeditor/SystemObjects.h"
+
+#include "codeeditor/Strings.h"
+#include "codeeditor/TextFormat.h"
+
+namespace fenrik {
+
+namespace S = codeeditor_strings;
+
+void TCacheSystemObjectHolder::AddMethod(const QString& name, const QString& arguments) {
+    members_.push_back({name, 1, arguments});
+}
+
+void TCacheSystemObjectHolder::AddProperty(const QString& name, const QString& type) {
+    members_.push_back({name, 0, type});
+}
+
+void TCacheSystemObjectHolder::FillLists(QStringList& itemList, QStringList& insertList) const {
+    for (const TCacheObjectComponent& m : members_) {
+        if (m.Kind == 0)
+            itemList << (m.Args.isEmpty() ? FormatText(S::kItemPropertyNoType, {m.Name})
+                                          : FormatText(S::kItemProperty, {m.Name, m.Args}));
+        else
+            itemList << (m.Args.isEmpty() ? FormatText(S::kItemMethodNoArgs, {m.Name})
+                                          : FormatText(S::kItemMethod, {m.Name, m.Args}));
+        insertList << m.Name;
+    }
+}
+
+QString TCacheSystemObjectHolder::GetPropertyType(const QString& name) const {
+    for (const TCacheObjectComponent& m : members_)
+        if (m.Kind == 0 && m.Name == name)
+            return m.Args.isEmpty() ? QString::fromLatin1(S::kNoPropertyType) : m.Args;
+    return {};
+}
+
+TCacheSystemObjectErr::TCacheSystemObjectErr() {
+    AddProperty(QStringLiteral("Number"), {});
+    AddProperty(QStringLiteral("Description"), {});
+    AddProperty(QStringLiteral("Source"), {});
+    AddMethod(QStringLiteral("Clear"), {});
+    AddMethod(QStringLiteral("Raise"), QStringLiteral("number,{description},{source}"));
+}
+
+TCacheSystemObjectSystem::TCacheSystemObjectSystem(const QStringList& classList) {
+    const QLatin1String prefix(S::kSystemPackage);
+    for (const QString& name : classList) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString rest = name.mid(prefix.size());
+        if (!rest.isEmpty() && !rest.contains(QLatin1Char('.')))
+            AddProperty(rest, name);
+    }
+}
+
+} // namespace fenrik
