@@ -329,11 +329,29 @@ void SeedDemo(GlobalStore& store, const std::string& ns) {
                          "persistent",
                          {{"Name", "%Library.String", "The person's full name."},
                           {"DOB", "%Library.Date", "The date of birth."}},
-                         {{"Age", "", false, {" q:..DOB=\"\" \"\"", " q ($h-..DOB)\\365"}}}};
+                         {{"Age", "", false, {" q:..DOB=\"\" \"\"", " q ($h-..DOB)\\365"}},
+                          {"ByName", "name:%String", true, {" s p=..%New(),p.Name=name", " q p"}}}};
         Write(store, ns, person);
         SetMemberField(store, ns, "User.Person", "Methods", "Age", "ReturnType", Value("%Library.Integer"));
+        SetMemberField(store, ns, "User.Person", "Methods", "ByName", "ReturnType", Value("User.Person"));
         SetMemberField(store, ns, "User.Person", "Properties", "Name", "Required", Value::Int(1));
         SeedPersonStorage(store, ns);
+    }
+    // An include routine with a plain macro and one with a parameter, for "$$$" completion.
+    const std::vector<std::string> demoInc = {"#define Greeting \"Hello\"", "#define Sq(%a) ((%a)*(%a))"};
+    auto node = [](std::initializer_list<Value> subs) {
+        Path p;
+        for (const Value& v : subs)
+            p.push_back(SubKey::From(v));
+        return p;
+    };
+    if (!store.Get(ns, "rINC", node({Value("DemoInc"), Value::Int(0), Value::Int(0)}))) {
+        for (std::size_t i = 0; i < demoInc.size(); ++i)
+            store.Set(ns, "rINC",
+                      node({Value("DemoInc"), Value::Int(0), Value::Int(static_cast<long long>(i + 1))}),
+                      Value(demoInc[i]));
+        store.Set(ns, "rINC", node({Value("DemoInc"), Value::Int(0), Value::Int(0)}),
+                  Value::Int(static_cast<long long>(demoInc.size())));
     }
 }
 
