@@ -102,13 +102,22 @@ void TSynEdit::ShowParamHint() {
     }
     hint_->SetSeparator(separator);
     hint_->SetParams(params);
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
-    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
-    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
-    const int lineHeight = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
-    hint_->SetAnchor(viewport()->mapToGlobal(QPoint(x, y + lineHeight)));
+    hint_->SetAnchor(CaretScreenPoint());
     hint_->ShowParam(highlight);
+}
+
+QPoint TSynEdit::CaretScreenPoint() const {
+    auto* self = const_cast<TSynEdit*>(this);
+    const long pos = self->SendScintilla(SCI_GETCURRENTPOS);
+    // The caret may stand in virtual space past the line's end.
+    const long virtualSpace = self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
+    int x = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    if (virtualSpace > 0)
+        x += int(virtualSpace * self->SendScintilla(SCI_TEXTWIDTH, STYLE_DEFAULT, " "));
+    const int y = int(self->SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int line = int(self->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    const int lineHeight = int(self->SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    return viewport()->mapToGlobal(QPoint(x, y + lineHeight));
 }
 
 void TSynEdit::UpdateParamHint() {
@@ -167,8 +176,8 @@ void TSynEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // The key that gives "(" on the usual layout: the hint opens after a pause.
-    if ((mods & Qt::ShiftModifier) && (key == Qt::Key_9 || key == Qt::Key_ParenLeft))
+    // A typed "(" opens the hint after a pause, whatever key gives it on the user's layout.
+    if (e->text() == QLatin1String("("))
         showTimer_.start(kHintDelayMs);
     else
         showTimer_.stop();

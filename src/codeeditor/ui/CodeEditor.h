@@ -64,6 +64,9 @@ public:
     void ShowParamHint();
     void UpdateParamHint();
 
+    // The caret's screen position one line lower: where hints and lists open.
+    QPoint CaretScreenPoint() const;
+
     // Makes a lexer of the highlighter for this editor; none clears it.
     void SetHighLighter(const THighlighter* highlighter);
     const THighlighter* HighLighter() const { return highlighter_; }
