@@ -15,6 +15,7 @@
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ServerRequests.h"
+#include "support/FeatureHostStub.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,14 +69,14 @@ private:
     TClassSummary big_;
 };
 
-class Host : public TCodeAssistHost {
+class Host : public TCodeAssistHost, public test::FeatureHostStub {
 public:
     TEditedClass EditedClass() const override { return {"User.Form", "", false}; }
     QString NodeMethodFormalSpec() const override { return {}; }
     bool MethodCodePageShown() const override { return true; }
     bool ActiveEditorIsCodeEditor() const override { return true; }
     QStringList AutoCreateLines() const override { return {}; }
-    double GetServerVersionNumber() const override { return 5.0; }
+    double GetServerVersionNumber() override { return 5.0; }
     TClassCatalog& ClassCatalog() override { return *catalog; }
     TServerRequests* Connection() override { return connection; }
     TClassCatalog* catalog = nullptr;

@@ -9,6 +9,7 @@
 #include "codeeditor/ParamHints.h"
 #include "codeeditor/RoutineLabels.h"
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 #include "codeeditor/SystemObjects.h"
 #include "codeeditor/TextFormat.h"
 
@@ -142,8 +143,8 @@ void AddLabelSignatures(TCompletionResult& r, const QStringList& lines, const QS
 }
 
 void AddApplicationObject(TCompletionResult& r) {
-    const QString name = QString::fromLatin1(S::kChainSentinel);
-    r.ItemList << FormatText(S::kItemVarTyped, {name, QString::fromLatin1(S::kApplicationClass)});
+    const QString name = UiText(S::kChainSentinel);
+    r.ItemList << FormatText(S::kItemVarTyped, {name, UiText(S::kApplicationClass)});
     r.InsertList << name;
 }
 
@@ -220,7 +221,7 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
         return r;
     const QString formalSpec = FormalSpecAt(buffer, methodCodeEditor);
     const QString input = TrailingIdentifier(chainText);
-    const QString systemPrefix = QString::fromLatin1(S::kSystemObject) + QLatin1Char('.');
+    const QString systemPrefix = UiText(S::kSystemObject) + QLatin1Char('.');
 
     bool memberPath = false;
     bool classMethods = false;
@@ -240,8 +241,8 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
             QString includes = cls.IncludeCode;
             if (cls.HasDesign)
                 includes = includes.isEmpty()
-                               ? QString::fromLatin1(S::kFormDesignInclude)
-                               : includes + QLatin1Char(',') + QLatin1String(S::kFormDesignInclude);
+                               ? UiText(S::kFormDesignInclude)
+                               : includes + QLatin1Char(',') + UiText(S::kFormDesignInclude);
             macros = &Macros(includes, {}, false);
         } else {
             const QStringList lines = buffer.Lines();
@@ -257,7 +258,7 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
         r.ItemList = functions_.GetItemList();
         r.InsertList = functions_.GetInsertList();
         if (host_.GetServerVersionNumber() >= 5) {
-            const QString system = QString::fromLatin1(S::kSystemObject);
+            const QString system = UiText(S::kSystemObject);
             r.ItemList.prepend(FormatText(S::kItemVar, {system}));
             r.InsertList.prepend(system);
         }
@@ -428,12 +429,12 @@ TParamHintAnswer TCodeAssist::GetParamHint(const TCodeBuffer& buffer, bool metho
             return a; // the caret stands on the label's own line
         } else if (FindLabelParams(buffer.Lines(), calleeText_, list)) {
             if (list.isEmpty())
-                list = QString::fromLatin1(S::kNoFormalSpec);
+                list = UiText(S::kNoFormalSpec);
         }
     }
     if (list.isEmpty())
         return a;
-    a.Parametrs = list == QLatin1String(S::kNoFormalSpec) ? QString() : list;
+    a.Parametrs = list == UiText(S::kNoFormalSpec) ? QString() : list;
     a.HighLigthParam = GetParamIndex(line, caretColumn, callColumn_, false);
     a.ShowHint = true;
     return a;
@@ -462,11 +463,11 @@ TParamHintAnswer TCodeAssist::GetBasicParamHint(const TCodeBuffer& buffer, bool 
     } else if (line.startsWith(calleeText_)) {
         return a;
     } else if (FindLabelParams(buffer.Lines(), calleeText_, list) && list.isEmpty()) {
-        list = QString::fromLatin1(S::kNoFormalSpec);
+        list = UiText(S::kNoFormalSpec);
     }
     if (list.isEmpty())
         return a;
-    a.Parametrs = list == QLatin1String(S::kNoFormalSpec) ? QString() : list;
+    a.Parametrs = list == UiText(S::kNoFormalSpec) ? QString() : list;
     a.HighLigthParam = GetParamIndex(line, caret.Char - 1, callColumn_, false);
     a.ShowHint = true;
     return a;

@@ -1,6 +1,8 @@
 #pragma once
-// What completion and parameter hints ask of the main window. The window implements it; tests
-// answer it with fixed values.
+// What completion and parameter hints ask of the main window beyond every feature's host. The
+// window implements it; tests answer it with fixed values.
+
+#include "frame/FeatureHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +18,8 @@ struct TEditedClass {
     bool HasDesign = false;
 };
 
-class TCodeAssistHost {
+class TCodeAssistHost : public virtual TFeatureHost {
 public:
-    virtual ~TCodeAssistHost() = default;
-
     virtual TEditedClass EditedClass() const = 0;
     // The formal specification of the method of the selected class-tree node; empty when none.
     virtual QString NodeMethodFormalSpec() const = 0;
@@ -30,7 +30,7 @@ public:
     // The open project's "class=variable" lines; empty without a project.
     virtual QStringList AutoCreateLines() const = 0;
     // Major plus minor / 10.
-    virtual double GetServerVersionNumber() const = 0;
+    virtual double GetServerVersionNumber() = 0;
     virtual TClassCatalog& ClassCatalog() = 0;
     // None while not connected.
     virtual TServerRequests* Connection() = 0;

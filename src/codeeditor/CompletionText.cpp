@@ -3,6 +3,7 @@
 #include "codeeditor/CodeBuffer.h"
 #include "codeeditor/RoutineLabels.h"
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 
@@ -133,7 +134,7 @@ TCompletionItemLayout LayoutCompletionItem(const QString& itemValue, int x,
     l.KindWord = blank < 0 ? rest : rest.left(blank + 1);
     l.Details = blank < 0 ? QString() : rest.mid(blank + 1);
     l.KindX = x + 1;
-    const int column = std::max(normalWidth(QString::fromLatin1(S::kPaintKindRoom)), boldWidth(l.KindWord));
+    const int column = std::max(normalWidth(UiText(S::kPaintKindRoom)), boldWidth(l.KindWord));
     l.NameX = x + column;
     l.DetailsX = l.NameX + boldWidth(l.Name);
     l.Width = l.DetailsX + normalWidth(l.Details);

@@ -1,6 +1,7 @@
 #include "codeeditor/FuncDictionary.h"
 
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 #include "codeeditor/TextFormat.h"
 
 namespace fenrik {
@@ -295,15 +296,15 @@ const QStringList& TCustomFuncInfo::GetInsertList() {
 
 TCacheFuncInfo::TCacheFuncInfo() {
     for (const TFuncRow& r : kCacheFunctions)
-        AddFunction(QString::fromLatin1(r.Name), QString::fromLatin1(r.ShortName ? r.ShortName : r.Name),
-                    QString::fromLatin1(r.Args));
+        AddFunction(UiText(r.Name), UiText(r.ShortName ? r.ShortName : r.Name),
+                    UiText(r.Args));
     for (const TVarRow& r : kCacheVariables)
-        AddVariable(QString::fromLatin1(r.Name), QString::fromLatin1(r.ShortName ? r.ShortName : r.Name));
+        AddVariable(UiText(r.Name), UiText(r.ShortName ? r.ShortName : r.Name));
 }
 
 TCacheBasicFuncInfo::TCacheBasicFuncInfo() {
     for (const TBasicRow& r : kBasicFunctions)
-        AddFunction(QString::fromLatin1(r.Name), QString(), QString::fromLatin1(r.Args));
+        AddFunction(UiText(r.Name), QString(), UiText(r.Args));
 }
 
 } // namespace fenrik

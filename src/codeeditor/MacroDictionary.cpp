@@ -24,7 +24,7 @@ void TCacheDefineInfo::Reload(const QString& includeNames, const QStringList& te
         if (name.isEmpty())
             continue;
         // Include names come from the text being edited: only a routine name reaches the server.
-        if (!IsValidRoutineName(FromQString(name + QLatin1String(S::kIncludeExtension))))
+        if (!IsValidRoutineName(FromQString(name) + S::kIncludeExtension))
             continue;
         ScanLines(IncludeLines(name), name);
     }
@@ -37,7 +37,7 @@ const QStringList& TCacheDefineInfo::IncludeLines(const QString& name) {
     QStringList lines;
     if (connection_) {
         std::vector<std::string> raw;
-        LoadRoutineTextInChunks(*connection_, FromQString(name + QLatin1String(S::kIncludeExtension)), raw);
+        LoadRoutineTextInChunks(*connection_, FromQString(name) + S::kIncludeExtension, raw);
         for (const std::string& line : raw)
             lines << ToQString(line);
     }

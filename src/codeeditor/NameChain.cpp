@@ -2,6 +2,7 @@
 
 #include "codeeditor/ClassCatalog.h"
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 #include "codeeditor/SystemObjects.h"
 
 #include <QRegularExpression>
@@ -21,7 +22,7 @@ bool IsBlank(QChar c) {
 // The leftward scan shared by both languages. Returns the chain text.
 QString ScanChain(const QString& t, QStringList& chain, bool skipToCall, bool basic) {
     chain.clear();
-    const QString sentinel = QString::fromLatin1(S::kChainSentinel);
+    const QString sentinel = UiText(S::kChainSentinel);
     int pos = int(t.size()) - 1;
     const int segEndAll = int(t.size());
     int segEnd = segEndAll;
@@ -161,7 +162,7 @@ void Walk(QStringList& chain, QString type, const TResolveContext& ctx, TTypeRes
         if (method && (!property || endsCall)) {
             type = method->ReturnType;
             r.LastFormalSpec =
-                method->FormalSpec.isEmpty() ? QString::fromLatin1(S::kNoFormalSpec) : method->FormalSpec;
+                method->FormalSpec.isEmpty() ? UiText(S::kNoFormalSpec) : method->FormalSpec;
         } else {
             type = property->Type;
         }
@@ -259,7 +260,7 @@ TTypeResolution Resolve(QStringList& chain, const QStringList& lines, int lineCo
         type = ctx.EditedClass;
         r.Result = true;
     } else if (ctx.MethodCodePage && is(S::kChainSentinel)) {
-        type = QString::fromLatin1(S::kApplicationClass);
+        type = UiText(S::kApplicationClass);
         r.Result = true;
     } else if (chain.size() >= 2 && (basic ? is("system") : is(S::kSystemObject))) {
         const TCacheSystemObjectSystem system(ctx.Catalog ? ctx.Catalog->ClassListNames() : QStringList());

@@ -73,6 +73,11 @@ inline constexpr const char* kNoFormalSpec = "none";
 inline constexpr const char* kNoPropertyType = "(none)";
 inline constexpr const char* kIncludeExtension = ".INC";
 
+// Settings of completion and hints.
+inline constexpr const char* kSettingCodeComplete = "CodeComplete";
+inline constexpr const char* kSettingCodeCompleteTimeOut = "CodeCompleteTimeOut";
+inline constexpr const char* kSettingParametersHint = "ParametersHint";
+
 // Messages.
 inline constexpr const char* kMsgSummaryDamaged =
     "The server's answer for the members of class %s is damaged";

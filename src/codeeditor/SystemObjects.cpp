@@ -1,6 +1,7 @@
 #include "codeeditor/SystemObjects.h"
 
 #include "codeeditor/Strings.h"
+#include "platform/CodePage.h"
 #include "codeeditor/TextFormat.h"
 
 namespace fenrik {
@@ -30,7 +31,7 @@ void TCacheSystemObjectHolder::FillLists(QStringList& itemList, QStringList& ins
 QString TCacheSystemObjectHolder::GetPropertyType(const QString& name) const {
     for (const TCacheObjectComponent& m : members_)
         if (m.Kind == 0 && m.Name == name)
-            return m.Args.isEmpty() ? QString::fromLatin1(S::kNoPropertyType) : m.Args;
+            return m.Args.isEmpty() ? UiText(S::kNoPropertyType) : m.Args;
     return {};
 }
 
@@ -43,7 +44,7 @@ TCacheSystemObjectErr::TCacheSystemObjectErr() {
 }
 
 TCacheSystemObjectSystem::TCacheSystemObjectSystem(const QStringList& classList) {
-    const QLatin1String prefix(S::kSystemPackage);
+    const QString prefix = UiText(S::kSystemPackage);
     for (const QString& name : classList) {
         if (!name.startsWith(prefix))
             continue;

@@ -10,6 +10,7 @@
 #include "serverlink/Connection.h"
 #include "serverlink/ListCodec.h"
 #include "support/FakeServer.h"
+#include "support/FeatureHostStub.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,14 @@ public:
     QString failing;
 };
 
-class FakeHost : public TCodeAssistHost {
+class FakeHost : public TCodeAssistHost, public FeatureHostStub {
 public:
     TEditedClass EditedClass() const override { return edited; }
     QString NodeMethodFormalSpec() const override { return formalSpec; }
     bool MethodCodePageShown() const override { return codePage; }
     bool ActiveEditorIsCodeEditor() const override { return codeEditorActive; }
     QStringList AutoCreateLines() const override { return autoCreate; }
-    double GetServerVersionNumber() const override { return version; }
+    double GetServerVersionNumber() override { return version; }
     TClassCatalog& ClassCatalog() override { return otherCatalog ? *otherCatalog : catalog; }
     TServerRequests* Connection() override { return connection; }
 

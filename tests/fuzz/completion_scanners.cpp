@@ -12,6 +12,7 @@
 #include "codeeditor/NameChain.h"
 #include "codeeditor/ParamHints.h"
 #include "codeeditor/RoutineLabels.h"
+#include "frame/CommandRegistry.h"
 #include "platform/CodePage.h"
 
 #include <cstdint>
@@ -46,15 +47,29 @@ private:
 
 class Host : public TCodeAssistHost {
 public:
+    void SetStatusPanelText(int, const std::string&) override {}
+    void ShowProgress() override {}
+    void SetProgress(int) override {}
+    void HideProgress() override {}
+    void ShowLeftPage(TLeftPage) override {}
+    void ShowEditorPage(TEditorPage) override {}
+    TCommandRegistry& CommandRegistry() override { return registry; }
+    void CommandsChanged() override {}
+    TDM& DataModule() const override { std::abort(); }
+    TUserDialogs& Dialogs() const override { std::abort(); }
+    const std::string& CurrentClassName() const override { return current; }
+
     TEditedClass EditedClass() const override { return {"A.B", "Inc1,%Bad\"", true}; }
     QString NodeMethodFormalSpec() const override { return "p:A.B,q:C.D=1,r"; }
     bool MethodCodePageShown() const override { return true; }
     bool ActiveEditorIsCodeEditor() const override { return true; }
     QStringList AutoCreateLines() const override { return {"A.B=Main"}; }
-    double GetServerVersionNumber() const override { return 5.0; }
+    double GetServerVersionNumber() override { return 5.0; }
     TClassCatalog& ClassCatalog() override { return catalog; }
     TServerRequests* Connection() override { return nullptr; }
     Catalog catalog;
+    TCommandRegistry registry;
+    std::string current;
 };
 
 } // namespace

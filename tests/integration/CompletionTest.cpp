@@ -68,7 +68,7 @@ protected:
         summaries = std::make_unique<TClassSummaryCache>(&cc, 5);
         host.otherCatalog = summaries.get();
         host.connection = &cc;
-        feature = std::make_unique<TCodeAssistFeature>(host, [this](const std::function<void()>& work) {
+        feature = std::make_unique<TCodeAssistFeature>(host, [](const std::function<void()>& work) {
             try {
                 work();
                 return true;

@@ -1,10 +1,13 @@
 #include "codeeditor/ui/CodeAssistFeature.h"
 
+#include "codeeditor/CodeAssistHost.h"
 #include "codeeditor/CompletionText.h"
+#include "codeeditor/Strings.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorBuffer.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "codeeditor/ui/ParamHintWindow.h"
+#include "serverlink/DataModule.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -107,6 +110,18 @@ void TCodeAssistFeature::ApplySettings(bool codeComplete, int delayMs, bool para
     proposal_.SetAutoActivateDelay(delayMs);
     if (!codeComplete)
         proposal_.SetEditor(nullptr);
+}
+
+void TCodeAssistFeature::FrameShown() {
+    namespace S = codeeditor_strings;
+    const TVRegistry& settings = host_.DataModule().VR;
+    ApplySettings(settings.GetValue(S::kSettingCodeComplete).AsBool(),
+                  settings.GetValue(S::kSettingCodeCompleteTimeOut).AsInteger(),
+                  settings.GetValue(S::kSettingParametersHint).AsBool());
+}
+
+bool TCodeAssistFeature::IsMethodCodeEditor(const QObject* widget) const {
+    return widget && widget == methodCodeEditor_.data();
 }
 
 bool TCodeAssistFeature::eventFilter(QObject* watched, QEvent* e) {

@@ -7,6 +7,7 @@
 #include "codeeditor/CodeAssist.h"
 #include "codeeditor/FuncDictionary.h"
 #include "codeeditor/ui/CompletionProposal.h"
+#include "frame/FrameSeams.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,7 @@ class TSynEdit;
 
 enum class TCodeEditorKind { MethodCode, Routine, Csp, Query };
 
-class TCodeAssistFeature : public QObject {
+class TCodeAssistFeature : public QObject, public TFrameFeature {
     Q_OBJECT
 public:
     // Runs work that may fail and shows its error; the window passes its guard.
@@ -39,6 +40,13 @@ public:
 
     // "CodeComplete", "CodeCompleteTimeOut" and "ParametersHint".
     void ApplySettings(bool codeComplete, int delayMs, bool parametersHint);
+    // Showing the window reads the settings.
+    void FrameShown() override;
+    // Another connection: the include routines read are another server's.
+    void BeforeReconnect() override { assist_.DropMacroDictionary(); }
+
+    // The editor is the attached method code editor.
+    bool IsMethodCodeEditor(const QObject* widget) const;
 
     void SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x,
                                       int& y, bool& CanExecute);

@@ -4,6 +4,7 @@
 // paint handler) and shows an item too wide for it in an item hint.
 
 #include "codeeditor/CompletionList.h"
+#include "codeeditor/ui/CodeEditor.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,8 +16,6 @@ class QPainter;
 class QScrollBar;
 
 namespace fenrik {
-
-class TSynEdit;
 
 // Draws one item at x, y; sets the width it needs. False lets the list draw the plain text.
 using TSynBaseCompletionProposalPaintItem =

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/MainForm.h"
 
+#include "codeeditor/ClassSummary.h"
+#include "codeeditor/ui/CodeAssistFeature.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
@@ -114,6 +116,7 @@ TMainForm::~TMainForm() {
     // Features go first, the last made first, while the window they may still call stands; the
     // window no longer lists them meanwhile.
     output_ = nullptr;
+    codeAssist_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -142,6 +145,8 @@ void TMainForm::CreateRuntimeParts() {
     CreateLookupCombos();
     CreateFilterPanels();
     output_ = &AddFeature(std::make_unique<TOutputWindow>(*this));
+    codeAssist_ = &AddFeature(std::make_unique<TCodeAssistFeature>(
+        *this, [](const std::function<void()>& work) { return RunGuarded(work); }));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);
@@ -951,6 +956,7 @@ void TMainForm::miReconnectClick() {
                 continue;
             FServerVersion = 0;
             serverMajor_ = 0;
+            classSummaries_.reset();
             ReadServerVersion();
             for (const auto& feature : features_)
                 feature->Reconnected();

@@ -8,6 +8,7 @@
 // the window implements. The window's named operations of a feature are thin forwards, kept in
 // a file per feature (MainFormOutput.cpp).
 
+#include "codeeditor/CodeAssistHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/FrameLayout.h"
@@ -21,6 +22,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QScrollArea;
 class QSplitter;
@@ -33,13 +35,18 @@ class QToolButton;
 
 namespace fenrik {
 
+class TClassSummaryCache;
+class TCodeAssistFeature;
 class TConnectionDialog;
 class TFilterControl;
+class TSynEdit;
+enum class SynCompletionType;
+enum class TCodeEditorKind;
 class TLookUpComboBox;
 class TMainCommands;
 class TOutputWindow;
 
-class TMainForm : public QMainWindow, public TOutputSink, public TOutputWindowHost {
+class TMainForm : public QMainWindow, public TOutputSink, public TOutputWindowHost, public TCodeAssistHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -60,7 +67,7 @@ public:
     // Server version: the major number (4 when it cannot be read) and major plus minor tenths.
     void ReadServerVersion();
     int ServerMajorVersion();
-    double GetServerVersionNumber();
+    double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const { return FServerClassInstalled; }
 
@@ -101,6 +108,33 @@ public:
     void AddEventLogRow(const std::string& time, const std::string& application,
                         const std::string& message) override;
     void ShowProgress(const std::string& text, int position) override;
+
+    // Code editors (MainFormCodeAssist.cpp): an editor gets its completion and hint handlers when
+    // made and gives them back before it dies.
+    TCodeAssistFeature& CodeAssist() const { return *codeAssist_; }
+    void AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind);
+    void DetachCodeEditor(TSynEdit* editor);
+    void SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x, int& y,
+                                      bool& CanExecute);
+    void SynCompletionProposalCodeCompletion(QObject* Sender, QString& Value, QString& ItemValue,
+                                             Qt::KeyboardModifiers Shift);
+    bool SynCompletionProposalPaintItem(const QString& AKey, QPainter& ACanvas, int X, int Y, int& ItemLength);
+    void CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
+                                int& HighLigthParam);
+    void CodeEditorGetParamHintChange(TSynEdit* Sender, int& HighLigthParam, bool& ShowHint);
+    void GetBasicParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
+                           int& HighLigthParam);
+    void edtClassViewQueryGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
+                                       bool& ShowHint, int& HighLigthParam);
+
+    // What completion and hints ask of the window.
+    TEditedClass EditedClass() const override;
+    QString NodeMethodFormalSpec() const override;
+    bool MethodCodePageShown() const override;
+    bool ActiveEditorIsCodeEditor() const override;
+    QStringList AutoCreateLines() const override;
+    TClassCatalog& ClassCatalog() override;
+    TServerRequests* Connection() override;
 
     // The palette only on the Design page, the output window away while it is shown.
     void UpdateLayout();
@@ -230,6 +264,9 @@ private:
     TMainCommands* commands_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features_;
     TOutputWindow* output_ = nullptr;
+    TCodeAssistFeature* codeAssist_ = nullptr;
+    // Classes read for completion only; forgotten when the connection changes.
+    std::unique_ptr<TClassSummaryCache> classSummaries_;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -1,0 +1,91 @@
+// The window's entry points of completion and parameter hints, and what the feature asks of the
+// window: the work is in the code editor folder.
+
+#include "codeeditor/ClassSummary.h"
+#include "codeeditor/ui/CodeAssistFeature.h"
+#include "mainwindow/ui/MainForm.h"
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QTabWidget>
+
+namespace fenrik {
+
+void TMainForm::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
+    codeAssist_->AttachCodeEditor(editor, kind);
+}
+
+void TMainForm::DetachCodeEditor(TSynEdit* editor) {
+    codeAssist_->DetachCodeEditor(editor);
+}
+
+void TMainForm::SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x,
+                                             int& y, bool& CanExecute) {
+    codeAssist_->SynCompletionProposalExecute(Kind, Sender, AString, x, y, CanExecute);
+}
+
+void TMainForm::SynCompletionProposalCodeCompletion(QObject* Sender, QString& Value, QString& ItemValue,
+                                                    Qt::KeyboardModifiers Shift) {
+    codeAssist_->SynCompletionProposalCodeCompletion(Sender, Value, ItemValue, Shift);
+}
+
+bool TMainForm::SynCompletionProposalPaintItem(const QString& AKey, QPainter& ACanvas, int X, int Y,
+                                               int& ItemLength) {
+    return codeAssist_->SynCompletionProposalPaintItem(AKey, ACanvas, X, Y, ItemLength);
+}
+
+void TMainForm::CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
+                                       int& HighLigthParam) {
+    codeAssist_->CodeEditorGetParamHint(Sender, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
+}
+
+void TMainForm::CodeEditorGetParamHintChange(TSynEdit* Sender, int& HighLigthParam, bool& ShowHint) {
+    codeAssist_->CodeEditorGetParamHintChange(Sender, HighLigthParam, ShowHint);
+}
+
+void TMainForm::GetBasicParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
+                                  int& HighLigthParam) {
+    codeAssist_->GetBasicParamHint(Sender, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
+}
+
+void TMainForm::edtClassViewQueryGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
+                                              bool& ShowHint, int& HighLigthParam) {
+    codeAssist_->edtClassViewQueryGetParamHint(Sender, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
+}
+
+// The class model of the class being edited (its include routines, its design) comes with the
+// class list; until then the name is all the window knows.
+TEditedClass TMainForm::EditedClass() const {
+    return {ToQString(FCurrentClassName), {}, false};
+}
+
+// The class tree's selected method node comes with the class list.
+QString TMainForm::NodeMethodFormalSpec() const {
+    return {};
+}
+
+bool TMainForm::MethodCodePageShown() const {
+    return PC && PC->currentWidget() == tsMethodCode;
+}
+
+bool TMainForm::ActiveEditorIsCodeEditor() const {
+    return codeAssist_ && codeAssist_->IsMethodCodeEditor(QApplication::focusWidget());
+}
+
+// The open project's forms come with projects.
+QStringList TMainForm::AutoCreateLines() const {
+    return {};
+}
+
+// Classes outside the class list are read as member summaries, kept until the connection changes.
+TClassCatalog& TMainForm::ClassCatalog() {
+    if (!classSummaries_)
+        classSummaries_ = std::make_unique<TClassSummaryCache>(&DataModule().CC, ServerMajorVersion());
+    return *classSummaries_;
+}
+
+TServerRequests* TMainForm::Connection() {
+    return DM && DM->CC.Active() ? &DM->CC : nullptr;
+}
+
+} // namespace fenrik
