@@ -9,9 +9,9 @@
 #include "codeeditor/ParamHints.h"
 #include "codeeditor/RoutineLabels.h"
 #include "codeeditor/Strings.h"
-#include "platform/CodePage.h"
 #include "codeeditor/SystemObjects.h"
 #include "codeeditor/TextFormat.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <exception>
@@ -240,9 +240,8 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
             const TEditedClass cls = host_.EditedClass();
             QString includes = cls.IncludeCode;
             if (cls.HasDesign)
-                includes = includes.isEmpty()
-                               ? UiText(S::kFormDesignInclude)
-                               : includes + QLatin1Char(',') + UiText(S::kFormDesignInclude);
+                includes = includes.isEmpty() ? UiText(S::kFormDesignInclude)
+                                              : includes + QLatin1Char(',') + UiText(S::kFormDesignInclude);
             macros = &Macros(includes, {}, false);
         } else {
             const QStringList lines = buffer.Lines();

@@ -1,8 +1,8 @@
 #include "codeeditor/FuncDictionary.h"
 
 #include "codeeditor/Strings.h"
-#include "platform/CodePage.h"
 #include "codeeditor/TextFormat.h"
+#include "platform/CodePage.h"
 
 namespace fenrik {
 
@@ -296,8 +296,7 @@ const QStringList& TCustomFuncInfo::GetInsertList() {
 
 TCacheFuncInfo::TCacheFuncInfo() {
     for (const TFuncRow& r : kCacheFunctions)
-        AddFunction(UiText(r.Name), UiText(r.ShortName ? r.ShortName : r.Name),
-                    UiText(r.Args));
+        AddFunction(UiText(r.Name), UiText(r.ShortName ? r.ShortName : r.Name), UiText(r.Args));
     for (const TVarRow& r : kCacheVariables)
         AddVariable(UiText(r.Name), UiText(r.ShortName ? r.ShortName : r.Name));
 }

@@ -2,8 +2,8 @@
 
 #include "codeeditor/ClassCatalog.h"
 #include "codeeditor/Strings.h"
-#include "platform/CodePage.h"
 #include "codeeditor/SystemObjects.h"
+#include "platform/CodePage.h"
 
 #include <QRegularExpression>
 #include <set>
@@ -161,8 +161,7 @@ void Walk(QStringList& chain, QString type, const TResolveContext& ctx, TTypeRes
         }
         if (method && (!property || endsCall)) {
             type = method->ReturnType;
-            r.LastFormalSpec =
-                method->FormalSpec.isEmpty() ? UiText(S::kNoFormalSpec) : method->FormalSpec;
+            r.LastFormalSpec = method->FormalSpec.isEmpty() ? UiText(S::kNoFormalSpec) : method->FormalSpec;
         } else {
             type = property->Type;
         }

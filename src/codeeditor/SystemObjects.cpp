@@ -1,8 +1,8 @@
 #include "codeeditor/SystemObjects.h"
 
 #include "codeeditor/Strings.h"
-#include "platform/CodePage.h"
 #include "codeeditor/TextFormat.h"
+#include "platform/CodePage.h"
 
 namespace fenrik {
 

@@ -114,11 +114,12 @@ public:
     TCodeAssistFeature& CodeAssist() const { return *codeAssist_; }
     void AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind);
     void DetachCodeEditor(TSynEdit* editor);
-    void SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x, int& y,
-                                      bool& CanExecute);
+    void SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x,
+                                      int& y, bool& CanExecute);
     void SynCompletionProposalCodeCompletion(QObject* Sender, QString& Value, QString& ItemValue,
                                              Qt::KeyboardModifiers Shift);
-    bool SynCompletionProposalPaintItem(const QString& AKey, QPainter& ACanvas, int X, int Y, int& ItemLength);
+    bool SynCompletionProposalPaintItem(const QString& AKey, QPainter& ACanvas, int X, int Y,
+                                        int& ItemLength);
     void CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
                                 int& HighLigthParam);
     void CodeEditorGetParamHintChange(TSynEdit* Sender, int& HighLigthParam, bool& ShowHint);

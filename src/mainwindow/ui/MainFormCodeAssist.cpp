@@ -19,8 +19,8 @@ void TMainForm::DetachCodeEditor(TSynEdit* editor) {
     codeAssist_->DetachCodeEditor(editor);
 }
 
-void TMainForm::SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString, int& x,
-                                             int& y, bool& CanExecute) {
+void TMainForm::SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString,
+                                             int& x, int& y, bool& CanExecute) {
     codeAssist_->SynCompletionProposalExecute(Kind, Sender, AString, x, y, CanExecute);
 }
 
@@ -34,8 +34,8 @@ bool TMainForm::SynCompletionProposalPaintItem(const QString& AKey, QPainter& AC
     return codeAssist_->SynCompletionProposalPaintItem(AKey, ACanvas, X, Y, ItemLength);
 }
 
-void TMainForm::CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator, bool& ShowHint,
-                                       int& HighLigthParam) {
+void TMainForm::CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
+                                       bool& ShowHint, int& HighLigthParam) {
     codeAssist_->CodeEditorGetParamHint(Sender, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
 }
 

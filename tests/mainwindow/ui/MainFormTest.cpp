@@ -1,4 +1,7 @@
 #include "mainwindow/ui/MainForm.h"
+#include "codeeditor/ui/CodeAssistFeature.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
@@ -632,3 +635,31 @@ TEST_F(MainFormTest, AFeatureMadeLaterRegistersCommandsThatTheCentralRuleEnables
 }
 
 } // namespace
+
+// Completion and hints read their settings when the window is shown and serve the editors given to
+// the window.
+TEST_F(MainFormTest, CodeEditorsGetCompletionAndHintsByTheSettings) {
+    dm->VR.SetValue("CodeCompleteTimeOut", 750);
+    dm->VR.SetValue("ParametersHint", false);
+    auto form = Show();
+    TSynCompletionProposal& list = form->CodeAssist().SynCompletionProposal();
+    EXPECT_EQ(list.AutoActivateDelay(), 750);
+    EXPECT_TRUE(list.AutoActivate);
+
+    TCacheHighlighter highlighter;
+    auto* editor = new TSynEdit(form.get());
+    editor->SetHighLighter(&highlighter);
+    form->AttachCodeEditor(editor, TCodeEditorKind::Routine);
+    EXPECT_EQ(list.Editor(), editor);
+    editor->setText(" w $piece(");
+    editor->setCursorPosition(0, 10);
+    editor->ShowParamHint();
+    EXPECT_FALSE(editor->HintShown());
+
+    form->CodeAssist().ApplySettings(true, 750, true);
+    editor->ShowParamHint();
+    EXPECT_TRUE(editor->HintShown());
+    form->DetachCodeEditor(editor);
+    EXPECT_EQ(list.Editor(), nullptr);
+    delete editor;
+}
