@@ -279,13 +279,11 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
 
     if (memberPath) {
         const QStringList code = CompletionCodeLines(buffer, methodCodeEditor, chainText);
-        const TResolveContext context{&host_.ClassCatalog(), host_.MethodCodePageShown(),
-                                      host_.EditedClass().Name};
         try {
             TTypeResolution t;
             {
                 TWaitScope wait(OnWait);
-                t = ResolveCosType(chain, code, formalSpec, context, classMethods);
+                t = ResolveCosType(chain, code, formalSpec, Context(), classMethods);
             }
             const bool allResolved = t.Resolved >= int(chain.size()) - 1;
             if (!t.Result || t.TypeName.isEmpty() || !(allResolved || !input.isEmpty()))
@@ -356,13 +354,11 @@ TCompletionResult TCodeAssist::BasicCompletion(const TCodeBuffer& buffer, bool m
     }
 
     if (memberPath) {
-        const TResolveContext context{&host_.ClassCatalog(), host_.MethodCodePageShown(),
-                                      host_.EditedClass().Name};
         try {
             TTypeResolution t;
             {
                 TWaitScope wait(OnWait);
-                t = ResolveBasicType(chain, LinesUpToCaret(buffer), formalSpec, context, classMethods);
+                t = ResolveBasicType(chain, LinesUpToCaret(buffer), formalSpec, Context(), classMethods);
             }
             const bool allResolved = t.Resolved >= int(chain.size()) - 1;
             if (!t.Result || t.TypeName.isEmpty() || !(allResolved || !r.CurrentInput.isEmpty()))
@@ -386,16 +382,26 @@ void TCodeAssist::CodeCompletion(TCodeBuffer& buffer, const QString& itemValue) 
 }
 
 TParamHintAnswer TCodeAssist::GetParamHint(const TCodeBuffer& buffer, bool methodCodeEditor) {
+    return BuildParamHint(buffer, methodCodeEditor, false);
+}
+
+TParamHintAnswer TCodeAssist::GetBasicParamHint(const TCodeBuffer& buffer, bool methodCodeEditor) {
+    return BuildParamHint(buffer, methodCodeEditor, true);
+}
+
+// Basic has no function hints and no macros; otherwise both languages look for the callee alike.
+TParamHintAnswer TCodeAssist::BuildParamHint(const TCodeBuffer& buffer, bool methodCodeEditor, bool basic) {
     TParamHintAnswer a;
     const TBufferCoord caret = buffer.CaretXY();
     const QString line = buffer.Line(caret.Line - 1);
     const int caretColumn = caret.Char - 1;
     QStringList chain;
-    calleeText_ = ParseCosChain(buffer.TextBeforeCaret(), chain, true);
+    calleeText_ = basic ? ParseBasicChain(buffer.TextBeforeCaret(), chain, true)
+                        : ParseCosChain(buffer.TextBeforeCaret(), chain, true);
     callColumn_ = -1;
     if (calleeText_.isEmpty() || calleeText_ == QLatin1String("##class"))
         return a;
-    if (calleeText_.size() >= 2 && calleeText_.startsWith(QLatin1Char('$')) &&
+    if (!basic && calleeText_.size() >= 2 && calleeText_.startsWith(QLatin1Char('$')) &&
         !calleeText_.startsWith(QLatin1String("$$")) &&
         !calleeText_.startsWith(QLatin1String("$system"), Qt::CaseInsensitive)) {
         a.Parametrs = functions_.GetArguments(calleeText_);
@@ -404,72 +410,40 @@ TParamHintAnswer TCodeAssist::GetParamHint(const TCodeBuffer& buffer, bool metho
         return a;
     }
     const QString formalSpec = methodCodeEditor ? host_.NodeMethodFormalSpec() : QString();
-    const TResolveContext context{&host_.ClassCatalog(), host_.MethodCodePageShown(),
-                                  host_.EditedClass().Name};
     TTypeResolution t;
     {
         TWaitScope wait(OnWait);
-        t = ResolveCosType(chain, LinesUpToCaret(buffer), formalSpec, context);
+        t = basic ? ResolveBasicType(chain, LinesUpToCaret(buffer), formalSpec, Context())
+                  : ResolveCosType(chain, LinesUpToCaret(buffer), formalSpec, Context());
     }
+    const QString none = UiText(S::kNoFormalSpec);
     QString list;
+    QString macro;
     if (t.Result) {
         list = t.LastFormalSpec;
-    } else {
-        QString macro;
-        if (FindMacroCall(line, caretColumn, macro)) {
-            if (!methodCodeEditor) {
-                const QStringList lines = buffer.Lines();
-                const QString includes = CollectIncludeNames(lines);
-                // Without include lines no macro is looked up, as the text alone names none.
-                if (!includes.isEmpty())
-                    MacroParamsFromItems(Macros(includes, lines, true).ItemList(), macro, list);
-            }
-        } else if (line.startsWith(calleeText_)) {
-            return a; // the caret stands on the label's own line
-        } else if (FindLabelParams(buffer.Lines(), calleeText_, list)) {
-            if (list.isEmpty())
-                list = UiText(S::kNoFormalSpec);
+    } else if (!basic && FindMacroCall(line, caretColumn, macro)) {
+        if (!methodCodeEditor) {
+            const QStringList lines = buffer.Lines();
+            const QString includes = CollectIncludeNames(lines);
+            // Without include lines no macro is looked up, as the text alone names none.
+            if (!includes.isEmpty())
+                MacroParamsFromItems(Macros(includes, lines, true).ItemList(), macro, list);
         }
+    } else if (line.startsWith(calleeText_)) {
+        return a; // the caret stands on the label's own line
+    } else if (FindLabelParams(buffer.Lines(), calleeText_, list) && list.isEmpty()) {
+        list = none;
     }
     if (list.isEmpty())
         return a;
-    a.Parametrs = list == UiText(S::kNoFormalSpec) ? QString() : list;
+    a.Parametrs = list == none ? QString() : list;
     a.HighLigthParam = GetParamIndex(line, caretColumn, callColumn_, false);
     a.ShowHint = true;
     return a;
 }
 
-TParamHintAnswer TCodeAssist::GetBasicParamHint(const TCodeBuffer& buffer, bool methodCodeEditor) {
-    TParamHintAnswer a;
-    const TBufferCoord caret = buffer.CaretXY();
-    const QString line = buffer.Line(caret.Line - 1);
-    QStringList chain;
-    calleeText_ = ParseBasicChain(buffer.TextBeforeCaret(), chain, true);
-    callColumn_ = -1;
-    if (calleeText_.isEmpty() || calleeText_ == QLatin1String("##class"))
-        return a;
-    const QString formalSpec = methodCodeEditor ? host_.NodeMethodFormalSpec() : QString();
-    const TResolveContext context{&host_.ClassCatalog(), host_.MethodCodePageShown(),
-                                  host_.EditedClass().Name};
-    TTypeResolution t;
-    {
-        TWaitScope wait(OnWait);
-        t = ResolveBasicType(chain, LinesUpToCaret(buffer), formalSpec, context);
-    }
-    QString list;
-    if (t.Result) {
-        list = t.LastFormalSpec;
-    } else if (line.startsWith(calleeText_)) {
-        return a;
-    } else if (FindLabelParams(buffer.Lines(), calleeText_, list) && list.isEmpty()) {
-        list = UiText(S::kNoFormalSpec);
-    }
-    if (list.isEmpty())
-        return a;
-    a.Parametrs = list == UiText(S::kNoFormalSpec) ? QString() : list;
-    a.HighLigthParam = GetParamIndex(line, caret.Char - 1, callColumn_, false);
-    a.ShowHint = true;
-    return a;
+TResolveContext TCodeAssist::Context() {
+    return {&host_.ClassCatalog(), host_.MethodCodePageShown(), host_.EditedClass().Name};
 }
 
 bool TCodeAssist::GetParamHintChange(const TCodeBuffer& buffer, TCodeLanguage language,

@@ -5,6 +5,7 @@
 // text and its include routines (kept until the editor loses the focus).
 
 #include "codeeditor/MacroDictionary.h"
+#include "codeeditor/NameChain.h"
 
 #include <QChar>
 #include <QString>
@@ -63,6 +64,8 @@ public:
     int CallColumn() const { return callColumn_; }
 
 private:
+    TParamHintAnswer BuildParamHint(const TCodeBuffer& buffer, bool methodCodeEditor, bool basic);
+    TResolveContext Context();
     TCompletionResult CosCompletion(const TCodeBuffer& buffer, bool methodCodeEditor);
     TCompletionResult BasicCompletion(const TCodeBuffer& buffer, bool methodCodeEditor);
     // The classes's members into the lists; false when the class is not known.

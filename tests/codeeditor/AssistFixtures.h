@@ -3,6 +3,7 @@
 // and a scripted server that keeps include routines and class summaries the way the server hands
 // them out (in $LIST chunks), recording every request.
 
+#include "classmodel/Fixtures.h"
 #include "codeeditor/ClassCatalog.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "platform/CodePage.h"
@@ -14,12 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,32 +195,12 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-inline std::string GoldenText(const std::string& name) {
-    std::ifstream in(std::string(FENRIK_TEST_DATA) + "/golden/" + name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text;
-}
-
-// The requests against a golden file, one request a line; names the first that differs.
+// The requests against a golden file, one request a line.
 inline void ExpectSentGolden(const std::vector<std::string>& sent, const std::string& name) {
     std::string actual;
     for (const std::string& s : sent)
         actual += s + "\n";
-    const std::string want = GoldenText(name);
-    if (want == actual)
-        return;
-    std::ofstream(std::string(FENRIK_BINARY_DIR) + "/" + name + ".actual", std::ios::binary) << actual;
-    std::istringstream a(want), b(actual);
-    std::string x, y;
-    for (int line = 1;; ++line) {
-        const bool ga = static_cast<bool>(std::getline(a, x));
-        const bool gb = static_cast<bool>(std::getline(b, y));
-        if (!ga || !gb || x != y) {
-            ADD_FAILURE() << name << " differs at request " << line << "\n  expected: " << (ga ? x : "(end)")
-                          << "\n  sent:     " << (gb ? y : "(end)");
-            return;
-        }
-    }
+    ExpectGolden(name, actual);
 }
 
 } // namespace fenrik::test

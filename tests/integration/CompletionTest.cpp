@@ -45,14 +45,6 @@ private:
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
 
-bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
 class EmulatedEditors : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +123,7 @@ TEST_F(EmulatedEditors, AClassReferenceListsItsClassMethods) {
 TEST_F(EmulatedEditors, AnOpenedObjectListsItsMembersAfterThePause) {
     Start(method, "set p=##class(User.Person).%OpenId(1)\n w p");
     QTest::keyClick(method, Qt::Key_Period);
-    ASSERT_TRUE(WaitFor([&] { return List().Visible(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return List().Visible(); }, 10000));
     const QStringList items = Items();
     for (const char* item : {"Age=function ():%Library.Integer", "DOB=property : %Library.Date",
                              "Name=property : %Library.String"})
@@ -147,16 +139,16 @@ TEST_F(EmulatedEditors, AnOpenedObjectListsItsMembersAfterThePause) {
 TEST_F(EmulatedEditors, AFunctionHintFollowsTheArguments) {
     Start(routine, " w $ZDATE");
     QTest::keyClick(routine, Qt::Key_ParenLeft, Qt::ShiftModifier);
-    ASSERT_TRUE(WaitFor([&] { return routine->HintShown(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return routine->HintShown(); }, 10000));
     TPopupCacheHint* hint = routine->ParamHint();
     EXPECT_EQ(hint->ParamCount(), 9);
     EXPECT_EQ(hint->Params().front(), "Hdate");
     EXPECT_EQ(hint->HighlightedParam(), 1);
     QTest::keyClicks(routine, "$h,");
-    ASSERT_TRUE(WaitFor([&] { return hint->HighlightedParam() == 2; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return hint->HighlightedParam() == 2; }, 10000));
     EXPECT_EQ(hint->Params()[1], "{dformat}");
     QTest::keyClick(routine, Qt::Key_ParenRight, Qt::ShiftModifier);
-    EXPECT_TRUE(WaitFor([&] { return !routine->HintShown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !routine->HintShown(); }, 10000));
 }
 
 TEST_F(EmulatedEditors, IncludeMacrosAndTheirHints) {
@@ -169,7 +161,7 @@ TEST_F(EmulatedEditors, IncludeMacrosAndTheirHints) {
     QTest::keyClick(routine, Qt::Key_Return);
     EXPECT_EQ(routine->text(2), " w $$$Sq");
     QTest::keyClick(routine, Qt::Key_ParenLeft, Qt::ShiftModifier);
-    ASSERT_TRUE(WaitFor([&] { return routine->HintShown(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return routine->HintShown(); }, 10000));
     EXPECT_EQ(routine->ParamHint()->Params(), QStringList{"%a"});
 }
 

@@ -211,33 +211,28 @@ bool TCodeAssistFeature::SynCompletionProposalPaintItem(const QString& AKey, QPa
 void TCodeAssistFeature::CodeEditorGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
                                                 bool& ShowHint, int& HighLigthParam) {
     TSynEdit* editor = EditorFor(Sender);
-    if (!editor)
-        return;
-    if (LanguageOf(editor) == TCodeLanguage::Basic) {
+    if (editor && LanguageOf(editor) == TCodeLanguage::Basic)
         GetBasicParamHint(editor, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
-        return;
-    }
-    ShowHint = false;
-    if (!parametersHint_)
-        return;
-    TSynEditBuffer buffer(*editor);
-    TParamHintAnswer a;
-    guard_([&] { a = assist_.GetParamHint(buffer, KindOf(editor) == TCodeEditorKind::MethodCode); });
-    Parametrs = a.Parametrs;
-    ParamSeparator = a.ParamSeparator;
-    ShowHint = a.ShowHint;
-    HighLigthParam = a.HighLigthParam;
+    else
+        AnswerParamHint(editor, false, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
 }
 
 void TCodeAssistFeature::GetBasicParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
                                            bool& ShowHint, int& HighLigthParam) {
-    TSynEdit* editor = EditorFor(Sender);
+    AnswerParamHint(EditorFor(Sender), true, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
+}
+
+void TCodeAssistFeature::AnswerParamHint(TSynEdit* editor, bool basic, QString& Parametrs,
+                                         QChar& ParamSeparator, bool& ShowHint, int& HighLigthParam) {
     ShowHint = false;
     if (!editor || !parametersHint_)
         return;
     TSynEditBuffer buffer(*editor);
+    const bool methodCode = KindOf(editor) == TCodeEditorKind::MethodCode;
     TParamHintAnswer a;
-    guard_([&] { a = assist_.GetBasicParamHint(buffer, KindOf(editor) == TCodeEditorKind::MethodCode); });
+    guard_([&] {
+        a = basic ? assist_.GetBasicParamHint(buffer, methodCode) : assist_.GetParamHint(buffer, methodCode);
+    });
     Parametrs = a.Parametrs;
     ParamSeparator = a.ParamSeparator;
     ShowHint = a.ShowHint;

@@ -75,6 +75,8 @@ private:
     // code editor.
     TSynEdit* EditorFor(QObject* sender) const;
     TCodeEditorKind KindOf(TSynEdit* editor) const;
+    void AnswerParamHint(TSynEdit* editor, bool basic, QString& Parametrs, QChar& ParamSeparator,
+                         bool& ShowHint, int& HighLigthParam);
     static TCodeLanguage LanguageOf(const TSynEdit* editor);
 
     TCodeAssistHost& host_;

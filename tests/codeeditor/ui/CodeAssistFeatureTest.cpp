@@ -7,6 +7,8 @@
 
 #include "codeeditor/AssistFixtures.h"
 
+#include "support/FakeServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,14 +22,6 @@ using fenrik::test::ChunkServer;
 using fenrik::test::FakeHost;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
 
 struct AssistWindow {
     FakeHost host;
@@ -93,7 +87,7 @@ TEST(CodeAssistFeature, TypingADotListsTheMembersAndEnterInsertsOne) {
     AssistWindow w;
     w.Start(w.method, " s p=##class(Sample.Person).%OpenId(1)\n w p");
     QTest::keyClick(w.method, Qt::Key_Period);
-    ASSERT_TRUE(WaitFor([&] { return w.ListShown(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return w.ListShown(); }));
     EXPECT_EQ(w.Items(),
               (QStringList{"Age=function ():%Integer", "DOB=property : %Date", "Name=property : %String"}));
     QTest::keyClicks(w.method, "Na");
@@ -135,13 +129,13 @@ TEST(CodeAssistFeature, ParameterHintsInAttachedEditors) {
     AssistWindow w;
     w.Start(w.routine, "Calc(x,y)\n q\n d Calc");
     QTest::keyClick(w.routine, Qt::Key_ParenLeft, Qt::ShiftModifier);
-    ASSERT_TRUE(WaitFor([&] { return w.routine->HintShown(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return w.routine->HintShown(); }));
     EXPECT_EQ(w.routine->ParamHint()->Params(), (QStringList{"x", "y"}));
     EXPECT_EQ(w.routine->ParamHint()->HighlightedParam(), 1);
     QTest::keyClicks(w.routine, "1,");
-    ASSERT_TRUE(WaitFor([&] { return w.routine->ParamHint()->HighlightedParam() == 2; }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return w.routine->ParamHint()->HighlightedParam() == 2; }));
     QTest::keyClick(w.routine, Qt::Key_ParenRight, Qt::ShiftModifier);
-    EXPECT_TRUE(WaitFor([&] { return !w.routine->HintShown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !w.routine->HintShown(); }));
 }
 
 TEST(CodeAssistFeature, SettingsSwitchCompletionAndHintsOff) {
@@ -189,7 +183,7 @@ TEST(CodeAssistFeature, LeavingTheEditorReadsTheMacrosAgain) {
     QTest::keyClick(w.routine, Qt::Key_Escape);
     EXPECT_EQ(server.Sent().size(), once);
     w.other->setFocus();
-    ASSERT_TRUE(WaitFor([&] { return !w.feature.Assist().HasMacroDictionary(); }));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return !w.feature.Assist().HasMacroDictionary(); }));
     w.routine->setFocus();
     QTest::keyClick(w.routine, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(server.Sent().size(), 2 * once);

@@ -4,6 +4,8 @@
 #include "codeeditor/ui/CompletionProposal.h"
 #include "codeeditor/ui/CodeEditor.h"
 
+#include "support/FakeServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -66,14 +68,6 @@ struct ListWindow {
     QString Text() const { return editor->text(); }
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
 } // namespace
 
 TEST(CompletionProposal, CtrlSpaceOpensWithoutTypingASpace) {
@@ -113,7 +107,7 @@ TEST(CompletionProposal, DotAndDollarArmTheTimer) {
     QTest::keyClick(w.editor, Qt::Key_A); // another key within the delay stops it
     EXPECT_FALSE(w.proposal.ActivationTimer().isActive());
     QTest::keyClick(w.editor, Qt::Key_Period);
-    EXPECT_TRUE(WaitFor([&] { return w.Shown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return w.Shown(); }));
     EXPECT_EQ(w.Text(), " w p.a.");
     QTest::keyClick(w.editor, Qt::Key_Escape);
     EXPECT_FALSE(w.Shown());
@@ -126,7 +120,7 @@ TEST(CompletionProposal, DotAndDollarArmTheTimer) {
     EXPECT_FALSE(w.proposal.ActivationTimer().isActive());
     QTest::keyClick(w.editor, Qt::Key_Dollar, Qt::ShiftModifier);
     EXPECT_TRUE(w.proposal.ActivationTimer().isActive());
-    EXPECT_TRUE(WaitFor([&] { return w.Shown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return w.Shown(); }));
     // A delay of 0 never opens the list by itself.
     QTest::keyClick(w.editor, Qt::Key_Escape);
     w.proposal.SetAutoActivateDelay(0);
@@ -210,7 +204,7 @@ TEST(CompletionProposal, TheListClosesWhenTheEditorLosesTheFocus) {
     w.Open();
     ASSERT_TRUE(w.Shown());
     w.other->setFocus();
-    EXPECT_TRUE(WaitFor([&] { return !w.Shown(); }));
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !w.Shown(); }));
 }
 
 TEST(CompletionProposal, AnItemWiderThanTheListShowsItsTextInTheItemHint) {
