@@ -208,6 +208,16 @@ bool TCodeAssist::AddMembers(TCompletionResult& r, const QString& type, bool cla
     return true;
 }
 
+// After "$SYSTEM." (Basic "System."): its classes, unless a further "." asks for a class's own
+// members, which the member path gives; false then.
+bool TCodeAssist::SystemMembers(TCompletionResult& r, const QString& rest) {
+    if (rest.contains(QLatin1Char('.')))
+        return false;
+    TCacheSystemObjectSystem(host_.ClassCatalog().ClassListNames()).FillLists(r.ItemList, r.InsertList);
+    r.CurrentInput = rest;
+    return true;
+}
+
 TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool methodCodeEditor) {
     TCompletionResult r;
     const TBufferCoord caret = buffer.CaretXY();
@@ -226,14 +236,7 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
     bool memberPath = false;
     bool classMethods = false;
     if (chainText.startsWith(systemPrefix)) {
-        const QString rest = chainText.mid(systemPrefix.size());
-        if (rest.contains(QLatin1Char('.'))) {
-            memberPath = classMethods = true;
-        } else {
-            TCacheSystemObjectSystem(host_.ClassCatalog().ClassListNames())
-                .FillLists(r.ItemList, r.InsertList);
-            r.CurrentInput = rest;
-        }
+        memberPath = classMethods = !SystemMembers(r, chainText.mid(systemPrefix.size()));
     } else if (chainText.startsWith(QLatin1String("$$$"))) {
         const TCacheDefineInfo* macros = nullptr;
         if (methodCodeEditor) {
@@ -319,14 +322,7 @@ TCompletionResult TCodeAssist::BasicCompletion(const TCodeBuffer& buffer, bool m
         TCacheSystemObjectErr().FillLists(r.ItemList, r.InsertList);
         r.CurrentInput = chainText.mid(4);
     } else if (startsWith("system.")) {
-        const QString rest = chainText.mid(7);
-        if (rest.contains(QLatin1Char('.'))) {
-            memberPath = classMethods = true;
-        } else {
-            TCacheSystemObjectSystem(host_.ClassCatalog().ClassListNames())
-                .FillLists(r.ItemList, r.InsertList);
-            r.CurrentInput = rest;
-        }
+        memberPath = classMethods = !SystemMembers(r, chainText.mid(7));
     } else if (chainText.contains(QLatin1Char('.'))) {
         memberPath = true;
     } else {

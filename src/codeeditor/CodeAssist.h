@@ -66,6 +66,7 @@ public:
 private:
     TParamHintAnswer BuildParamHint(const TCodeBuffer& buffer, bool methodCodeEditor, bool basic);
     TResolveContext Context();
+    bool SystemMembers(TCompletionResult& r, const QString& rest);
     TCompletionResult CosCompletion(const TCodeBuffer& buffer, bool methodCodeEditor);
     TCompletionResult BasicCompletion(const TCodeBuffer& buffer, bool methodCodeEditor);
     // The classes's members into the lists; false when the class is not known.

@@ -12,8 +12,8 @@
 #include "codeeditor/NameChain.h"
 #include "codeeditor/ParamHints.h"
 #include "codeeditor/RoutineLabels.h"
-#include "frame/CommandRegistry.h"
 #include "platform/CodePage.h"
+#include "support/FeatureHostStub.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,20 +45,8 @@ private:
     std::map<QString, TClassSummary> classes_;
 };
 
-class Host : public TCodeAssistHost {
+class Host : public TCodeAssistHost, public test::FeatureHostStub {
 public:
-    void SetStatusPanelText(int, const std::string&) override {}
-    void ShowProgress() override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void ShowLeftPage(TLeftPage) override {}
-    void ShowEditorPage(TEditorPage) override {}
-    TCommandRegistry& CommandRegistry() override { return registry; }
-    void CommandsChanged() override {}
-    TDM& DataModule() const override { std::abort(); }
-    TUserDialogs& Dialogs() const override { std::abort(); }
-    const std::string& CurrentClassName() const override { return current; }
-
     TEditedClass EditedClass() const override { return {"A.B", "Inc1,%Bad\"", true}; }
     QString NodeMethodFormalSpec() const override { return "p:A.B,q:C.D=1,r"; }
     bool MethodCodePageShown() const override { return true; }
@@ -68,8 +56,6 @@ public:
     TClassCatalog& ClassCatalog() override { return catalog; }
     TServerRequests* Connection() override { return nullptr; }
     Catalog catalog;
-    TCommandRegistry registry;
-    std::string current;
 };
 
 } // namespace
