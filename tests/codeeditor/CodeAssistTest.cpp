@@ -420,3 +420,20 @@ TEST_F(AssistOverServer, NamesThatNeedNoServerSendNothing) {
     }
     EXPECT_TRUE(server.Sent().empty());
 }
+
+TEST_F(AssistOverServer, ASecondCompletionOnASummarisedClassSendsNothing) {
+    server.Class("User.Person",
+                 {{1, {"Name", "%Library.String"}}, {2, {"ByName", "name:%String", "User.Person", "1"}}});
+    TClassSummaryCache summaries(&server.cc, 5);
+    host.otherCatalog = &summaries;
+    const QStringList lines{" s p=##class(User.Person).%OpenId(1)", " w p."};
+    TCompletionResult r = Complete(Buffer(lines));
+    EXPECT_EQ(r.ItemList,
+              (QStringList{"ByName=function (name:%String):User.Person", "Name=property : %Library.String"}));
+    const auto count = server.Sent().size();
+    EXPECT_EQ(count, 4u);
+    r = Complete(Buffer({" w ##class(User.Person)."}));
+    EXPECT_EQ(r.ItemList, QStringList{"ByName=function (name:%String):User.Person"});
+    assist.GetParamHint(Buffer({" d ##class(User.Person).ByName("}), true);
+    EXPECT_EQ(server.Sent().size(), count);
+}
