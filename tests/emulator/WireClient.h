@@ -73,6 +73,10 @@ struct WireFrame {
 
 class WireClient {
 public:
+    // A bound on waiting for a reply, not a figure: sanitizer builds on a loaded machine run the
+    // heavier requests for seconds, and a failing test is the only one that waits this long.
+    static constexpr int kReplyWaitMs = 30000;
+
     WireClient() = default;
     explicit WireClient(int port) { Open(port); }
     ~WireClient() { Close(); }
@@ -109,7 +113,7 @@ public:
     }
 
     // Bytes up to and including the next NUL (terminal output), or throws on time-out.
-    std::string ReadToNul(int timeoutMs = 5000) {
+    std::string ReadToNul(int timeoutMs = kReplyWaitMs) {
         for (;;) {
             std::size_t nul = buf_.find('\0');
             if (nul != std::string::npos) {
@@ -121,7 +125,7 @@ public:
         }
     }
 
-    WireFrame ReadFrame(int timeoutMs = 5000) {
+    WireFrame ReadFrame(int timeoutMs = kReplyWaitMs) {
         WireFrame f;
         f.text = ReadToNul(timeoutMs);
         std::size_t lt = f.text.find('<'), gt = f.text.find('>');
@@ -147,7 +151,7 @@ public:
 
     // Waits until the server closes the connection, dropping what arrives meanwhile; false when it
     // stays open for the whole time.
-    bool WaitClosed(int timeoutMs = 5000) {
+    bool WaitClosed(int timeoutMs = kReplyWaitMs) {
         buf_.clear();
         for (;;) {
             pollfd p{fd_, POLLIN, 0};
