@@ -19,8 +19,28 @@ namespace {
 constexpr char kBlob[] = "BLOB";
 constexpr std::size_t kChunk = 2048;
 
-// The class query the program runs first: the classes of the namespace.
-constexpr char kClassInfoSpec[] = "Name:%String,Super:%String,Description:%String,TimeChanged:%String";
+// The class queries the program runs, with the row specs their compiled queries report.
+struct QuerySpec {
+    const char* cls;
+    const char* query;
+    const char* rowSpec;
+};
+constexpr QuerySpec kQueries[] = {
+    // The classes of the namespace.
+    {"%Library.ClassDefinition", "ClassInfo",
+     "Name:%String,Super:%String,Description:%String,TimeChanged:%String"},
+    // The CSP applications and their server folders.
+    {"%CSP.Apps", "CSPAppList", "AppUrl:%String,Path:%String"},
+    // The files of one application's folder.
+    {"%CSP.Apps", "CSPFileSet", "Name:%String,Size:%Integer"},
+};
+
+const QuerySpec* FindQuery(const std::string& cls, const std::string& query) {
+    for (const QuerySpec& q : kQueries)
+        if (cls == q.cls && query == q.query)
+            return &q;
+    return nullptr;
+}
 
 Path P(std::initializer_list<Value> keys) {
     Path p;
@@ -120,17 +140,34 @@ long long BlobNumber(const CallArgs& a) {
     return n;
 }
 
+// A field of a "~"-joined row: the separator and line ends would split it.
+std::string Field(std::string s) {
+    for (char& c : s)
+        if (c == '~' || c == '\r' || c == '\n')
+            c = ' ';
+    return s;
+}
+
 // The rows of a class query, each "~"-joined.
-std::vector<std::string> QueryRows(Interp& in, const std::string& cls, const std::string& query) {
+std::vector<std::string> QueryRows(Interp& in, const std::string& filesRoot, const std::string& cls,
+                                   const std::string& query, const CallArgs& a) {
     std::vector<std::string> rows;
+    if (cls == "%CSP.Apps" && query == "CSPAppList") {
+        for (const CSPApplication& app : CSPApplications(filesRoot, in.Namespace()))
+            rows.push_back(Field(app.address) + "~" + Field(app.folder));
+        return rows;
+    }
+    if (cls == "%CSP.Apps" && query == "CSPFileSet") {
+        for (const CSPFolderEntry& e : CSPFolderEntries(filesRoot, Arg(a, 2).s))
+            if (!e.folder)
+                rows.push_back(Field(e.name) + "~" + std::to_string(e.size));
+        return rows;
+    }
     if (cls == "%Library.ClassDefinition" && query == "ClassInfo") {
         GlobalStore& store = in.Rt().store;
         for (const std::string& name : ClassNames(store, in.Namespace())) {
             std::string ns = ClassNamespace(name, in.Namespace());
-            std::string desc = ClassField(store, ns, name, "Description");
-            for (char& c : desc)
-                if (c == '~' || c == '\r' || c == '\n')
-                    c = ' ';
+            std::string desc = Field(ClassField(store, ns, name, "Description"));
             rows.push_back(name + "~" + ClassField(store, ns, name, "Super") + "~" + desc + "~" +
                            ClassField(store, ns, name, "TimeChanged"));
         }
@@ -232,9 +269,10 @@ void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions&
         CallArgs none;
         return in.RunText("MCode", text.s, label, none);
     });
-    add(kEventRoutine, "RunQuery", [](Interp& in, CallArgs& a) {
+    const std::string filesRoot = options.filesRoot;
+    add(kEventRoutine, "RunQuery", [filesRoot](Interp& in, CallArgs& a) {
         std::string cls = NormalizeClass(Arg(a, 0).s);
-        std::vector<std::string> rows = QueryRows(in, cls, Arg(a, 1).s);
+        std::vector<std::string> rows = QueryRows(in, filesRoot, cls, Arg(a, 1).s, a);
         if (ClientChannel* ch = in.Channel())
             for (const std::string& r : rows)
                 ch->SendGroup(r);
@@ -249,9 +287,8 @@ void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions&
                                                       : (dot == std::string::npos ? "" : id.substr(0, dot));
             std::string q = bars != std::string::npos ? id.substr(bars + 2)
                                                       : (dot == std::string::npos ? "" : id.substr(dot + 1));
-            if (NormalizeClass(c) == "%Library.ClassDefinition" && q == "ClassInfo")
-                return h.Ref(in,
-                             std::make_shared<CompiledQuery>("%Library.ClassDefinition", q, kClassInfoSpec));
+            if (const QuerySpec* spec = FindQuery(NormalizeClass(c), q))
+                return h.Ref(in, std::make_shared<CompiledQuery>(spec->cls, q, spec->rowSpec));
             return Value{};
         });
     }

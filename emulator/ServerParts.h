@@ -28,6 +28,23 @@ void SeedSystemClasses(GlobalStore& store);
 // The demo namespace: User.DemoForm, a designed form class, and User.Person, a persistent class.
 void SeedDemo(GlobalStore& store, const std::string& ns);
 
+// The CSP applications: the namespace's own ("/csp/" + the namespace in lower case), then one per
+// folder under the files root's "csp" folder; folder is the server folder, empty when missing.
+struct CSPApplication {
+    std::string address;
+    std::string folder;
+};
+std::vector<CSPApplication> CSPApplications(const std::string& filesRoot, const std::string& ns);
+
+// The folders and files at a CSP address under the files root, by name.
+struct CSPFolderEntry {
+    std::string name;
+    std::string serverName; // the full path on the server
+    bool folder = false;
+    long long size = 0;
+};
+std::vector<CSPFolderEntry> CSPFolderEntries(const std::string& filesRoot, const std::string& address);
+
 // "YYYY-MM-DD HH:MM:SS" of a $HOROLOG text; "" when it is none.
 std::string HorologToOdbc(const std::string& h);
 

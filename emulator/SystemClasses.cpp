@@ -368,7 +368,63 @@ private:
     std::string name_;
 };
 
+// ---- global directory ----
+
+// A mask of the global directory: "*" any run, "?" one character.
+bool GlobMatches(std::string_view name, std::string_view mask) {
+    if (mask.empty())
+        return name.empty();
+    if (mask.front() == '*')
+        return GlobMatches(name, mask.substr(1)) || (!name.empty() && GlobMatches(name.substr(1), mask));
+    return !name.empty() && (mask.front() == '?' || mask.front() == name.front()) &&
+           GlobMatches(name.substr(1), mask.substr(1));
+}
+
 } // namespace
+
+std::vector<CSPApplication> CSPApplications(const std::string& root, const std::string& ns) {
+    std::vector<CSPApplication> apps;
+    auto folderOf = [&root](const std::string& address) {
+        std::string p = root.empty() ? std::string() : FileObject::Confine(root, address.substr(1));
+        std::error_code ec;
+        return !p.empty() && fs::is_directory(p, ec) ? p : std::string();
+    };
+    const std::string own = "/csp/" + Lower(ns);
+    apps.push_back({own, folderOf(own)});
+    std::string cspRoot = root.empty() ? std::string() : FileObject::Confine(root, "csp");
+    std::error_code ec;
+    if (cspRoot.empty() || !fs::is_directory(cspRoot, ec))
+        return apps;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(cspRoot, ec))
+        if (e.is_directory(ec))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if ("/csp/" + name != own)
+            apps.push_back({"/csp/" + name, folderOf("/csp/" + name)});
+    return apps;
+}
+
+std::vector<CSPFolderEntry> CSPFolderEntries(const std::string& root, const std::string& address) {
+    std::vector<CSPFolderEntry> out;
+    if (root.empty() || address.empty() || address[0] != '/')
+        return out;
+    std::string folder = FileObject::Confine(root, address.substr(1));
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return out;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        CSPFolderEntry entry;
+        entry.name = e.path().filename().string();
+        entry.serverName = e.path().string();
+        entry.folder = e.is_directory(ec);
+        entry.size = entry.folder ? 0 : static_cast<long long>(e.file_size(ec));
+        out.push_back(std::move(entry));
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
+}
 
 std::string HorologToOdbc(const std::string& h) {
     std::size_t comma = h.find(',');
@@ -471,6 +527,20 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         return Value{};
     });
 
+    // Fetch^%GD(mask,..): the namespace's global names matching the mask, as ^%utility($j,"^"_name).
+    add("%GD", "Fetch", [](Interp& in, CallArgs& a) {
+        GlobalStore& store = in.Rt().store;
+        const std::string mask = Arg(a, 0, Value("*")).s;
+        std::vector<std::string> names;
+        for (const std::string& name : store.GlobalNames(in.Namespace()))
+            if (GlobMatches(name, mask) && store.Data(in.Namespace(), name, {}) != 0)
+                names.push_back(name);
+        for (const std::string& name : names)
+            store.Set(in.Namespace(), "%utility",
+                      Path{SubKey::From(Value::Int(in.Job())), SubKey::From(Value("^" + name))}, Value(""));
+        return Value{};
+    });
+
     host.AddClassMethod("SYS.Lock", "DeleteAllLocks", [](Interp& in, ClassHost&, CallArgs& a) {
         // The class lives in "%SYS", as on the server.
         if (in.Namespace() != kSysNamespace)
@@ -540,6 +610,19 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
                         });
     host.AddClassMethod("%Library.TarvProject", "TS", [](Interp& in, ClassHost&, CallArgs& a) {
         return Value(DocumentStamp(in, Arg(a, 0).s));
+    });
+    host.AddClassMethod("%Library.TarvProject", "GetCSPApplications",
+                        [root](Interp& in, ClassHost&, CallArgs&) {
+                            std::string list;
+                            for (const CSPApplication& app : CSPApplications(root, in.Namespace()))
+                                ListAppendString(list, app.address);
+                            return Value(list);
+                        });
+    host.AddClassMethod("%Library.TarvProject", "GetCSPFiles", [root](Interp&, ClassHost&, CallArgs& a) {
+        std::string list;
+        for (const CSPFolderEntry& e : CSPFolderEntries(root, Arg(a, 0).s))
+            ListAppendString(list, e.serverName);
+        return Value(list);
     });
     host.AddClassMethod("%Library.TarvProject", "GetFileNameByUrl", [root](Interp&, ClassHost&, CallArgs& a) {
         std::string url = Arg(a, 0).s;

@@ -9,6 +9,8 @@
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/QtUserDialogs.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/ui/CacheDialogForm.h"
 #include "serverlink/ui/ConnectForm.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     TDesktopDocumentOpener opener;
     SetDocumentOpener(&opener);
     InstallFormResourceConverter();
+    TCacheDialogFormWindow cacheDialogWindow;
+    SetCacheDialogWindow(&cacheDialogWindow);
 
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
         TConFormDialog connection(conForm);
         exitCode = RunProgram(connection, arguments).ExitCode;
     }
+    SetCacheDialogWindow(nullptr);
     SetDocumentOpener(nullptr);
     SetUserDialogs(nullptr);
     return exitCode;

@@ -25,6 +25,9 @@ inline constexpr char kStreamObjectRead[] = "$zobjref(\"%s\").Read(.%s)";
 // Server files.
 inline constexpr char kProjectClass[] = "%TarvProject";
 inline constexpr char kGetFileNameByUrl[] = "##class(%s).GetFileNameByUrl(\"%s\")";
+inline constexpr char kGetCSPApplications[] = "##class(%s).GetCSPApplications()";
+inline constexpr char kGetCSPFiles[] = "##class(%s).GetCSPFiles(\"%s\")";
+inline constexpr char kDirectoryExists[] = "##class(%%File).DirectoryExists(\"%s\")";
 inline constexpr char kFileVar[] = "cspage";
 inline constexpr char kNewVar[] = "n %s";
 inline constexpr char kNewFile[] = "s %s=##class(%%File).%%New(\"%s\")";

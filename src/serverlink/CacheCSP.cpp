@@ -4,6 +4,7 @@
 #include "serverlink/BlobStrings.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
 
 #include <charconv>
@@ -52,9 +53,51 @@ void OpenFileObject(TServerRequests& cc, const std::string& fileName) {
 
 } // namespace
 
+bool CSPDirectoryExists(const std::string& serverFileName, TServerRequests& connection) {
+    return connection.GetValue(Format(text::kDirectoryExists, {DoubleQuotes(serverFileName)})) == "1";
+}
+
+std::string CSPFileCaption(std::string_view serverFileName) {
+    const std::size_t at = serverFileName.find_last_of("\\/:");
+    return std::string(at == std::string_view::npos ? serverFileName : serverFileName.substr(at + 1));
+}
+
+namespace {
+
+std::string ProjectClass(TMConnect& connection) {
+    return NormalizeClassName(text::kProjectClass, connection.GetServerVersion());
+}
+
+std::vector<std::string> NonEmptyItems(const std::string& list) {
+    std::vector<std::string> out;
+    TCacheList::Walk(list, [&](const TListElement& e) {
+        std::string item = e.Text();
+        if (!item.empty())
+            out.push_back(std::move(item));
+        return true;
+    });
+    return out;
+}
+
+} // namespace
+
 std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string& address) {
-    const std::string cls = NormalizeClassName(text::kProjectClass, connection.GetServerVersion());
-    return connection.GetValue(Format(text::kGetFileNameByUrl, {cls, DoubleQuotes(address)}));
+    return connection.GetValue(
+        Format(text::kGetFileNameByUrl, {ProjectClass(connection), DoubleQuotes(address)}));
+}
+
+std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& address) {
+    std::string name = GetFileNameByUrl(connection, address);
+    return name.empty() ? address : name;
+}
+
+std::vector<std::string> TCacheCSP::GetCSPApplications(TMConnect& connection) {
+    return NonEmptyItems(connection.GetValue(Format(text::kGetCSPApplications, {ProjectClass(connection)})));
+}
+
+std::vector<std::string> TCacheCSP::GetCSPFiles(TMConnect& connection, const std::string& address) {
+    return NonEmptyItems(
+        connection.GetValue(Format(text::kGetCSPFiles, {ProjectClass(connection), DoubleQuotes(address)})));
 }
 
 std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& fileName) {

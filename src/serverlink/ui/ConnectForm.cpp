@@ -4,6 +4,7 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/ui/AliasEditForm.h"
+#include "serverlink/ui/WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,15 +26,6 @@ namespace {
 // A caption of the typed-in page without its mnemonic, for the description rows.
 QString Plain(const char* s) {
     return UiText(s).remove(QLatin1Char('&'));
-}
-
-// Exceptions must not cross the event loop: a failure is shown as the application shows errors.
-template <typename F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowErrorMsg(e.what());
-    }
 }
 
 // The password shows as "*", whatever the style's own mask character is.

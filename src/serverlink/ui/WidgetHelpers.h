@@ -2,10 +2,12 @@
 // The helpers that need widgets or the desktop: the focused control, list views to the
 // clipboard, bitmaps from the program's resources and opening documents with the desktop.
 
+#include "platform/UserDialogs.h"
 #include "serverlink/Helpers.h"
 
 #include <QPixmap>
 #include <QString>
+#include <exception>
 
 class QListWidget;
 class QTreeWidget;
@@ -17,6 +19,16 @@ namespace fenrik {
 void ListViewToClipboard(const QTreeWidget* listView);
 // Every item followed by CR LF.
 void ListBoxToClipboard(const QListWidget* listBox);
+
+// Runs f in a handler of a window; exceptions must not cross the event loop, so a failure is
+// shown as the application shows errors.
+template <typename F> void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowErrorMsg(e.what());
+    }
+}
 
 // The widget that has the keyboard focus, or nullptr.
 QWidget* FocusedControl();
