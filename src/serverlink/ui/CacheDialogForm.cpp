@@ -297,10 +297,15 @@ void TCustomCacheDialogForm::RebuildItems() {
     items_->removeRows(0, items_->rowCount());
     rowItems_ = model_.DisplayOrder();
     const auto& all = model_.Items();
-    QList<QList<QStandardItem*>> rows;
     for (int index : rowItems_) {
         const TCacheDialogItem& item = all[static_cast<std::size_t>(index)];
-        auto* name = new QStandardItem(DialogIcon(style(), item.ImageIndex), ToQString(item.Caption));
+        if (icons_.empty())
+            for (int image = ciFolder; image <= ciProject; ++image)
+                icons_.push_back(DialogIcon(style(), image));
+        const QIcon icon = item.ImageIndex >= 0 && item.ImageIndex < static_cast<int>(icons_.size())
+                               ? icons_[static_cast<std::size_t>(item.ImageIndex)]
+                               : QIcon();
+        auto* name = new QStandardItem(icon, ToQString(item.Caption));
         name->setData(index, kItemRole);
         auto* type = new QStandardItem(ToQString(item.TypeText));
         items_->appendRow({name, type});

@@ -6,6 +6,7 @@
 #include "serverlink/CacheDialog.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <vector>
 
 class QAction;
@@ -80,6 +81,7 @@ private:
 
     TCacheDialogModel& model_;
     QStandardItemModel* items_;
+    std::vector<QIcon> icons_; // by image index, drawn once
     std::vector<int> rowItems_;
     unsigned shownGeneration_ = ~0u;
     TViewStyle viewStyle_ = vsList;
