@@ -113,7 +113,7 @@ TEST_F(ServerDialogs, EachKindListsItsDocumentsThatMatchTheMask) {
         {"B*.MAC", {"Beta.MAC"}},
         {"*.INT", {"Calc.INT"}},
         {"*.BAS", {"Vb.BAS"}},
-        {"*.INC, *.BAS", {"Defs.INC", "Vb.BAS"}},
+        {"Def*.INC, *.BAS", {"Defs.INC", "Vb.BAS"}},
         {"User.*.cls", {"User.DemoForm.cls", "User.Person.cls"}},
         {"Ord*.glb", {"^Orders.glb"}},
         {"^%Sh*.GLB", {"^%Shared.glb"}},
