@@ -3,6 +3,7 @@
 #include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 
 #include <string>
@@ -272,8 +273,7 @@ void TCacheClass::DoProgress(const std::string& messageStr, int progress) {
 void TCacheClass::CheckedObjectCall(const std::string& var, const char* command, const char* statusVar,
                                     const char* message) {
     // The variable name becomes code: refuse anything but a plain local name.
-    if (!IsValidVariableName(var))
-        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
+    CheckServerName(TServerName::Variable, var);
     TServerRequests& server = Server();
     server.Execute(Format(command, {statusVar, var}));
     std::string status = server.GetValue(statusVar);

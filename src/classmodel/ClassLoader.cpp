@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 
 namespace fenrik::classmodel {
 
@@ -30,29 +31,6 @@ std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, c
         text += piece;
     }
     return text;
-}
-
-bool IsValidClassName(std::string_view name) {
-    if (!name.empty() && name.front() == '%')
-        name.remove_prefix(1);
-    if (name.empty())
-        return false;
-    bool partStart = true;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '.') {
-            if (partStart)
-                return false;
-            partStart = true;
-        } else if (partStart) {
-            if (!IsNameLetter(c))
-                return false;
-            partStart = false;
-        } else if (!IsNameLetter(c) && !(c >= '0' && c <= '9')) {
-            return false;
-        }
-    }
-    return !partStart;
 }
 
 int ProgressPercent(int done, int total) {
@@ -407,8 +385,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     TCacheClass& c = cls_;
     // The name becomes the open command's literal and the server variable's name: refuse what
     // is no class name before anything is sent.
-    if (!IsValidClassName(c.Name))
-        throw ETarvelUserError(Format(str::MsgBadClassName, {c.Name}));
+    CheckServerName(TServerName::Class, c.Name);
     c.SetConnection(&server_);
     const int version = c.GetServerVersion();
     c.OldName = c.Name;

@@ -46,11 +46,6 @@ private:
 std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, const char* readExpression,
                              const std::string& object);
 
-// A class name the server's class dictionary accepts: an optional "%" first, then one or more
-// "."-separated parts, each a letter followed by letters and digits (Latin letters and those of
-// the Cyrillic code page). Anything else is refused before it reaches server text.
-bool IsValidClassName(std::string_view name);
-
 // done / total as a percentage, rounded to the nearest integer with halves to even.
 int ProgressPercent(int done, int total);
 

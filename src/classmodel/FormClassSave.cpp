@@ -14,6 +14,7 @@
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
 
 #include <string>
 #include <vector>
@@ -289,11 +290,9 @@ private:
 bool TFormClassSaver::Save() {
     TCacheClass& c = cls_;
     // The name becomes the open command's literal and the server variable's name.
-    if (!IsValidClassName(c.Name))
-        throw ETarvelUserError(Format(str::MsgBadClassName, {c.Name}));
+    CheckServerName(TServerName::Class, c.Name);
     const std::string var = c.GetServerVarName();
-    if (!IsValidVariableName(var))
-        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
+    CheckServerName(TServerName::Variable, var);
     // What the model reads or writes on its own during the save (a method it looks up, an object
     // it saves) goes to the same server.
     c.SetConnection(&server_);

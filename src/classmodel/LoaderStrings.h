@@ -82,7 +82,6 @@ inline constexpr const char* CmdDeleteClass = "d Delete^%%apiOBJ(\"%s\")";
 
 inline constexpr const char* MsgLoadingClass = "Loading class '%s'...";
 inline constexpr const char* MsgCannotLoadClass = "Can't load information about '%s' class";
-inline constexpr const char* MsgBadClassName = "'%s' is not a valid class name.";
 inline constexpr const char* MsgDesignBlobLocked =
     "The stored design '%s' is held by another process. Try again later.";
 inline constexpr const char* MsgNoBlobConnection =

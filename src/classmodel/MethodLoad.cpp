@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 
 namespace fenrik::classmodel {
 
@@ -32,8 +33,7 @@ const TCodeSource CodeSources[] = {
 
 TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
     // The variable's name becomes code on the server.
-    if (!IsValidVariableName(var))
-        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
+    CheckServerName(TServerName::Variable, var);
     cls_.SetConnection(&server_);
     const bool newer = cls_.GetServerVersion() > 4;
 

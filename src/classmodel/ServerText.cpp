@@ -49,21 +49,4 @@ std::int64_t StrToIntDef(std::string_view text, std::int64_t fallback) {
     return value;
 }
 
-bool IsNameLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
-}
-
-bool IsValidVariableName(std::string_view name) {
-    if (!name.empty() && name.front() == '%')
-        name.remove_prefix(1);
-    if (name.empty() || !IsNameLetter(static_cast<unsigned char>(name.front())))
-        return false;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!IsNameLetter(u) && !(u >= '0' && u <= '9'))
-            return false;
-    }
-    return true;
-}
-
 } // namespace fenrik::classmodel

@@ -19,11 +19,4 @@ std::string_view TrimBlanks(std::string_view text);
 // The whole text as a decimal integer (optional sign), else fallback.
 std::int64_t StrToIntDef(std::string_view text, std::int64_t fallback);
 
-// A letter of a server name: the Latin ones and those of the Cyrillic code page (with Ё and ё).
-bool IsNameLetter(unsigned char c);
-
-// A local variable name the server accepts: an optional "%" first, then a letter, then letters
-// and digits. Letters are the Latin ones and those of the Cyrillic code page.
-bool IsValidVariableName(std::string_view name);
-
 } // namespace fenrik::classmodel

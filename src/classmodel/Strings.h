@@ -48,7 +48,6 @@ inline constexpr const char* CmdOpenMethod =
 // Messages.
 inline constexpr const char* MsgCannotCloseObject = "Cannot close object with reference %s%s";
 inline constexpr const char* MsgCannotSaveObject = "Cannot save object with reference %s%s";
-inline constexpr const char* MsgBadVariableName = "'%s' is not a valid server variable name.";
 
 // CDL text pieces.
 inline constexpr const char* CdlNotKeyword = "not %s";

@@ -5,6 +5,7 @@
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 
 namespace fenrik {
 
@@ -12,14 +13,6 @@ namespace {
 
 bool IsControl(unsigned char c) {
     return c < 32 || c == 127;
-}
-
-bool IsAlpha(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Keeps the connection blocking across the requests of one action.
@@ -75,20 +68,6 @@ std::string ServerValueLiteral(std::string_view value) {
         i = j;
     }
     return out;
-}
-
-bool IsVariableName(std::string_view name) {
-    bool ok = !name.empty();
-    for (std::size_t i = 0; ok && i < name.size(); ++i) {
-        const char c = name[i];
-        ok = IsAlpha(c) || (i > 0 && IsDigit(c)) || (i == 0 && c == '%');
-    }
-    return ok;
-}
-
-void CheckVariableName(std::string_view name) {
-    if (!IsVariableName(name))
-        throw ETarvelUserError(Format(text::kInvalidVariableName, {std::string(name)}));
 }
 
 // ---- master fields ----
@@ -156,7 +135,7 @@ TMCacheDataSet::~TMCacheDataSet() {
 std::string TMCacheDataSet::BuildQueryCode(TQueryAction action) const {
     std::string code;
     auto addValue = [&code](const std::string& name, const std::string& value) {
-        CheckVariableName(name);
+        CheckServerName(TServerName::Variable, name);
         code += Format(text::kValueLines, {name, name, ServerValueLiteral(value)});
     };
     if (action == qaUpdate || action == qaDelete)
@@ -175,7 +154,7 @@ void TMCacheDataSet::ExecuteQueryCode(TQueryAction action) {
         throw EMListQueryError(text::kNoCacheConnect);
     TMConnect& cc = *cacheConnect_;
     // The name is the label of the routine the code becomes.
-    CheckVariableName(Name());
+    CheckServerName(TServerName::Variable, Name());
     const std::string code = BuildQueryCode(action);
     const std::string nameLiteral = ServerValueLiteral(Name());
     const std::string node = Format(text::kCodeVariable, {nameLiteral});

@@ -29,10 +29,6 @@ public:
 // The literal expression of a value in ObjectScript code: quoted text with inner quotes doubled,
 // control characters as $C(..) joined with "_", so no value can end a line or a string early.
 std::string ServerValueLiteral(std::string_view value);
-// Whether the name can be a local variable of ObjectScript.
-bool IsVariableName(std::string_view name);
-// Refuses a name that cannot be a local variable of ObjectScript (raises ETarvelUserError).
-void CheckVariableName(std::string_view name);
 
 // The code of the four actions; each quits with an empty result until set.
 class TMQueries {

@@ -21,7 +21,6 @@ inline constexpr char kInternalAdd[] = "Internal add";
 inline constexpr char kInternalPost[] = "Internal Post";
 inline constexpr char kNoCacheConnect[] = "CacheConnect property is absent";
 inline constexpr char kCannotActivateCacheConnect[] = "Cannot activate CacheConnect property";
-inline constexpr char kInvalidVariableName[] = "'%s' cannot be the name of a server variable";
 inline constexpr char kEmptyQueryCode[] = " q \"\"";
 // A field or master value handed to the action's code: the variable is newed, then set to the
 // value written as a literal expression.

@@ -7,6 +7,7 @@
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
+#include "serverlink/NameGrammar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -31,6 +31,15 @@ inline constexpr const char* kVersionInfoKeys[] = {
     "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Comments",
 };
 
+// Names refused before they become server code.
+inline constexpr char kBadVariableName[] = "'%s' is not a valid server variable name.";
+inline constexpr char kBadMemberName[] = "'%s' is not a valid member name.";
+inline constexpr char kBadClassName[] = "'%s' is not a valid class name.";
+inline constexpr char kBadRoutineName[] = "'%s' is not a valid routine name.";
+inline constexpr char kBadGlobalName[] = "'%s' is not a valid global name.";
+inline constexpr char kBadGlobalReference[] = "'%s' is not a valid global reference.";
+inline constexpr char kBadCspAddress[] = "'%s' is not a valid CSP address.";
+
 // String hash map.
 inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";
 

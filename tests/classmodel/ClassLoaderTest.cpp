@@ -632,31 +632,6 @@ protected:
 
 } // namespace
 
-TEST(ClassNameGrammar, OnlyDictionaryNamesPass) {
-    const struct {
-        const char* name;
-        bool valid;
-    } cases[] = {
-        {"User.Person", true},
-        {"%Library.Persistent", true},
-        {"Person", true},
-        {"A1.B2.C3", true},
-        {"\xCA\xEB\xE0\xF1\xF1.\xC8\xEC\xFF", true}, // Cyrillic letters of the code page
-        {"", false},
-        {"%", false},
-        {"A..B", false},
-        {"A.", false},
-        {".A", false},
-        {"1A", false},
-        {"A.%B", false},
-        {"My Class.X", false},
-        {"A_B", false},
-        {"X\")  k ^Y  s Z=(\"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(classmodel::IsValidClassName(c.name), c.valid) << c.name;
-}
-
 TEST(LoadProgress, PercentRoundsHalvesToEven) {
     const struct {
         int done, total, percent;

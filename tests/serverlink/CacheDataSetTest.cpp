@@ -32,13 +32,6 @@ TEST(ServerValueLiteral, ControlCharactersBecomeCharacterCodes) {
     }
 }
 
-TEST(CheckVariableName, RefusesWhatIsNoVariableName) {
-    for (const char* good : {"F0", "%x", "Name", "isForm"})
-        EXPECT_NO_THROW(CheckVariableName(good)) << good;
-    for (const std::string& bad : {""s, "F 0"s, "0F"s, "a_b"s, "x\n"s, "a\""s, "a%"s, "a=1 k ^X"s})
-        EXPECT_THROW(CheckVariableName(bad), ETarvelUserError) << bad;
-}
-
 class CacheDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
