@@ -1,6 +1,5 @@
 #include "classmodel/CacheClass.h"
 
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
@@ -10,7 +9,6 @@
 
 namespace fenrik {
 
-using namespace classmodel;
 
 namespace {
 
@@ -233,24 +231,18 @@ TServerRequests& TCacheClass::Server() {
 std::int32_t TCacheClass::GetServerVersion() {
     // Asked the way the connection asks it: the fourth word of the version text, up to its first
     // ".", and 4 when that is no number.
-    if (ServerVersion == -1) {
-        TCachePiece words(Server().GetValue(str::ExprGetVersion), ' ');
-        TCachePiece parts(words.GetPiece(3), '.');
-        ServerVersion = static_cast<std::int32_t>(StrToIntDef(parts.GetPiece(0), 4));
-    }
+    if (ServerVersion == -1)
+        ServerVersion = ServerMajorVersion(Server().GetValue(str::ExprGetVersion));
     return ServerVersion;
 }
 
 double TCacheClass::GetServerVersionEx() {
     if (ServerVersionEx == 0) {
-        TCachePiece words(Server().GetValue(str::ExprGetVersion), ' ');
-        TCachePiece parts(words.GetPiece(3), '.');
-        std::int64_t major = StrToIntDef(parts.GetPiece(0), 0);
-        std::int64_t minor = StrToIntDef(parts.GetPiece(1), 0);
-        ServerVersionEx = static_cast<double>(major) + static_cast<double>(minor) / 10.0;
+        const std::string answer = Server().GetValue(str::ExprGetVersion);
+        ServerVersionEx = ServerVersionNumber(answer);
         // The same answer gives the major version; it is not asked twice.
         if (ServerVersion == -1)
-            ServerVersion = static_cast<std::int32_t>(StrToIntDef(parts.GetPiece(0), 4));
+            ServerVersion = ServerMajorVersion(answer);
     }
     return ServerVersionEx;
 }

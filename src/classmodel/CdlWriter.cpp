@@ -5,7 +5,6 @@
 
 #include "classmodel/FormResource.h"
 #include "classmodel/LoaderStrings.h"
-#include "classmodel/ServerText.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -48,7 +47,7 @@ std::string ParameterText(const TStringList& parameters) {
 
 // A design stream that holds form text already begins with an object line.
 bool IsFormText(std::string_view design) {
-    const std::string_view t = TrimBlanks(design);
+    const std::string_view t = Trim(design);
     for (std::string_view word : {"object", "inherited", "inline"}) {
         if (t.size() <= word.size() || static_cast<unsigned char>(t[word.size()]) > ' ')
             continue;
@@ -171,7 +170,7 @@ void TCDLWriter::WriteClass(TStringList& list, bool oldStyleDesign) const {
         l.Keyword("clientdatatype", c_.ClientDataType);
         l.Keyword("odbctype", c_.OdbcType);
         l.Keyword("sqlroutineprefix", c_.SqlRoutinePrefix);
-        if (!TrimBlanks(c_.ViewQuery).empty())
+        if (!Trim(c_.ViewQuery).empty())
             l.Code("%sviewquery = %s", c_.ViewQuery, 1);
         if (c_.ProcedureBlock)
             l.Add("%sprocedureblock;");
@@ -227,7 +226,7 @@ void TCDLWriter::ForeignKey(TStringList& list, int level, const TForeignKey& k) 
     l.Keyword("attributes", k.Properties);
     if (!k.ReferencedClass.empty() || !k.ReferencedKey.empty())
         l.Add("%skey = %s[%s];", k.ReferencedClass, k.ReferencedKey);
-    if (!TrimBlanks(k.Description).empty())
+    if (!Trim(k.Description).empty())
         l.Text(DescriptionLine, k.Description, level + 1);
     l.Keyword("ondelete", k.OnDelete);
     l.Keyword("onupdate", k.OnUpdate);

@@ -6,7 +6,6 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/LoaderStrings.h"
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
@@ -17,7 +16,7 @@ namespace fenrik::classmodel {
 std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, const char* readExpression,
                              const std::string& object) {
     server.Execute(Format(sizeCommand, {str::VarTempStream, object, object}));
-    const std::int64_t size = StrToIntDef(server.GetValue(str::VarTempStream), 0);
+    const std::int64_t size = ServerTextToInteger(server.GetValue(str::VarTempStream)).value_or(0);
     std::string text;
     if (size <= 0)
         return text;

@@ -7,10 +7,10 @@
 #include "classmodel/DictionaryWrite.h"
 #include "classmodel/LoaderStrings.h"
 #include "classmodel/SaveStrings.h"
-#include "classmodel/ServerText.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 
 namespace fenrik::classmodel {
 
@@ -23,10 +23,9 @@ constexpr const char* OlderClass = "%ClassDefinition";
 void CheckNames(TCacheClass& c, const std::string& var) {
     // Names become literals and variable names of the commands: refuse what does not fit first.
     for (const std::string* name : {&c.Name, &c.OldName})
-        if (!name->empty() && !IsValidClassName(*name))
-            throw ETarvelUserError(Format(str::MsgBadClassName, {*name}));
-    if (!IsValidVariableName(var))
-        throw ETarvelUserError(Format(str::MsgBadVariableName, {var}));
+        if (!name->empty())
+            CheckServerName(TServerName::Class, *name);
+    CheckServerName(TServerName::Variable, var);
 }
 
 } // namespace

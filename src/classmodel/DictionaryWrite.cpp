@@ -3,7 +3,6 @@
 
 #include "classmodel/DictionaryWrite.h"
 
-#include "classmodel/ServerText.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -825,7 +824,7 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
         property = "Expression";
     std::string code = JoinLines(m.Code);
     if (m.CodeMode == "expression" || m.CodeMode == "call")
-        code = std::string(TrimBlanks(ReplaceAll(code, "\r\n", "")));
+        code = std::string(Trim(ReplaceAll(code, "\r\n", "")));
     const std::string target = std::string(VarMember) + "." + property;
     if (code.size() <= PieceLength) {
         server_.SetValue(target, code);

@@ -10,7 +10,6 @@
 #include "classmodel/DictionaryWrite.h"
 #include "classmodel/LoaderStrings.h"
 #include "classmodel/SaveStrings.h"
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"

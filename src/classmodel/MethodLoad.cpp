@@ -4,7 +4,6 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
 #include "classmodel/LoaderStrings.h"
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"

@@ -5,7 +5,6 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/LoaderStrings.h"
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
@@ -30,7 +29,7 @@ TStringList DesignMethodLines(std::string_view design) {
 
 void AppendDesignLines(const TStringList& code, std::string& design) {
     for (const std::string& line : code) {
-        const std::string_view text = TrimBlanks(line);
+        const std::string_view text = Trim(line);
         if (text.empty() || text.front() != ';')
             continue;
         design.append(text.substr(1));
@@ -43,14 +42,6 @@ std::string DesignContinuationName(int n) {
 }
 
 namespace {
-
-// The whole answer as an integer, or none.
-std::optional<std::int64_t> Number(const std::string& text) {
-    const std::int64_t a = StrToIntDef(text, 0);
-    if (a != StrToIntDef(text, 1))
-        return std::nullopt;
-    return a;
-}
 
 // The BLOB operations live on the socket connection; a model on any other request sink has no
 // BLOB store to reach.
@@ -134,7 +125,7 @@ void TCacheClass::LoadDesignFromMethods() {
 
 void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
     TServerRequests& server = Server();
-    const auto n = Number(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    const auto n = ServerTextToInteger(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
     if (!n)
         return;
     TBlobTransfer blobs(BlobConnection(Connection, name));
@@ -149,7 +140,7 @@ void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
 
 void TCacheClass::DeleteDesignBlob(const std::string& name) {
     TServerRequests& server = Server();
-    const auto n = Number(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    const auto n = ServerTextToInteger(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
     if (!n)
         return;
     TBlobTransfer blobs(BlobConnection(Connection, name));

@@ -3,19 +3,13 @@
 #include "codeeditor/Strings.h"
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
+#include "serverlink/Helpers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace fenrik {
 namespace {
-
-std::string Lower(const std::string& s) {
-    std::string r = s;
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return r;
-}
 
 // A value of another type than a number counts as missing: a damaged settings file must not
 // keep the program from starting.

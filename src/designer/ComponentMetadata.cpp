@@ -1,5 +1,7 @@
 #include "designer/ComponentMetadata.h"
 
+#include "serverlink/Helpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -9,22 +11,6 @@
 namespace fenrik {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t a = 0;
-    std::size_t b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
 
 std::vector<std::string> Words(const std::string& s) {
     std::istringstream in(s);
@@ -161,7 +147,8 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
         current = nullptr;
         const auto sp = line.find(' ');
         const std::string word = line.substr(0, sp);
-        const std::string rest = sp == std::string::npos ? std::string() : Trim(line.substr(sp + 1));
+        const std::string rest =
+            sp == std::string::npos ? std::string() : std::string(Trim(line.substr(sp + 1)));
         if (word == "class") {
             const auto colon = rest.find(':');
             TComponentClassInfo c;
@@ -194,7 +181,7 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
             fail("'=' expected");
         TTypeInfo t;
         t.Key = Trim(rest.substr(0, eq));
-        const std::string def = Trim(rest.substr(eq + 1));
+        const std::string def = std::string(Trim(rest.substr(eq + 1)));
         if (word == "enum") {
             t.Kind = TTypeKind::tkEnumeration;
             t.EnumNames = Words(def);
@@ -237,7 +224,7 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
             const auto close = def.rfind(')');
             if (open != 0 || close == std::string::npos)
                 fail("parameter list expected");
-            const std::string after = Trim(def.substr(close + 1));
+            const std::string after = std::string(Trim(def.substr(close + 1)));
             if (!after.empty()) {
                 if (after[0] != ':')
                     fail("':' expected");
@@ -262,11 +249,11 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
                 // An untyped parameter ("const Buffer") has no type name.
                 const auto colon = group.find(':');
                 const std::string type =
-                    colon == std::string::npos ? std::string() : Trim(group.substr(colon + 1));
+                    colon == std::string::npos ? std::string() : std::string(Trim(group.substr(colon + 1)));
                 std::istringstream ns(group.substr(0, colon));
                 std::string name;
                 while (std::getline(ns, name, ','))
-                    t.Params.push_back({Trim(name), type, flag});
+                    t.Params.push_back({std::string(Trim(name)), type, flag});
             }
         } else {
             fail("unknown declaration");

@@ -5,19 +5,11 @@
 #include "serverlink/Helpers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 namespace fenrik {
 
 namespace S = designer_strings;
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // ---- TDesignValue ----
 

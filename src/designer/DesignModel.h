@@ -181,6 +181,4 @@ private:
     std::string FTrailer;
 };
 
-bool SameText(const std::string& a, const std::string& b);
-
 } // namespace fenrik

@@ -1,18 +1,13 @@
 #include "designer/DesignValues.h"
 
+#include "serverlink/Helpers.h"
+
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace fenrik {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The element identifiers of a set default such as "[akLeft, akTop]".
 std::set<std::string> SetElements(const std::string& text) {
@@ -90,11 +85,8 @@ bool IsDesignValueStored(const TComponentMetadata& metadata, const std::string& 
     case TDesignValueKind::vkInteger: {
         if (auto mapped = metadata.IdentToInt(prop->TypeKey, d))
             return value.Integer != *mapped;
-        try {
-            return value.Integer != std::stoll(d);
-        } catch (const std::exception&) {
-            return true;
-        }
+        const auto number = ServerTextToInteger(d);
+        return !number || value.Integer != *number;
     }
     case TDesignValueKind::vkIdent:
         if (auto mapped = metadata.IdentToInt(prop->TypeKey, value.Text))

@@ -1,21 +1,15 @@
 #include "designer/PaletteClasses.h"
 
 #include "designer/Strings.h"
+#include "serverlink/Helpers.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace fenrik {
 
 namespace S = designer_strings;
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Class, the class it extends, palette page and position, glyph, web palette.
 const std::vector<TPaletteClassInfo> kPaletteClasses = {

@@ -3,7 +3,6 @@
 #include "mainwindow/MainStrings.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
-#include "serverlink/Piece.h"
 #include "serverlink/Settings.h"
 
 #include <QByteArray>
@@ -83,21 +82,6 @@ std::vector<std::string> CSPFilterPresets() {
 
 bool ClassFilterPresetsApply(int serverMajorVersion) {
     return serverMajorVersion > 3;
-}
-
-double ServerVersionNumber(const std::string& versionAnswer) {
-    TCachePiece words(versionAnswer, ' ');
-    TCachePiece numbers(words.GetPiece(3), '.');
-    auto number = [](const std::string& text) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(text, &used);
-            return used == text.size() ? value : 0;
-        } catch (const std::exception&) {
-            return 0;
-        }
-    };
-    return number(numbers.GetPiece(0)) + number(numbers.GetPiece(1)) * 0.1;
 }
 
 std::string ClassDocumentationAddress(const std::string& server, const std::string& port,

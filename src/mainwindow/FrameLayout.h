@@ -50,10 +50,6 @@ std::vector<std::string> RoutineFilterPresets();
 std::vector<std::string> CSPFilterPresets();
 bool ClassFilterPresetsApply(int serverMajorVersion);
 
-// Major plus minor tenths from the answer of the server's version function: the fourth blank-
-// separated word, split at ".".
-double ServerVersionNumber(const std::string& versionAnswer);
-
 // The documentation page of a class or member; names go into the address percent-encoded.
 std::string ClassDocumentationAddress(const std::string& server, const std::string& port,
                                       const std::string& library, const std::string& className,

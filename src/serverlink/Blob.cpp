@@ -19,18 +19,8 @@ namespace fenrik {
 
 namespace {
 
-std::optional<std::int64_t> ParseInteger(std::string_view s) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    std::int64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
-
 std::int64_t IntOrZero(std::string_view s) {
-    return ParseInteger(s).value_or(0);
+    return ServerTextToInteger(s).value_or(0);
 }
 
 std::int64_t I(int v) {
@@ -163,7 +153,7 @@ int TBlobTransfer::CreateBlob(const std::string& kind) {
 
 int TBlobTransfer::ReadBlob(int n, QIODevice& stream) {
     Busy busy(cc_);
-    const auto flag = ParseInteger(cc_.GetValue(Format(text::kReadBlobCompression, {I(n)})));
+    const auto flag = ServerTextToInteger(cc_.GetValue(Format(text::kReadBlobCompression, {I(n)})));
     return !flag || *flag == 1 ? ReadCompressedBlob(n, stream) : ReadPlainBlob(n, stream);
 }
 
@@ -237,7 +227,7 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
 namespace {
 
 std::optional<std::int64_t> NamedBlobNumber(TMConnect& cc, const std::string& name) {
-    return ParseInteger(cc.GetValue(Format(text::kNamedBlob, {DoubleQuotes(name)})));
+    return ServerTextToInteger(cc.GetValue(Format(text::kNamedBlob, {DoubleQuotes(name)})));
 }
 
 } // namespace

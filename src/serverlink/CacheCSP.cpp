@@ -7,7 +7,6 @@
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
 
-#include <charconv>
 #include <cstdint>
 
 namespace fenrik {
@@ -16,11 +15,7 @@ namespace {
 
 // Non-zero integer answers are "yes"; anything else, numbers or not, is "no".
 bool IsTrue(std::string_view s) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    std::int64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && v != 0;
+    return ServerTextToInteger(s).value_or(0) != 0;
 }
 
 const std::string kVar = text::kFileVar;

@@ -22,24 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Whole-text integer with an optional sign, like the class library's StrToIntDef.
-long long ToIntDef(std::string_view s, long long def) {
-    std::size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        neg = s[i++] == '-';
-    if (i == s.size() || s.size() - i > 10)
-        return def;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return def;
-        v = v * 10 + (s[i] - '0');
-    }
-    v = neg ? -v : v;
-    return (v < INT32_MIN || v > INT32_MAX) ? def : v;
-}
-
 // Control bytes written out as the server writes them, so the text stays one printable line.
 std::string ShowControls(std::string_view s) {
     std::string out;
@@ -200,7 +182,8 @@ bool TFrameReader::Extract(std::string& frame) {
         if (IsCountedTag(tag)) {
             std::size_t gt = header.find('>');
             std::size_t colon = header.find(':', gt + 1);
-            long long n = colon == std::string_view::npos ? 0 : ToIntDef(header.substr(colon + 1), 0);
+            long long n =
+                colon == std::string_view::npos ? 0 : ServerTextToIntDef(header.substr(colon + 1), 0);
             pending_ = n > 0 ? static_cast<std::size_t>(n) : 0;
             partial_.clear();
             partial_.reserve(len + std::min<std::size_t>(pending_, 1 << 20));
@@ -546,7 +529,7 @@ void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
     std::string_view tag = FrameTag(header);
     std::string id(IdOf(header));
     std::string data(DataOf(frame));
-    bool answer = ToIntDef(id, 0) >= 1;
+    bool answer = ServerTextToIntDef(id, 0) >= 1;
     std::string result;
     bool handled = true;
     try {
@@ -696,10 +679,7 @@ std::string TMConnect::ExecuteTerminal(const std::string& commandLine) {
 }
 
 int TMConnect::GetServerVersion() {
-    TCachePiece words(GetValue(text::kGetVersionExpr), ' ');
-    std::string word = words.GetPiece(3);
-    word = word.substr(0, word.find('.'));
-    return static_cast<int>(ToIntDef(word, 4));
+    return ServerMajorVersion(GetValue(text::kGetVersionExpr));
 }
 
 // ---- pushes between requests ----

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
 
@@ -66,6 +67,104 @@ void SetFormatSettings(const TFormatSettings& settings) {
     g_formatSettings = settings;
 }
 
+// ---- Case and blanks ---------------------------------------------------------------------------
+
+namespace {
+// Upper case of one byte of the code page (Latin and Cyrillic letters).
+constexpr unsigned char UpperByte(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 0xE0)
+        return c - 32;
+    switch (c) {
+    case 0x83:
+        return 0x81;
+    case 0x90:
+        return 0x80;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9D:
+        return 0x8D;
+    case 0x9E:
+        return 0x8E;
+    case 0x9F:
+        return 0x8F;
+    case 0xA2:
+        return 0xA1;
+    case 0xB3:
+        return 0xB2;
+    case 0xB4:
+        return 0xA5;
+    case 0xB8:
+        return 0xA8;
+    case 0xBA:
+        return 0xAA;
+    case 0xBC:
+        return 0xA3;
+    case 0xBE:
+        return 0xBD;
+    case 0xBF:
+        return 0xAF;
+    default:
+        return c;
+    }
+}
+
+struct TCaseTables {
+    unsigned char upper[256];
+    unsigned char lower[256];
+};
+
+// Lower case is the inverse of upper case.
+constexpr TCaseTables MakeCaseTables() {
+    TCaseTables t{};
+    for (int c = 0; c < 256; ++c)
+        t.lower[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c) {
+        t.upper[c] = UpperByte(static_cast<unsigned char>(c));
+        if (t.upper[c] != c)
+            t.lower[t.upper[c]] = static_cast<unsigned char>(c);
+    }
+    return t;
+}
+
+constexpr TCaseTables kCase = MakeCaseTables();
+
+std::string Mapped(std::string_view text, const unsigned char (&table)[256]) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return out;
+}
+} // namespace
+
+std::string Lower(std::string_view text) {
+    return Mapped(text, kCase.lower);
+}
+
+std::string Upper(std::string_view text) {
+    return Mapped(text, kCase.upper);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kCase.upper[static_cast<unsigned char>(a[i])] != kCase.upper[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 // ---- Texts and quoting -------------------------------------------------------------------------
 
 std::string DoubleQuotes(std::string_view text) {
@@ -93,6 +192,33 @@ std::string UndoubleQuotes(std::string_view text) {
         }
     }
     return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
@@ -186,50 +312,61 @@ std::string FormatThousands(std::string_view number, bool separators) {
 }
 
 namespace {
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
+// The text from_chars reads whole: blanks around it and a leading "+" taken off; a "+" before
+// "-" leaves nothing, since from_chars would take the "-" as a second sign.
+std::string_view NumberBody(std::string_view s) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
+        if (!s.empty() && s.front() == '-')
+            return {};
+    }
     return s;
+}
+
+template <typename T> std::optional<T> ParseNumber(std::string_view text) {
+    text = NumberBody(text);
+    T v{};
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+        return std::nullopt;
+    return v;
 }
 } // namespace
 
 std::optional<double> ServerTextToFloat(std::string_view text) {
-    text = TrimBlanks(text);
-    // One sign only: "+-1" is no number.
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-    if (text.empty())
-        return std::nullopt;
-    double v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    const auto v = ParseNumber<double>(text);
+    return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
 std::optional<std::int64_t> ServerTextToInteger(std::string_view text) {
-    text = TrimBlanks(text);
-    // One sign only: "+-1" is no number.
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-')
-            return std::nullopt;
-    }
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t v = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        return std::nullopt;
-    return v;
+    return ParseNumber<std::int64_t>(text);
 }
 
-// ---- Class names by server version -------------------------------------------------------------
+int ServerTextToIntDef(std::string_view text, int fallback) {
+    const auto v = ParseNumber<int>(text);
+    return v ? *v : fallback;
+}
+
+// ---- Server version and class names -----------------------------------------------------------
+
+namespace {
+// The major and minor parts of the version word.
+std::pair<std::string, std::string> VersionParts(std::string_view versionAnswer) {
+    const TCachePiece words(versionAnswer, ' ');
+    const TCachePiece parts(words.GetPiece(3), '.');
+    return {parts.GetPiece(0), parts.GetPiece(1)};
+}
+} // namespace
+
+int ServerMajorVersion(std::string_view versionAnswer) {
+    return ServerTextToIntDef(VersionParts(versionAnswer).first, 4);
+}
+
+double ServerVersionNumber(std::string_view versionAnswer) {
+    const auto [major, minor] = VersionParts(versionAnswer);
+    return ServerTextToIntDef(major, 0) + ServerTextToIntDef(minor, 0) / 10.0;
+}
 
 std::string NormalizeClassName(std::string_view name, int majorVersion) {
     if (name.empty())
@@ -262,22 +399,9 @@ std::string QualifyClassName(std::string_view name, int majorVersion, std::strin
 
 // ---- Dates -------------------------------------------------------------------------------------
 
-namespace {
-double NumberOrZero(std::string_view text) {
-    double value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || first == last || !std::isfinite(value))
-        return 0;
-    return value;
-}
-} // namespace
-
 TDateTime HorologPartsToDateTime(std::string_view days, std::string_view seconds) {
-    return (NumberOrZero(days) - HorologDayOffset) + NumberOrZero(seconds) / 86400.0;
+    return (ServerTextToFloat(days).value_or(0) - HorologDayOffset) +
+           ServerTextToFloat(seconds).value_or(0) / 86400.0;
 }
 
 TDateTime HorologToDateTime(std::string_view horolog) {
@@ -300,62 +424,11 @@ std::string DateTimeToHorolog(TDateTime value) {
 
 // ---- Masks and searches ------------------------------------------------------------------------
 
-namespace {
-// Upper case of one byte of the code page (Latin and Cyrillic letters).
-unsigned char UpperByte(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return c - 32;
-    if (c >= 0xE0)
-        return c - 32;
-    switch (c) {
-    case 0x83:
-        return 0x81;
-    case 0x90:
-        return 0x80;
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9D:
-        return 0x8D;
-    case 0x9E:
-        return 0x8E;
-    case 0x9F:
-        return 0x8F;
-    case 0xA2:
-        return 0xA1;
-    case 0xB3:
-        return 0xB2;
-    case 0xB4:
-        return 0xA5;
-    case 0xB8:
-        return 0xA8;
-    case 0xBA:
-        return 0xAA;
-    case 0xBC:
-        return 0xA3;
-    case 0xBE:
-        return 0xBD;
-    case 0xBF:
-        return 0xAF;
-    default:
-        return c;
-    }
-}
-
-std::string UpperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
-    return out;
-}
-} // namespace
-
 bool MatchesMask(std::string_view text, std::string_view mask, bool caseSensitive, char many, char one) {
     std::string upperText, upperMask;
     if (!caseSensitive) {
-        upperText = UpperCase(text);
-        upperMask = UpperCase(mask);
+        upperText = Upper(text);
+        upperMask = Upper(mask);
         text = upperText;
         mask = upperMask;
     }
@@ -463,18 +536,6 @@ TRoutineType RoutineTypeByExt(std::string_view routineName) {
     return {};
 }
 
-namespace {
-std::int64_t IntegerOrZero(std::string_view text) {
-    std::int64_t value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last && first != last ? value : 0;
-}
-} // namespace
-
 int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
                     std::vector<std::string>& lines) {
     const TRoutineType type = RoutineTypeByExt(routineName);
@@ -483,7 +544,8 @@ int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
     // The name is a value inside a string literal, so it goes through the literal builder.
     const std::string name = DoubleQuotes(RemoveExtension(routineName));
     const std::int64_t count =
-        IntegerOrZero(connection.GetValue(Format(text::kRoutineLineCount, {type.Global, name})));
+        ServerTextToInteger(connection.GetValue(Format(text::kRoutineLineCount, {type.Global, name})))
+            .value_or(0);
     if (count <= 0)
         return 0;
     for (std::int64_t i = 1; i <= count; ++i)

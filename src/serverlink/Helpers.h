@@ -39,6 +39,17 @@ struct TFormatSettings {
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
 
+// ---- Case and blanks ---------------------------------------------------------------------------
+
+// Case by the letters of the code page, Latin and Cyrillic: the one rule for every
+// case-insensitive comparison of names and texts in the program.
+std::string Lower(std::string_view text);
+std::string Upper(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
+// The text without the blanks and control characters (codes up to 32) at either end; a view
+// into text, so text must outlive it.
+std::string_view Trim(std::string_view text);
+
 // ---- Texts and quoting -------------------------------------------------------------------------
 
 // The body of an ObjectScript string literal: every double quote doubled. The only way a value
@@ -46,6 +57,11 @@ void SetFormatSettings(const TFormatSettings& settings);
 std::string DoubleQuotes(std::string_view text);
 // Every pair of double quotes becomes one; a lone double quote is dropped.
 std::string UndoubleQuotes(std::string_view text);
+// The lines of a text as a string list takes them: a line ends at a carriage return, a line
+// feed or the pair; a break at the very end starts no further line.
+std::vector<std::string> SplitLines(std::string_view text);
+// The lines joined with a carriage return and a line feed between them.
+std::string JoinLines(const std::vector<std::string>& lines);
 // Every occurrence of oldText, left to right, without rescanning inserted text.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 std::string ReplaceChar(std::string_view text, char from, char to);
@@ -67,12 +83,21 @@ inline int MinInt(int a, int b) {
     return a < b ? a : b;
 }
 
-// A number text with blanks around it and an optional "+" ("." in every locale); none for
-// anything else.
+// The one reading of a number text, from the server, a file, a setting or the user: blanks
+// around it, one optional sign ("+-1" is no number) and "." as the decimal point in every
+// locale; none for anything else (an integer must also fit 64 bits, a float must be finite).
 std::optional<double> ServerTextToFloat(std::string_view text);
 std::optional<std::int64_t> ServerTextToInteger(std::string_view text);
+// ServerTextToInteger when the value fits an int, else fallback.
+int ServerTextToIntDef(std::string_view text, int fallback);
 
-// ---- Class names by server version -------------------------------------------------------------
+// ---- Server version and class names -----------------------------------------------------------
+
+// From the answer of the server's version function: its fourth blank-separated word holds
+// major "." minor. The major number, 4 when it is no number.
+int ServerMajorVersion(std::string_view versionAnswer);
+// Major plus minor tenths ("5.2" gives 5.2); a part that is no number counts 0.
+double ServerVersionNumber(std::string_view versionAnswer);
 
 std::string NormalizeClassName(std::string_view name, int majorVersion);
 std::string QualifyClassName(std::string_view name, int majorVersion, std::string_view package);

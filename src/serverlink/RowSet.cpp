@@ -14,34 +14,6 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
-// Upper case of one byte of the code page (Latin and Cyrillic letters).
-unsigned char Upper(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0)
-        return static_cast<unsigned char>(c - 32);
-    if (c == 0xB8)
-        return 0xA8;
-    return c;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string> SplitNames(std::string_view names) {
     std::vector<std::string> out;
     TCachePiece pieces(names, ';');

@@ -12,26 +12,6 @@
 namespace fenrik {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    return Lower(a) == Lower(b);
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 [[noreturn]] void ConvertError(const std::string& text, const char* kind) {
     throw ERegistryError(Format(text::kSettingNotValid, {text, std::string(kind)}));
 }
@@ -99,9 +79,9 @@ bool TRegValue::AsBool() const {
     if (auto b = std::get_if<bool>(&value_))
         return *b;
     if (auto s = std::get_if<std::string>(&value_)) {
-        if (SameText(Trimmed(*s), text::kSettingTrue))
+        if (SameText(Trim(*s), text::kSettingTrue))
             return true;
-        if (SameText(Trimmed(*s), text::kSettingFalse))
+        if (SameText(Trim(*s), text::kSettingFalse))
             return false;
         const auto v = ServerTextToInteger(*s);
         if (!v)

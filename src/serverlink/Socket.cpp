@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
+#include "serverlink/Helpers.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
@@ -457,24 +458,20 @@ int TTcpClient::LookupPort(const std::string& text) {
         if (::getservbyname_r(text.c_str(), "tcp", &buf, scratch, sizeof scratch, &se) == 0 && se)
             return ntohs(static_cast<uint16_t>(se->s_port));
     }
-    // Digits with an optional sign, as a whole, within range.
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    bool ok = i < text.size() && text.size() - i <= 9;
-    for (std::size_t k = i; ok && k < text.size(); ++k)
-        ok = text[k] >= '0' && text[k] <= '9';
-    if (!ok) {
+    const auto number = ServerTextToInteger(text);
+    if (!number) {
         char message[512];
         std::snprintf(message, sizeof message, text::kNotAnInteger, text.substr(0, 400).c_str());
         throw ETarvelUserError(message);
     }
     // A port outside the 16-bit range would wrap to another port instead of failing.
-    const int port = std::stoi(text);
+    const std::int64_t port = *number;
     if (port < 1 || port > 65535) {
         char message[512];
         std::snprintf(message, sizeof message, text::kPortOutOfRange, text.c_str());
         throw ETarvelUserError(message);
     }
-    return port;
+    return static_cast<int>(port);
 }
 
 std::string TTcpClient::LocalHostName() {

@@ -6,8 +6,8 @@
 #include "EveryKind.h"
 #include "Fixtures.h"
 #include "classmodel/FormResource.h"
-#include "classmodel/ServerText.h"
 #include "platform/Errors.h"
+#include "serverlink/Helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +245,7 @@ TEST(CdlWriter, EdgeCases) {
             continue;
         }
         // Multi-line entries count as their lines.
-        TStringList lines = classmodel::SplitLines(Text(list));
+        TStringList lines = SplitLines(Text(list));
         auto it = std::search(lines.begin(), lines.end(), t.lines.begin(), t.lines.end());
         EXPECT_NE(it, lines.end()) << t.what << "\n" << Text(list);
         for (const std::string& piece : t.absent)

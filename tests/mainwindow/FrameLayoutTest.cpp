@@ -72,13 +72,6 @@ TEST(FilterPresets, ClassesRoutinesAndCSPFiles) {
     EXPECT_EQ(CSPFilterPresets(), (std::vector<std::string>{"*", "*.CSP", "*.CSP;*.CSR", "*.CSR"}));
 }
 
-TEST(ServerVersion, FourthWordMajorAndMinorTenths) {
-    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version 5.0.12 build 1"), 5.0);
-    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version 4.2"), 4.2);
-    EXPECT_DOUBLE_EQ(ServerVersionNumber("Cache Objects Version x.7"), 0.7);
-    EXPECT_DOUBLE_EQ(ServerVersionNumber(""), 0.0);
-}
-
 TEST(Documentation, NamesArePercentEncoded) {
     EXPECT_EQ(ClassDocumentationAddress("srv", "57772", "%SYS", "%Library.String", "%New"),
               "http://srv:57772/csp/documatic/%25CSP.Documatic.cls?LIBRARY=%25SYS&CLASSNAME=%25Library.String"

@@ -104,8 +104,9 @@ TEST(DataModuleValues, PortAndTimeOutFallBackWhenEmptyOrNotANumber) {
     struct Case {
         std::string text;
         int port, minutes;
-    } cases[] = {{"", 7000, 10},   {"abc", 7000, 10}, {"1972", 1972, 1972}, {"5", 5, 5},
-                 {" 5", 7000, 10}, {"5x", 7000, 10},  {"+8", 8, 8},         {"99999999999", 7000, 10}};
+    } cases[] = {{"", 7000, 10}, {"abc", 7000, 10}, {"1972", 1972, 1972},
+                 {"5", 5, 5},    {" 5 ", 5, 5},     {"5x", 7000, 10},
+                 {"+8", 8, 8},   {"+-8", 7000, 10}, {"99999999999", 7000, 10}};
     for (const Case& c : cases) {
         TConnectionValues v;
         v.Port = c.text;

@@ -106,6 +106,12 @@ TEST(Helpers, TextRoutines) {
     EXPECT_EQ(FileNameOnly("C:\\Cache\\csp\\user\\page.csp"), "page.csp");
     EXPECT_EQ(FileNameOnly("bare.txt"), "bare.txt");
     EXPECT_EQ(MinInt(3, -1), -1);
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\n\r\nb\r\n"), (Lines{"a", "", "b"})); // no line after the last break
+    EXPECT_EQ(SplitLines("\n\r"), (Lines{"", ""}));
+    EXPECT_EQ(SplitLines(""), Lines{});
 }
 
 TEST(Helpers, JoinNamesBySeparatorMode) {
@@ -175,6 +181,26 @@ TEST(Helpers, ClassNamesByServerVersion) {
 
 // ---- Dates -------------------------------------------------------------------------------------
 
+TEST(Helpers, ServerVersionFromTheFourthWord) {
+    const struct {
+        const char* answer;
+        int major;
+        double number;
+    } cases[] = {
+        {"Cache Objects Version 5.0.12 build 1", 5, 5.0},
+        {"Cache Objects Version 4.2", 4, 4.2},
+        {"Cache Objects Version 4.3", 4, 4.3},
+        {"Cache Objects Version x.7", 4, 0.7},
+        {"Cache Objects Version 5", 5, 5.0},
+        {"Cache Objects Version +-5.1", 4, 0.1},
+        {"", 4, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ServerMajorVersion(c.answer), c.major) << c.answer;
+        EXPECT_DOUBLE_EQ(ServerVersionNumber(c.answer), c.number) << c.answer;
+    }
+}
+
 TEST(Helpers, HorologConversions) {
     EXPECT_DOUBLE_EQ(HorologToDateTime("21548,43200"), 0.5); // noon of 30 December 1899
     EXPECT_EQ(DateTimeToHorolog(0.5), "21548,43200");
@@ -233,6 +259,69 @@ TEST(Helpers, MatchesMask) {
     EXPECT_TRUE(MatchesMask("a*?", "a%", true, '%', '_'));
     EXPECT_FALSE(MatchesMask("axb", "a*b", true, '%', '_'));
     EXPECT_FALSE(MatchesMask("ab", "a?", true, '%', '_'));
+}
+
+TEST(Helpers, CaseFollowsTheLettersOfTheCodePage) {
+    // Each pair: lower, upper. Cyrillic of Windows-1251 beyond the main alphabet included.
+    const std::pair<std::string, std::string> pairs[] = {
+        {"abcxyz", "ABCXYZ"},
+        {"\xE0\xE1\xFF", "\xC0\xC1\xDF"}, // a, be, ya
+        {"\xB8", "\xA8"},                 // yo
+        {"\xB4\xBA\xBF\xB3", "\xA5\xAA\xAF\xB2"},
+        {"\x83\x90\x9A\x9C\x9D\x9E\x9F\xA2\xBC\xBE", "\x81\x80\x8A\x8C\x8D\x8E\x8F\xA1\xA3\xBD"},
+        {"1_%.\xB9\xAB", "1_%.\xB9\xAB"}, // digits and signs have no case
+    };
+    for (const auto& [lower, upper] : pairs) {
+        EXPECT_EQ(Lower(upper), lower) << upper;
+        EXPECT_EQ(Upper(lower), upper) << lower;
+        EXPECT_EQ(Lower(lower), lower) << lower;
+        EXPECT_TRUE(SameText(lower, upper)) << lower;
+    }
+    EXPECT_FALSE(SameText("abc", "abd"));
+    EXPECT_FALSE(SameText("abc", "ab"));
+    EXPECT_FALSE(SameText("\xE0", "\xC1"));
+    EXPECT_TRUE(SameText("", ""));
+}
+
+TEST(Helpers, TrimTakesBlanksAndControlCharactersAtTheEnds) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"  a b  ", "a b"}, {"\t\r\na\r\n", "a"}, {" ", ""}, {"", ""}, {"\xA0x\xA0", "\xA0x\xA0"},
+    };
+    for (const auto& [text, trimmed] : cases)
+        EXPECT_EQ(Trim(text), trimmed) << text;
+}
+
+TEST(Helpers, NumberTextsHaveOneReading) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> integer;
+        std::optional<double> number;
+        int orDefault; // ServerTextToIntDef with -99
+    };
+    const Case cases[] = {
+        {"12", 12, 12.0, 12},
+        {"+12", 12, 12.0, 12},
+        {" -7 ", -7, -7.0, -7},
+        {"+-7", {}, {}, -99},
+        {"-+7", {}, {}, -99},
+        {"--7", {}, {}, -99},
+        {"+", {}, {}, -99},
+        {"", {}, {}, -99},
+        {"1.5", {}, 1.5, -99},
+        {"-.5", {}, -0.5, -99},
+        {"1,5", {}, {}, -99},
+        {"5x", {}, {}, -99},
+        {"0x10", {}, {}, -99},
+        {"1e3", {}, 1000.0, -99},
+        {"2147483648", 2147483648, 2147483648.0, -99}, // beyond an int
+        {"99999999999999999999", {}, 1e20, -99},       // beyond 64 bits
+        {"1e999", {}, {}, -99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ServerTextToInteger(c.text), c.integer) << c.text;
+        EXPECT_EQ(ServerTextToFloat(c.text), c.number) << c.text;
+        EXPECT_EQ(ServerTextToIntDef(c.text, -99), c.orDefault) << c.text;
+    }
 }
 
 TEST(Helpers, ListHasPrefix) {
