@@ -254,11 +254,7 @@ void TMainCommands::Clipboard(TClipboardOp op) {
             return DoSelection(edit, op);
         break; // a code editor has the same slots
     case TClipboardRoute::AllItems:
-        if (auto* list = qobject_cast<QListWidget*>(w)) {
-            ListBoxToClipboard(list);
-        } else if (auto* view = qobject_cast<QTreeWidget*>(w)) {
-            ListViewToClipboard(view);
-        }
+        ListToClipboard(w);
         return;
     case TClipboardRoute::ControlMessage:
         break;

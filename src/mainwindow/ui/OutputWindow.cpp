@@ -104,14 +104,9 @@ void TOutputWindow::AddEventLogRow(const std::string& time, const std::string& a
 
 void TOutputWindow::CopytoClipboard1Click() {
     QWidget* source = pmMessagesPopupComponent;
-    if (auto* list = qobject_cast<QListWidget*>(source)) {
-        ListBoxToClipboard(list);
-    } else if (auto* view = qobject_cast<QTreeWidget*>(source)) {
-        ListViewToClipboard(view);
-    } else if (source == MessagesLBNew) {
-        // The visible pane of "Messages" copies its text like the list behind it.
+    // The visible pane of "Messages" copies its text like the list behind it.
+    if (!ListToClipboard(source) && source == MessagesLBNew)
         QApplication::clipboard()->setText(MessagesLBNew->toPlainText());
-    }
 }
 
 void TOutputWindow::CopyLinetoClipboard1Click() {

@@ -10,27 +10,24 @@
 
 namespace fenrik {
 
-void ListViewToClipboard(const QTreeWidget* listView) {
-    if (!listView)
-        return;
+bool ListToClipboard(const QWidget* list) {
     QString text;
-    const int columns = listView->columnCount();
-    for (int row = 0; row < listView->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = listView->topLevelItem(row);
-        for (int column = 0; column < columns; ++column)
-            text += item->text(column) + QLatin1Char('\t');
-        text += QStringLiteral("\r\n");
+    if (const auto* box = qobject_cast<const QListWidget*>(list)) {
+        for (int row = 0; row < box->count(); ++row)
+            text += box->item(row)->text() + QStringLiteral("\r\n");
+    } else if (const auto* view = qobject_cast<const QTreeWidget*>(list)) {
+        const int columns = view->columnCount();
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = view->topLevelItem(row);
+            for (int column = 0; column < columns; ++column)
+                text += item->text(column) + QLatin1Char('\t');
+            text += QStringLiteral("\r\n");
+        }
+    } else {
+        return false;
     }
     QApplication::clipboard()->setText(text);
-}
-
-void ListBoxToClipboard(const QListWidget* listBox) {
-    if (!listBox)
-        return;
-    QString text;
-    for (int i = 0; i < listBox->count(); ++i)
-        text += listBox->item(i)->text() + QStringLiteral("\r\n");
-    QApplication::clipboard()->setText(text);
+    return true;
 }
 
 QWidget* FocusedControl() {

@@ -9,16 +9,14 @@
 #include <QString>
 #include <exception>
 
-class QListWidget;
-class QTreeWidget;
 class QWidget;
 
 namespace fenrik {
 
-// Every row as its caption and its sub-items, each followed by a tab, then CR LF.
-void ListViewToClipboard(const QTreeWidget* listView);
-// Every item followed by CR LF.
-void ListBoxToClipboard(const QListWidget* listBox);
+// Copies every item of a list box or list view to the clipboard: a list box's items each
+// followed by CR LF; a list view's rows as the caption and the sub-items, each followed by a tab,
+// then CR LF. False, with the clipboard untouched, for any other widget.
+bool ListToClipboard(const QWidget* list);
 
 // Runs f in a handler of a window; exceptions must not cross the event loop, so a failure is
 // shown as the application shows errors.

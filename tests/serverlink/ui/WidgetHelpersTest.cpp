@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -47,18 +48,29 @@ public slots:
 
 } // namespace
 
-TEST(WidgetHelpers, ListViewToClipboardWritesEveryRowWithTabs) {
+TEST(WidgetHelpers, ListToClipboardWritesEveryRowOfAListViewOrListBox) {
     QTreeWidget view;
     view.setColumnCount(3);
     new QTreeWidgetItem(&view, QStringList{"Time", "App", "Message"});
     new QTreeWidgetItem(&view, QStringList{"10:00", "", QString::fromUtf8("\xd0\x96")});
-    ListViewToClipboard(&view);
+    EXPECT_TRUE(ListToClipboard(&view));
     EXPECT_EQ(QApplication::clipboard()->text(),
               QString::fromUtf8("Time\tApp\tMessage\t\r\n10:00\t\t\xd0\x96\t\r\n"));
 
     QTreeWidget empty;
-    ListViewToClipboard(&empty);
+    EXPECT_TRUE(ListToClipboard(&empty));
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
+
+    QListWidget box;
+    box.addItems({"one", "", "three"});
+    EXPECT_TRUE(ListToClipboard(&box));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("one\r\n\r\nthree\r\n"));
+
+    // Anything else is not a list: the clipboard keeps what it held.
+    QLineEdit edit("typed");
+    EXPECT_FALSE(ListToClipboard(&edit));
+    EXPECT_FALSE(ListToClipboard(nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("one\r\n\r\nthree\r\n"));
 }
 
 TEST(WidgetHelpers, FocusedControlIsTheFocusWidget) {
