@@ -52,20 +52,17 @@ void ReplaceContent(QIODevice& stream, const std::string& bytes) {
     Rewind(stream);
 }
 
-// Keeps the connection blocking across the requests of one operation.
-class Busy {
+// Keeps the connection blocking across the requests of one operation; refuses a closed one.
+class Busy : public TMConnect::BusyGuard {
 public:
-    explicit Busy(TMConnect& cc) : cc_(cc) {
-        if (!cc_.Active())
-            throw EMConnectError(TConnectError::ceNotConnected);
-        cc_.SetBusy(true);
-    }
-    ~Busy() { cc_.SetBusy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+    explicit Busy(TMConnect& cc) : BusyGuard(Connected(cc)) {}
 
 private:
-    TMConnect& cc_;
+    static TMConnect& Connected(TMConnect& cc) {
+        if (!cc.Active())
+            throw EMConnectError(TConnectError::ceNotConnected);
+        return cc;
+    }
 };
 
 // Runs a hook on a stream holding the bytes; returns the bytes the hook leaves.

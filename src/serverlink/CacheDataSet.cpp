@@ -15,18 +15,6 @@ bool IsControl(unsigned char c) {
     return c < 32 || c == 127;
 }
 
-// Keeps the connection blocking across the requests of one action.
-class BusyGuard {
-public:
-    explicit BusyGuard(TMConnect& cc) : cc_(cc) { cc_.SetBusy(true); }
-    ~BusyGuard() { cc_.SetBusy(false); }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    TMConnect& cc_;
-};
-
 const std::string& QueryText(const TMQueries& q, TMCacheDataSet::TQueryAction action) {
     switch (action) {
     case TMCacheDataSet::qaSelect:
@@ -158,7 +146,7 @@ void TMCacheDataSet::ExecuteQueryCode(TQueryAction action) {
     const std::string code = BuildQueryCode(action);
     const std::string nameLiteral = ServerValueLiteral(Name());
     const std::string node = Format(text::kCodeVariable, {nameLiteral});
-    BusyGuard busy(cc);
+    TMConnect::BusyGuard busy(cc);
     cc.SetValue(node, Format(text::kCodeRoutine, {Name(), code}));
     try {
         cc.FetchGroups(Format(text::kCallFunc, {node, nameLiteral}));

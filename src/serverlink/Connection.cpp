@@ -200,17 +200,6 @@ bool TFrameReader::Extract(std::string& frame) {
 
 // ---- TMConnect ----
 
-class TMConnect::BusyGuard {
-public:
-    explicit BusyGuard(TMConnect& c) : c_(c) { c_.SetBusy(true); }
-    ~BusyGuard() { c_.SetBusy(false); }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    TMConnect& c_;
-};
-
 TMConnect::TMConnect()
     : socket_(std::make_unique<TTcpClient>()), nameSpace_(text::kDefaultNameSpace),
       idleContext_(std::make_unique<QObject>()) {

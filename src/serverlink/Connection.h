@@ -134,6 +134,17 @@ public:
     // The busy count: while above 0 the socket blocks and idle pushes are not read.
     void SetBusy(bool busy);
     bool IsBusy() const { return busy_ > 0; }
+    // Keeps the socket blocking across the requests of one operation.
+    class BusyGuard {
+    public:
+        explicit BusyGuard(TMConnect& connection) : c_(connection) { c_.SetBusy(true); }
+        ~BusyGuard() { c_.SetBusy(false); }
+        BusyGuard(const BusyGuard&) = delete;
+        BusyGuard& operator=(const BusyGuard&) = delete;
+
+    private:
+        TMConnect& c_;
+    };
 
     // Events.
     std::function<void(TMConnect&, const std::string& eventName, const std::string& eventParams)>
@@ -147,8 +158,6 @@ public:
     std::function<void(TMConnect&, const std::string& command, std::string& callbackResult)> OnCallback;
 
 private:
-    class BusyGuard;
-
     void Connect();
     void Login();
     void SendClientInfo();

@@ -4,6 +4,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/Strings.h"
 
+#include <iterator>
 #include <string>
 
 namespace fenrik {
@@ -181,53 +182,28 @@ bool IsCspAddress(std::string_view address) {
     }
 }
 
+namespace {
+// By kind, in the order of TServerName.
+struct TNameRule {
+    bool (*fits)(std::string_view);
+    const char* refusal;
+};
+constexpr TNameRule kRules[] = {
+    {IsVariableName, text::kBadVariableName}, {IsMemberName, text::kBadMemberName},
+    {IsClassName, text::kBadClassName},       {IsRoutineName, text::kBadRoutineName},
+    {IsGlobalName, text::kBadGlobalName},     {IsGlobalReference, text::kBadGlobalReference},
+    {IsCspAddress, text::kBadCspAddress},
+};
+static_assert(std::size(kRules) == static_cast<std::size_t>(TServerName::CspAddress) + 1);
+} // namespace
+
 bool IsServerName(TServerName kind, std::string_view name) {
-    switch (kind) {
-    case TServerName::Variable:
-        return IsVariableName(name);
-    case TServerName::Member:
-        return IsMemberName(name);
-    case TServerName::Class:
-        return IsClassName(name);
-    case TServerName::Routine:
-        return IsRoutineName(name);
-    case TServerName::Global:
-        return IsGlobalName(name);
-    case TServerName::GlobalReference:
-        return IsGlobalReference(name);
-    case TServerName::CspAddress:
-        return IsCspAddress(name);
-    }
-    return false;
+    return kRules[static_cast<std::size_t>(kind)].fits(name);
 }
 
 void CheckServerName(TServerName kind, std::string_view name) {
-    if (IsServerName(kind, name))
-        return;
-    const char* format = text::kBadVariableName;
-    switch (kind) {
-    case TServerName::Variable:
-        break;
-    case TServerName::Member:
-        format = text::kBadMemberName;
-        break;
-    case TServerName::Class:
-        format = text::kBadClassName;
-        break;
-    case TServerName::Routine:
-        format = text::kBadRoutineName;
-        break;
-    case TServerName::Global:
-        format = text::kBadGlobalName;
-        break;
-    case TServerName::GlobalReference:
-        format = text::kBadGlobalReference;
-        break;
-    case TServerName::CspAddress:
-        format = text::kBadCspAddress;
-        break;
-    }
-    throw ETarvelUserError(Format(format, {std::string(name)}));
+    if (!IsServerName(kind, name))
+        throw ETarvelUserError(Format(kRules[static_cast<std::size_t>(kind)].refusal, {std::string(name)}));
 }
 
 } // namespace fenrik
