@@ -6,23 +6,6 @@
 
 namespace fenrik {
 
-std::uint8_t TypeKindOf(std::string_view typeName) {
-    // Position in this table is the kind, except the last entry, another name for the string type.
-    static constexpr std::array<std::string_view, 7> names = {
-        "",
-        str::TypeInteger,
-        str::TypeBoolean,
-        str::TypeString,
-        str::TypeDate,
-        str::TypeTime,
-        str::TypeCacheString,
-    };
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (typeName == names[i])
-            return static_cast<std::uint8_t>(i == 6 ? std::size_t{tkString} : i);
-    return tkOther;
-}
-
 std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current) {
     static constexpr std::array<std::string_view, 5> names = {
         str::CollectionArray,

@@ -5,6 +5,7 @@
 
 #include "classmodel/OwnedList.h"
 #include "classmodel/Strings.h"
+#include "serverlink/TypeKind.h"
 
 #include <cstdint>
 #include <string>
@@ -23,17 +24,6 @@ enum : std::uint8_t {
     ckCharacterStream = 2,
     ckList = 3,
     ckNone = 4,
-};
-
-// Type kinds of a property type or a method return type.
-enum : std::uint8_t {
-    tkNone = 0,
-    tkInteger = 1,
-    tkBoolean = 2,
-    tkString = 3,
-    tkDate = 4,
-    tkTime = 5,
-    tkOther = 6,
 };
 
 struct TCacheUDLTextDefinition {
@@ -235,8 +225,6 @@ struct TCacheReference {
     bool operator==(const TCacheReference&) const = default;
 };
 
-// Type kind of a type name; the comparison is exact, so "%Library.String" is another type.
-std::uint8_t TypeKindOf(std::string_view typeName);
 // Collection kind of a dictionary collection text; a text that names no kind keeps current.
 std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current = ckNone);
 

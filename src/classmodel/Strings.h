@@ -4,14 +4,6 @@
 
 namespace fenrik::str {
 
-// Type names with a kind of their own.
-inline constexpr const char* TypeInteger = "%Integer";
-inline constexpr const char* TypeBoolean = "%Boolean";
-inline constexpr const char* TypeString = "%String";
-inline constexpr const char* TypeDate = "%Date";
-inline constexpr const char* TypeTime = "%Time";
-inline constexpr const char* TypeCacheString = "%CacheString";
-
 // Collection texts of a property, in kind order.
 inline constexpr const char* CollectionArray = "array";
 inline constexpr const char* CollectionBinaryStream = "binarystream";

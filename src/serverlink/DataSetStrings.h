@@ -81,12 +81,4 @@ inline constexpr char kPropertyParamAt[] = "%s.Properties.GetAt(%d).Parameters.G
 inline constexpr char kQueryParamNext[] = "%s.Queries.GetAt(%d).Parameters.Next(%s)";
 inline constexpr char kQueryParamAt[] = "%s.Queries.GetAt(%d).Parameters.GetAt(%s)";
 
-// Type names with a type kind of their own.
-inline constexpr char kTypeInteger[] = "%Integer";
-inline constexpr char kTypeBoolean[] = "%Boolean";
-inline constexpr char kTypeString[] = "%String";
-inline constexpr char kTypeCacheString[] = "%CacheString";
-inline constexpr char kTypeDate[] = "%Date";
-inline constexpr char kTypeTime[] = "%Time";
-
 } // namespace fenrik::text

@@ -8,6 +8,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/TypeKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,22 +28,6 @@ bool Flag(std::string_view text) {
 } // namespace
 
 // ---- helpers ----
-
-std::uint8_t proxy::TypeKindOf(std::string_view typeName) {
-    if (typeName.empty())
-        return 0;
-    if (typeName == text::kTypeInteger)
-        return 1;
-    if (typeName == text::kTypeBoolean)
-        return 2;
-    if (typeName == text::kTypeString || typeName == text::kTypeCacheString)
-        return 3;
-    if (typeName == text::kTypeDate)
-        return 4;
-    if (typeName == text::kTypeTime)
-        return 5;
-    return 6;
-}
 
 std::string FormatQueryArgs(const std::vector<TQueryArg>& args) {
     std::string out;
@@ -226,7 +211,7 @@ const proxy::TCacheMethod* TMObject::FindMethod(const std::string& name) {
     m.ClassName = Eval(text::kMemberClassName, var);
     m.ReturnType = Eval(text::kMemberReturnType, var);
     m.HasReturnType = !m.ReturnType.empty();
-    m.ReturnKind = proxy::TypeKindOf(m.ReturnType);
+    m.ReturnKind = TypeKindOf(m.ReturnType);
     Methods.push_back(std::move(m));
     MembersLoaded = true;
     return &Methods.back();
@@ -391,7 +376,7 @@ void TMObject::LoadClass() {
         proxy::TCacheMethod m;
         item(d::CmdMethodAt, {temp, v, I(i)}, d::MethodOld<proxy::TCacheMethod>(), m);
         m.HasReturnType = !m.ReturnType.empty();
-        m.ReturnKind = proxy::TypeKindOf(m.ReturnType);
+        m.ReturnKind = TypeKindOf(m.ReturnType);
         m.ClassName = className_;
         for (std::size_t k = 0; k < std::size(text::kCodeModes); ++k)
             if (m.CodeMode == text::kCodeModes[k])
@@ -407,7 +392,7 @@ void TMObject::LoadClass() {
         const TCacheList l = item(d::CmdPropertyAt, {temp, v, I(i)}, d::PropertyOld<P>(), p);
         p.ClassName = className_;
         p.Collection = l.GetItem(d::pCollection);
-        p.TypeKind = proxy::TypeKindOf(p.Type);
+        p.TypeKind = TypeKindOf(p.Type);
         if (version > 3)
             d::ReadFields(cc, d::RelationshipFields<P>(), temp, p);
         readParameters(text::kPropertyParamNext, text::kPropertyParamAt, i, p.Parameters);

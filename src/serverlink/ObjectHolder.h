@@ -138,10 +138,6 @@ struct TClassHeader {
     bool Hidden = false;
 };
 
-// Type kind of a type name: empty 0, %Integer 1, %Boolean 2, %String and %CacheString 3,
-// %Date 4, %Time 5, anything else 6.
-std::uint8_t TypeKindOf(std::string_view typeName);
-
 } // namespace proxy
 
 // A cached class description; nothing fills the cache yet.
