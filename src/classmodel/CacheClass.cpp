@@ -9,7 +9,6 @@
 
 namespace fenrik {
 
-
 namespace {
 
 template <typename T> int IndexByName(const TOwnedList<T>& list, std::string_view name) {
@@ -232,13 +231,13 @@ std::int32_t TCacheClass::GetServerVersion() {
     // Asked the way the connection asks it: the fourth word of the version text, up to its first
     // ".", and 4 when that is no number.
     if (ServerVersion == -1)
-        ServerVersion = ServerMajorVersion(Server().GetValue(str::ExprGetVersion));
+        ServerVersion = ServerMajorVersion(ServerVersionAnswer(Server()));
     return ServerVersion;
 }
 
 double TCacheClass::GetServerVersionEx() {
     if (ServerVersionEx == 0) {
-        const std::string answer = Server().GetValue(str::ExprGetVersion);
+        const std::string answer = ServerVersionAnswer(Server());
         ServerVersionEx = ServerVersionNumber(answer);
         // The same answer gives the major version; it is not asked twice.
         if (ServerVersion == -1)

@@ -31,7 +31,6 @@ inline constexpr const char* VarSavingStatus = "CacheConnectSaving";
 inline constexpr const char* CmdCloseObject = "s %s=%s.%%Close()";
 inline constexpr const char* CmdSaveObject = "s %s=%s.%%Save()";
 inline constexpr const char* ExprStatusErrorText = "$system.Status.GetErrorText(%s)";
-inline constexpr const char* ExprGetVersion = "$$GetVersion^%apiOBJ()";
 inline constexpr const char* ExprMethodExists =
     "##class(%%Dictionary.MethodDefinition).%%Exists($lb(\"%s||%s\"))";
 inline constexpr const char* CmdOpenMethod =

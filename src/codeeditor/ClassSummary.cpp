@@ -1,12 +1,11 @@
 #include "codeeditor/ClassSummary.h"
 
-#include "classmodel/ClassLoader.h"
-#include "classmodel/LoaderStrings.h"
 #include "codeeditor/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
 
 #include <vector>
@@ -72,8 +71,7 @@ bool ReadMembers(const TCacheList& chunk, TClassSummary& s) {
 } // namespace
 
 std::optional<TClassSummary> ReadClassSummary(TServerRequests& server, const std::string& className) {
-    if (!classmodel::IsValidClassName(className))
-        throw ETarvelUserError(Format(str::MsgBadClassName, {className}));
+    CheckServerName(TServerName::Class, className);
     server.Execute(Format(kGatherSummary, {DoubleQuotes(className)}));
     const std::optional<std::int64_t> chunks = ServerTextToInteger(server.GetValue(kSummaryChunkCount));
     TClassSummary s;
@@ -95,7 +93,7 @@ std::optional<TClassSummary> ReadClassSummary(TServerRequests& server, const std
 
 const TClassSummary* TClassSummaryCache::FindClass(const QString& name) {
     const QString key = CatalogClassName(name, major_);
-    if (!classmodel::IsValidClassName(FromQString(key)))
+    if (!IsClassName(FromQString(key)))
         return nullptr;
     auto it = cache_.find(key);
     if (it == cache_.end()) {

@@ -4,6 +4,7 @@
 #include "codeeditor/TextFormat.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 
 namespace fenrik {
 
@@ -24,7 +25,7 @@ void TCacheDefineInfo::Reload(const QString& includeNames, const QStringList& te
         if (name.isEmpty())
             continue;
         // Include names come from the text being edited: only a routine name reaches the server.
-        if (!IsValidRoutineName(FromQString(name) + S::kIncludeExtension))
+        if (!IsRoutineName(FromQString(name) + S::kIncludeExtension))
             continue;
         ScanLines(IncludeLines(name), name);
     }

@@ -1,16 +1,16 @@
 #include "serverlink/Blob.h"
 
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/BlobStrings.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
+#include "serverlink/Strings.h"
 
 #include <QBuffer>
 #include <QFileDevice>
 #include <QIODevice>
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <zlib.h>
@@ -34,7 +34,7 @@ void Rewind(QIODevice& stream) {
 
 std::string ReadFromPosition(QIODevice& stream) {
     if (!stream.isReadable())
-        throw ETarvelUserError(Format(text::kStreamNotRead, {stream.errorString().toStdString()}));
+        throw ETarvelUserError(Format(text::kStreamNotRead, {FromQString(stream.errorString())}));
     const QByteArray bytes = stream.readAll();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -44,7 +44,7 @@ void ReplaceContent(QIODevice& stream, const std::string& bytes) {
     Rewind(stream);
     const auto size = static_cast<qint64>(bytes.size());
     if (size > 0 && stream.write(bytes.data(), size) != size)
-        throw ETarvelUserError(Format(text::kStreamNotWritten, {stream.errorString().toStdString()}));
+        throw ETarvelUserError(Format(text::kStreamNotWritten, {FromQString(stream.errorString())}));
     if (auto* buffer = qobject_cast<QBuffer*>(&stream))
         buffer->buffer().resize(size);
     else if (auto* file = qobject_cast<QFileDevice*>(&stream); file && file->size() > size)
@@ -115,17 +115,22 @@ std::string InflateBlobData(int n, const std::string& data) {
     }
 }
 
+namespace {
+// The header node of BLOB n: "count~chunk count"; its chunks are ^BLOB(n,1) on.
+constexpr char kBlobHeaderNode[] = "^BLOB(%d)";
+} // namespace
+
 // The lock handshake: the lock on the header node is waited for up to 10 seconds; when another
 // process keeps it the result is -1 and the work is skipped. The unlock is always sent.
 template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
     Busy busy(cc_);
-    const std::string header = Format(text::kBlobHeaderNode, {I(n)});
-    const std::string lockResult = Format(text::kLockResultVar, {DoubleQuotes(cc_.JobName())});
-    const std::string unlock = Format(text::kBlobUnlock, {header});
+    const std::string header = Format(kBlobHeaderNode, {I(n)});
+    const std::string lockResult = Format("LockResult(\"%s\")", {DoubleQuotes(cc_.JobName())});
+    const std::string unlock = Format("l -%s", {header});
     int result = n;
     try {
         cc_.SetValue(lockResult, "0");
-        cc_.Execute(Format(text::kBlobLock, {header, lockResult}));
+        cc_.Execute(Format("l +%s:10 e  s %s=-1", {header, lockResult}));
         if (IntOrZero(cc_.GetValue(lockResult)) == -1)
             result = -1;
         else
@@ -145,12 +150,12 @@ template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
 
 int TBlobTransfer::CreateBlob(const std::string& kind) {
     Busy busy(cc_);
-    return static_cast<int>(IntOrZero(cc_.GetValue(Format(text::kCreateBlob, {DoubleQuotes(kind)}))));
+    return static_cast<int>(IntOrZero(cc_.GetValue(Format("$$CreateBLOB(\"%s\")", {DoubleQuotes(kind)}))));
 }
 
 int TBlobTransfer::ReadBlob(int n, QIODevice& stream) {
     Busy busy(cc_);
-    const auto flag = ServerTextToInteger(cc_.GetValue(Format(text::kReadBlobCompression, {I(n)})));
+    const auto flag = ServerTextToInteger(cc_.GetValue(Format("$$ReadBLOBCompression(%d)", {I(n)})));
     return !flag || *flag == 1 ? ReadCompressedBlob(n, stream) : ReadPlainBlob(n, stream);
 }
 
@@ -164,12 +169,12 @@ int TBlobTransfer::ReadCompressedBlob(int n, QIODevice& stream) {
 
 int TBlobTransfer::ReadChunks(int n, QIODevice& stream, bool compressed) {
     return UnderLock(n, [&] {
-        const TCachePiece header(cc_.GetValue(Format(text::kBlobHeaderNode, {I(n)})), '~');
+        const TCachePiece header(cc_.GetValue(Format(kBlobHeaderNode, {I(n)})), '~');
         const std::int64_t count = IntOrZero(header.GetPiece(1));
         std::string bytes;
         // A chunk longer than the usual 2,048 bytes is data all the same.
         for (std::int64_t i = 1; i <= count; ++i)
-            bytes += cc_.GetValue(Format(text::kBlobChunkNode, {I(n), i}));
+            bytes += cc_.GetValue(Format("^BLOB(%d,%d)", {I(n), i}));
         bytes = RunHook(OnBlobRead, cc_, std::move(bytes));
         if (compressed)
             bytes = InflateBlobData(n, bytes);
@@ -186,30 +191,32 @@ int TBlobTransfer::WriteBlobData(int n, QIODevice& stream) {
         Rewind(stream);
         std::string bytes = ReadFromPosition(stream);
         bytes = RunHook(OnBlobWrite, cc_, std::move(bytes));
-        cc_.Execute(Format(text::kClearBlob, {I(n), std::int64_t{0}}));
+        cc_.Execute(Format("d ClearBLOB(%d,%d)", {I(n), std::int64_t{0}}));
         for (std::size_t at = 0; at < bytes.size(); at += ChunkSize) {
             const std::string chunk = bytes.substr(at, ChunkSize);
-            cc_.Execute(Format(text::kAddBlobBlock, {I(n), DoubleQuotes(chunk)}));
+            cc_.Execute(Format("d AddBLOBBlock(%d,\"%s\")", {I(n), DoubleQuotes(chunk)}));
         }
     });
 }
 
 int TBlobTransfer::DeleteBlob(int n) {
-    return UnderLock(n, [&] { cc_.Execute(Format(text::kDeleteBlob, {I(n)})); });
+    return UnderLock(n, [&] { cc_.Execute(Format("d DeleteBLOB(%d)", {I(n)})); });
 }
 
 void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevice& stream) {
+    // The size, then each piece's length, come back in this variable.
+    static constexpr char kTempStream[] = "TempStream";
     Busy busy(cc_);
     const std::string ref = DoubleQuotes(objectReference);
     Rewind(stream);
-    cc_.Execute(Format(text::kStreamObjectSize, {std::string(text::kTempStreamVar), ref}));
-    const std::int64_t size = IntOrZero(cc_.GetValue(text::kTempStreamVar));
+    cc_.Execute(Format("s %s=$zobjref(\"%s\").Size", {kTempStream, ref}));
+    const std::int64_t size = IntOrZero(cc_.GetValue(kTempStream));
     std::string bytes;
     std::int64_t total = 0;
-    const std::string read = Format(text::kStreamObjectRead, {ref, std::string(text::kTempStreamVar)});
+    const std::string read = Format("$zobjref(\"%s\").Read(.%s)", {ref, kTempStream});
     while (total < size) {
         std::string piece = cc_.GetValue(read);
-        const std::int64_t count = IntOrZero(cc_.GetValue(text::kTempStreamVar));
+        const std::int64_t count = IntOrZero(cc_.GetValue(kTempStream));
         // A read that brings nothing would never reach the size.
         if (piece.empty() || count <= 0)
             throw ETarvelUserError(Format(text::kStreamObjectEnded, {objectReference, total, size}));
@@ -221,13 +228,9 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
     Rewind(stream);
 }
 
-namespace {
-
-std::optional<std::int64_t> NamedBlobNumber(TMConnect& cc, const std::string& name) {
-    return ServerTextToInteger(cc.GetValue(Format(text::kNamedBlob, {DoubleQuotes(name)})));
+std::optional<std::int64_t> NamedBlobNumber(TServerRequests& server, const std::string& name) {
+    return ServerTextToInteger(server.GetValue(Format("$o(^BLOB(\"%s\",\"\"))", {DoubleQuotes(name)})));
 }
-
-} // namespace
 
 int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {
     const auto n = NamedBlobNumber(blobs.Connection(), name);

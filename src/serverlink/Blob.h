@@ -7,7 +7,9 @@
 // cut to the new size) and leaves it at position 0. A read that fails, or finds the BLOB locked,
 // leaves the device as it was.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QIODevice;
@@ -15,6 +17,7 @@ class QIODevice;
 namespace fenrik {
 
 class TMConnect;
+class TServerRequests;
 
 // A transfer hook: called with the BLOB's bytes in a stream at position 0. It may change that
 // stream's content, or point `stream` at a device of its own whose content is used instead.
@@ -55,6 +58,8 @@ private:
     TMConnect& cc_;
 };
 
+// The number of the first BLOB registered under the name; none when there is no such BLOB.
+std::optional<std::int64_t> NamedBlobNumber(TServerRequests& server, const std::string& name);
 // Reads the BLOB registered under the name; the stream stays as it was when there is none.
 // Returns the BLOB's number, -1 when it was locked, 0 when no BLOB has that name.
 int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream);

@@ -1,11 +1,11 @@
 #include "serverlink/CacheCSP.h"
 
 #include "platform/Errors.h"
-#include "serverlink/BlobStrings.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/Strings.h"
 
 #include <cstdint>
 
@@ -18,23 +18,26 @@ bool IsTrue(std::string_view s) {
     return ServerTextToInteger(s).value_or(0) != 0;
 }
 
-const std::string kVar = text::kFileVar;
+// The server variable that holds the %File object of the file being read or written.
+constexpr char kVar[] = "cspage";
 
 // Runs the two close commands; after an earlier failure their own failures are not reported.
 void CloseFile(TServerRequests& cc, bool quietly) {
+    const std::string close = Format("d %s.Close()", {kVar});
+    const std::string release = Format("d %s.%%Close()", {kVar});
     try {
-        cc.Execute(Format(text::kFileClose, {kVar}));
+        cc.Execute(close);
     } catch (...) {
         if (!quietly) {
             try {
-                cc.Execute(Format(text::kFileRelease, {kVar}));
+                cc.Execute(release);
             } catch (...) {
             }
             throw;
         }
     }
     try {
-        cc.Execute(Format(text::kFileRelease, {kVar}));
+        cc.Execute(release);
     } catch (...) {
         if (!quietly)
             throw;
@@ -42,14 +45,15 @@ void CloseFile(TServerRequests& cc, bool quietly) {
 }
 
 void OpenFileObject(TServerRequests& cc, const std::string& fileName) {
-    cc.Execute(Format(text::kNewVar, {kVar}));
-    cc.Execute(Format(text::kNewFile, {kVar, DoubleQuotes(fileName)}));
+    cc.Execute(Format("n %s", {kVar}));
+    cc.Execute(Format("s %s=##class(%%File).%%New(\"%s\")", {kVar, DoubleQuotes(fileName)}));
 }
 
 } // namespace
 
 bool CSPDirectoryExists(const std::string& serverFileName, TServerRequests& connection) {
-    return connection.GetValue(Format(text::kDirectoryExists, {DoubleQuotes(serverFileName)})) == "1";
+    return connection.GetValue(
+               Format("##class(%%File).DirectoryExists(\"%s\")", {DoubleQuotes(serverFileName)})) == "1";
 }
 
 std::string CSPFileCaption(std::string_view serverFileName) {
@@ -78,7 +82,7 @@ std::vector<std::string> NonEmptyItems(const std::string& list) {
 
 std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string& address) {
     return connection.GetValue(
-        Format(text::kGetFileNameByUrl, {ProjectClass(connection), DoubleQuotes(address)}));
+        Format("##class(%s).GetFileNameByUrl(\"%s\")", {ProjectClass(connection), DoubleQuotes(address)}));
 }
 
 std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& address) {
@@ -87,12 +91,13 @@ std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& 
 }
 
 std::vector<std::string> TCacheCSP::GetCSPApplications(TMConnect& connection) {
-    return NonEmptyItems(connection.GetValue(Format(text::kGetCSPApplications, {ProjectClass(connection)})));
+    return NonEmptyItems(
+        connection.GetValue(Format("##class(%s).GetCSPApplications()", {ProjectClass(connection)})));
 }
 
 std::vector<std::string> TCacheCSP::GetCSPFiles(TMConnect& connection, const std::string& address) {
-    return NonEmptyItems(
-        connection.GetValue(Format(text::kGetCSPFiles, {ProjectClass(connection), DoubleQuotes(address)})));
+    return NonEmptyItems(connection.GetValue(
+        Format("##class(%s).GetCSPFiles(\"%s\")", {ProjectClass(connection), DoubleQuotes(address)})));
 }
 
 std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& fileName) {
@@ -101,17 +106,17 @@ std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& 
     std::string out;
     try {
         OpenFileObject(connection, fileName);
-        if (IsTrue(connection.GetValue(Format(text::kFileExists, {kVar, DoubleQuotes(fileName)})))) {
-            connection.Execute(Format(text::kFileOpenRead, {kVar}));
-            const std::string atEnd = Format(text::kFileAtEnd, {kVar});
-            const std::string read = Format(text::kFileRead, {kVar, std::int64_t{PieceSize}});
+        if (IsTrue(connection.GetValue(Format("%s.Exists(\"%s\")", {kVar, DoubleQuotes(fileName)})))) {
+            connection.Execute(Format("d %s.Open(\"R\")", {kVar}));
+            const std::string atEnd = Format("%s.AtEnd", {kVar});
+            const std::string read = Format("%s.Read(%d)", {kVar, std::int64_t{PieceSize}});
             // A full piece is part of a longer line; a shorter one is a whole line, its end
             // taken by the server.
             while (connection.GetValue(atEnd) == "0") {
                 const std::string piece = connection.GetValue(read);
                 out += piece;
                 if (piece.size() < static_cast<std::size_t>(PieceSize))
-                    out += text::kLineEnd;
+                    out += "\r\n";
             }
         }
     } catch (...) {
@@ -131,11 +136,14 @@ bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileNa
     std::string failure;
     try {
         OpenFileObject(connection, fileName);
-        if (!IsTrue(connection.GetValue(Format(text::kFileOpenWrite, {kVar}))))
+        // Open answers 1 on success, and the error text of Write's status is empty when the write
+        // succeeded.
+        if (!IsTrue(connection.GetValue(Format("%s.Open(\"WN\")", {kVar}))))
             failure = Format(text::kFileNotOpened, {fileName});
         for (std::size_t at = 0; failure.empty() && at < fileText.size(); at += PieceSize) {
             const std::string piece = fileText.substr(at, PieceSize);
-            failure = connection.GetValue(Format(text::kFileWrite, {kVar, DoubleQuotes(piece)}));
+            failure = connection.GetValue(
+                Format("$System.Status.GetErrorText(%s.Write(\"%s\"))", {kVar, DoubleQuotes(piece)}));
         }
     } catch (const EMConnectError& e) {
         failure = e.what();

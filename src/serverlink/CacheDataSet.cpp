@@ -11,10 +11,6 @@ namespace fenrik {
 
 namespace {
 
-bool IsControl(unsigned char c) {
-    return c < 32 || c == 127;
-}
-
 const std::string& QueryText(const TMQueries& q, TMCacheDataSet::TQueryAction action) {
     switch (action) {
     case TMCacheDataSet::qaSelect:
@@ -30,33 +26,6 @@ const std::string& QueryText(const TMQueries& q, TMCacheDataSet::TQueryAction ac
 }
 
 } // namespace
-
-std::string ServerValueLiteral(std::string_view value) {
-    if (value.empty())
-        return "\"\"";
-    std::string out;
-    std::size_t i = 0;
-    while (i < value.size()) {
-        if (!out.empty())
-            out += '_';
-        std::size_t j = i;
-        if (IsControl(static_cast<unsigned char>(value[i]))) {
-            out += "$C(";
-            for (; j < value.size() && IsControl(static_cast<unsigned char>(value[j])); ++j) {
-                if (j > i)
-                    out += ',';
-                out += std::to_string(static_cast<unsigned char>(value[j]));
-            }
-            out += ')';
-        } else {
-            while (j < value.size() && !IsControl(static_cast<unsigned char>(value[j])))
-                ++j;
-            out += '"' + DoubleQuotes(value.substr(i, j - i)) + '"';
-        }
-        i = j;
-    }
-    return out;
-}
 
 // ---- master fields ----
 
@@ -124,7 +93,8 @@ std::string TMCacheDataSet::BuildQueryCode(TQueryAction action) const {
     std::string code;
     auto addValue = [&code](const std::string& name, const std::string& value) {
         CheckServerName(TServerName::Variable, name);
-        code += Format(text::kValueLines, {name, name, ServerValueLiteral(value)});
+        // The variable is newed, then set to the value written as a literal expression.
+        code += Format(" n %s\n s %s=%s\n", {name, name, ServerValueLiteral(value)});
     };
     if (action == qaUpdate || action == qaDelete)
         for (int i = 0; i < FieldCount(); ++i)
@@ -145,11 +115,13 @@ void TMCacheDataSet::ExecuteQueryCode(TQueryAction action) {
     CheckServerName(TServerName::Variable, Name());
     const std::string code = BuildQueryCode(action);
     const std::string nameLiteral = ServerValueLiteral(Name());
-    const std::string node = Format(text::kCodeVariable, {nameLiteral});
+    // The code becomes a routine text labelled with the set's name, which the listener's CallFunc
+    // runs.
+    const std::string node = Format("MCode(%s)", {nameLiteral});
     TMConnect::BusyGuard busy(cc);
-    cc.SetValue(node, Format(text::kCodeRoutine, {Name(), code}));
+    cc.SetValue(node, Format("%s()\n%s", {Name(), code}));
     try {
-        cc.FetchGroups(Format(text::kCallFunc, {node, nameLiteral}));
+        cc.FetchGroups(Format("$$CallFunc($na(%s),%s)", {node, nameLiteral}));
     } catch (...) {
         try {
             if (cc.Active())

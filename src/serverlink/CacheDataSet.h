@@ -26,17 +26,14 @@ public:
     explicit EMListQueryError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The literal expression of a value in ObjectScript code: quoted text with inner quotes doubled,
-// control characters as $C(..) joined with "_", so no value can end a line or a string early.
-std::string ServerValueLiteral(std::string_view value);
-
 // The code of the four actions; each quits with an empty result until set.
 class TMQueries {
 public:
-    std::string SelectQuery = text::kEmptyQueryCode;
-    std::string CreateQuery = text::kEmptyQueryCode;
-    std::string UpdateQuery = text::kEmptyQueryCode;
-    std::string DeleteQuery = text::kEmptyQueryCode;
+    static constexpr char kQuitEmpty[] = " q \"\"";
+    std::string SelectQuery = kQuitEmpty;
+    std::string CreateQuery = kQuitEmpty;
+    std::string UpdateQuery = kQuitEmpty;
+    std::string DeleteQuery = kQuitEmpty;
 
     void Assign(const TMQueries& other) { *this = other; }
 };

@@ -668,7 +668,7 @@ std::string TMConnect::ExecuteTerminal(const std::string& commandLine) {
 }
 
 int TMConnect::GetServerVersion() {
-    return ServerMajorVersion(GetValue(text::kGetVersionExpr));
+    return ServerMajorVersion(ServerVersionAnswer(*this));
 }
 
 // ---- pushes between requests ----

@@ -28,7 +28,6 @@ inline constexpr char kReqTerminal[] = "t";
 inline constexpr char kReqFetchGroups[] = "fl";
 inline constexpr char kReqQuit[] = "qt";
 
-inline constexpr char kGetVersionExpr[] = "$$GetVersion^%apiOBJ()";
 inline constexpr char kBreakFlowMark[] = "ZBRKF";
 inline constexpr char kDefaultNameSpace[] = "%SYS";
 
@@ -45,7 +44,6 @@ inline constexpr char kListTooLong[] = "MAX LIST LENGTH (32768) EXCEEDED";
 // Socket layer.
 inline constexpr char kSocketErrorCode[] = "Windows socket error. Code %d";
 inline constexpr char kSocketErrorFormat[] = "%s: %s";
-inline constexpr char kNotAnInteger[] = "'%s' is not a valid integer value";
 inline constexpr char kPortOutOfRange[] = "Port %s is out of range (1 to 65535).";
 
 // The socket error codes' texts; codes outside the table read kSocketErrorUnknown.

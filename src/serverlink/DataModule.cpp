@@ -86,9 +86,8 @@ TDM::TDM(const TConnectionValues& values, THive* hive) : VR(hive), values_(value
         CCTerminalOutput(sender, value);
     };
     CLQ.SetCacheConnect(&CC);
-    CLQ.SetDelimiter(text::kListQueryDelimiter);
-    CLQ.SetCacheQueries(
-        {text::kEmptyListQuery, text::kEmptyListQuery, text::kEmptyListQuery, text::kEmptyListQuery});
+    CLQ.SetDelimiter(text::kDefaultDelimiter);
+    CLQ.SetCacheQueries(TMQueries());
     // Its string fields F0 to F9 of size 40 are every server dataset's own.
     COH.CacheConnect = &CC;
     COH.CacheListQuery = &CLQ;
@@ -132,7 +131,7 @@ void TDM::ConnectWith(const TConnectionValues& values) {
 
 void TDM::SubscribeDebugEvents() {
     if (CC.Active())
-        CC.Execute(text::kSubscribeDebugEvents);
+        CC.Execute("d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")");
 }
 
 bool TDM::Reconnect() {
@@ -187,7 +186,7 @@ void TDM::ShowClassProgress(const std::string& text, const std::string& classNam
 }
 
 void TDM::GetSubclasses(std::vector<std::string>& strings, const std::string& className, int majorVersion) {
-    COH.RunQuery(text::kClassDefinitionClass, text::kClassInfoQuery, {});
+    COH.RunQuery("%ClassDefinition", "ClassInfo", {});
     std::vector<TClassInfoRow> rows;
     if (CLQ.FieldCount() >= 2)
         for (CLQ.First(); !CLQ.Eof(); CLQ.Next())

@@ -10,13 +10,6 @@ inline constexpr int kDefaultPort = 7000;
 inline constexpr int kDefaultTimeOutMinutes = 10;
 inline constexpr int kStreamedTimeOutMinutes = 100;
 inline constexpr char kDebugEventName[] = "DEBUGEVENT";
-inline constexpr char kSubscribeDebugEvents[] =
-    "d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")";
-// Each of the list query's four queries: quit with an empty string.
-inline constexpr char kEmptyListQuery[] = " q \"\"";
-inline constexpr char kListQueryDelimiter[] = "~";
-inline constexpr char kClassDefinitionClass[] = "%ClassDefinition";
-inline constexpr char kClassInfoQuery[] = "ClassInfo";
 inline constexpr char kReconnectNotActive[] = "The connection was not opened.";
 
 // Aliases on the settings hive.

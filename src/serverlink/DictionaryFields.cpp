@@ -54,4 +54,15 @@ TCacheList EvaluateList(TServerRequests& server, const char* format, const std::
     return list;
 }
 
+void ReadParameters(TServerRequests& server, const std::string& object, std::string_view collection, int pos,
+                    std::vector<std::string>& lines) {
+    const std::string at =
+        Format("%s.%s.GetAt(%d).Parameters", {object, std::string(collection), std::int64_t{pos}});
+    const auto next = [&](const std::string& key) {
+        return server.GetValue(Format("%s.Next(%s)", {at, ServerValueLiteral(key)}));
+    };
+    for (std::string key = next(""); !key.empty(); key = next(key))
+        lines.push_back(key + "=" + server.GetValue(Format("%s.GetAt(%s)", {at, ServerValueLiteral(key)})));
+}
+
 } // namespace fenrik::dictionary

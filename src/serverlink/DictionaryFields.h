@@ -88,6 +88,11 @@ TCacheList EvaluateFields(TServerRequests& server, const TFieldList<T>& list, co
     return values;
 }
 
+// The parameter array of item pos of a collection of the class object ("Properties", "Queries",
+// "Indices", "Projections"), appended as "key=value" lines in the server's key order.
+void ReadParameters(TServerRequests& server, const std::string& object, std::string_view collection, int pos,
+                    std::vector<std::string>& lines);
+
 // ---- Opening nodes -----------------------------------------------------------------------------
 // Each opens item %d of a collection of the class held in the second "%s" into the first.
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
@@ -174,6 +175,39 @@ std::string DoubleQuotes(std::string_view text) {
         out += c;
         if (c == '"')
             out += '"';
+    }
+    return out;
+}
+
+namespace {
+bool IsControl(unsigned char c) {
+    return c < 32 || c == 127;
+}
+} // namespace
+
+std::string ServerValueLiteral(std::string_view value) {
+    if (value.empty())
+        return "\"\"";
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (!out.empty())
+            out += '_';
+        std::size_t j = i;
+        if (IsControl(static_cast<unsigned char>(value[i]))) {
+            out += "$C(";
+            for (; j < value.size() && IsControl(static_cast<unsigned char>(value[j])); ++j) {
+                if (j > i)
+                    out += ',';
+                out += std::to_string(static_cast<unsigned char>(value[j]));
+            }
+            out += ')';
+        } else {
+            while (j < value.size() && !IsControl(static_cast<unsigned char>(value[j])))
+                ++j;
+            out += '"' + DoubleQuotes(value.substr(i, j - i)) + '"';
+        }
+        i = j;
     }
     return out;
 }
@@ -359,6 +393,10 @@ std::pair<std::string, std::string> VersionParts(std::string_view versionAnswer)
 }
 } // namespace
 
+std::string ServerVersionAnswer(TServerRequests& server) {
+    return server.GetValue("$$GetVersion^%apiOBJ()");
+}
+
 int ServerMajorVersion(std::string_view versionAnswer) {
     return ServerTextToIntDef(VersionParts(versionAnswer).first, 4);
 }
@@ -543,29 +581,18 @@ int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
         throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
     // The name is a value inside a string literal, so it goes through the literal builder.
     const std::string name = DoubleQuotes(RemoveExtension(routineName));
+    // G(N,0,0) holds the line count, G(N,0,i) line i.
     const std::int64_t count =
-        ServerTextToInteger(connection.GetValue(Format(text::kRoutineLineCount, {type.Global, name})))
+        ServerTextToInteger(connection.GetValue(Format("$G(^%s(\"%s\",0,0),0)", {type.Global, name})))
             .value_or(0);
     if (count <= 0)
         return 0;
-    for (std::int64_t i = 1; i <= count; ++i)
-        lines.push_back(
-            ReplaceChar(connection.GetValue(Format(text::kRoutineLine, {type.Global, name, i})), '\t', ' '));
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const std::string line =
+            connection.GetValue(Format("$G(^%s(\"%s\",0,%d),\"\")", {type.Global, name, i}));
+        lines.push_back(ReplaceChar(line, '\t', ' '));
+    }
     return static_cast<int>(count);
-}
-
-bool IsValidRoutineName(std::string_view name) {
-    auto letter = [](unsigned char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
-    };
-    if (!name.empty() && name.front() == '%')
-        name.remove_prefix(1);
-    if (name.empty() || !letter(static_cast<unsigned char>(name.front())))
-        return false;
-    return std::all_of(name.begin(), name.end(), [&](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return letter(c) || (c >= '0' && c <= '9') || c == '.';
-    });
 }
 
 namespace {
@@ -589,11 +616,10 @@ int LoadRoutineTextInChunks(TServerRequests& connection, const std::string& rout
     const TRoutineType type = RoutineTypeByExt(routineName);
     if (type.DocType == 0)
         throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
-    if (!IsValidRoutineName(routineName))
-        throw ETarvelUserError(Format(text::kNotRoutineName, {routineName}));
+    CheckServerName(TServerName::Routine, routineName);
     const std::string name = DoubleQuotes(RemoveExtension(routineName));
     connection.Execute(Format(kGatherRoutineChunks, {type.Global, name, type.Global, name}));
-    const std::int64_t chunks = IntegerOrZero(connection.GetValue(kRoutineChunkCount));
+    const std::int64_t chunks = ServerTextToInteger(connection.GetValue(kRoutineChunkCount)).value_or(0);
     int count = 0;
     for (std::int64_t i = 1; i <= chunks; ++i) {
         TCacheList chunk;

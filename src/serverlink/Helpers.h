@@ -55,6 +55,9 @@ std::string_view Trim(std::string_view text);
 // The body of an ObjectScript string literal: every double quote doubled. The only way a value
 // is placed between double quotes in server text.
 std::string DoubleQuotes(std::string_view text);
+// The literal expression of a value in ObjectScript code: quoted text with inner quotes doubled,
+// control characters as $C(..) joined with "_", so no value can end a line or a string early.
+std::string ServerValueLiteral(std::string_view value);
 // Every pair of double quotes becomes one; a lone double quote is dropped.
 std::string UndoubleQuotes(std::string_view text);
 // The lines of a text as a string list takes them: a line ends at a carriage return, a line
@@ -93,6 +96,8 @@ int ServerTextToIntDef(std::string_view text, int fallback);
 
 // ---- Server version and class names -----------------------------------------------------------
 
+// Asks the server's version function; its answer is read by the two below.
+std::string ServerVersionAnswer(TServerRequests& server);
 // From the answer of the server's version function: its fourth blank-separated word holds
 // major "." minor. The major number, 4 when it is no number.
 int ServerMajorVersion(std::string_view versionAnswer);
@@ -170,9 +175,6 @@ int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
 // ETarvelUserError for a name that is no routine name, before anything is sent.
 int LoadRoutineTextInChunks(TServerRequests& connection, const std::string& routineName,
                             std::vector<std::string>& lines);
-// A routine name with its extension: an optional "%", a letter, then letters, digits and ".".
-// Letters are the Latin ones and those of the Cyrillic code page.
-bool IsValidRoutineName(std::string_view name);
 
 // ---- Messages, files and the interface ---------------------------------------------------------
 

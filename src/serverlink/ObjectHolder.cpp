@@ -21,6 +21,10 @@ std::int64_t I(int v) {
     return static_cast<std::int64_t>(v);
 }
 
+// Objects the proxies open (a compiled query, parameter or method, a node of the dictionary) and
+// the status of a call land in this variable, the dictionary readers' member variable.
+constexpr const char* kTempVar = dictionary::VarMemberObject;
+
 bool Flag(std::string_view text) {
     return ServerTextToInteger(text).value_or(0) != 0;
 }
@@ -157,16 +161,16 @@ const proxy::TCacheQuery* TMObject::FindQuery(const std::string& name) {
             return &q;
     if (AutoLoad)
         throw ECacheObjectError(Format(text::kQueryNotFound, {name, className_}));
-    const std::string var = text::kTempVar;
+    const std::string var = kTempVar;
     const std::string id = JoinNames({NormalizeClassName(className_, ServerVersion()), name}, 0);
-    Connection->Execute(Format(text::kOpenCompiledQuery, {var, ServerValueLiteral(id)}));
+    Connection->Execute(Format("s %s=##class(%%CompiledQuery).%%OpenId(%s)", {var, ServerValueLiteral(id)}));
     if (Connection->GetValue(var).empty())
         return nullptr;
     proxy::TCacheQuery q;
-    q.Name = Eval(text::kMemberName, var);
-    q.ClassName = Eval(text::kMemberClassName, var);
-    q.RowSpec = Eval(text::kMemberRowSpec, var);
-    q.ContainId = Flag(Eval(text::kMemberContainId, var));
+    q.Name = Eval("%s.Name", var);
+    q.ClassName = Eval("%s.ClassName", var);
+    q.RowSpec = Eval("%s.RowSpec", var);
+    q.ContainId = Flag(Eval("%s.ContainId", var));
     Queries.push_back(std::move(q));
     MembersLoaded = true;
     return &Queries.back();
@@ -178,14 +182,15 @@ const proxy::TCacheParameter* TMObject::FindParameter(const std::string& name) {
             return &p;
     if (AutoLoad)
         throw ECacheObjectError(Format(text::kParameterNotFound, {name, className_}));
-    const std::string var = text::kTempVar;
-    Connection->Execute(Format(text::kOpenParameter, {var, ServerValueLiteral(className_ + "." + name)}));
+    const std::string var = kTempVar;
+    Connection->Execute(Format("s %s=##class(%%ParameterDefinition).%%OpenId(%s)",
+                               {var, ServerValueLiteral(className_ + "." + name)}));
     if (Connection->GetValue(var).empty())
         return nullptr;
     proxy::TCacheParameter p;
-    p.Name = Eval(text::kMemberName, var);
-    p.ClassName = Eval(text::kMemberClassName, var);
-    p.Default = Eval(text::kMemberDefault, var);
+    p.Name = Eval("%s.Name", var);
+    p.ClassName = Eval("%s.ClassName", var);
+    p.Default = Eval("%s.Default", var);
     Parameters.push_back(std::move(p));
     MembersLoaded = true;
     return &Parameters.back();
@@ -197,19 +202,19 @@ const proxy::TCacheMethod* TMObject::FindMethod(const std::string& name) {
             return &m;
     if (AutoLoad)
         throw ECacheObjectError(Format(text::kMethodNotFound, {name, className_}));
-    const std::string var = text::kTempVar;
-    Connection->Execute(
-        Format(text::kOpenCompiledMethod, {var, ServerValueLiteral(className_ + "." + name)}));
+    const std::string var = kTempVar;
+    Connection->Execute(Format("s %s=##class(%%CompiledMethod).%%OpenId(%s)",
+                               {var, ServerValueLiteral(className_ + "." + name)}));
     if (Connection->GetValue(var).empty())
         return nullptr;
     proxy::TCacheMethod m;
-    m.Name = Eval(text::kMemberName, var);
-    m.ClassMethodItem = Flag(Eval(text::kMemberClassMethod, var));
-    m.WebMethod = Flag(Eval(text::kMemberWebMethod, var));
-    m.ClientMethod = Flag(Eval(text::kMemberClientMethod, var));
-    m.ClassMethod = Flag(Eval(text::kMemberClassMethod, var));
-    m.ClassName = Eval(text::kMemberClassName, var);
-    m.ReturnType = Eval(text::kMemberReturnType, var);
+    m.Name = Eval("%s.Name", var);
+    m.ClassMethodItem = Flag(Eval("%s.ClassMethod", var));
+    m.WebMethod = Flag(Eval("%s.WebMethod", var));
+    m.ClientMethod = Flag(Eval("%s.ClientMethod", var));
+    m.ClassMethod = Flag(Eval("%s.ClassMethod", var));
+    m.ClassName = Eval("%s.ClassName", var);
+    m.ReturnType = Eval("%s.ReturnType", var);
     m.HasReturnType = !m.ReturnType.empty();
     m.ReturnKind = TypeKindOf(m.ReturnType);
     Methods.push_back(std::move(m));
@@ -245,8 +250,10 @@ bool TMObject::OpenQuery(const std::string& queryName, const std::vector<TQueryA
     for (const std::string& item : columns)
         lq.FieldDefs().Add(item.substr(0, item.find(':')), TFieldType::ftString, 255);
     lq.CacheQueries().SelectQuery =
-        a.empty() ? Format(text::kRunQuery, {ServerValueLiteral(c), ServerValueLiteral(q.Name)})
-                  : Format(text::kRunQueryWithArgs, {ServerValueLiteral(c), ServerValueLiteral(q.Name), a});
+        a.empty()
+            ? Format(" q $$RunQuery^%%ZQORLS(%s,%s)", {ServerValueLiteral(c), ServerValueLiteral(q.Name)})
+            : Format(" q $$RunQuery^%%ZQORLS(%s,%s,%s)",
+                     {ServerValueLiteral(c), ServerValueLiteral(q.Name), a});
     lq.Open();
     lq.First();
     return true;
@@ -260,7 +267,7 @@ bool TMObject::CloseObject() {
     bool result = true;
     if (!Serial) {
         if (const proxy::TCacheMethod* m = FindMethod(text::kCloseMethod)) {
-            Connection->Execute(Format(text::kCallMethod, {std::string(text::kTempVar), ObjectRef, m->Name}));
+            Connection->Execute(Format("s %s=%s.%s()", {kTempVar, ObjectRef, m->Name}));
             result = CheckStatus();
         }
     }
@@ -270,16 +277,16 @@ bool TMObject::CloseObject() {
 }
 
 bool TMObject::CheckStatus() {
-    const std::string temp = text::kTempVar;
-    const std::string err = text::kErrorVar;
+    const std::string temp = kTempVar;
+    const std::string err = "MOREFERROR";
     if (ServerTextToInteger(Connection->GetValue(temp)).value_or(0) != 0)
         return true;
-    Connection->Execute(Format(text::kSetEmpty, {err}));
-    Connection->Execute(Format(text::kDecomposeStatus, {temp, err}));
+    Connection->Execute(Format("s %s=\"\"", {err}));
+    Connection->Execute(Format("d DecomposeStatus^%%occSystem(%s,.%s)", {temp, err}));
     Errors.clear();
     const std::int64_t n = ServerTextToInteger(Connection->GetValue(err)).value_or(0);
     for (std::int64_t i = 1; i <= n; ++i)
-        Errors.push_back(Connection->GetValue(Format(text::kErrorLine, {err, i})));
+        Errors.push_back(Connection->GetValue(Format("%s(%d)", {err, i})));
     Connection->Kill(err);
     return false;
 }
@@ -302,7 +309,7 @@ std::string TMObject::GetServerVarName() const {
     std::replace(name.begin(), name.end(), '.', 'a');
     if (auto at = name.find('%'); at != std::string::npos)
         name.erase(at, 1);
-    return text::kProxyVarPrefix + name + std::to_string(id_);
+    return "M" + name + std::to_string(id_);
 }
 
 void TMObject::Release() {
@@ -327,7 +334,7 @@ void TMObject::LoadClass() {
     // The variable name is made from the class name and placed into code as it is.
     if (!IsVariableName(v))
         throw ECacheObjectError(Format(text::kNameNotValid, {className_}));
-    const std::string temp = text::kTempVar;
+    const std::string temp = kTempVar;
     const int version = ServerVersion();
     // Opens a node into temp and reads its field list into target.
     auto item = [&]<typename R>(const char* at, std::initializer_list<TFormatArg> atArgs,
@@ -335,16 +342,8 @@ void TMObject::LoadClass() {
         cc.Execute(Format(at, atArgs));
         return d::ReadFields(cc, list, temp, target);
     };
-    auto readParameters = [&](std::string_view next, std::string_view get, int pos, proxy::TStringList& out) {
-        std::string key = cc.GetValue(Format(next, {v, I(pos), ServerValueLiteral("")}));
-        while (!key.empty()) {
-            const std::string value = cc.GetValue(Format(get, {v, I(pos), ServerValueLiteral(key)}));
-            out.push_back(key + "=" + value);
-            key = cc.GetValue(Format(next, {v, I(pos), ServerValueLiteral(key)}));
-        }
-    };
 
-    cc.Execute(Format(text::kOpenClassDefinition, {v, ServerValueLiteral(className_)}));
+    cc.Execute(Format("s %s=##class(%%ClassDefinition).%%OpenId(%s)", {v, ServerValueLiteral(className_)}));
     if (cc.GetValue(v).empty())
         throw ECacheObjectError(Format(text::kClassNotLoaded, {className_}));
 
@@ -378,9 +377,16 @@ void TMObject::LoadClass() {
         m.HasReturnType = !m.ReturnType.empty();
         m.ReturnKind = TypeKindOf(m.ReturnType);
         m.ClassName = className_;
-        for (std::size_t k = 0; k < std::size(text::kCodeModes); ++k)
-            if (m.CodeMode == text::kCodeModes[k])
-                m.Code = SplitLines(cc.GetValue(Format(text::kMethodCode[k], {v, I(i)})));
+        // The older dictionary keeps a method's code in the property of its code mode.
+        static constexpr std::pair<std::string_view, const char*> codeOf[] = {
+            {"code", "%s.Methods.GetAt(%d).Code"},
+            {"generator", "%s.Methods.GetAt(%d).Generator"},
+            {"call", "%s.Methods.GetAt(%d).Call"},
+            {"expression", "%s.Methods.GetAt(%d).Expression"},
+        };
+        for (const auto& [mode, expression] : codeOf)
+            if (m.CodeMode == mode)
+                m.Code = SplitLines(cc.GetValue(Format(expression, {v, I(i)})));
         Methods.push_back(std::move(m));
         progress();
     }
@@ -395,7 +401,7 @@ void TMObject::LoadClass() {
         p.TypeKind = TypeKindOf(p.Type);
         if (version > 3)
             d::ReadFields(cc, d::RelationshipFields<P>(), temp, p);
-        readParameters(text::kPropertyParamNext, text::kPropertyParamAt, i, p.Parameters);
+        d::ReadParameters(cc, v, "Properties", i, p.Parameters);
         Properties.push_back(std::move(p));
         progress();
     }
@@ -406,7 +412,7 @@ void TMObject::LoadClass() {
         Q q;
         item(d::CmdQueryAt, {temp, v, I(i)}, d::QueryOld<Q>(), q);
         q.ClassName = className_;
-        readParameters(text::kQueryParamNext, text::kQueryParamAt, i, q.Parameters);
+        d::ReadParameters(cc, v, "Queries", i, q.Parameters);
         Queries.push_back(std::move(q));
         progress();
     }
@@ -487,7 +493,7 @@ void TMObject::LoadClass() {
         progress();
     }
 
-    cc.Execute(Format(text::kCloseObject, {v}));
+    cc.Execute(Format("d %s.%%Close()", {v}));
     cc.Kill(v);
     cc.Kill(temp);
     cc.Kill(d::VarItemInfo);

@@ -43,7 +43,7 @@ TRegValue Converted(const TRegValue& value, TRegEntryType type) {
 
 std::string TRegValue::AsString() const {
     if (auto b = std::get_if<bool>(&value_))
-        return *b ? text::kSettingTrue : text::kSettingFalse;
+        return *b ? text::kTrue : text::kFalse;
     if (auto i = std::get_if<int>(&value_))
         return std::to_string(*i);
     if (auto d = std::get_if<double>(&value_)) {
@@ -79,9 +79,9 @@ bool TRegValue::AsBool() const {
     if (auto b = std::get_if<bool>(&value_))
         return *b;
     if (auto s = std::get_if<std::string>(&value_)) {
-        if (SameText(Trim(*s), text::kSettingTrue))
+        if (SameText(Trim(*s), text::kTrue))
             return true;
-        if (SameText(Trim(*s), text::kSettingFalse))
+        if (SameText(Trim(*s), text::kFalse))
             return false;
         const auto v = ServerTextToInteger(*s);
         if (!v)

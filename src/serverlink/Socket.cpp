@@ -4,6 +4,7 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/Strings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
@@ -461,7 +462,7 @@ int TTcpClient::LookupPort(const std::string& text) {
     const auto number = ServerTextToInteger(text);
     if (!number) {
         char message[512];
-        std::snprintf(message, sizeof message, text::kNotAnInteger, text.substr(0, 400).c_str());
+        std::snprintf(message, sizeof message, text::kInvalidInteger, text.substr(0, 400).c_str());
         throw ETarvelUserError(message);
     }
     // A port outside the 16-bit range would wrap to another port instead of failing.

@@ -1,8 +1,15 @@
 #pragma once
-// The texts of the server link: messages shown to the user, server command texts and stored
-// names, each written once here and used letter for letter.
+// The texts of the server link: messages shown to the user and the names and lines of stored
+// formats, each written once here and used letter for letter. The commands sent to the server
+// stand beside the function that sends each.
 
 namespace fenrik::text {
+
+// Number and Boolean texts, as settings and dataset fields read and write them.
+inline constexpr char kInvalidInteger[] = "'%s' is not a valid integer value";
+inline constexpr char kInvalidFloat[] = "'%s' is not a valid floating point value";
+inline constexpr char kTrue[] = "True";
+inline constexpr char kFalse[] = "False";
 
 // Settings store.
 inline constexpr char kSettingsRootKey[] = "Software\\Tarvel Developer";
@@ -12,15 +19,10 @@ inline constexpr char kSettingKindInteger[] = "integer";
 inline constexpr char kSettingKindBoolean[] = "Boolean";
 inline constexpr char kSettingKindFloat[] = "floating point";
 inline constexpr char kSettingHoldsPassword[] = "Passwords are not kept in the settings: '%s'";
-inline constexpr char kSettingTrue[] = "True";
-inline constexpr char kSettingFalse[] = "False";
 
 // Helpers.
 inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";
-inline constexpr char kNotRoutineName[] = "\"%s\" is not a routine name";
 inline constexpr char kRoutineReplyDamaged[] = "The server's answer for routine %s is damaged";
-inline constexpr char kRoutineLineCount[] = "$G(^%s(\"%s\",0,0),0)";
-inline constexpr char kRoutineLine[] = "$G(^%s(\"%s\",0,%d),\"\")";
 inline constexpr char kUserCodeBegin[] = " ;Beginning of user code";
 inline constexpr char kUserCodeBeginOld[] = " ;Begining of user code";
 inline constexpr char kUserCodeEnd[] = " ;End of user code";
@@ -39,6 +41,18 @@ inline constexpr char kBadRoutineName[] = "'%s' is not a valid routine name.";
 inline constexpr char kBadGlobalName[] = "'%s' is not a valid global name.";
 inline constexpr char kBadGlobalReference[] = "'%s' is not a valid global reference.";
 inline constexpr char kBadCspAddress[] = "'%s' is not a valid CSP address.";
+
+// BLOBs, server streams and server files.
+inline constexpr char kBlobDamaged[] = "The compressed data of BLOB %d is damaged: %s";
+inline constexpr char kBlobTruncated[] = "the data ends before the compressed stream does";
+inline constexpr char kBlobNotCreated[] = "The server did not create a BLOB named \"%s\".";
+inline constexpr char kStreamObjectEnded[] =
+    "The server stream %s returned nothing after %d of its %d characters.";
+inline constexpr char kStreamNotWritten[] = "The data could not be written to the stream: %s";
+inline constexpr char kStreamNotRead[] = "The data could not be read from the stream: %s";
+inline constexpr char kFileNotOpened[] = "The server could not open the file %s for writing.";
+// The product's server class of projects, CSP files and bit strings, before NormalizeClassName.
+inline constexpr char kProjectClass[] = "%TarvProject";
 
 // String hash map.
 inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";

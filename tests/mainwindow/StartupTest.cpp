@@ -183,7 +183,7 @@ TEST_F(StartupLoop, NoArgumentsShowsTheDialogAfterEachFailureUntilCancelled) {
 TEST_F(StartupLoop, ConnectsWithTheSwitchValuesWithoutTheDialog) {
     FakeServer server;
     server.AcceptLogin();
-    server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+    server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
     auto dm = ConnectAtStartup(dialog,
                                {"-h127.0.0.1", "-p" + std::to_string(server.Port()), "-nUSER", "-t1", "-ume",
                                 "-wsecret", "-fUser.Form1"},

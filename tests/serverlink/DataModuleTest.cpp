@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         EnsureCoreApplication();
         server.AcceptLogin();
-        server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+        server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
         values = ValuesFor(server);
     }
 
@@ -220,7 +220,7 @@ TEST_F(DataModuleTest, ReconnectOpensTheNewConnection) {
     TDM dm(values);
     FakeServer other;
     other.AcceptLogin("3", "77");
-    other.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
+    other.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
     values = ValuesFor(other);
     values.NameSpace = "SAMPLES";
     values.UserName = "you";
@@ -232,7 +232,7 @@ TEST_F(DataModuleTest, ReconnectOpensTheNewConnection) {
     EXPECT_EQ(dm.CC.JobName(), "77");
     ASSERT_EQ(other.Requests().size(), 4u);
     EXPECT_EQ(other.Requests()[0], ConnectWithCredentials("SAMPLES", "you", "other"));
-    EXPECT_EQ(other.Requests()[3], request::Exec(text::kSubscribeDebugEvents));
+    EXPECT_EQ(other.Requests()[3], request::Exec(sent::kSubscribeDebugEvents));
     ASSERT_TRUE(server.WaitForRequests(1));
     EXPECT_EQ(server.Requests(), std::vector<std::string>{request::Quit()});
     EXPECT_TRUE(dialogs.shown.empty());
@@ -274,7 +274,7 @@ TEST_P(DataModuleReconnect, FailureSaysWhyAndRestoresThePreviousConnection) {
     ASSERT_GE(reqs.size(), 5u);
     EXPECT_EQ(reqs[0], request::Quit());
     EXPECT_EQ(reqs[1], ConnectWithCredentials("USER", "me", "secret"));
-    EXPECT_EQ(reqs.back(), request::Exec(text::kSubscribeDebugEvents));
+    EXPECT_EQ(reqs.back(), request::Exec(sent::kSubscribeDebugEvents));
 }
 
 INSTANTIATE_TEST_SUITE_P(

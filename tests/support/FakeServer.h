@@ -45,6 +45,13 @@ std::string Event(int id, std::string_view name, std::string_view params);
 } // namespace reply
 
 // Requests the client sends, byte for byte.
+// Fixed commands the program sends, spelled out so tests assert them letter for letter.
+namespace sent {
+inline constexpr char kSubscribeDebugEvents[] =
+    "d SubsMsgs^%ZQORLS(\"DEBUGEVENT\",1,0,\"OnMsgCallBack^%ZQORLS\")";
+inline constexpr char kGetVersion[] = "$$GetVersion^%apiOBJ()";
+} // namespace sent
+
 namespace request {
 std::string Get(std::string_view expression);
 std::string Set(std::string_view name, std::string_view value);

@@ -897,7 +897,7 @@ int TMainForm::ServerMajorVersion() {
 
 double TMainForm::GetServerVersionNumber() {
     if (FServerVersion == 0)
-        FServerVersion = ServerVersionNumber(DataModule().CC.GetValue(text::kGetVersionExpr));
+        FServerVersion = ServerVersionNumber(ServerVersionAnswer(DataModule().CC));
     return FServerVersion;
 }
 

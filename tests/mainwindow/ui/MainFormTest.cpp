@@ -133,8 +133,8 @@ class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.AcceptLogin();
-        server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
-        server.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0.12 build"));
+        server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
+        server.On(request::Get(sent::kGetVersion), reply::Value("Cache Objects Version 5.0.12 build"));
         server.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
                   reply::Value("1"));
         server.On(request::Get(text::kKeepAliveExpr), reply::Value("66000,100"));
@@ -187,8 +187,8 @@ TEST_F(MainFormTest, MissingProjectClassIsReported) {
     // A server without the product's project class.
     FakeServer refusing;
     refusing.AcceptLogin();
-    refusing.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
-    refusing.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0"));
+    refusing.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
+    refusing.On(request::Get(sent::kGetVersion), reply::Value("Cache Objects Version 5.0"));
     refusing.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
                 reply::Value("0"));
     dialog.values.Port = std::to_string(refusing.Port());

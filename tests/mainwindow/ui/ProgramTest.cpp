@@ -69,8 +69,8 @@ TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
     NeverShownDialog dialog;
     FakeServer server;
     server.AcceptLogin();
-    server.On(request::Exec(text::kSubscribeDebugEvents), reply::Ok());
-    server.On(request::Get(text::kGetVersionExpr), reply::Value("Cache Objects Version 5.0"));
+    server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
+    server.On(request::Get(sent::kGetVersion), reply::Value("Cache Objects Version 5.0"));
     server.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
               reply::Value("1"));
     QString title;
