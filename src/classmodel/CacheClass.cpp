@@ -253,7 +253,7 @@ std::string TCacheClass::GetServerVarName() const {
             c = 'a';
     if (std::size_t p = name.find('%'); p != std::string::npos)
         name.erase(p, 1);
-    return str::ClassVarPrefix + name;
+    return "CClass" + name;
 }
 
 void TCacheClass::DoProgress(const std::string& messageStr, int progress) {
@@ -261,35 +261,35 @@ void TCacheClass::DoProgress(const std::string& messageStr, int progress) {
         OnProgress(*this, messageStr, progress, Name);
 }
 
-void TCacheClass::CheckedObjectCall(const std::string& var, const char* command, const char* statusVar,
+void TCacheClass::CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
                                     const char* message) {
     // The variable name becomes code: refuse anything but a plain local name.
     CheckServerName(TServerName::Variable, var);
     TServerRequests& server = Server();
-    server.Execute(Format(command, {statusVar, var}));
+    server.Execute(Format("s %s=%s.%s()", {statusVar, var, method}));
     std::string status = server.GetValue(statusVar);
     if (status.empty() || status.front() != '1') {
-        std::string error = server.GetValue(Format(str::ExprStatusErrorText, {statusVar}));
+        std::string error = StatusErrorText(server, statusVar);
         throw ETarvelUserError(Format(message, {var, error}));
     }
 }
 
 void TCacheClass::CloseServerObject(const std::string& var) {
-    CheckedObjectCall(var, str::CmdCloseObject, str::VarClosingStatus, str::MsgCannotCloseObject);
+    CheckedObjectCall(var, "%Close", "CacheConnectClosing", text::kCannotCloseObject);
     if (GetServerVersion() > 4)
         Server().SetValue(var, std::string());
 }
 
 void TCacheClass::SaveServerObject(const std::string& var) {
-    CheckedObjectCall(var, str::CmdSaveObject, str::VarSavingStatus, str::MsgCannotSaveObject);
+    CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject);
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {
-    return value ? keyword : Format(str::CdlNotKeyword, {keyword});
+    return value ? keyword : Format(text::kCdlNotKeyword, {keyword});
 }
 
 std::string TCacheClass::BoolAssign(const std::string& keyword, bool value) {
-    return value ? keyword : Format(str::CdlKeywordOff, {keyword});
+    return value ? keyword : Format(text::kCdlKeywordOff, {keyword});
 }
 
 std::string TCacheClass::FormatCDLValue(std::string_view text, int indent, std::string_view brackets,
@@ -301,7 +301,7 @@ std::string TCacheClass::FormatCDLValue(std::string_view text, int indent, std::
             value.remove_suffix(2);
         else if (value.ends_with('\n'))
             value.remove_suffix(1);
-        return Format(str::CdlQuotedValue, {DoubleQuotes(value)});
+        return Format(text::kCdlQuotedValue, {DoubleQuotes(value)});
     }
     const std::string tabs(static_cast<std::size_t>(indent > 0 ? indent : 0), '\t');
     const char open = brackets.size() > 0 ? brackets[0] : '{';

@@ -46,15 +46,15 @@ struct TCacheClassHeader {
     bool Serial = false;     // class type serial
     bool Persistent = false; // class type persistent
     bool DdlAllowed = false;
-    std::string SqlCategory = str::DefaultSqlCategory;
+    std::string SqlCategory = text::kDefaultSqlCategory;
     std::string SqlRowIdName;
     bool SqlRowIdPrivate = false;
     std::string SqlTableName;
     std::string Owner;
     bool Hidden = false;
-    std::string Language = str::DefaultLanguage;
-    std::string ClientDataType = str::DefaultClientDataType;
-    std::string OdbcType = str::DefaultOdbcType;
+    std::string Language = text::kDefaultLanguage;
+    std::string ClientDataType = text::kDefaultClientDataType;
+    std::string OdbcType = text::kDefaultOdbcType;
     std::string SqlRoutinePrefix;
     std::string ViewQuery;
     bool ProcedureBlock = false;
@@ -235,7 +235,9 @@ public:
 
 private:
     TServerRequests& Server();
-    void CheckedObjectCall(const std::string& var, const char* command, const char* statusVar,
+    // Calls the object's method, which answers a status, into statusVar; a status other than
+    // success raises message filled with the variable and the server's error text.
+    void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
                            const char* message);
 };
 

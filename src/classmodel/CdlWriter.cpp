@@ -4,7 +4,6 @@
 #include "classmodel/CdlWriter.h"
 
 #include "classmodel/FormResource.h"
-#include "classmodel/LoaderStrings.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -207,10 +206,10 @@ void TCDLWriter::DesignBlock(TStringList& list) const {
             if (convert)
                 text = convert(c_.Design);
         } catch (const ETarvelUserError& e) {
-            throw ETarvelUserError(Format(str::MsgDesignUnreadable, {c_.Name, std::string(e.what())}));
+            throw ETarvelUserError(Format(text::kDesignUnreadable, {c_.Name, std::string(e.what())}));
         }
         if (!text)
-            throw ETarvelUserError(Format(str::MsgDesignNotAForm, {c_.Name}));
+            throw ETarvelUserError(Format(text::kDesignNotAForm, {c_.Name}));
         lines = SplitLines(*text);
     }
     list.push_back(Format(DesignBegin, {c_.Name}));
@@ -280,8 +279,8 @@ void TCDLWriter::Parameter(TStringList& list, int level, const TCacheParameter& 
 }
 
 void TCDLWriter::Property(TStringList& list, int level, const TCacheProperty& p) const {
-    static const char* const collectionNames[] = {str::CollectionArray, str::CollectionBinaryStream,
-                                                  str::CollectionCharacterStream, str::CollectionList};
+    static const char* const collectionNames[] = {text::kCollectionArray, text::kCollectionBinaryStream,
+                                                  text::kCollectionCharacterStream, text::kCollectionList};
     std::string header;
     if (p.Relationship)
         header = "relationship " + p.Name;
@@ -496,7 +495,7 @@ void TCDLWriter::Map(TStringList& list, int level, const TSQLMapDefinition& map)
 bool TCDLCodec::Read(std::string_view bytes, TCacheClass& model) {
     error_.clear();
     if (!reader_) {
-        error_ = str::MsgCdlNoReader;
+        error_ = text::kCdlNoReader;
         return false;
     }
     return reader_(bytes, model, error_);
@@ -506,7 +505,7 @@ bool TCDLCodec::Write(const TCacheClass& model, std::string& bytes) {
     error_.clear();
     TStringList lines;
     const bool oldStyle =
-        model.HasDesign && model.IndexOfMethod(str::DesignMethodName) < 0 && !model.Design.empty();
+        model.HasDesign && model.IndexOfMethod(text::kDesignMethodName) < 0 && !model.Design.empty();
     try {
         TCDLWriter(model, CarriedMajorVersion(model), model.ServerVersionEx).WriteClass(lines, oldStyle);
     } catch (const ETarvelUserError& e) {
@@ -531,7 +530,7 @@ void TCacheClass::ExportCDL(TStringList& list) {
         GetServerVersionEx();
         GetServerVersion();
     }
-    const bool oldStyle = HasDesign && !FindMethod(str::DesignMethodName) && !Design.empty();
+    const bool oldStyle = HasDesign && !FindMethod(text::kDesignMethodName) && !Design.empty();
     classmodel::TCDLWriter(*this, classmodel::CarriedMajorVersion(*this), ServerVersionEx)
         .WriteClass(list, oldStyle);
 }

@@ -5,22 +5,24 @@
 #include "classmodel/ClassLoader.h"
 
 #include "classmodel/CacheClass.h"
-#include "classmodel/LoaderStrings.h"
+#include "classmodel/Strings.h"
 #include "platform/Errors.h"
+#include "serverlink/DataSetStrings.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 
 namespace fenrik::classmodel {
 
-std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, const char* readExpression,
-                             const std::string& object) {
-    server.Execute(Format(sizeCommand, {str::VarTempStream, object, object}));
-    const std::int64_t size = ServerTextToInteger(server.GetValue(str::VarTempStream)).value_or(0);
+std::string ReadServerStream(TServerRequests& server, const std::string& object, const char* stream) {
+    // The size, then the length of each read, come back in this variable.
+    static constexpr char kTempStream[] = "TempStream";
+    server.Execute(Format("s %s=%s.%s.Size d %s.%s.Rewind()", {kTempStream, object, stream, object, stream}));
+    const std::int64_t size = ServerTextToInteger(server.GetValue(kTempStream)).value_or(0);
     std::string text;
     if (size <= 0)
         return text;
-    const std::string read = Format(readExpression, {object, str::VarTempStream});
+    const std::string read = Format("%s.%s.Read(.%s)", {object, stream, kTempStream});
     std::int64_t total = 0;
     while (total < size) {
         std::string piece = server.GetValue(read);
@@ -65,7 +67,7 @@ public:
     void Run(bool headerAndStoragesOnly);
 
 private:
-    static constexpr const char* Obj = str::VarMemberObject;
+    static constexpr const char* Obj = dictionary::VarMemberObject;
 
     // Opens item pos of a collection into the member variable and reads its field list.
     template <typename R>
@@ -76,7 +78,6 @@ private:
 
     void ReadHeader();
     void ReadMembers();
-    void ReadParameters(const char* nextFormat, const char* atFormat, int pos, TStringList& lines);
     void ReadUDLText(TCacheUDLTextDefinition& text);
     void ReadStorage(int s);
     void ReadMap(const d::TStorageCommands& cmd, TSQLMapDefinition& map, int s, int m);
@@ -125,17 +126,17 @@ void TDictionaryRead::ReadHeader() {
     TCacheList type = d::EvaluateFields(s_, d::ClassTypeFields<H>(), v_, header);
     c_.Persistent = c_.Serial = c_.Datatype = c_.View = false;
     const std::string classType = type.GetItem(d::ctClassType);
-    if (classType == str::ClassTypeSerial)
+    if (classType == text::kClassTypeSerial)
         c_.Serial = true;
-    else if (classType == str::ClassTypePersistent)
+    else if (classType == text::kClassTypePersistent)
         c_.Persistent = true;
-    else if (classType == str::ClassTypeDatatype)
+    else if (classType == text::kClassTypeDatatype)
         c_.Datatype = true;
-    else if (classType == str::ClassTypeView)
+    else if (classType == text::kClassTypeView)
         c_.View = true;
     else if (classType.empty()) {
-        c_.Persistent = c_.Name == str::ClassPersistent;
-        c_.Serial = c_.Name == str::ClassSerialObject;
+        c_.Persistent = c_.Name == text::kClassPersistent;
+        c_.Serial = c_.Name == text::kClassSerialObject;
     }
 
     TCacheList extended = d::EvaluateFields(s_, d::HeaderExtended<H>(), v_, header);
@@ -152,7 +153,7 @@ void TDictionaryRead::ReadMembers() {
         TCacheProjection& p = c_.AddProjection(std::string());
         ReadItem(d::CmdProjectionAt, i, d::ProjectionFields<TCacheProjection>(), p);
         p.ClassName = c_.Name;
-        ReadParameters(str::ExprProjectionParamNext, str::ExprProjectionParamAt, i, p.Parameters);
+        d::ReadParameters(s_, v_, "Projections", i, p.Parameters);
     }
     for (int i = 1; i <= udlTexts_; ++i) {
         auto text = c_.NewUDLText(std::string());
@@ -191,7 +192,7 @@ void TDictionaryRead::ReadMembers() {
                 p.UDLTexts.Append(std::move(text));
             }
         }
-        ReadParameters(str::ExprPropertyParamNext, str::ExprPropertyParamAt, i, p.Parameters);
+        d::ReadParameters(s_, v_, "Properties", i, p.Parameters);
         Step();
     }
 
@@ -200,7 +201,7 @@ void TDictionaryRead::ReadMembers() {
     for (int i = 1; i <= counts_[d::hcQueries]; ++i) {
         Q& q = c_.AddQuery(std::string());
         ReadItem(d::CmdQueryAt, i, newer ? d::QueryNew<Q>() : d::QueryOld<Q>(), q);
-        ReadParameters(str::ExprQueryParamNext, str::ExprQueryParamAt, i, q.Parameters);
+        d::ReadParameters(s_, v_, "Queries", i, q.Parameters);
         Step();
     }
 
@@ -220,7 +221,7 @@ void TDictionaryRead::ReadMembers() {
         I& x = c_.AddIndex(std::string());
         ReadItem(d::CmdIndexAt, i, newer ? d::IndexNew<I>() : d::IndexOld<I>(), x);
         if (newer)
-            ReadParameters(str::ExprIndexParamNext, str::ExprIndexParamAt, i, x.Parameters);
+            d::ReadParameters(s_, v_, "Indices", i, x.Parameters);
         Step();
     }
 
@@ -247,19 +248,8 @@ void TDictionaryRead::ReadMembers() {
     }
 }
 
-void TDictionaryRead::ReadParameters(const char* nextFormat, const char* atFormat, int pos,
-                                     TStringList& lines) {
-    std::string key = s_.GetValue(Format(nextFormat, {v_, pos, std::string()}));
-    while (!key.empty()) {
-        const std::string quoted = DoubleQuotes(key);
-        std::string value = s_.GetValue(Format(atFormat, {v_, pos, quoted}));
-        lines.push_back(Format(str::ParameterLine, {key, value}));
-        key = s_.GetValue(Format(nextFormat, {v_, pos, quoted}));
-    }
-}
-
 void TDictionaryRead::ReadUDLText(TCacheUDLTextDefinition& text) {
-    text.Content = SplitLines(ReadServerStream(s_, str::CmdContentSize, str::ExprContentRead, Obj));
+    text.Content = SplitLines(ReadServerStream(s_, Obj, "Content"));
 }
 
 void TDictionaryRead::ReadStorage(int s) {
@@ -304,7 +294,7 @@ void TDictionaryRead::ReadStorage(int s) {
         maps = d::ListCount(values, d::scMaps);
     } else {
         s_.Execute(Format(d::CmdSQLBindingOld, {Obj, v_, s}));
-        if (s_.GetValue(Format(str::ExprVariable, {Obj})).empty()) {
+        if (s_.GetValue(Obj).empty()) {
             Step();
             return;
         }
@@ -375,7 +365,7 @@ void TDictionaryRead::ReadMap(const d::TStorageCommands& cmd, TSQLMapDefinition&
 
 void TDictionaryRead::Step() {
     ++done_;
-    c_.DoProgress(str::MsgLoadingClass, ProgressPercent(done_, total_));
+    c_.DoProgress(text::kLoadingClass, ProgressPercent(done_, total_));
 }
 
 } // namespace
@@ -391,15 +381,16 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     c.SetClassName(NormalizeClassName(c.Name, version));
     const std::string var = c.GetServerVarName();
 
-    server_.Execute(Format(str::CmdOpenClass, {var, DoubleQuotes(c.Name)}));
-    if (server_.GetValue(Format(str::ExprVariable, {var})).empty())
-        throw ECacheObjectError(Format(str::MsgCannotLoadClass, {c.Name}));
+    server_.Execute(
+        Format("s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(\"%s\")", {var, DoubleQuotes(c.Name)}));
+    if (server_.GetValue(var).empty())
+        throw ECacheObjectError(Format(text::kClassNotLoaded, {c.Name}));
 
     TDictionaryRead(*this, c, server_, version, var).Run(headerAndStoragesOnly);
 
     c.Design.clear();
     if (c.HasDesign) {
-        if (c.FindMethod(str::DesignMethodName))
+        if (c.FindMethod(text::kDesignMethodName))
             c.LoadDesignFromMethods();
         else
             c.ReadDesignBlob(c.Name, c.Design);
@@ -409,10 +400,14 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     c.IsForm = false;
     c.IsWebForm = false;
     const std::string quoted = DoubleQuotes(c.Name);
-    server_.Execute(Format(str::CmdIsForm, {quoted, str::FormBaseClass}));
-    server_.Execute(Format(str::CmdIsWebForm, {quoted, str::WebFormBaseClass}));
-    c.IsForm = server_.GetValue(str::VarIsForm) == "1";
-    c.IsWebForm = server_.GetValue(str::VarIsWebForm) == "1";
+    server_.Execute(
+        Format("s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr",
+               {quoted, "%Library.TMFormClass"}));
+    server_.Execute(Format(
+        "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr",
+        {quoted, "%Library.TMCSPpage"}));
+    c.IsForm = server_.GetValue("isForm") == "1";
+    c.IsWebForm = server_.GetValue("isWebForm") == "1";
 }
 
 } // namespace fenrik::classmodel

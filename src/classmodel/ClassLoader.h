@@ -39,12 +39,10 @@ private:
     TCacheClass& cls_;
 };
 
-// Reads a server stream of the object: sizeCommand (the size into "TempStream", then a rewind)
-// and readExpression (one read of up to "TempStream" characters) are each filled with the object
-// and the variable. Reads until the size is reached or a read gives nothing, so a text longer
-// than one read is never cut.
-std::string ReadServerStream(TServerRequests& server, const char* sizeCommand, const char* readExpression,
-                             const std::string& object);
+// Reads the stream property of the object ("Implementation", "Content"): its size, a rewind, then
+// reads until the size is reached or a read gives nothing, so a text longer than one read is
+// never cut.
+std::string ReadServerStream(TServerRequests& server, const std::string& object, const char* stream);
 
 // done / total as a percentage, rounded to the nearest integer with halves to even.
 int ProgressPercent(int done, int total);

@@ -8,10 +8,10 @@ namespace fenrik {
 
 std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current) {
     static constexpr std::array<std::string_view, 5> names = {
-        str::CollectionArray,
-        str::CollectionBinaryStream,
-        str::CollectionCharacterStream,
-        str::CollectionList,
+        text::kCollectionArray,
+        text::kCollectionBinaryStream,
+        text::kCollectionCharacterStream,
+        text::kCollectionList,
         "",
     };
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -79,7 +79,7 @@ struct TCacheMethod {
     std::string ReturnType;
     std::string ClassName;
     std::string FormalSpec;
-    std::string CodeMode = str::DefaultCodeMode;
+    std::string CodeMode = text::kDefaultCodeMode;
     bool Private = false;
     bool Final = false;
     bool ClassMethodItem = false;
@@ -93,7 +93,7 @@ struct TCacheMethod {
     bool NotInheritable = false;
     std::string SqlName;
     std::string PlaceAfter;
-    std::string Language = str::DefaultLanguage;
+    std::string Language = text::kDefaultLanguage;
     std::string ClientName;
     bool WebMethodItem = false;
     std::string PublicList;
@@ -102,8 +102,8 @@ struct TCacheMethod {
     bool ProcedureBlock = false;
     std::int32_t SequenceNumber = 0;
     bool ServerOnly = false;
-    std::string SoapBindingStyle = str::DefaultSoapBindingStyle;
-    std::string SoapBodyUse = str::DefaultSoapBodyUse;
+    std::string SoapBindingStyle = text::kDefaultSoapBindingStyle;
+    std::string SoapBodyUse = text::kDefaultSoapBodyUse;
     std::string SoapNameSpace;
 
     bool operator==(const TCacheMethod&) const = default;
@@ -199,7 +199,7 @@ struct TCacheProjection {
     std::string Name;
     TStringList Parameters;
     std::int32_t SequenceNumber = 0;
-    std::string Type = str::DefaultProjectionType;
+    std::string Type = text::kDefaultProjectionType;
     std::string ClassName;
 
     bool operator==(const TCacheProjection&) const = default;

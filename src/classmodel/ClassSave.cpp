@@ -5,8 +5,6 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
 #include "classmodel/DictionaryWrite.h"
-#include "classmodel/LoaderStrings.h"
-#include "classmodel/SaveStrings.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -56,7 +54,7 @@ bool TClassSaver::Save() {
     const int total = writer.MemberCount() + 2;
     const auto step = [&] {
         ++done;
-        c.DoProgress(str::save::MsgSavingClass, ProgressPercent(done, total));
+        c.DoProgress(text::kSavingClass, ProgressPercent(done, total));
     };
     try {
         const bool exists = server_.GetValue(Format(exprExists, {front, quoted})) != "0";
@@ -79,7 +77,7 @@ bool TClassSaver::Save() {
         // The class under its new name is whole; only now does the old one go.
         if (!c.OldName.empty() && c.OldName != c.Name)
             writer.CheckedCall(Format(exprDeleteClass, {DoubleQuotes(c.OldName)}), c.OldName,
-                               str::MsgCannotDeleteClass);
+                               text::kCannotDeleteClass);
     } catch (...) {
         // The first error is the one reported; the variables go when the server still answers.
         try {

@@ -45,10 +45,10 @@ std::string ClassTypeOf(const H& h, const TAssignContext&) {
     return {};
 }
 std::string SoapBodyUseOf(const H& h, const TAssignContext&) {
-    return h.SoapBodyUse.empty() ? str::DefaultSoapBodyUse : h.SoapBodyUse;
+    return h.SoapBodyUse.empty() ? text::kDefaultSoapBodyUse : h.SoapBodyUse;
 }
 std::string SoapBindingStyleOf(const H& h, const TAssignContext&) {
-    return h.SoapBindingStyle.empty() ? str::DefaultSoapBindingStyle : h.SoapBindingStyle;
+    return h.SoapBindingStyle.empty() ? text::kDefaultSoapBindingStyle : h.SoapBindingStyle;
 }
 
 const TAssignList<H>& HeaderDictionary() {
@@ -148,8 +148,8 @@ const TAssignList<TCacheUDLTextDefinition>& UDLTextList() {
 using P = TCacheProperty;
 
 std::string CollectionOf(const P& p, const TAssignContext&) {
-    static const char* const names[] = {str::CollectionArray, str::CollectionBinaryStream,
-                                        str::CollectionCharacterStream, str::CollectionList};
+    static const char* const names[] = {text::kCollectionArray, text::kCollectionBinaryStream,
+                                        text::kCollectionCharacterStream, text::kCollectionList};
     return p.Collection < ckNone ? names[p.Collection] : "";
 }
 
@@ -477,8 +477,9 @@ void TDictionaryWriter::CheckedCall(const std::string& call, const std::string& 
     if (!status.empty() && status.front() == '1')
         return;
     // The status goes back to the server to be read as a text.
-    server_.SetValue(str::VarSavingStatus, status);
-    const std::string error = server_.GetValue(Format(str::ExprStatusErrorText, {str::VarSavingStatus}));
+    static constexpr char kStatusVar[] = "CacheConnectSaving";
+    server_.SetValue(kStatusVar, status);
+    const std::string error = StatusErrorText(server_, kStatusVar);
     throw ETarvelUserError(Format(message, {subject, error}));
 }
 
@@ -523,7 +524,7 @@ void TDictionaryWriter::NoteStale(const THeld& held, const std::vector<std::stri
 
 void TDictionaryWriter::Insert(const std::string& owner, const char* collection, const std::string& var) {
     constexpr const char* exprInsert = "%s.%s.Insert(%s)";
-    CheckedCall(Format(exprInsert, {owner, collection, var}), owner, str::MsgCannotWriteObject);
+    CheckedCall(Format(exprInsert, {owner, collection, var}), owner, text::kCannotWriteObject);
 }
 
 std::string TDictionaryWriter::ValueText(const std::string& value, TForm form, int& pieces) {
@@ -581,15 +582,15 @@ void TDictionaryWriter::WriteStream(const std::string& var, const char* stream, 
     constexpr const char* exprClear = "%s.%s.Clear()";
     constexpr const char* exprWrite = "%s.%s.Write(%s)";
     if (clearFirst)
-        CheckedCall(Format(exprClear, {var, stream}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprClear, {var, stream}), var, text::kCannotWriteObject);
     const std::string quoted = Quoted(text);
     if (quoted.size() <= PieceLength) {
-        CheckedCall(Format(exprWrite, {var, stream, "\"" + quoted + "\""}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprWrite, {var, stream, "\"" + quoted + "\""}), var, text::kCannotWriteObject);
         return;
     }
     for (std::string_view piece : Pieces(text)) {
         server_.SetValue(VarPieces, std::string(piece));
-        CheckedCall(Format(exprWrite, {var, stream, VarPieces}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprWrite, {var, stream, VarPieces}), var, text::kCannotWriteObject);
     }
     server_.Kill(VarPieces);
 }
@@ -599,7 +600,7 @@ void TDictionaryWriter::Parameters(const std::string& var, const TStringList& li
     constexpr const char* exprClear = "%s.Parameters.Clear()";
     constexpr const char* exprSetAt = "%s.Parameters.SetAt(%s,%s)";
     if (held)
-        CheckedCall(Format(exprClear, {var}), var, str::MsgCannotWriteObject);
+        CheckedCall(Format(exprClear, {var}), var, text::kCannotWriteObject);
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
         const std::string name = line.substr(0, eq);
@@ -609,7 +610,7 @@ void TDictionaryWriter::Parameters(const std::string& var, const TStringList& li
         int pieces = 0;
         const std::string valueText = ValueText(value, TForm::q, pieces);
         CheckedCall(Format(exprSetAt, {var, valueText, ValueText(name, TForm::q, pieces)}), var,
-                    str::MsgCannotWriteObject);
+                    text::kCannotWriteObject);
         if (pieces > 0)
             server_.Kill(VarPieces);
     }
@@ -797,10 +798,10 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
         constexpr const char* exprClear = "%s.Implementation.Clear()";
         constexpr const char* exprWrite = "%s.Implementation.Write(%s)";
         if (held)
-            CheckedCall(Format(exprClear, {VarMember}), VarMember, str::MsgCannotWriteObject);
+            CheckedCall(Format(exprClear, {VarMember}), VarMember, text::kCannotWriteObject);
         for (std::string_view piece : Pieces(code)) {
             server_.SetValue(VarPieces, std::string(piece));
-            CheckedCall(Format(exprWrite, {VarMember, VarPieces}), VarMember, str::MsgCannotWriteObject);
+            CheckedCall(Format(exprWrite, {VarMember, VarPieces}), VarMember, text::kCannotWriteObject);
         }
         server_.Kill(VarPieces);
         Assign(VarMember, MethodSecond(), m);
@@ -896,7 +897,7 @@ void TDictionaryWriter::RemoveStale() {
         return;
     constexpr const char* exprDelete = "##class(%s).%%DeleteId(\"%s\")";
     for (const auto& [cls, id] : stale_)
-        CheckedCall(Format(exprDelete, {cls, Quoted(id)}), id, str::MsgCannotDeleteObject);
+        CheckedCall(Format(exprDelete, {cls, Quoted(id)}), id, text::kCannotDeleteObject);
     stale_.clear();
 }
 

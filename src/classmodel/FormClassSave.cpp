@@ -8,8 +8,7 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
 #include "classmodel/DictionaryWrite.h"
-#include "classmodel/LoaderStrings.h"
-#include "classmodel/SaveStrings.h"
+#include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
@@ -21,14 +20,17 @@
 namespace fenrik::classmodel {
 
 bool IsResetMethod(std::string_view name) {
-    for (const char* reset : str::save::ResetMethods)
+    // Methods rewritten from scratch on every save: their old nodes are killed first.
+    static constexpr std::string_view resetMethods[] = {"Initialization", "%OnNew", "DesignDefinition",
+                                                        "LoadResources"};
+    for (std::string_view reset : resetMethods)
         if (name == reset)
             return true;
     return false;
 }
 
 bool IsDesignContinuationName(std::string_view name) {
-    const std::string_view base = str::DesignMethodName;
+    const std::string_view base = text::kDesignMethodName;
     if (!name.starts_with(base) || name.size() == base.size())
         return false;
     name.remove_prefix(base.size());
@@ -42,7 +44,25 @@ bool IsDesignContinuationName(std::string_view name) {
 
 namespace {
 
-namespace s = str::save;
+// The server variables that carry the stored values; every command below names them.
+constexpr char kClassNameVar[] = "ClassName";
+constexpr char kClassDescriptionVar[] = "ClassDescription";
+constexpr char kMethodNameVar[] = "MethodName";
+constexpr char kPropertyNameVar[] = "PropertyName";
+constexpr char kDescriptionVar[] = "Description";
+// The class's "%Dictionary.ClassDefinition" object.
+constexpr char kDictionaryObject[] = "tt";
+
+// Commands more than one step sends.
+constexpr char kSetClassDescription[] = " s ^oddDEF(ClassName,4)=ClassDescription ";
+constexpr char kKillClassDescription[] = " k ^oddDEF(ClassName,4)";
+constexpr char kKillMethod[] = "k ^oddDEF(ClassName,\"m\",MethodName)";
+constexpr char kStampDescription[] = "s %s.Description=$zdt($h)";
+// The class's own edit lock, taken with "Lock +^oddDEF(name):0" when it was first changed.
+constexpr char kUnlockClass[] = "Lock -^oddDEF(ClassName)";
+constexpr char kKillVariables[] =
+    "k %s,tt,ClassName,ClassDescription,SupperClass,MethodName,MethodFormalSpec,MethodClassType,Description,"
+    "MethodLanguage,CodeLine,IndLine,PropertyName,ClassType,InitialExpression,MemberNames";
 
 // Qualifies types as the server reads them: an unqualified name means the saving class's package.
 constexpr int QualifyAlways = 6;
@@ -65,7 +85,7 @@ public:
             Close();
             WriteDictionary();
             ReleaseLock();
-            server_.Execute(Format(s::CmdKillVariables, {var_}));
+            server_.Execute(Format(kKillVariables, {var_}));
         } catch (...) {
             Restore();
             throw;
@@ -75,92 +95,108 @@ public:
 private:
     void Open() {
         const std::string quoted = DoubleQuotes(c_.Name);
-        if (server_.GetValue(Format(s::ExprClassExists, {quoted})) == "0") {
-            server_.Execute(Format(s::CmdNewClass, {var_, quoted}));
-            server_.Execute(Format(s::CmdStampDescription, {var_}));
+        if (server_.GetValue(Format("##class(%%Dictionary.ClassDefinition).%%ExistsId(\"%s\")", {quoted})) ==
+            "0") {
+            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%New(\"%s\")", {var_, quoted}));
+            server_.Execute(Format(kStampDescription, {var_}));
             c_.SaveServerObject(var_);
             stamped_ = true;
         } else {
-            server_.Execute(Format(s::CmdOpenClass, {var_, quoted}));
-            oldDescription_ = server_.GetValue(Format(s::ExprDescription, {var_}));
+            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%OpenId(\"%s\")", {var_, quoted}));
+            oldDescription_ = server_.GetValue(Format("%s.Description", {var_}));
         }
         // The stamp makes the dictionary take the class as changed; the model's description is put
         // back at the close.
-        server_.Execute(Format(s::CmdStampDescription, {var_}));
+        server_.Execute(Format(kStampDescription, {var_}));
         c_.SaveServerObject(var_);
         stamped_ = true;
-        server_.Execute(Format(s::CmdStampDescription, {var_}));
+        server_.Execute(Format(kStampDescription, {var_}));
     }
 
     void Header() {
-        server_.SetValue(s::VarClassName, c_.Name);
-        SetOrKill(c_.Description, s::VarClassDescription, s::CmdSetClassDescription,
-                  s::CmdKillClassDescription);
-        server_.SetValue(s::VarSuperClass, c_.Super);
-        server_.Execute(Format(s::CmdSetSuper, {var_}));
-        SetOrKill(c_.Super, s::VarSuperClass, s::CmdSetSuperNode, s::CmdKillSuperNode);
+        server_.SetValue(kClassNameVar, c_.Name);
+        SetOrKill(c_.Description, kClassDescriptionVar, kSetClassDescription, kKillClassDescription);
+        server_.SetValue("SupperClass", c_.Super);
+        server_.Execute(Format("s %s.Super=SupperClass", {var_}));
+        SetOrKill(c_.Super, "SupperClass", "s ^oddDEF(ClassName,60)=SupperClass ",
+                  " k ^oddDEF(ClassName,60)");
     }
 
     void Method(TCacheMethod& m) {
-        server_.SetValue(s::VarMethodName, m.Name);
-        server_.SetValue(s::VarClassName, c_.Name);
+        server_.SetValue(kMethodNameVar, m.Name);
+        server_.SetValue(kClassNameVar, c_.Name);
         const bool reset = IsResetMethod(m.Name);
         const auto count = static_cast<std::int64_t>(m.Code.size());
         if (reset)
-            server_.Execute(s::CmdKillMethod);
-        server_.Execute(s::CmdSetMethod);
-        server_.Execute(Format(s::CmdSetLineCount, {count}));
+            server_.Execute(kKillMethod);
+        server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName)=\"\" ");
+        server_.Execute(Format(" s ^oddDEF(ClassName,\"m\",MethodName,30)=%d ", {count}));
         if (reset)
-            server_.Execute(s::CmdSetResetNode);
-        SetOrKill(m.FormalSpec, s::VarMethodFormalSpec, s::CmdSetFormalSpec, s::CmdKillFormalSpec);
+            server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName,40)=0 ");
+        SetOrKill(m.FormalSpec, "MethodFormalSpec",
+                  " s ^oddDEF(ClassName,\"m\",MethodName,27)=MethodFormalSpec ",
+                  " k ^oddDEF(ClassName,\"m\",MethodName,27)");
         if (!m.ReturnType.empty())
             m.ReturnType = QualifyClassName(m.ReturnType, QualifyAlways,
                                             ExtractPackageName(m.ClassName.empty() ? c_.Name : m.ClassName));
-        SetOrKill(m.ReturnType, s::VarMethodClassType, s::CmdSetReturnType, s::CmdKillReturnType);
-        SetOrKill(m.Description, s::VarDescription, s::CmdSetMethodDescription, s::CmdKillMethodDescription);
-        SetOrKill(m.Language, s::VarMethodLanguage, s::CmdSetLanguage, s::CmdKillLanguage);
-        server_.Execute(m.ClassMethod ? s::CmdSetClassMethod : s::CmdKillClassMethod);
-        server_.Execute(m.WebMethod ? s::CmdSetWebMethod : s::CmdKillWebMethod);
-        server_.Execute(m.ClientMethod ? s::CmdSetClientMethod : s::CmdKillClientMethod);
+        SetOrKill(m.ReturnType, "MethodClassType",
+                  " s ^oddDEF(ClassName,\"m\",MethodName,42)=MethodClassType ",
+                  " k ^oddDEF(ClassName,\"m\",MethodName,42)");
+        SetOrKill(m.Description, kDescriptionVar, " s ^oddDEF(ClassName,\"m\",MethodName,4)=  Description ",
+                  " k ^oddDEF(ClassName,\"m\",MethodName,4)");
+        SetOrKill(m.Language, "MethodLanguage", " s ^oddDEF(ClassName,\"m\",MethodName,32)=  MethodLanguage ",
+                  " k ^oddDEF(ClassName,\"m\",MethodName,32)");
+        server_.Execute(m.ClassMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,23)=1 "
+                                      : " k ^oddDEF(ClassName,\"m\",MethodName,23)");
+        server_.Execute(m.WebMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,51)=1 "
+                                    : " k ^oddDEF(ClassName,\"m\",MethodName,51)");
+        server_.Execute(m.ClientMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,70)=1 "
+                                       : " k ^oddDEF(ClassName,\"m\",MethodName,70)");
         for (std::size_t i = 0; i < m.Code.size(); ++i) {
-            server_.SetValue(s::VarCodeLine, m.Code[i]);
-            server_.SetValue(s::VarIndLine, std::to_string(i + 1));
-            server_.Execute(s::CmdSetCodeLine);
+            server_.SetValue("CodeLine", m.Code[i]);
+            server_.SetValue("IndLine", std::to_string(i + 1));
+            server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)=CodeLine ");
         }
         // A reset method lost its old lines with its node.
         if (!reset)
-            server_.Execute(Format(s::CmdKillLinesAfter, {count}));
+            server_.Execute(
+                Format(" s IndLine=%d f  s IndLine=$o(^oddDEF(ClassName,\"m\",MethodName,30,IndLine)) "
+                       "q:IndLine=\"\"  k ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)",
+                       {count}));
         Progress();
     }
 
     void Property(TCacheProperty& p) {
-        server_.SetValue(s::VarClassName, c_.Name);
-        server_.SetValue(s::VarPropertyName, p.Name);
+        server_.SetValue(kClassNameVar, c_.Name);
+        server_.SetValue(kPropertyNameVar, p.Name);
         p.Type = QualifyClassName(p.Type, QualifyAlways, ExtractPackageName(c_.Name));
-        server_.SetValue(s::VarClassType, p.Type);
-        server_.SetValue(s::VarDescription, p.Description);
-        server_.SetValue(s::VarInitialExpression, p.InitialExpression);
-        std::string command = s::PropOpenDictionary;
-        command += s::PropStampDictionary;
-        command += s::PropSetNode;
-        command += s::PropSetDescription;
-        command += s::PropSetType;
-        command += p.InitialExpression.empty() ? s::PropKillInitialExpression : s::PropSetInitialExpression;
-        if (p.Name == s::StaticControlProperty)
-            command += s::PropSetStaticControl;
+        server_.SetValue("ClassType", p.Type);
+        server_.SetValue(kDescriptionVar, p.Description);
+        server_.SetValue("InitialExpression", p.InitialExpression);
+        std::string command = " s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName) ";
+        command += " s tt.Description=$h ";
+        command += "\ts ^oddDEF(ClassName,\"a\",PropertyName)=\"\" ";
+        command += " s ^oddDEF(ClassName,\"a\",PropertyName,4)=Description ";
+        command += " s ^oddDEF(ClassName,\"a\",PropertyName,5)=ClassType ";
+        command += p.InitialExpression.empty()
+                       ? " k ^oddDEF(ClassName,\"a\",PropertyName,31)"
+                       : " s ^oddDEF(ClassName,\"a\",PropertyName,31)=InitialExpression  ";
+        if (p.Name == "StaticControl")
+            command += " s ^oddDEF(ClassName,\"a\",PropertyName,33)=1   ";
         server_.Execute(command);
-        c_.SaveServerObject(s::VarDictionaryObject);
+        c_.SaveServerObject(kDictionaryObject);
         Progress();
     }
 
     void Close() {
         c_.SaveServerObject(var_);
         RemoveStaleMembers();
-        server_.SetValue(s::VarClassDescription, c_.Description);
-        server_.Execute(s::CmdReopenDictionary);
+        server_.SetValue(kClassDescriptionVar, c_.Description);
+        server_.Execute(" s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName)  s "
+                        "tt.Description=ClassDescription ");
         if (c_.Description.empty())
-            server_.Execute(s::CmdKillClassDescription);
-        c_.SaveServerObject(s::VarDictionaryObject);
+            server_.Execute(kKillClassDescription);
+        c_.SaveServerObject(kDictionaryObject);
         stamped_ = false;
     }
 
@@ -168,13 +204,13 @@ private:
     // keywords, every member kind with all its fields, the storages, and the removal of what the
     // model no longer has.
     void WriteDictionary() {
-        TDictionaryWriter writer(server_, c_, s::VarDictionaryObject, TWritePass::wpFormClass);
+        TDictionaryWriter writer(server_, c_, kDictionaryObject, TWritePass::wpFormClass);
         try {
             writer.Header(true);
-            c_.SaveServerObject(s::VarDictionaryObject);
+            c_.SaveServerObject(kDictionaryObject);
             writer.ReadServerMembers();
             writer.Members({});
-            c_.SaveServerObject(s::VarDictionaryObject);
+            c_.SaveServerObject(kDictionaryObject);
             writer.SaveStorages();
             writer.RemoveStale();
         } catch (...) {
@@ -194,28 +230,33 @@ private:
         // the design continuations, which the design step rebuilt, are known to be stale.
         const bool complete = c_.FullyLoaded;
         if (complete || c_.HasDesign) {
-            for (const std::string& name :
-                 ServerNames(s::VarMethodName, s::CmdListMethods, s::ExprMethodBatch)) {
+            for (const std::string& name : ServerNames(kMethodNameVar, "m")) {
                 if (c_.IndexOfMethod(name) >= 0 || (!complete && !IsDesignContinuationName(name)))
                     continue;
-                server_.SetValue(s::VarMethodName, name);
-                server_.Execute(s::CmdKillMethod);
+                server_.SetValue(kMethodNameVar, name);
+                server_.Execute(kKillMethod);
             }
         }
         if (complete) {
-            for (const std::string& name :
-                 ServerNames(s::VarPropertyName, s::CmdListProperties, s::ExprPropertyBatch)) {
+            for (const std::string& name : ServerNames(kPropertyNameVar, "a")) {
                 if (c_.IndexOfProperty(name) >= 0)
                     continue;
-                server_.SetValue(s::VarPropertyName, name);
-                server_.Execute(s::CmdKillProperty);
+                server_.SetValue(kPropertyNameVar, name);
+                server_.Execute(" k ^oddDEF(ClassName,\"a\",PropertyName)");
             }
         }
     }
 
-    // The member names the server holds, in batches: each answer is the batch followed by the
-    // cursor, which is empty after the last name.
-    std::vector<std::string> ServerNames(const char* cursor, const char* listCommand, const char* batchExpr) {
+    // The member names the server holds under ^oddDEF(ClassName,kind), walked with the cursor
+    // variable in batches: one command lists the names after the cursor into MemberNames until the
+    // list grows long, and each answer is the batch followed by the cursor, which is empty after
+    // the last name.
+    std::vector<std::string> ServerNames(const char* cursor, const char* kind) {
+        const std::string listCommand =
+            Format(" s MemberNames=\"\" f  s %s=$o(^oddDEF(ClassName,\"%s\",%s)) q:%s=\"\"  s "
+                   "MemberNames=MemberNames_$lb(%s) q:$l(MemberNames)>16000",
+                   {cursor, kind, cursor, cursor, cursor});
+        const std::string batchExpr = Format("MemberNames_$lb(%s)", {cursor});
         std::vector<std::string> names;
         server_.SetValue(cursor, std::string());
         for (;;) {
@@ -232,11 +273,11 @@ private:
     }
 
     void ReleaseLock() {
-        server_.Execute(s::CmdUnlockClass);
+        server_.Execute(kUnlockClass);
         // A class renamed since it was first changed holds its lock under the earlier name.
         if (!c_.OldName.empty() && c_.OldName != c_.Name) {
-            server_.SetValue(s::VarClassName, c_.OldName);
-            server_.Execute(s::CmdUnlockClass);
+            server_.SetValue(kClassNameVar, c_.OldName);
+            server_.Execute(kUnlockClass);
         }
     }
 
@@ -246,15 +287,14 @@ private:
     void Restore() noexcept {
         try {
             if (stamped_) {
-                server_.SetValue(s::VarClassName, c_.Name);
-                SetOrKill(oldDescription_, s::VarClassDescription, s::CmdSetClassDescription,
-                          s::CmdKillClassDescription);
+                server_.SetValue(kClassNameVar, c_.Name);
+                SetOrKill(oldDescription_, kClassDescriptionVar, kSetClassDescription, kKillClassDescription);
             }
         } catch (...) {
             // The connection is gone or refuses; the first error is the one reported.
         }
         try {
-            server_.Execute(Format(s::CmdKillVariables, {var_}));
+            server_.Execute(Format(kKillVariables, {var_}));
         } catch (...) {
         }
     }
@@ -272,7 +312,7 @@ private:
 
     void Progress() {
         ++done_;
-        c_.DoProgress(s::MsgSavingClass, ProgressPercent(done_, total_));
+        c_.DoProgress(text::kSavingClass, ProgressPercent(done_, total_));
     }
 
     TCacheClass& c_;

@@ -3,7 +3,6 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
-#include "classmodel/LoaderStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/DictionaryFields.h"
 #include "serverlink/Helpers.h"
@@ -22,10 +21,10 @@ struct TCodeSource {
     const char* Expression;
 };
 const TCodeSource CodeSources[] = {
-    {str::CodeModeCode, str::ExprMethodCode},
-    {str::CodeModeGenerator, str::ExprMethodGenerator},
-    {str::CodeModeCall, str::ExprMethodCall},
-    {str::CodeModeExpression, str::ExprMethodExpression},
+    {"code", "%s.Code"},
+    {"generator", "%s.Generator"},
+    {"call", "%s.Call"},
+    {"expression", "%s.Expression"},
 };
 
 } // namespace
@@ -42,8 +41,7 @@ TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
     method.ReturnKind = TypeKindOf(method.ReturnType);
 
     if (newer) {
-        method.Code = SplitLines(
-            ReadServerStream(server_, str::CmdImplementationSize, str::ExprImplementationRead, var));
+        method.Code = SplitLines(ReadServerStream(server_, var, "Implementation"));
         d::EvaluateFields(server_, d::MethodExtended<M>(), var, method);
     } else {
         for (const TCodeSource& source : CodeSources) {
@@ -61,12 +59,15 @@ bool TClassLoader::LoadMethodByName(std::string_view name) {
     const std::string className = QualifyClassName(cls_.Name, cls_.GetServerVersion(), "");
     const std::string quotedClass = DoubleQuotes(className);
     const std::string quotedMethod = DoubleQuotes(name);
-    if (server_.GetValue(Format(str::ExprMethodExists, {quotedClass, quotedMethod})) == "0")
+    if (server_.GetValue(Format("##class(%%Dictionary.MethodDefinition).%%Exists($lb(\"%s||%s\"))",
+                                {quotedClass, quotedMethod})) == "0")
         return false;
-    server_.Execute(Format(str::CmdOpenMethod, {str::VarMemberObject, quotedClass, quotedMethod}));
-    LoadMethod(str::VarMemberObject);
-    cls_.CloseServerObject(str::VarMemberObject);
-    server_.Kill(str::VarMemberObject);
+    const std::string var = dictionary::VarMemberObject;
+    server_.Execute(Format("s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(\"%s||%s\")",
+                           {var, quotedClass, quotedMethod}));
+    LoadMethod(var);
+    cls_.CloseServerObject(var);
+    server_.Kill(var);
     return true;
 }
 

@@ -303,7 +303,7 @@ void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
         }
         if (!dataHeld)
             CheckedCall(Format(exprInsertAt, {VarStorage, parts.Data.Collection, VarData, d + 1}), VarStorage,
-                        str::MsgCannotWriteObject);
+                        text::kCannotWriteObject);
         Close(VarData, true);
     }
 
@@ -317,13 +317,13 @@ void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
         Assign<SI>(VarIndex, IndexList(false), index);
         if (!indexHeld)
             CheckedCall(Format(exprInsertAt, {VarStorage, parts.Index.Collection, VarIndex, i + 1}),
-                        VarStorage, str::MsgCannotWriteObject);
+                        VarStorage, text::kCannotWriteObject);
         Close(VarIndex, true);
     }
 
     if (!held)
         CheckedCall(Format(exprInsertAt, {v_, parts.Storage.Collection, VarStorage, position}), v_,
-                    str::MsgCannotWriteObject);
+                    text::kCannotWriteObject);
     Close(VarStorage, false);
 }
 

@@ -4,7 +4,7 @@
 #include "classmodel/StoredDesign.h"
 
 #include "classmodel/CacheClass.h"
-#include "classmodel/LoaderStrings.h"
+#include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
@@ -21,24 +21,24 @@ TStringList DesignMethodLines(std::string_view design) {
     TStringList lines = SplitLines(design);
     if (lines.empty())
         lines.emplace_back();
-    lines.front() = str::DesignFirstLine;
+    lines.front() = text::kDesignFirstLine;
     for (std::string& line : lines)
-        line = Format(str::DesignLine, {line});
+        line = Format(text::kDesignLine, {line});
     return lines;
 }
 
 void AppendDesignLines(const TStringList& code, std::string& design) {
     for (const std::string& line : code) {
-        const std::string_view text = Trim(line);
-        if (text.empty() || text.front() != ';')
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() != ';')
             continue;
-        design.append(text.substr(1));
+        design.append(trimmed.substr(1));
         design += "\r\n";
     }
 }
 
 std::string DesignContinuationName(int n) {
-    return Format(str::DesignContinuationName, {str::DesignMethodName, n});
+    return Format(text::kDesignContinuationName, {text::kDesignMethodName, n});
 }
 
 namespace {
@@ -48,7 +48,7 @@ namespace {
 TMConnect& BlobConnection(TServerRequests* connection, const std::string& name) {
     auto* cc = dynamic_cast<TMConnect*>(connection);
     if (!cc)
-        throw ETarvelUserError(Format(str::MsgNoBlobConnection, {name}));
+        throw ETarvelUserError(Format(text::kNoBlobConnection, {name}));
     return *cc;
 }
 
@@ -64,9 +64,9 @@ TCacheMethod& TCacheClass::StoreDesignInMethod(bool split) {
     for (int i = 1; i <= 100; ++i)
         if (IndexOfMethod(DesignContinuationName(i)) >= 0)
             DeleteMethod(DesignContinuationName(i));
-    TCacheMethod* method = FindMethod(str::DesignMethodName);
+    TCacheMethod* method = FindMethod(text::kDesignMethodName);
     if (!method)
-        method = &AddMethod(str::DesignMethodName);
+        method = &AddMethod(text::kDesignMethodName);
     method->FormalSpec.clear();
     method->Code = DesignMethodLines(Design);
     if (split)
@@ -91,23 +91,23 @@ void TCacheClass::SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine) {
         count += lines[i].size() + 2;
         if (count <= DesignMethodLimit)
             continue;
-        target->Code.push_back(str::DesignQuitLine);
+        target->Code.push_back(text::kDesignQuitLine);
         ++part;
         if (i + 1 == lines.size() || lines[i + 1].empty())
             break;
-        TCacheMethod& next = AddMethod(Format(str::DesignContinuationName, {method.Name, part - 1}));
+        TCacheMethod& next = AddMethod(Format(text::kDesignContinuationName, {method.Name, part - 1}));
         next.FormalSpec = method.FormalSpec;
-        next.PublicList = str::DesignPublicList;
+        next.PublicList = text::kDesignPublicList;
         next.Code.clear();
         if (ifZeroFirstLine)
-            next.Code.push_back(str::DesignIfZeroLine);
+            next.Code.push_back(text::kDesignIfZeroLine);
         target = &next;
         count = 0;
     }
 }
 
 void TCacheClass::LoadDesignFromMethods() {
-    TCacheMethod* method = FindMethod(str::DesignMethodName);
+    TCacheMethod* method = FindMethod(text::kDesignMethodName);
     if (!method)
         return;
     std::string design;
@@ -125,7 +125,7 @@ void TCacheClass::LoadDesignFromMethods() {
 
 void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
     TServerRequests& server = Server();
-    const auto n = ServerTextToInteger(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    const auto n = NamedBlobNumber(server, name);
     if (!n)
         return;
     TBlobTransfer blobs(BlobConnection(Connection, name));
@@ -134,27 +134,28 @@ void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
     buffer.open(QIODevice::ReadWrite);
     // A design that cannot be read must not look like an empty one: saving that would lose it.
     if (blobs.ReadBlob(static_cast<int>(*n), buffer) == -1)
-        throw ETarvelUserError(Format(str::MsgDesignBlobLocked, {name}));
+        throw ETarvelUserError(Format(text::kDesignBlobLocked, {name}));
     stream.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 void TCacheClass::DeleteDesignBlob(const std::string& name) {
     TServerRequests& server = Server();
-    const auto n = ServerTextToInteger(server.GetValue(Format(str::ExprFirstBlob, {DoubleQuotes(name)})));
+    const auto n = NamedBlobNumber(server, name);
     if (!n)
         return;
     TBlobTransfer blobs(BlobConnection(Connection, name));
     if (blobs.DeleteBlob(static_cast<int>(*n)) == -1)
-        throw ETarvelUserError(Format(str::MsgDesignBlobLocked, {name}));
+        throw ETarvelUserError(Format(text::kDesignBlobLocked, {name}));
 }
 
 void TCacheClass::DeleteAllDesignBlobs() {
     TServerRequests& server = Server();
     const std::string& base = !OldName.empty() && OldName != Name ? OldName : Name;
-    const std::string prefix = Format(str::BlobNamePrefix, {base});
+    // The continuations of the design are registered under the class name, a dot and more.
+    const std::string prefix = base + ".";
     std::string key = prefix;
     for (;;) {
-        key = server.GetValue(Format(str::ExprNextBlobName, {DoubleQuotes(key)}));
+        key = server.GetValue(Format("$o(^BLOB(\"%s\"))", {DoubleQuotes(key)}));
         if (!key.starts_with(prefix))
             break;
         DeleteDesignBlob(key);
@@ -168,7 +169,7 @@ void TCacheClass::DeleteFromServer(bool withDesign) {
         DeleteDesignBlob(Name);
     }
     const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
-    server.Execute(Format(str::CmdDeleteClass, {DoubleQuotes(name)}));
+    server.Execute(Format("d Delete^%%apiOBJ(\"%s\")", {DoubleQuotes(name)}));
 }
 
 } // namespace fenrik

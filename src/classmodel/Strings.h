@@ -1,67 +1,64 @@
 #pragma once
-// Texts of the class model: type and keyword names, server variable names, the commands sent to
-// the server and the messages raised. Each is used exactly as written here.
+// The texts of the class model: messages shown to the user and the names, values and lines of
+// stored formats (the dictionary's values, the design kept in methods, CDL), each written once
+// here and used letter for letter. The commands sent to the server stand beside the function
+// that sends each.
 
-namespace fenrik::str {
+namespace fenrik::text {
 
 // Collection texts of a property, in kind order.
-inline constexpr const char* CollectionArray = "array";
-inline constexpr const char* CollectionBinaryStream = "binarystream";
-inline constexpr const char* CollectionCharacterStream = "characterstream";
-inline constexpr const char* CollectionList = "list";
+inline constexpr char kCollectionArray[] = "array";
+inline constexpr char kCollectionBinaryStream[] = "binarystream";
+inline constexpr char kCollectionCharacterStream[] = "characterstream";
+inline constexpr char kCollectionList[] = "list";
 
 // Defaults of a new class and its members.
-inline constexpr const char* DefaultSqlCategory = "STRING";
-inline constexpr const char* DefaultOdbcType = "VARCHAR";
-inline constexpr const char* DefaultClientDataType = "VARCHAR";
-inline constexpr const char* DefaultLanguage = "cache";
-inline constexpr const char* DefaultCodeMode = "code";
-inline constexpr const char* DefaultSoapBindingStyle = "document";
-inline constexpr const char* DefaultSoapBodyUse = "literal";
-inline constexpr const char* DefaultProjectionType = "%Projection.Java";
+inline constexpr char kDefaultSqlCategory[] = "STRING";
+inline constexpr char kDefaultOdbcType[] = "VARCHAR";
+inline constexpr char kDefaultClientDataType[] = "VARCHAR";
+inline constexpr char kDefaultLanguage[] = "cache";
+inline constexpr char kDefaultCodeMode[] = "code";
+inline constexpr char kDefaultSoapBindingStyle[] = "document";
+inline constexpr char kDefaultSoapBodyUse[] = "literal";
+inline constexpr char kDefaultProjectionType[] = "%Projection.Java";
 
-// Server variables.
-inline constexpr const char* ClassVarPrefix = "CClass";
-inline constexpr const char* VarMemberObject = "MOREFTEMP";
-inline constexpr const char* VarTempStream = "TempStream";
-inline constexpr const char* VarClosingStatus = "CacheConnectClosing";
-inline constexpr const char* VarSavingStatus = "CacheConnectSaving";
+// Class types of the newer dictionary, and the classes that stand for a type on older servers.
+inline constexpr char kClassTypeSerial[] = "serial";
+inline constexpr char kClassTypePersistent[] = "persistent";
+inline constexpr char kClassTypeDatatype[] = "datatype";
+inline constexpr char kClassTypeView[] = "view";
+inline constexpr char kClassPersistent[] = "%Library.Persistent";
+inline constexpr char kClassSerialObject[] = "%Library.SerialObject";
 
-// Server commands and expressions (printf-style: %s a value, %% one percent sign).
-inline constexpr const char* CmdCloseObject = "s %s=%s.%%Close()";
-inline constexpr const char* CmdSaveObject = "s %s=%s.%%Save()";
-inline constexpr const char* ExprStatusErrorText = "$system.Status.GetErrorText(%s)";
-inline constexpr const char* ExprMethodExists =
-    "##class(%%Dictionary.MethodDefinition).%%Exists($lb(\"%s||%s\"))";
-inline constexpr const char* CmdOpenMethod =
-    "s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(\"%s||%s\")";
+// The design kept in the methods DesignDefinition, DesignDefinition1 ...
+inline constexpr char kDesignMethodName[] = "DesignDefinition";
+inline constexpr char kDesignContinuationName[] = "%s%d";
+inline constexpr char kDesignFirstLine[] = "object DesignForm: TDesignForm";
+inline constexpr char kDesignLine[] = " ;%s";
+inline constexpr char kDesignIfZeroLine[] = " #if 0";
+inline constexpr char kDesignQuitLine[] = " q";
+inline constexpr char kDesignPublicList[] = "MApplication";
 
 // Messages.
-inline constexpr const char* MsgCannotCloseObject = "Cannot close object with reference %s%s";
-inline constexpr const char* MsgCannotSaveObject = "Cannot save object with reference %s%s";
+inline constexpr char kLoadingClass[] = "Loading class '%s'...";
+inline constexpr char kSavingClass[] = "Saving class '%s'...";
+inline constexpr char kCannotCloseObject[] = "Cannot close object with reference %s%s";
+inline constexpr char kCannotSaveObject[] = "Cannot save object with reference %s%s";
+inline constexpr char kDesignBlobLocked[] =
+    "The stored design '%s' is held by another process. Try again later.";
+inline constexpr char kNoBlobConnection[] =
+    "The stored design '%s' can only be reached over a server connection.";
+inline constexpr char kCannotWriteObject[] = "Cannot write object with reference %s%s";
+inline constexpr char kCannotDeleteObject[] = "Cannot delete object with id %s%s";
+inline constexpr char kCannotDeleteClass[] = "Cannot delete class %s%s";
+inline constexpr char kDesignNotAForm[] =
+    "The design of class '%s' is neither form text nor a stored form and cannot be written.";
+inline constexpr char kDesignUnreadable[] = "The design of class '%s' cannot be read: %s";
+inline constexpr char kCdlNoReader[] = "CDL text cannot be read here.";
 
 // CDL text pieces.
-inline constexpr const char* CdlNotKeyword = "not %s";
-inline constexpr const char* CdlKeywordOff = "%s = 0";
-inline constexpr const char* CdlQuotedValue = "\"%s\";";
+inline constexpr char kCdlNotKeyword[] = "not %s";
+inline constexpr char kCdlKeywordOff[] = "%s = 0";
+inline constexpr char kCdlQuotedValue[] = "\"%s\";";
 
-} // namespace fenrik::str
-
-namespace fenrik::str {
-
-// Messages of the CDL writer and codec.
-inline constexpr const char* MsgDesignNotAForm =
-    "The design of class '%s' is neither form text nor a stored form and cannot be written.";
-inline constexpr const char* MsgDesignUnreadable = "The design of class '%s' cannot be read: %s";
-inline constexpr const char* MsgCdlNoReader = "CDL text cannot be read here.";
-
-} // namespace fenrik::str
-
-namespace fenrik::str {
-
-// Messages of the class saves.
-inline constexpr const char* MsgCannotWriteObject = "Cannot write object with reference %s%s";
-inline constexpr const char* MsgCannotDeleteObject = "Cannot delete object with id %s%s";
-inline constexpr const char* MsgCannotDeleteClass = "Cannot delete class %s%s";
-
-} // namespace fenrik::str
+} // namespace fenrik::text

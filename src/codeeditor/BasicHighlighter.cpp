@@ -9,8 +9,6 @@
 namespace fenrik {
 namespace {
 
-namespace S = codeeditor_strings;
-
 constexpr std::string_view kBasicKeywords[] = {
     "and",       "as",       "byref", "byval",  "call",     "case",     "class",   "const",    "dim",
     "do",        "each",     "else",  "elseif", "empty",    "end",      "eqv",     "erase",    "error",
@@ -47,13 +45,13 @@ bool IsKeyword(std::u16string_view word) {
 
 TBasicColorScheme::TBasicColorScheme() {
     // Created in kind order so the kind is the attribute's index.
-    AddAttribute(S::kAttrComment, fsItalic);
-    AddAttribute(S::kAttrIdentifier);
-    AddAttribute(S::kAttrReservedWord, fsBold);
-    AddAttribute(S::kAttrNumber);
-    AddAttribute(S::kAttrSpace);
-    AddAttribute(S::kAttrString);
-    AddAttribute(S::kAttrSymbol);
+    AddAttribute(text::kAttrComment, fsItalic);
+    AddAttribute(text::kAttrIdentifier);
+    AddAttribute(text::kAttrReservedWord, fsBold);
+    AddAttribute(text::kAttrNumber);
+    AddAttribute(text::kAttrSpace);
+    AddAttribute(text::kAttrString);
+    AddAttribute(text::kAttrSymbol);
 }
 
 std::vector<TBasicToken> TokenizeBasicLine(std::u16string_view line) {

@@ -10,7 +10,6 @@ namespace {
 
 using K = TCacheTokenKind;
 using R = TCacheRange;
-namespace S = codeeditor_strings;
 
 enum class TProc : std::uint8_t {
     EndOfLine,
@@ -193,23 +192,23 @@ TCacheScanState TCacheScanState::Unpack(int packed) {
 }
 
 TCacheColorScheme::TCacheColorScheme() {
-    ClassAttri = AddAttribute(S::kAttrClass);
-    CommentAttri = AddAttribute(S::kAttrComment, fsItalic);
-    FunctionAttri = AddAttribute(S::kAttrFunction);
-    IdentifierAttri = AddAttribute(S::kAttrIdentifier);
-    KeyAttri = AddAttribute(S::kAttrReservedWord, fsBold);
-    NumberAttri = AddAttribute(S::kAttrNumber);
-    PreprocesorAttri = AddAttribute(S::kAttrDirection);
-    SpaceAttri = AddAttribute(S::kAttrSpace);
-    StringAttri = AddAttribute(S::kAttrString);
-    SymbolAttri = AddAttribute(S::kAttrSymbol);
-    IndirectAttri = AddAttribute(S::kAttrIndirect);
-    LabelAttri = AddAttribute(S::kAttrLabel);
-    MacroAttri = AddAttribute(S::kAttrMacro);
-    UserFunctionAttri = AddAttribute(S::kAttrUserFunctions);
-    EmbededSQLandHTMLAttri = AddAttribute(S::kAttrEmbeddedSql);
-    EmbededTextAttri = AddAttribute(S::kAttrEmbeddedText);
-    GlobalOrRoutineAttri = AddAttribute(S::kAttrGlobalOrRoutine);
+    ClassAttri = AddAttribute(text::kAttrClass);
+    CommentAttri = AddAttribute(text::kAttrComment, fsItalic);
+    FunctionAttri = AddAttribute(text::kAttrFunction);
+    IdentifierAttri = AddAttribute(text::kAttrIdentifier);
+    KeyAttri = AddAttribute(text::kAttrReservedWord, fsBold);
+    NumberAttri = AddAttribute(text::kAttrNumber);
+    PreprocesorAttri = AddAttribute(text::kAttrDirection);
+    SpaceAttri = AddAttribute(text::kAttrSpace);
+    StringAttri = AddAttribute(text::kAttrString);
+    SymbolAttri = AddAttribute(text::kAttrSymbol);
+    IndirectAttri = AddAttribute(text::kAttrIndirect);
+    LabelAttri = AddAttribute(text::kAttrLabel);
+    MacroAttri = AddAttribute(text::kAttrMacro);
+    UserFunctionAttri = AddAttribute(text::kAttrUserFunctions);
+    EmbededSQLandHTMLAttri = AddAttribute(text::kAttrEmbeddedSql);
+    EmbededTextAttri = AddAttribute(text::kAttrEmbeddedText);
+    GlobalOrRoutineAttri = AddAttribute(text::kAttrGlobalOrRoutine);
 }
 
 void TCacheColorScheme::ApplyDefaultColors() {
@@ -314,11 +313,11 @@ TSynHighlighterAttributes* TSynCacheSyn::GetDefaultAttribute(int index) const {
 }
 
 QString TSynCacheSyn::GetLanguageName() {
-    return UiText(S::kCacheLanguageName);
+    return UiText(text::kCacheLanguageName);
 }
 
 QString TSynCacheSyn::DefaultFilter() {
-    return UiText(S::kCacheDefaultFilter);
+    return UiText(text::kCacheDefaultFilter);
 }
 
 bool TSynCacheSyn::IsWordChar(char16_t c) {

@@ -90,11 +90,11 @@ void TColorScheme::LoadFromHive(const THive& hive, const std::string& key) {
         const std::string sub = key + "\\" + a->Name();
         if (!hive.KeyExists(sub))
             break;
-        if (auto v = ReadOptionalInteger(hive, sub, codeeditor_strings::kValueBackground))
+        if (auto v = ReadOptionalInteger(hive, sub, text::kValueBackground))
             a->SetBackground(TColor(*v));
-        if (auto v = ReadOptionalInteger(hive, sub, codeeditor_strings::kValueForeground))
+        if (auto v = ReadOptionalInteger(hive, sub, text::kValueForeground))
             a->SetForeground(TColor(*v));
-        if (auto v = ReadOptionalInteger(hive, sub, codeeditor_strings::kValueStyle))
+        if (auto v = ReadOptionalInteger(hive, sub, text::kValueStyle))
             a->SetStyle(*v);
     }
     EndUpdate();
@@ -105,9 +105,9 @@ void TColorScheme::SaveToHive(THive& hive, const std::string& key) const {
     for (const auto* a : SortedAttributes()) {
         const std::string sub = key + "\\" + a->Name();
         hive.CreateKey(sub);
-        hive.WriteInteger(sub, codeeditor_strings::kValueBackground, int(a->Background()));
-        hive.WriteInteger(sub, codeeditor_strings::kValueForeground, int(a->Foreground()));
-        hive.WriteInteger(sub, codeeditor_strings::kValueStyle, a->Style());
+        hive.WriteInteger(sub, text::kValueBackground, int(a->Background()));
+        hive.WriteInteger(sub, text::kValueForeground, int(a->Foreground()));
+        hive.WriteInteger(sub, text::kValueStyle, a->Style());
     }
 }
 

@@ -1,50 +1,52 @@
 #pragma once
-// Fixed texts of the code editor services: captions, stored key names and attribute names.
+// The texts of the code editor services: captions, stored key names and attribute names, each
+// written once here and used letter for letter.
 
-namespace fenrik::codeeditor_strings {
+#include "serverlink/Strings.h"
 
-// Highlighter colours live below the settings root, one key per highlighter.
-inline constexpr const char* kSettingsRoot = "Software\\Tarvel Developer";
-inline constexpr const char* kColorKeyCache = "\\Color";
-inline constexpr const char* kColorKeySql = "\\Color\\SQL";
-inline constexpr const char* kColorKeyBasic = "\\Color\\VB";
-inline constexpr const char* kColorKeyCsp = "\\Color\\CSP";
+namespace fenrik::text {
+
+// Highlighter colours live below the settings root (kSettingsRootKey), one key per highlighter.
+inline constexpr char kColorKeyCache[] = "\\Color";
+inline constexpr char kColorKeySql[] = "\\Color\\SQL";
+inline constexpr char kColorKeyBasic[] = "\\Color\\VB";
+inline constexpr char kColorKeyCsp[] = "\\Color\\CSP";
 
 // Values of one attribute's sub-key.
-inline constexpr const char* kValueBackground = "Background";
-inline constexpr const char* kValueForeground = "Foreground";
-inline constexpr const char* kValueStyle = "Style";
+inline constexpr char kValueBackground[] = "Background";
+inline constexpr char kValueForeground[] = "Foreground";
+inline constexpr char kValueStyle[] = "Style";
 
-inline constexpr const char* kCacheLanguageName = "Cache Object script";
-inline constexpr const char* kCacheDefaultFilter = "Cache Files (*.mac,*.inc,*.int)|*.mac;*.inc;*.int";
+inline constexpr char kCacheLanguageName[] = "Cache Object script";
+inline constexpr char kCacheDefaultFilter[] = "Cache Files (*.mac,*.inc,*.int)|*.mac;*.inc;*.int";
 
 // Display names of the ObjectScript attributes; also their sub-key names.
-inline constexpr const char* kAttrClass = "Class";
-inline constexpr const char* kAttrComment = "Comment";
-inline constexpr const char* kAttrFunction = "Function";
-inline constexpr const char* kAttrIdentifier = "Identifier";
-inline constexpr const char* kAttrReservedWord = "Reserved word";
-inline constexpr const char* kAttrNumber = "Number";
-inline constexpr const char* kAttrDirection = "Direction";
-inline constexpr const char* kAttrSpace = "Space";
-inline constexpr const char* kAttrString = "String";
-inline constexpr const char* kAttrSymbol = "Symbol";
-inline constexpr const char* kAttrIndirect = "Indirect";
-inline constexpr const char* kAttrLabel = "Label";
-inline constexpr const char* kAttrMacro = "Macro";
-inline constexpr const char* kAttrUserFunctions = "User functions";
-inline constexpr const char* kAttrEmbeddedSql = "Embedded SQL";
-inline constexpr const char* kAttrEmbeddedText = "Embedded text";
-inline constexpr const char* kAttrGlobalOrRoutine = "Global or Routine";
+inline constexpr char kAttrClass[] = "Class";
+inline constexpr char kAttrComment[] = "Comment";
+inline constexpr char kAttrFunction[] = "Function";
+inline constexpr char kAttrIdentifier[] = "Identifier";
+inline constexpr char kAttrReservedWord[] = "Reserved word";
+inline constexpr char kAttrNumber[] = "Number";
+inline constexpr char kAttrDirection[] = "Direction";
+inline constexpr char kAttrSpace[] = "Space";
+inline constexpr char kAttrString[] = "String";
+inline constexpr char kAttrSymbol[] = "Symbol";
+inline constexpr char kAttrIndirect[] = "Indirect";
+inline constexpr char kAttrLabel[] = "Label";
+inline constexpr char kAttrMacro[] = "Macro";
+inline constexpr char kAttrUserFunctions[] = "User functions";
+inline constexpr char kAttrEmbeddedSql[] = "Embedded SQL";
+inline constexpr char kAttrEmbeddedText[] = "Embedded text";
+inline constexpr char kAttrGlobalOrRoutine[] = "Global or Routine";
 
-inline constexpr const char* kBasicLanguageName = "Basic";
+inline constexpr char kBasicLanguageName[] = "Basic";
 
 // Names of the editor styles that have no attribute of their own.
-inline constexpr const char* kStyleDefault = "Default";
-inline constexpr const char* kStyleUnknown = "Unknown";
+inline constexpr char kStyleDefault[] = "Default";
+inline constexpr char kStyleUnknown[] = "Unknown";
 
 // Parameter-hint window.
-inline constexpr const char* kNoParametersExpected = "* No parameters expected *";
+inline constexpr char kNoParametersExpected[] = "* No parameters expected *";
 
 // Completion texts: a name, "=", a kind word and details (display), beside an insert list.
 inline constexpr const char* kItemProperty = "%s=property : %s";
@@ -83,6 +85,6 @@ inline constexpr const char* kMsgSummaryDamaged =
     "The server's answer for the members of class %s is damaged";
 
 // Editor command names as stored key lists refer to them.
-inline constexpr const char* kEcUserCommentName = "ecUserComment";
+inline constexpr char kEcUserCommentName[] = "ecUserComment";
 
-} // namespace fenrik::codeeditor_strings
+} // namespace fenrik::text

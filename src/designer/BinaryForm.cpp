@@ -15,8 +15,6 @@
 
 namespace fenrik {
 
-namespace S = designer_strings;
-
 EBinaryFormError::EBinaryFormError(const std::string& message, std::size_t offset)
     : ETarvelUserError(message), Offset(offset) {}
 
@@ -87,10 +85,10 @@ public:
 
     std::unique_ptr<TDesign> ReadForm() {
         if (Take(Signature.size()) != Signature)
-            Fail(S::kBinaryNoSignature, 0);
+            Fail(text::kBinaryNoSignature, 0);
         auto design = std::make_unique<TDesign>(ReadObject());
         if (pos_ != bytes_.size())
-            Fail(S::kBinaryTrailingBytes, pos_);
+            Fail(text::kBinaryTrailingBytes, pos_);
         return design;
     }
 
@@ -98,12 +96,12 @@ private:
     [[noreturn]] void Fail(const char* reason, std::size_t at) const {
         at += base_;
         throw EBinaryFormError(
-            Format(S::kBinaryFormError, {std::string(reason), static_cast<std::int64_t>(at)}), at);
+            Format(text::kBinaryFormError, {std::string(reason), static_cast<std::int64_t>(at)}), at);
     }
 
     std::string_view Take(std::size_t n) {
         if (n > bytes_.size() - pos_)
-            Fail(S::kBinaryCutShort, bytes_.size());
+            Fail(text::kBinaryCutShort, bytes_.size());
         std::string_view piece = bytes_.substr(pos_, n);
         pos_ += n;
         return piece;
@@ -111,7 +109,7 @@ private:
     std::uint8_t Byte() { return static_cast<std::uint8_t>(Take(1)[0]); }
     std::uint8_t PeekByte() const {
         if (pos_ >= bytes_.size())
-            Fail(S::kBinaryCutShort, bytes_.size());
+            Fail(text::kBinaryCutShort, bytes_.size());
         return static_cast<std::uint8_t>(bytes_[pos_]);
     }
     // Little-endian unsigned of n bytes.
@@ -134,13 +132,13 @@ private:
         const std::size_t at = pos_;
         const std::uint64_t n = Unsigned(4);
         if (n > bytes_.size() - pos_)
-            Fail(S::kBinaryCutShort, at);
+            Fail(text::kBinaryCutShort, at);
         return static_cast<std::size_t>(n);
     }
 
     void Enter() {
         if (++depth_ > MaxDepth)
-            Fail(S::kBinaryTooDeep, pos_);
+            Fail(text::kTooDeep, pos_);
     }
     void Leave() { --depth_; }
 
@@ -161,18 +159,18 @@ private:
                 const std::size_t at = pos_;
                 TDesignValue pos = ReadValue();
                 if (pos.Kind != TDesignValueKind::vkInteger)
-                    Fail(S::kBinaryBadValue, at);
+                    Fail(text::kInvalidPropertyValue, at);
                 childPos = pos.Integer;
             }
         }
         const std::size_t classAt = pos_;
         std::string className = ShortString();
         if (!IsDottedName(className))
-            Fail(S::kBinaryBadName, classAt);
+            Fail(text::kBinaryBadName, classAt);
         const std::size_t nameAt = pos_;
         std::string name = ShortString();
         if (!name.empty() && !TDesign::IsValidName(name))
-            Fail(S::kBinaryBadName, nameAt);
+            Fail(text::kBinaryBadName, nameAt);
         auto object = std::make_unique<TDesignObject>(std::move(className), std::move(name));
         if (flags & ffInherited)
             object->SetKind(TDesignObjectKind::okInherited);
@@ -192,7 +190,7 @@ private:
             const std::size_t at = pos_;
             p.Name = ShortString();
             if (!IsDottedName(p.Name))
-                Fail(S::kBinaryBadName, at);
+                Fail(text::kBinaryBadName, at);
             p.Value = ReadValue();
             properties.push_back(std::move(p));
         }
@@ -201,7 +199,7 @@ private:
     double Float(std::size_t at, double value) const {
         // The form text has no notation for these.
         if (!std::isfinite(value))
-            Fail(S::kBinaryBadValue, at);
+            Fail(text::kInvalidPropertyValue, at);
         return value;
     }
 
@@ -213,7 +211,7 @@ private:
         const int exponent = static_cast<int>(top & 0x7FFF);
         const bool negative = (top & 0x8000) != 0;
         if (exponent == 0x7FFF)
-            Fail(S::kBinaryBadValue, at);
+            Fail(text::kInvalidPropertyValue, at);
         double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
         return Float(at, negative ? -value : value);
     }
@@ -270,7 +268,7 @@ private:
         case vaWString: {
             const std::size_t chars = static_cast<std::size_t>(Unsigned(4));
             if (chars > (bytes_.size() - pos_) / 2)
-                Fail(S::kBinaryCutShort, at);
+                Fail(text::kBinaryCutShort, at);
             return TDesignValue::FromString(WideText(chars));
         }
         case vaUTF8String: {
@@ -281,7 +279,7 @@ private:
         case vaIdent: {
             std::string ident = ShortString();
             if (!IsDottedName(ident))
-                Fail(S::kBinaryBadValue, at);
+                Fail(text::kInvalidPropertyValue, at);
             return TDesignValue::FromIdent(std::move(ident));
         }
         case vaFalse:
@@ -289,7 +287,7 @@ private:
         case vaTrue:
             return TDesignValue::FromBoolean(true);
         case vaNil:
-            return TDesignValue::FromIdent(S::kNilIdent);
+            return TDesignValue::FromIdent(text::kNilIdent);
         case vaBinary:
             return TDesignValue::FromBinary(std::string(Take(Length32())));
         case vaSet: {
@@ -299,7 +297,7 @@ private:
                 if (element.empty())
                     break;
                 if (!TDesign::IsValidName(element))
-                    Fail(S::kBinaryBadValue, at);
+                    Fail(text::kInvalidPropertyValue, at);
                 elements.push_back(std::move(element));
             }
             return TDesignValue::FromSet(std::move(elements));
@@ -313,7 +311,7 @@ private:
                 if (next == vaInt8 || next == vaInt16 || next == vaInt32)
                     item.Index = ReadValue().Integer;
                 if (Byte() != vaList)
-                    Fail(S::kBinaryBadValue, pos_ - 1);
+                    Fail(text::kInvalidPropertyValue, pos_ - 1);
                 ReadProperties(item.Properties);
                 items.push_back(std::move(item));
             }
@@ -321,7 +319,7 @@ private:
             return TDesignValue::FromCollection(std::move(items));
         }
         default:
-            Fail(S::kBinaryBadValue, at);
+            Fail(text::kInvalidPropertyValue, at);
         }
     }
 
@@ -334,9 +332,9 @@ private:
 // Where the binary form begins after the resource header; npos when there is no header.
 std::size_t SkipResourceHeader(std::string_view bytes) {
     auto fail = [&](std::size_t at) -> std::size_t {
-        throw EBinaryFormError(
-            Format(S::kBinaryFormError, {std::string(S::kBinaryBadHeader), static_cast<std::int64_t>(at)}),
-            at);
+        throw EBinaryFormError(Format(text::kBinaryFormError,
+                                      {std::string(text::kBinaryBadHeader), static_cast<std::int64_t>(at)}),
+                               at);
     };
     if (bytes.size() < 3 || static_cast<std::uint8_t>(bytes[0]) != ResourceMarker)
         return std::string_view::npos;

@@ -9,8 +9,6 @@
 
 namespace fenrik {
 
-namespace S = designer_strings;
-
 // ---- TDesignValue ----
 
 TDesignValue TDesignValue::FromInteger(std::int64_t v) {
@@ -220,11 +218,11 @@ int TDesignObject::Depth() const {
 // ---- TDesign ----
 
 TDesign::TDesign()
-    : FRoot(std::make_unique<TDesignObject>(S::kDesignRootClass, S::kDesignRootName)),
-      FLineBreak(S::kDefaultLineBreak) {}
+    : FRoot(std::make_unique<TDesignObject>(text::kDesignRootClass, text::kDesignRootName)),
+      FLineBreak(text::kDefaultLineBreak) {}
 
 TDesign::TDesign(std::unique_ptr<TDesignObject> root)
-    : FRoot(std::move(root)), FLineBreak(S::kDefaultLineBreak) {}
+    : FRoot(std::move(root)), FLineBreak(text::kDefaultLineBreak) {}
 
 std::unique_ptr<TDesign> TDesign::NewSurfaceDesign() {
     auto design = std::make_unique<TDesign>();
@@ -233,7 +231,7 @@ std::unique_ptr<TDesign> TDesign::NewSurfaceDesign() {
     root->SetValue("Top", TDesignValue::FromInteger(296));
     root->SetValue("Width", TDesignValue::FromInteger(327));
     root->SetValue("Height", TDesignValue::FromInteger(302));
-    root->SetValue("Caption", TDesignValue::FromString(S::kDesignRootName));
+    root->SetValue("Caption", TDesignValue::FromString(text::kDesignRootName));
     root->SetValue("Color", TDesignValue::FromIdent("clBtnFace"));
     root->SetValue("Font.Charset", TDesignValue::FromIdent("DEFAULT_CHARSET"));
     root->SetValue("Font.Color", TDesignValue::FromIdent("clWindowText"));
@@ -299,9 +297,9 @@ TDesignObject* TDesign::AddObject(TDesignObject* parent, const std::string& clas
                                   const std::string& name, std::size_t index) {
     if (!name.empty()) {
         if (!IsValidName(name))
-            throw ETarvelUserError(Format(S::kInvalidName, {name}));
+            throw ETarvelUserError(Format(text::kInvalidName, {name}));
         if (!IsNameFree(name))
-            throw ETarvelUserError(Format(S::kDuplicateName, {name}));
+            throw ETarvelUserError(Format(text::kDuplicateName, {name}));
     }
     return parent->AddChild(std::make_unique<TDesignObject>(className, name), index);
 }
@@ -342,9 +340,9 @@ void TDesign::Rename(TDesignObject* object, const std::string& newName) {
     if (object->FName == newName)
         return;
     if (!IsValidName(newName))
-        throw ETarvelUserError(Format(S::kInvalidName, {newName}));
+        throw ETarvelUserError(Format(text::kInvalidName, {newName}));
     if (!IsNameFree(newName, object))
-        throw ETarvelUserError(Format(S::kDuplicateName, {newName}));
+        throw ETarvelUserError(Format(text::kDuplicateName, {newName}));
     const std::string oldName = object->FName;
     object->FName = newName;
     object->FRaw.Header.clear();

@@ -13,10 +13,9 @@
 
 namespace fenrik {
 
-namespace S = designer_strings;
-
 EDesignTextError::EDesignTextError(const std::string& message, int line)
-    : ETarvelUserError(Format(S::kParseError, {message, std::int64_t{line}})), Line(line), Reason(message) {}
+    : ETarvelUserError(Format(text::kParseError, {message, std::int64_t{line}})), Line(line),
+      Reason(message) {}
 
 // ---------------------------------------------------------------------------------------------
 // Reader
@@ -140,7 +139,7 @@ private:
                 ++FPos;
                 for (;;) {
                     if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
-                        FailAt(S::kUnterminatedString, FLine);
+                        FailAt(text::kUnterminatedString, FLine);
                     if (FText[FPos] == '\'') {
                         if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
                             out.push_back('\'');
@@ -163,18 +162,18 @@ private:
                                static_cast<std::uint32_t>(HexVal(static_cast<unsigned char>(FText[FPos++])));
                         any = true;
                         if (code > 0xFFFF)
-                            FailAt(S::kInvalidString, FLine);
+                            FailAt(text::kInvalidString, FLine);
                     }
                 } else {
                     while (FPos < FText.size() && IsDigit(static_cast<unsigned char>(FText[FPos]))) {
                         code = code * 10 + static_cast<std::uint32_t>(FText[FPos++] - '0');
                         any = true;
                         if (code > 0xFFFF)
-                            FailAt(S::kInvalidString, FLine);
+                            FailAt(text::kInvalidString, FLine);
                     }
                 }
                 if (!any)
-                    FailAt(S::kInvalidString, FLine);
+                    FailAt(text::kInvalidString, FLine);
                 if (code < 256)
                     out.push_back(static_cast<char>(code));
                 else
@@ -246,13 +245,13 @@ private:
     void Expect(char c) {
         if (!IsChar(c)) {
             const std::string what(1, c);
-            Fail(Format(S::kCharExpected, {what}).c_str());
+            Fail(Format(text::kCharExpected, {what}).c_str());
         }
         Next();
     }
     std::string ExpectSymbol() {
         if (FTok != TTok::tSymbol)
-            Fail(S::kIdentifierExpected);
+            Fail(text::kIdentifierExpected);
         std::string s = FTokText;
         Next();
         return s;
@@ -271,10 +270,10 @@ private:
             t.remove_prefix(1);
         }
         if (t.empty())
-            Fail(S::kNumberExpected);
+            Fail(text::kNumberExpected);
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v, base);
         if (r.ec != std::errc() || r.ptr != t.data() + t.size())
-            Fail(S::kInvalidInteger);
+            Fail(text::kParseInvalidInteger);
         // Hex values are the bit pattern of a 32- or 64-bit integer, as the class library reads them.
         if (base == 16) {
             std::int64_t s = v <= 0xFFFFFFFFu ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v))
@@ -283,11 +282,11 @@ private:
         }
         if (neg) {
             if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1)
-                Fail(S::kInvalidInteger);
+                Fail(text::kParseInvalidInteger);
             return static_cast<std::int64_t>(0 - v);
         }
         if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            Fail(S::kInvalidInteger);
+            Fail(text::kParseInvalidInteger);
         return static_cast<std::int64_t>(v);
     }
     double FloatValue() const {
@@ -298,7 +297,7 @@ private:
         const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) ||
             (FSuffix == TFloatSuffix::fsSingle && !FitsSingle(v)))
-            Fail(S::kInvalidPropertyValue);
+            Fail(text::kInvalidPropertyValue);
         return v;
     }
 
@@ -324,7 +323,7 @@ private:
 
     void Enter() {
         if (++FDepth > kMaxDepth)
-            Fail(S::kTooDeep);
+            Fail(text::kTooDeep);
     }
     void Leave() { --FDepth; }
 
@@ -339,7 +338,7 @@ private:
         else if (IsSymbol("inline"))
             kind = TDesignObjectKind::okInline;
         else
-            Fail(S::kObjectExpected);
+            Fail(text::kObjectExpected);
         Next();
         std::string name = ExpectSymbol();
         std::string className;
@@ -355,7 +354,7 @@ private:
         if (IsChar('[')) {
             Next();
             if (FTok != TTok::tInteger)
-                Fail(S::kNumberExpected);
+                Fail(text::kNumberExpected);
             obj->SetChildPos(IntegerValue());
             Next();
             Expect(']');
@@ -364,12 +363,12 @@ private:
         obj->MutableRaw().Depth = depth;
         while (!IsSymbol("end") && !IsSymbol("object") && !IsSymbol("inherited") && !IsSymbol("inline")) {
             if (FTok == TTok::tEOF)
-                Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
+                Fail(Format(text::kCharExpected, {std::string("end")}).c_str());
             obj->MutableProperties().push_back(ReadProperty(depth + 1, className, {}));
         }
         while (!IsSymbol("end")) {
             if (FTok == TTok::tEOF)
-                Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
+                Fail(Format(text::kCharExpected, {std::string("end")}).c_str());
             obj->AddChild(ReadObject(depth + 1));
         }
         Next();
@@ -422,7 +421,7 @@ private:
             while (IsChar('+')) {
                 Next();
                 if (FTok != TTok::tString)
-                    Fail(S::kStringExpected);
+                    Fail(text::kStringExpected);
                 s += FTokText;
                 Next();
             }
@@ -435,7 +434,7 @@ private:
         case TTok::tChar:
             break;
         case TTok::tEOF:
-            Fail(S::kInvalidPropertyValue);
+            Fail(text::kInvalidPropertyValue);
         }
         Enter();
         switch (FTokText[0]) {
@@ -445,7 +444,7 @@ private:
             if (!IsChar(']')) {
                 for (;;) {
                     if (FTok != TTok::tSymbol && FTok != TTok::tInteger)
-                        Fail(S::kIdentifierExpected);
+                        Fail(text::kIdentifierExpected);
                     elems.push_back(FTokText);
                     Next();
                     if (IsChar(']'))
@@ -462,7 +461,7 @@ private:
             v.Kind = TDesignValueKind::vkList;
             while (!IsChar(')')) {
                 if (FTok == TTok::tEOF)
-                    Fail(Format(S::kCharExpected, {std::string(")")}).c_str());
+                    Fail(Format(text::kCharExpected, {std::string(")")}).c_str());
                 v.List.push_back(ReadValue());
             }
             Next();
@@ -473,20 +472,20 @@ private:
             v.Kind = TDesignValueKind::vkCollection;
             while (!IsChar('>')) {
                 if (!IsSymbol("item"))
-                    Fail(Format(S::kCharExpected, {std::string("item")}).c_str());
+                    Fail(Format(text::kCharExpected, {std::string("item")}).c_str());
                 Next();
                 TDesignCollectionItem item;
                 if (IsChar('[')) {
                     Next();
                     if (FTok != TTok::tInteger)
-                        Fail(S::kNumberExpected);
+                        Fail(text::kNumberExpected);
                     item.Index = IntegerValue();
                     Next();
                     Expect(']');
                 }
                 while (!IsSymbol("end")) {
                     if (FTok == TTok::tEOF)
-                        Fail(Format(S::kCharExpected, {std::string("end")}).c_str());
+                        Fail(Format(text::kCharExpected, {std::string("end")}).c_str());
                     item.Properties.push_back(ReadProperty(-1, {}, {}));
                 }
                 Next();
@@ -500,7 +499,7 @@ private:
             Next();
             break;
         default:
-            Fail(S::kInvalidPropertyValue);
+            Fail(text::kInvalidPropertyValue);
         }
         Leave();
         return v;
@@ -513,16 +512,16 @@ private:
         for (;;) {
             SkipBlanks();
             if (FPos >= FText.size())
-                FailAt(S::kInvalidBinary, FLine);
+                FailAt(text::kInvalidBinary, FLine);
             const auto c = static_cast<unsigned char>(FText[FPos]);
             if (c == '}') {
                 if (half >= 0)
-                    FailAt(S::kInvalidBinary, FLine);
+                    FailAt(text::kInvalidBinary, FLine);
                 ++FPos;
                 return bytes;
             }
             if (!IsHex(c))
-                FailAt(S::kInvalidBinary, FLine);
+                FailAt(text::kInvalidBinary, FLine);
             if (half < 0) {
                 half = HexVal(c);
             } else {

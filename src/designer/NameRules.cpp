@@ -6,19 +6,17 @@
 
 namespace fenrik {
 
-namespace S = designer_strings;
-
 std::string ServerClassName(const std::string& className) {
-    return Format(S::kServerClassFormat, {className.size() > 1 ? className.substr(1) : std::string()});
+    return Format(text::kServerClassFormat, {className.size() > 1 ? className.substr(1) : std::string()});
 }
 
 std::string PaletteClassName(const std::string& serverClassName) {
-    return Format(S::kPaletteClassFormat,
+    return Format(text::kPaletteClassFormat,
                   {serverClassName.size() > 3 ? serverClassName.substr(3) : std::string()});
 }
 
 std::string HelpClassName(const std::string& className) {
-    return className == S::kDesignRootClass ? std::string(S::kFormClassForHelp) : className;
+    return className == text::kDesignRootClass ? std::string(text::kFormClassForHelp) : className;
 }
 
 std::string DesignerDisplayName(const TDesignObject* object, const std::string* name) {
@@ -27,7 +25,7 @@ std::string DesignerDisplayName(const TDesignObject* object, const std::string* 
     const std::string& n = name ? *name : object->Name();
     if (n.empty())
         return {};
-    return Format(S::kDisplayNameFormat, {n, ServerClassName(object->ClassName())});
+    return Format(text::kDisplayNameFormat, {n, ServerClassName(object->ClassName())});
 }
 
 } // namespace fenrik

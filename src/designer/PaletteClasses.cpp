@@ -7,8 +7,6 @@
 
 namespace fenrik {
 
-namespace S = designer_strings;
-
 namespace {
 
 // Class, the class it extends, palette page and position, glyph, web palette.
@@ -88,8 +86,8 @@ const std::vector<TPaletteClassInfo> kPaletteClasses = {
     {"CSaveDialog", "TSaveDialog", "Dialogs", 2, 54, false},
 };
 
-const char* const kFormPages[] = {S::kPageStandard, S::kPageAdditional,   S::kPageWin32,
-                                  S::kPageReport,   S::kPageDataControls, S::kPageDialogs};
+const char* const kFormPages[] = {text::kPageStandard, text::kPageAdditional,   text::kPageWin32,
+                                  text::kPageReport,   text::kPageDataControls, text::kPageDialogs};
 
 } // namespace
 
@@ -121,7 +119,7 @@ std::vector<TPalletePage> BuildFormPalette() {
 }
 
 std::vector<TPalletePage> BuildWebPalette() {
-    TPalletePage page{S::kPageHtml, {}};
+    TPalletePage page{text::kPageHtml, {}};
     for (const char* name :
          {"CLabel", "CEdit", "CMemo", "CButton", "CCheckBox", "CRadioButton", "CListBox", "CComboBox"})
         page.Items.push_back({name, FindPaletteClass(name)->Glyph});
@@ -129,7 +127,7 @@ std::vector<TPalletePage> BuildWebPalette() {
 }
 
 std::vector<TPalletePage> BuildEmptyPalette() {
-    return {TPalletePage{S::kPageStandard, {}}};
+    return {TPalletePage{text::kPageStandard, {}}};
 }
 
 const std::vector<std::string>& PaletteUnitRegistrations() {

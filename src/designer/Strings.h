@@ -1,65 +1,55 @@
 #pragma once
-// Texts of the designer's core: stored-format literals and messages. Kept in one place so the
-// exact spelling is easy to check.
+// The texts of the designer's core: messages shown to the user and the names and lines of the
+// design text, each written once here and used letter for letter.
 
-namespace fenrik::designer_strings {
+namespace fenrik::text {
 
 // Design text.
-inline constexpr const char* kDesignRootName = "DesignForm";
-inline constexpr const char* kDesignRootClass = "TDesignForm";
-inline constexpr const char* kDesignFirstLine = "object DesignForm: TDesignForm";
-inline constexpr const char* kDefaultLineBreak = "\r\n";
+inline constexpr char kDesignRootName[] = "DesignForm";
+inline constexpr char kDesignRootClass[] = "TDesignForm";
+inline constexpr char kDefaultLineBreak[] = "\r\n";
 
 // Parse errors: the class library's form-text messages, "%s on line %d".
-inline constexpr const char* kParseError = "%s on line %d";
-inline constexpr const char* kIdentifierExpected = "Identifier expected";
-inline constexpr const char* kStringExpected = "String expected";
-inline constexpr const char* kNumberExpected = "Number expected";
-inline constexpr const char* kCharExpected = "'%s' expected";
-inline constexpr const char* kInvalidBinary = "Invalid binary value";
-inline constexpr const char* kInvalidPropertyValue = "Invalid property value";
-inline constexpr const char* kInvalidInteger = "Invalid integer value";
-inline constexpr const char* kInvalidString = "Invalid string constant";
-inline constexpr const char* kUnterminatedString = "Unterminated string";
-inline constexpr const char* kTooDeep = "Design nested too deeply";
-inline constexpr const char* kObjectExpected = "'object' expected";
+inline constexpr char kParseError[] = "%s on line %d";
+inline constexpr char kIdentifierExpected[] = "Identifier expected";
+inline constexpr char kStringExpected[] = "String expected";
+inline constexpr char kNumberExpected[] = "Number expected";
+inline constexpr char kCharExpected[] = "'%s' expected";
+inline constexpr char kInvalidBinary[] = "Invalid binary value";
+inline constexpr char kInvalidPropertyValue[] = "Invalid property value";
+inline constexpr char kParseInvalidInteger[] = "Invalid integer value";
+inline constexpr char kInvalidString[] = "Invalid string constant";
+inline constexpr char kUnterminatedString[] = "Unterminated string";
+inline constexpr char kTooDeep[] = "Design nested too deeply";
+inline constexpr char kObjectExpected[] = "'object' expected";
+
+// Binary forms: "%s at byte %d", the offset counted from the start of the stored stream. A bad
+// value and too deep a nesting read as in the design text.
+inline constexpr char kBinaryFormError[] = "%s at byte %d";
+inline constexpr char kBinaryNoSignature[] = "Not a binary form";
+inline constexpr char kBinaryBadHeader[] = "Invalid form resource header";
+inline constexpr char kBinaryCutShort[] = "Form data ends too early";
+inline constexpr char kBinaryTrailingBytes[] = "Data after the end of the form";
+inline constexpr char kBinaryBadName[] = "Invalid name";
+inline constexpr char kNilIdent[] = "nil";
 
 // Model errors.
-inline constexpr const char* kInvalidName = "'%s' is not a valid component name";
-inline constexpr const char* kDuplicateName = "A component named %s already exists";
+inline constexpr char kInvalidName[] = "'%s' is not a valid component name";
+inline constexpr char kDuplicateName[] = "A component named %s already exists";
 
 // Server wrapper class names.
-inline constexpr const char* kServerClassFormat = "%%TM%s";
-inline constexpr const char* kPaletteClassFormat = "C%s";
-inline constexpr const char* kDisplayNameFormat = "%s: %s";
-inline constexpr const char* kFormClassForHelp = "CForm";
-
-} // namespace fenrik::designer_strings
-
-namespace fenrik::designer_strings {
+inline constexpr char kServerClassFormat[] = "%%TM%s";
+inline constexpr char kPaletteClassFormat[] = "C%s";
+inline constexpr char kDisplayNameFormat[] = "%s: %s";
+inline constexpr char kFormClassForHelp[] = "CForm";
 
 // Palette page captions.
-inline constexpr const char* kPageStandard = "Standard";
-inline constexpr const char* kPageAdditional = "Additional";
-inline constexpr const char* kPageWin32 = "Win32";
-inline constexpr const char* kPageReport = "Report";
-inline constexpr const char* kPageDataControls = "Data Controls";
-inline constexpr const char* kPageDialogs = "Dialogs";
-inline constexpr const char* kPageHtml = "HTML";
+inline constexpr char kPageStandard[] = "Standard";
+inline constexpr char kPageAdditional[] = "Additional";
+inline constexpr char kPageWin32[] = "Win32";
+inline constexpr char kPageReport[] = "Report";
+inline constexpr char kPageDataControls[] = "Data Controls";
+inline constexpr char kPageDialogs[] = "Dialogs";
+inline constexpr char kPageHtml[] = "HTML";
 
-} // namespace fenrik::designer_strings
-
-namespace fenrik::designer_strings {
-
-// Binary forms: "%s at byte %d", the offset counted from the start of the stored stream.
-inline constexpr const char* kBinaryFormError = "%s at byte %d";
-inline constexpr const char* kBinaryNoSignature = "Not a binary form";
-inline constexpr const char* kBinaryBadHeader = "Invalid form resource header";
-inline constexpr const char* kBinaryCutShort = "Form data ends too early";
-inline constexpr const char* kBinaryTrailingBytes = "Data after the end of the form";
-inline constexpr const char* kBinaryBadValue = "Invalid property value";
-inline constexpr const char* kBinaryBadName = "Invalid name";
-inline constexpr const char* kBinaryTooDeep = "Design nested too deeply";
-inline constexpr const char* kNilIdent = "nil";
-
-} // namespace fenrik::designer_strings
+} // namespace fenrik::text

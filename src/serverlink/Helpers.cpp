@@ -393,6 +393,10 @@ std::pair<std::string, std::string> VersionParts(std::string_view versionAnswer)
 }
 } // namespace
 
+std::string StatusErrorText(TServerRequests& server, const std::string& statusVar) {
+    return server.GetValue(Format("$system.Status.GetErrorText(%s)", {statusVar}));
+}
+
 std::string ServerVersionAnswer(TServerRequests& server) {
     return server.GetValue("$$GetVersion^%apiOBJ()");
 }

@@ -96,6 +96,8 @@ int ServerTextToIntDef(std::string_view text, int fallback);
 
 // ---- Server version and class names -----------------------------------------------------------
 
+// The server's text of a %Status value held in the variable (empty for success).
+std::string StatusErrorText(TServerRequests& server, const std::string& statusVar);
 // Asks the server's version function; its answer is read by the two below.
 std::string ServerVersionAnswer(TServerRequests& server);
 // From the answer of the server's version function: its fourth blank-separated word holds

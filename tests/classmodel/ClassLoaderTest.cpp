@@ -4,7 +4,6 @@
 
 #include "classmodel/ClassLoader.h"
 #include "Fixtures.h"
-#include "classmodel/LoaderStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DictionaryFields.h"

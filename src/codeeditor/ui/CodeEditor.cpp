@@ -10,7 +10,7 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
+namespace S = text;
 
 TKeyStrokes TKeyStrokes::Defaults() {
     TKeyStrokes k;

@@ -15,7 +15,7 @@
 namespace fenrik {
 namespace {
 
-namespace S = codeeditor_strings;
+namespace S = text;
 using Base = QsciScintillaBase;
 
 constexpr int kUnknownState = -1;
@@ -211,7 +211,7 @@ THighlighter::THighlighter(std::shared_ptr<TColorScheme> scheme, std::string key
 THighlighter::~THighlighter() = default;
 
 std::string THighlighter::ColorKey() const {
-    return std::string("\\") + S::kSettingsRoot + keySuffix_;
+    return std::string("\\") + S::kSettingsRootKey + keySuffix_;
 }
 
 TCacheHighlighter::TCacheHighlighter()

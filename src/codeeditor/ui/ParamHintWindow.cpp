@@ -10,7 +10,7 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
+namespace S = text;
 
 TPopupCacheHint::TPopupCacheHint(QWidget* editor)
     : QWidget(editor, Qt::ToolTip | Qt::FramelessWindowHint), font_(QApplication::font()) {
