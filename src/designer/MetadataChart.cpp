@@ -1,8 +1,6 @@
-// Published properties of the chart pack (TeeChart Standard 4, the version of the same generation):
-// the chart's walls, axes, titles, legend, pens and 3D options, the series classes that designs stream
-// as children of a chart, and this program's chart control MChart, which publishes a chosen subset of
-// the chart's properties in its own order. Sources: the TeeChart 4 reference (help file TeeChart.hlp,
-// "Properties" and "Events" of each class) and the chart control's own declaration.
+// Published properties of the chart control: the chart's walls, axes, titles, legend, pens and 3D
+// options, the series classes that designs stream as children of a chart, and this program's chart
+// control MChart, which publishes a chosen subset of the chart's properties in its own order.
 #include "designer/ComponentMetadata.h"
 
 namespace fenrik {

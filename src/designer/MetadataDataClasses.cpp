@@ -1,7 +1,7 @@
 // Published properties of this program's own designable classes: the event-driven datasets, the
 // data source, the data-aware controls, the data grid, the button grid and its locator, and the
-// settings store. These are the classes' own declarations; the class library's DBGrids column
-// (TColumn, TColumnTitle), registered for streaming alongside them, follows the Delphi 7 VCL reference.
+// settings store, with the grid's column classes (TColumn, TColumnTitle) registered for streaming
+// alongside them.
 #include "designer/ComponentMetadata.h"
 
 namespace fenrik {

@@ -1,15 +1,12 @@
-// Published properties of the third-party packs of the same generation whose controls the palette
-// extends: RxLib 2.75 (TRxCalcEdit, TDateEdit, TRxDrawGrid), Toolbar97 1.76 (TToolbarButton97,
-// TDock97, TToolbar97, TToolbarSep97), the dfs status bar 1.x (TdfsStatusBar and its panels), the
-// ComPort library 2.x (the serial port component and its option objects) and FastReport 2.4
-// (TfrReport, TfrDesigner, TfrDataset). Sources: each pack's own reference (help file and the
-// property lists of its documentation) of that generation.
+// Published properties of the add-on controls the palette extends: the calculator and date edits
+// and the draw grid, the docks, toolbars and toolbar buttons, the status bar and its panels, the
+// serial port component and its option objects, and the report, its designer and its dataset.
 #include "designer/ComponentMetadata.h"
 
 namespace fenrik {
 
 const char* const kMetadataPacks = R"TABLE(
-// ---- RxLib ----
+// ---- calculator and date edits, draw grid ----
 enum TGlyphKind = gkCustom gkDefault gkDropDown gkEllipsis
 enum TPopupAlign = epaRight epaLeft
 enum TCalendarStyle = csPopup csDialog
@@ -172,7 +169,7 @@ class TRxDrawGrid: TDrawGrid
   OnShowEditor: TEditShowEvent
   OnEditButtonClick: TNotifyEvent
 
-// ---- Toolbar97 ----
+// ---- docks, toolbars and toolbar buttons ----
 enum TButtonDisplayMode = dmBoth dmGlyphOnly dmTextOnly
 enum TButtonLayout = blGlyphLeft blGlyphRight blGlyphTop blGlyphBottom
 enum TNumGlyphs97 = ng1 ng2 ng3 ng4
@@ -312,7 +309,7 @@ class TToolbarSep97: TGraphicControl
   SizeVert: Integer = 6
   Visible: Boolean = True
 
-// ---- dfs status bar ----
+// ---- status bar with panels ----
 enum TdfsStatusPanelType = sptNormal sptCapsLock sptNumLock sptScrollLock sptDate sptTime sptDateTime sptTimeDate sptEllipsisText sptEllipsisPath sptGlyph sptGauge sptOwnerDraw
 enum TStatusPanelBevel = pbNone pbLowered pbRaised
 enum TdfsGaugeStyle = gsPercent gsIndeterminate gsIndeterminate2
@@ -328,7 +325,7 @@ class TdfsGaugeAttrs: TPersistent
   Speed: Integer = 4
   Color: TColor = clHighlight
   TextColor: TColor = clHighlightText
-// The class library's own status panels, which the dfs panels stand in for.
+// The class library's own status panels, which the add-on panels stand in for.
 class TStatusPanel: TCollectionItem
   Alignment: TAlignment = taLeftJustify
   Bevel: TStatusPanelBevel = pbLowered
@@ -356,8 +353,8 @@ class TdfsStatusPanel: TCollectionItem
   OnHintText: TdfsPanelHintTextEvent
   OnClick: TdfsPanelClickEvent
 class TdfsStatusPanels: TCollection items TdfsStatusPanel
-// The class library's status bar, in its declaration order; the dfs bar publishes its own panels in
-// the same place.
+// The class library's status bar, in its declaration order; the add-on bar publishes its own panels
+// in the same place.
 class TCustomStatusBar: TWinControl
 class TStatusBar: TCustomStatusBar
   Action: TBasicAction
@@ -408,7 +405,7 @@ class TdfsStatusBar: TStatusBar
   OnPanelHintText: TdfsPanelHintTextEvent
   Version: string stored False
 
-// ---- ComPort library ----
+// ---- serial port ----
 enum TBaudRate = brCustom br110 br300 br600 br1200 br2400 br4800 br9600 br14400 br19200 br38400 br56000 br57600 br115200 br128000 br256000
 enum TStopBits = sbOneStopBit sbOne5StopBits sbTwoStopBits
 enum TDataBits = dbFive dbSix dbSeven dbEight
@@ -486,7 +483,7 @@ class TsComPort: TCustomComPort
   OnError: TComErrorEvent
   OnRx80Full: TNotifyEvent
 
-// ---- FastReport ----
+// ---- reports ----
 enum TfrReportType = rtSimple rtMultiple
 enum TfrPreviewZoom = pzDefault pz100 pzPageWidth pzOnePage pzTwoPages
 enum TfrPreviewButton = pbZoom pbLoad pbSave pbPrint pbFind pbHelp pbExit pbPageSetup

@@ -1,9 +1,6 @@
 // Published properties of the class library's classes that the palette classes extend, and of the
-// persistent helpers that designs stream (fonts, pens, brushes, pictures, string lists, collections),
-// as in the Delphi 7 (2002) Visual Component Library: units Classes, Graphics, Controls, Forms,
-// StdCtrls, ExtCtrls, Buttons, ComCtrls, Grids, Menus, Dialogs, CheckLst, Tabs, OleCtnrs, ImgList,
-// jpeg. Sources: the Delphi 7 VCL reference (the "Properties", "Events" and "Published" sections of
-// each class) and the class library's published form-file layout. Properties in declaration order.
+// persistent helpers that designs stream (fonts, pens, brushes, pictures, string lists, collections).
+// Properties are in declaration order, the order in which stored designs list them.
 #include "designer/ComponentMetadata.h"
 
 namespace fenrik {
@@ -59,7 +56,7 @@ class TPicture: TPersistent
   defined Data: TBinaryData
 class TJPEGImage: TGraphic
   defined Data: TBinaryData
-// Third-party GIF unit of the same generation (TGIFImage), streamed like the other graphics.
+// The GIF picture (TGIFImage), streamed like the other graphics.
 class TGIFImage: TGraphic
   defined Data: TBinaryData
 

@@ -1,8 +1,5 @@
 // Types of the class library's published properties and events: enumerations, sets, integer
-// identifier maps and event signatures, as the Delphi 7 (2002) Visual Component Library declares
-// them (units Classes, Graphics, Controls, Forms, StdCtrls, ExtCtrls, ComCtrls, Grids, Menus, Dialogs,
-// CheckLst, Tabs, OleCtnrs, ImgList). Sources: the Delphi 7 VCL reference (help files
-// del7vcl.hlp and the online VCL reference of the same generation). Later additions are left out.
+// identifier maps and event signatures, as the stored designs the program reads use them.
 #include "designer/ComponentMetadata.h"
 
 namespace fenrik {
