@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace fenrik {
@@ -750,66 +749,14 @@ private:
 
 namespace {
 
-// The significant digits of |value| rounded to `digits` places, and the decimal exponent of the first.
-struct TDecimal {
-    std::string Digits; // exactly `digits` characters
-    int Exponent = 0;   // value = 0.D1D2... x 10^(Exponent + 1)
-};
-
-TDecimal ToDecimal(double magnitude, int digits) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, magnitude);
-    TDecimal d;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            d.Digits += *p;
-    d.Exponent = *p ? std::atoi(p + 1) : 0;
-    return d;
-}
-
-std::string TrimZeros(std::string digits) {
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    return digits;
-}
-
-// "1.5E-6": the digits without trailing zeros, an exponent without "+" or leading zeros.
-std::string Scientific(const TDecimal& d) {
-    const std::string digits = TrimZeros(d.Digits);
-    std::string s(1, digits[0]);
-    if (digits.size() > 1)
-        s += "." + digits.substr(1);
-    return s + "E" + std::to_string(d.Exponent);
-}
-
-// The class library's general format: fixed notation from 0.00001 up to the precision's limit,
-// scientific outside; no trailing zeros.
-std::string GeneralText(double value, int precision) {
-    if (value == 0)
-        return "0";
-    const std::string sign = value < 0 ? "-" : "";
-    const TDecimal d = ToDecimal(std::fabs(value), precision);
-    if (d.Exponent < -5 || d.Exponent >= precision)
-        return sign + Scientific(d);
-    const std::string digits = TrimZeros(d.Digits);
-    if (d.Exponent < 0)
-        return sign + "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + digits;
-    const auto wholeLen = static_cast<std::size_t>(d.Exponent + 1);
-    std::string whole = digits.substr(0, std::min(wholeLen, digits.size()));
-    whole.resize(wholeLen, '0');
-    const std::string frac = digits.size() > wholeLen ? digits.substr(wholeLen) : std::string();
-    return sign + whole + (frac.empty() ? "" : "." + frac);
-}
-
 // Extended values: 16 significant digits in fixed notation with 18 decimals; scientific when the whole
 // part has more digits than that.
 std::string ExtendedText(double value) {
     constexpr int kPrecision = 16;
     constexpr std::size_t kDecimals = 18;
-    const TDecimal d = ToDecimal(std::fabs(value), kPrecision);
+    const TDecimalDigits d = DecimalDigits(std::fabs(value), kPrecision);
     if (value != 0 && d.Exponent >= kPrecision)
-        return (value < 0 ? "-" : "") + Scientific(d);
+        return FloatToGeneralText(value, kPrecision);
     std::string whole;
     std::string frac;
     if (value == 0) {
@@ -856,14 +803,14 @@ std::string FormatDesignFloat(double value, TFloatSuffix suffix) {
         // past the single range (made by code; the reader refuses them) is written as the largest.
         const double single =
             FitsSingle(value) ? value : std::copysign(std::numeric_limits<float>::max(), value);
-        return GeneralText(static_cast<double>(static_cast<float>(single)), 15) + "s";
+        return FloatToGeneralText(static_cast<double>(static_cast<float>(single)), 15) + "s";
     }
     case TFloatSuffix::fsCurrency:
-        return GeneralText(value, 15) + "c";
+        return FloatToGeneralText(value, 15) + "c";
     case TFloatSuffix::fsDate:
-        return GeneralText(value, 15) + "d";
+        return FloatToGeneralText(value, 15) + "d";
     }
-    return GeneralText(value, 15);
+    return FloatToGeneralText(value, 15);
 }
 
 std::string CanonicalValueText(const TDesignValue& value, int nesting, const std::string& lineBreak) {

@@ -382,6 +382,41 @@ int ServerTextToIntDef(std::string_view text, int fallback) {
     return v ? *v : fallback;
 }
 
+TDecimalDigits DecimalDigits(double magnitude, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, magnitude);
+    TDecimalDigits d;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            d.Digits += *p;
+    d.Exponent = *p ? std::atoi(p + 1) : 0;
+    return d;
+}
+
+std::string FloatToGeneralText(double value, int precision) {
+    if (value == 0)
+        return "0";
+    const std::string sign = value < 0 ? "-" : "";
+    const TDecimalDigits d = DecimalDigits(std::fabs(value), precision);
+    std::string digits = d.Digits;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (d.Exponent < -5 || d.Exponent >= precision) {
+        std::string s = sign + digits.substr(0, 1);
+        if (digits.size() > 1)
+            s += "." + digits.substr(1);
+        return s + "E" + std::to_string(d.Exponent);
+    }
+    if (d.Exponent < 0)
+        return sign + "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + digits;
+    const auto wholeLen = static_cast<std::size_t>(d.Exponent + 1);
+    std::string whole = digits.substr(0, std::min(wholeLen, digits.size()));
+    whole.resize(wholeLen, '0');
+    const std::string frac = digits.size() > wholeLen ? digits.substr(wholeLen) : std::string();
+    return sign + whole + (frac.empty() ? "" : "." + frac);
+}
+
 // ---- Server version and class names -----------------------------------------------------------
 
 namespace {

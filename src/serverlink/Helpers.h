@@ -94,6 +94,18 @@ std::optional<std::int64_t> ServerTextToInteger(std::string_view text);
 // ServerTextToInteger when the value fits an int, else fallback.
 int ServerTextToIntDef(std::string_view text, int fallback);
 
+// A number as decimal digits: the significant digits of a magnitude rounded to `digits` places
+// (exactly that many) and the exponent of the first, value = D1.D2D3... x 10^Exponent.
+struct TDecimalDigits {
+    std::string Digits;
+    int Exponent = 0;
+};
+TDecimalDigits DecimalDigits(double magnitude, int digits);
+// The class library's general format with `precision` significant digits: fixed notation when the
+// rounded value's exponent is from -5 to precision - 1, scientific ("1.5E-6", "2E20") outside; no
+// trailing zeros; "0" for zero. The $LIST codec and the design text both write floats this way.
+std::string FloatToGeneralText(double value, int precision);
+
 // ---- Server version and class names -----------------------------------------------------------
 
 // The server's text of a %Status value held in the variable (empty for success).

@@ -2,12 +2,11 @@
 
 #include "platform/Errors.h"
 #include "serverlink/ConnectionStrings.h"
+#include "serverlink/Helpers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -110,68 +109,6 @@ std::string FormatDecimal(bool negative, u128 mantissa, int exp10) {
         out = frac.empty() ? whole : whole + "." + frac;
     }
     return negative ? "-" + out : out;
-}
-
-// General format with the given significant digits, in the class library's rule: fixed notation
-// when the value is at least 0.00001 and has no more integer digits than the precision.
-std::string FormatGeneral(double v, int precision) {
-    if (v == 0)
-        return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    // buf: [-]d.ddddde[+-]XX
-    std::string s(buf);
-    const std::size_t e = s.find('e');
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    std::string mant = s.substr(0, e);
-    const bool negative = mant[0] == '-';
-    if (negative)
-        mant.erase(0, 1);
-    std::string digits;
-    for (char c : mant)
-        if (c != '.')
-            digits.push_back(c);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    std::string out;
-    if (std::fabs(v) >= 0.00001 && exponent < precision) {
-        if (exponent >= 0) {
-            const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= intDigits)
-                out = digits + std::string(intDigits - digits.size(), '0');
-            else
-                out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-        } else {
-            out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        }
-    } else {
-        out = digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
-    }
-    return negative ? "-" + out : out;
-}
-
-bool ParseInt64(std::string_view text, std::int64_t& v) {
-    if (text.empty())
-        return false;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    if (*b == '+')
-        ++b;
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e;
-}
-
-bool ParseDouble(std::string_view text, double& v) {
-    if (text.empty())
-        return false;
-    std::string s(text);
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && errno == 0 && std::isfinite(v);
 }
 
 // round(v x 10^8), halves to even, taken from the shortest decimal text of v so that a value
@@ -449,9 +386,8 @@ std::int64_t TCacheList::GetInteger(int i) const {
     const auto e = ElementAt(i);
     if (!e)
         return 0;
-    std::int64_t v = 0;
     if (e->kind == TListElement::String)
-        return ParseInt64(e->data, v) ? v : 0;
+        return ServerTextToInteger(e->data).value_or(0);
     return e->AsInteger().value_or(0);
 }
 
@@ -473,16 +409,14 @@ void TCacheList::SetItem(int i, std::string_view element) {
 }
 
 void TCacheList::SetItemText(int i, std::string_view text) {
-    std::int64_t iv = 0;
-    if (ParseInt64(text, iv) && std::to_string(iv) == text) {
-        SetItem(i, EncodeInteger(iv));
+    // Only a number's own canonical text becomes a number element.
+    if (const auto iv = ServerTextToInteger(text); iv && std::to_string(*iv) == text) {
+        SetItem(i, EncodeInteger(*iv));
         return;
     }
-    double dv = 0;
-    if (!ParseDouble(text, dv))
-        dv = 0;
+    const double dv = ServerTextToFloat(text).value_or(0);
     const int precision = std::clamp(static_cast<int>(text.size()) - 1, 1, 18);
-    if (FormatGeneral(dv, precision) == text && std::fabs(dv) < 1e12) {
+    if (FloatToGeneralText(dv, precision) == text && std::fabs(dv) < 1e12) {
         SetItem(i, EncodeDecimal(dv));
         return;
     }

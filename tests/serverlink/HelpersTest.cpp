@@ -181,6 +181,34 @@ TEST(Helpers, ClassNamesByServerVersion) {
 
 // ---- Dates -------------------------------------------------------------------------------------
 
+TEST(Helpers, GeneralFloatFormat) {
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0, 15, "0"},
+        {-0.0, 15, "0"},
+        {1.5, 15, "1.5"},
+        {-0.25, 15, "-0.25"},
+        {0.1, 15, "0.1"},
+        {1.0 / 3, 15, "0.333333333333333"},
+        {123456789012345, 15, "123456789012345"},
+        {1e15, 15, "1E15"},
+        {2e20, 15, "2E20"},
+        {0.00001, 15, "0.00001"},
+        {0.000001, 15, "1E-6"},
+        {-1.5e-6, 15, "-1.5E-6"},
+        {0.0000099999999, 5, "0.00001"}, // the rounded value decides the notation
+        {99.96, 3, "100"},
+        {999.6, 3, "1E3"},
+        {1234.5678, 8, "1234.5678"},
+        {1234.5678, 6, "1234.57"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToGeneralText(c.value, c.precision), c.text) << c.value << " / " << c.precision;
+}
+
 TEST(Helpers, ServerVersionFromTheFourthWord) {
     const struct {
         const char* answer;
