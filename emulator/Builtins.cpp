@@ -8,6 +8,8 @@
 #include <ctime>
 #include <mutex>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 
 #include "emulator/Interpreter.h"
 #include "emulator/ListCodec.h"
@@ -457,478 +459,588 @@ Value Interp::EvalSpecial(const Expr& e) {
     Throw(kErrSyntax);
 }
 
-Value Interp::EvalFunc(const Expr& e) {
-    const std::string& f = e.name;
-    const auto& A = e.args;
-    auto argc = A.size();
-    auto need = [&](std::size_t lo, std::size_t hi) {
-        if (argc < lo || argc > hi)
-            Throw(kErrSyntax);
-        for (std::size_t i = 0; i < argc; ++i)
-            if ((A[i]->k == Ek::Omitted && f != "LISTBUILD") || A[i]->k == Ek::ByRef)
-                Throw(kErrSyntax);
-    };
-    auto ref = [&](std::size_t i) -> Ref {
+// One call of a "$" function: the job it runs in and its argument expressions. The functions are
+// static members so that they reach the job's variables; EvalFunc finds them in one table.
+struct Interp::FuncCall {
+    Interp& in;
+    const std::string& name;
+    const std::vector<ExprP>& A;
+    const std::size_t argc;
+
+    Value val(std::size_t i) const { return in.Eval(*A[i]); }
+    std::string str(std::size_t i) const { return in.Eval(*A[i]).s; }
+    long long num(std::size_t i) const { return ToInt(in.Eval(*A[i])); }
+    // A variable argument: a local, a global or an indirection.
+    Ref ref(std::size_t i) const {
         const Expr& x = *A[i];
         if (x.k != Ek::Local && x.k != Ek::Global && x.k != Ek::Indirect)
             Throw(kErrSyntax);
-        return Resolve(x);
+        return in.Resolve(x);
+    }
+
+    static constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+    struct Entry {
+        std::size_t minArgs, maxArgs;
+        // Whether the count is checked and every argument must be a value: omitted arguments and
+        // arguments by reference are refused.
+        bool plainArgs;
+        Value (*body)(const FuncCall&);
     };
-    auto val = [&](std::size_t i) { return Eval(*A[i]); };
-    auto str = [&](std::size_t i) { return Eval(*A[i]).s; };
-    auto num = [&](std::size_t i) { return ToInt(Eval(*A[i])); };
+    static const Entry* Lookup(const std::string& name);
 
-    // Variables
-    if (f == "GET") {
-        need(1, 2);
-        if (A[0]->k == Ek::Member) { // $GET(obj.Prop)
-            try {
-                return Eval(*A[0]);
-            } catch (const ServerError&) {
-                return argc > 1 ? val(1) : Value{};
-            }
-        }
-        std::optional<Value> v = Read(ref(0));
-        if (v)
-            return *v;
-        return argc > 1 ? val(1) : Value{};
-    }
-    if (f == "DATA") {
-        need(1, 1);
-        return Value::Int(DataOf(ref(0)));
-    }
-    if (f == "ORDER") {
-        need(1, 2);
-        Ref r = ref(0);
-        int dir = argc > 1 ? static_cast<int>(num(1)) : 1;
-        if (dir != 1 && dir != -1)
-            Throw(kErrFunction);
-        std::string next = Order(r, dir);
-        Value out(next);
-        out.num = IsCanonicNumber(next);
-        return out;
-    }
-    if (f == "NAME") {
-        need(1, 2);
-        Ref r = ref(0);
-        if (argc > 1) {
-            long long n = num(1);
-            if (n < 0)
-                Throw(kErrFunction);
-            if (static_cast<std::size_t>(n) < r.path.size())
-                r.path.resize(static_cast<std::size_t>(n));
-        }
-        return Str(NameOf(r));
-    }
-    if (f == "INCREMENT") {
-        need(1, 2);
-        Ref r = ref(0);
-        Value inc = argc > 1 ? val(1) : Value::Int(1);
-        if (r.global) {
-            for (const SubKey& k : r.path)
-                if (!k.num && k.s.empty())
-                    Throw(kErrSubscript);
-            return rt_.store.Increment(r.ns, r.name, r.path, inc);
-        }
-        std::optional<Value> cur = Read(r);
-        Value v = Add(cur ? *cur : Value::Int(0), inc);
-        Write(r, v);
-        return v;
-    }
+    static Value Get(const FuncCall& c);
+    static Value Data(const FuncCall& c);
+    static Value Order(const FuncCall& c);
+    static Value Name(const FuncCall& c);
+    static Value Increment(const FuncCall& c);
+    static Value Length(const FuncCall& c);
+    static Value Extract(const FuncCall& c);
+    static Value Piece(const FuncCall& c);
+    static Value Find(const FuncCall& c);
+    static Value Translate(const FuncCall& c);
+    static Value Reverse(const FuncCall& c);
+    static Value Ascii(const FuncCall& c);
+    static Value Char(const FuncCall& c);
+    static Value Justify(const FuncCall& c);
+    static Value Random(const FuncCall& c);
+    static Value ZAbs(const FuncCall& c);
+    static Value ZHex(const FuncCall& c);
+    static Value ZStrip(const FuncCall& c);
+    static Value ZConvert(const FuncCall& c);
+    static Value ListBuild(const FuncCall& c);
+    static Value ListLength(const FuncCall& c);
+    static Value ListValid(const FuncCall& c);
+    static Value ListGet(const FuncCall& c);
+    static Value ListData(const FuncCall& c);
+    static Value List(const FuncCall& c);
+    static Value ListFind(const FuncCall& c);
+    static Value ListToString(const FuncCall& c);
+    static Value ListFromString(const FuncCall& c);
+    static Value ZDate(const FuncCall& c);
+    static Value ZDateTime(const FuncCall& c);
+    static Value ZDateH(const FuncCall& c);
+    static Value ZDateTimeH(const FuncCall& c);
+    static Value ZTime(const FuncCall& c);
+    static Value ZTimeH(const FuncCall& c);
+    static Value ZUtil(const FuncCall& c);
+    static Value ObjectFunction(const FuncCall& c);
+};
 
-    // Strings
-    if (f == "LENGTH") {
-        need(1, 2);
-        std::string s = str(0);
-        if (argc == 1)
-            return Value::Int(static_cast<long long>(s.size()));
-        std::string d = str(1);
-        if (d.empty())
-            return Value::Int(0);
-        long long count = 1;
-        for (std::size_t at = s.find(d); at != std::string::npos; at = s.find(d, at + d.size()))
-            ++count;
-        return Value::Int(count);
+const Interp::FuncCall::Entry* Interp::FuncCall::Lookup(const std::string& name) {
+    static const std::unordered_map<std::string_view, Entry> table = {
+        {"GET", {1, 2, true, Get}},
+        {"DATA", {1, 1, true, Data}},
+        {"ORDER", {1, 2, true, Order}},
+        {"NAME", {1, 2, true, Name}},
+        {"INCREMENT", {1, 2, true, Increment}},
+        {"LENGTH", {1, 2, true, Length}},
+        {"EXTRACT", {1, 3, true, Extract}},
+        {"PIECE", {2, 4, true, Piece}},
+        {"FIND", {2, 3, true, Find}},
+        {"TRANSLATE", {2, 3, true, Translate}},
+        {"REVERSE", {1, 1, true, Reverse}},
+        {"ASCII", {1, 2, true, Ascii}},
+        {"CHAR", {1, 1000, true, Char}},
+        {"JUSTIFY", {2, 3, true, Justify}},
+        {"RANDOM", {1, 1, true, Random}},
+        {"ZABS", {1, 1, true, ZAbs}},
+        {"ZHEX", {1, 1, true, ZHex}},
+        {"ZSTRIP", {2, 4, true, ZStrip}},
+        {"ZCONVERT", {2, 3, true, ZConvert}},
+        {"LISTBUILD", {0, kAnyCount, false, ListBuild}},
+        {"LISTLENGTH", {1, 1, true, ListLength}},
+        {"LISTVALID", {1, 1, true, ListValid}},
+        {"LISTGET", {1, 3, true, ListGet}},
+        {"LISTDATA", {1, 2, true, ListData}},
+        {"LIST", {1, 3, true, List}},
+        {"LISTFIND", {2, 3, true, ListFind}},
+        {"LISTTOSTRING", {1, 2, true, ListToString}},
+        {"LISTFROMSTRING", {1, 2, true, ListFromString}},
+        {"ZDATE", {1, 2, true, ZDate}},
+        {"ZDATETIME", {1, 3, true, ZDateTime}},
+        {"ZDATEH", {1, 2, true, ZDateH}},
+        {"ZDATETIMEH", {1, 2, true, ZDateTimeH}},
+        {"ZTIME", {1, 2, true, ZTime}},
+        {"ZTIMEH", {1, 2, true, ZTimeH}},
+        {"ZUTIL", {1, 10, true, ZUtil}},
+        // $ZOBJREF, $ISOBJECT and the others of objects and classes belong to the object host.
+        {"ZOBJREF", {0, kAnyCount, false, ObjectFunction}},
+        {"ISOBJECT", {0, kAnyCount, false, ObjectFunction}},
+        {"CLASSNAME", {0, kAnyCount, false, ObjectFunction}},
+        {"CLASSMETHOD", {0, kAnyCount, false, ObjectFunction}},
+        {"METHOD", {0, kAnyCount, false, ObjectFunction}},
+        {"PROPERTY", {0, kAnyCount, false, ObjectFunction}},
+        {"ZOBJCLASS", {0, kAnyCount, false, ObjectFunction}},
+        {"ZOBJPROPERTY", {0, kAnyCount, false, ObjectFunction}},
+        {"ZOBJMETHOD", {0, kAnyCount, false, ObjectFunction}},
+        {"ZOBJCLASSMETHOD", {0, kAnyCount, false, ObjectFunction}},
+    };
+    const auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+Value Interp::EvalFunc(const Expr& e) {
+    const FuncCall::Entry* entry = FuncCall::Lookup(e.name);
+    if (!entry)
+        Throw(kErrFunction, " *$" + e.name);
+    const FuncCall call{*this, e.name, e.args, e.args.size()};
+    if (entry->plainArgs) {
+        if (call.argc < entry->minArgs || call.argc > entry->maxArgs)
+            Throw(kErrSyntax);
+        for (const ExprP& a : e.args)
+            if (a->k == Ek::Omitted || a->k == Ek::ByRef)
+                Throw(kErrSyntax);
     }
-    if (f == "EXTRACT") {
-        need(1, 3);
-        std::string s = str(0);
-        long long from = argc > 1 ? num(1) : 1;
-        long long to = argc > 2 ? num(2) : from;
-        if (from < 1)
-            from = 1;
-        if (to > static_cast<long long>(s.size()))
-            to = static_cast<long long>(s.size());
-        if (to < from)
-            return Value{};
-        return Value(s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
-    }
-    if (f == "PIECE") {
-        need(2, 4);
-        std::string s = str(0), d = str(1);
-        long long from = argc > 2 ? num(2) : 1;
-        long long to = argc > 3 ? num(3) : from;
-        if (d.empty() || to < 1 || to < from)
-            return Value{};
-        if (from < 1)
-            from = 1;
-        long long piece = 1;
-        std::size_t pos = 0;
-        while (piece < from) {
-            std::size_t at = s.find(d, pos);
-            if (at == std::string::npos)
-                return Value{};
-            pos = at + d.size();
-            ++piece;
-        }
-        std::size_t start = pos;
-        while (true) {
-            std::size_t at = s.find(d, pos);
-            if (at == std::string::npos)
-                return Value(s.substr(start));
-            if (piece == to)
-                return Value(s.substr(start, at - start));
-            pos = at + d.size();
-            ++piece;
-        }
-    }
-    if (f == "FIND") {
-        need(2, 3);
-        std::string s = str(0), sub = str(1);
-        long long start = argc > 2 ? num(2) : 1;
-        if (start < 1)
-            start = 1;
-        if (start > static_cast<long long>(s.size()) + 1)
-            return Value::Int(0);
-        if (sub.empty())
-            return Value::Int(start);
-        std::size_t at = s.find(sub, static_cast<std::size_t>(start - 1));
-        return Value::Int(at == std::string::npos ? 0 : static_cast<long long>(at + sub.size() + 1));
-    }
-    if (f == "TRANSLATE") {
-        need(2, 3);
-        std::string s = str(0), from = str(1), to = argc > 2 ? str(2) : std::string{};
-        std::string out;
-        for (char c : s) {
-            std::size_t at = from.find(c);
-            if (at == std::string::npos)
-                out += c;
-            else if (at < to.size())
-                out += to[at];
-        }
-        return Value(out);
-    }
-    if (f == "REVERSE") {
-        need(1, 1);
-        std::string s = str(0);
-        return Value(std::string(s.rbegin(), s.rend()));
-    }
-    if (f == "ASCII") {
-        need(1, 2);
-        std::string s = str(0);
-        long long pos = argc > 1 ? num(1) : 1;
-        if (pos < 1 || pos > static_cast<long long>(s.size()))
-            return Value::Int(-1);
-        return Value::Int(static_cast<unsigned char>(s[static_cast<std::size_t>(pos - 1)]));
-    }
-    if (f == "CHAR") {
-        need(1, 1000);
-        std::string out;
-        for (std::size_t i = 0; i < argc; ++i) {
-            long long c = num(i);
-            if (c >= 0 && c <= 255)
-                out += static_cast<char>(c);
-        }
-        return Value(out);
-    }
-    if (f == "JUSTIFY") {
-        need(2, 3);
-        Value v = val(0);
-        long long width = num(1);
-        std::string s;
-        if (argc > 2) {
-            long long d = num(2);
-            if (d < 0)
-                Throw(kErrFunction);
-            if (d > static_cast<long long>(kMaxString))
-                Throw(kErrMaxString);
-            long double x = static_cast<long double>(ToDouble(v));
-            // Round on the decimal text to avoid binary artefacts.
-            Value scaled =
-                Mul(NumValue(v.s), Value::Number(std::string("1").append(static_cast<std::size_t>(d), '0')));
-            Value rounded = IntDiv(Add(scaled, Value::Number(x < 0 ? "-.5" : ".5")), Value::Int(1));
-            std::string digits = rounded.s;
-            bool neg = !digits.empty() && digits[0] == '-';
-            if (neg)
-                digits.erase(0, 1);
-            if (digits.size() <= static_cast<std::size_t>(d))
-                digits.insert(0, static_cast<std::size_t>(d) + 1 - digits.size(), '0');
-            std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
-            s = (neg && digits.find_first_not_of('0') != std::string::npos ? "-" : "") + whole;
-            if (d > 0)
-                s += "." + digits.substr(digits.size() - static_cast<std::size_t>(d));
-        } else {
-            s = v.s;
-        }
-        if (width > static_cast<long long>(kMaxString))
-            Throw(kErrMaxString);
-        if (static_cast<long long>(s.size()) < width)
-            s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-        return Value(s);
-    }
-    if (f == "RANDOM") {
-        need(1, 1);
-        long long n = num(0);
-        if (n < 1)
-            Throw(kErrFunction);
-        static thread_local std::mt19937_64 gen{std::random_device{}()};
-        return Value::Int(static_cast<long long>(gen() % static_cast<unsigned long long>(n)));
-    }
-    if (f == "ZABS") {
-        need(1, 1);
-        Value v = NumValue(str(0));
-        return v.s[0] == '-' ? Value::Number(v.s.substr(1)) : v;
-    }
-    if (f == "ZHEX") {
-        need(1, 1);
-        Value v = val(0);
-        if (v.num) {
-            long long n = ToInt(v);
-            char b[32];
-            std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(n));
-            return Value(b);
-        }
+    return entry->body(call);
+}
+
+// ---- Variables ----
+
+Value Interp::FuncCall::Get(const FuncCall& c) {
+    if (c.A[0]->k == Ek::Member) { // $GET(obj.Prop)
         try {
-            return Value::Int(std::stoll(v.s, nullptr, 16));
-        } catch (...) {
-            Throw(kErrIllegalValue);
+            return c.in.Eval(*c.A[0]);
+        } catch (const ServerError&) {
+            return c.argc > 1 ? c.val(1) : Value{};
         }
     }
-    if (f == "ZSTRIP") {
-        need(2, 4);
-        return Value(Strip(str(0), str(1), argc > 2 ? str(2) : "", argc > 3 ? str(3) : ""));
-    }
-    if (f == "ZCONVERT") {
-        need(2, 3);
-        std::string s = str(0);
-        std::string mode = Upper(str(1));
-        if (argc == 2) {
-            if (mode == "U" || mode == "L")
-                return Value(mode == "U" ? Upper(s) : Lower(s));
-            if (mode == "W" || mode == "S" || mode == "T") {
-                bool start = true;
-                for (char& c : s) {
-                    unsigned char u = static_cast<unsigned char>(c);
-                    c = static_cast<char>(start ? std::toupper(u) : (mode == "S" ? c : std::tolower(u)));
-                    start = mode == "W" ? std::isspace(u) != 0
-                                        : (mode == "S" ? (c == '.' || (start && std::isspace(u))) : false);
-                }
-                return Value(s);
-            }
+    std::optional<Value> v = c.in.Read(c.ref(0));
+    if (v)
+        return *v;
+    return c.argc > 1 ? c.val(1) : Value{};
+}
+
+Value Interp::FuncCall::Data(const FuncCall& c) {
+    return Value::Int(c.in.DataOf(c.ref(0)));
+}
+
+Value Interp::FuncCall::Order(const FuncCall& c) {
+    Ref r = c.ref(0);
+    int dir = c.argc > 1 ? static_cast<int>(c.num(1)) : 1;
+    if (dir != 1 && dir != -1)
+        Throw(kErrFunction);
+    std::string next = c.in.Order(r, dir);
+    Value out(next);
+    out.num = IsCanonicNumber(next);
+    return out;
+}
+
+Value Interp::FuncCall::Name(const FuncCall& c) {
+    Ref r = c.ref(0);
+    if (c.argc > 1) {
+        long long n = c.num(1);
+        if (n < 0)
             Throw(kErrFunction);
-        }
-        std::string table = Upper(str(2));
-        if (mode == "O" && table == "URL")
-            return Str(UrlEncode(s));
-        if (mode == "I" && table == "URL")
-            return Value(UrlDecode(s));
-        if (mode == "O" && table == "HTML")
-            return Str(HtmlEscape(s));
-        if (table == "RAW")
+        if (static_cast<std::size_t>(n) < r.path.size())
+            r.path.resize(static_cast<std::size_t>(n));
+    }
+    return Str(c.in.NameOf(r));
+}
+
+Value Interp::FuncCall::Increment(const FuncCall& c) {
+    Ref r = c.ref(0);
+    Value inc = c.argc > 1 ? c.val(1) : Value::Int(1);
+    if (r.global) {
+        for (const SubKey& k : r.path)
+            if (!k.num && k.s.empty())
+                Throw(kErrSubscript);
+        return c.in.rt_.store.Increment(r.ns, r.name, r.path, inc);
+    }
+    std::optional<Value> cur = c.in.Read(r);
+    Value v = Add(cur ? *cur : Value::Int(0), inc);
+    c.in.Write(r, v);
+    return v;
+}
+
+// ---- Strings ----
+
+Value Interp::FuncCall::Length(const FuncCall& c) {
+    std::string s = c.str(0);
+    if (c.argc == 1)
+        return Value::Int(static_cast<long long>(s.size()));
+    std::string d = c.str(1);
+    if (d.empty())
+        return Value::Int(0);
+    long long count = 1;
+    for (std::size_t at = s.find(d); at != std::string::npos; at = s.find(d, at + d.size()))
+        ++count;
+    return Value::Int(count);
+}
+
+Value Interp::FuncCall::Extract(const FuncCall& c) {
+    std::string s = c.str(0);
+    long long from = c.argc > 1 ? c.num(1) : 1;
+    long long to = c.argc > 2 ? c.num(2) : from;
+    if (from < 1)
+        from = 1;
+    if (to > static_cast<long long>(s.size()))
+        to = static_cast<long long>(s.size());
+    if (to < from)
+        return Value{};
+    return Value(s.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+}
+
+Value Interp::FuncCall::Piece(const FuncCall& c) {
+    std::string s = c.str(0), d = c.str(1);
+    long long from = c.argc > 2 ? c.num(2) : 1;
+    long long to = c.argc > 3 ? c.num(3) : from;
+    if (d.empty() || to < 1 || to < from)
+        return Value{};
+    if (from < 1)
+        from = 1;
+    long long piece = 1;
+    std::size_t pos = 0;
+    while (piece < from) {
+        std::size_t at = s.find(d, pos);
+        if (at == std::string::npos)
+            return Value{};
+        pos = at + d.size();
+        ++piece;
+    }
+    std::size_t start = pos;
+    while (true) {
+        std::size_t at = s.find(d, pos);
+        if (at == std::string::npos)
+            return Value(s.substr(start));
+        if (piece == to)
+            return Value(s.substr(start, at - start));
+        pos = at + d.size();
+        ++piece;
+    }
+}
+
+Value Interp::FuncCall::Find(const FuncCall& c) {
+    std::string s = c.str(0), sub = c.str(1);
+    long long start = c.argc > 2 ? c.num(2) : 1;
+    if (start < 1)
+        start = 1;
+    if (start > static_cast<long long>(s.size()) + 1)
+        return Value::Int(0);
+    if (sub.empty())
+        return Value::Int(start);
+    std::size_t at = s.find(sub, static_cast<std::size_t>(start - 1));
+    return Value::Int(at == std::string::npos ? 0 : static_cast<long long>(at + sub.size() + 1));
+}
+
+Value Interp::FuncCall::Translate(const FuncCall& c) {
+    std::string s = c.str(0), from = c.str(1), to = c.argc > 2 ? c.str(2) : std::string{};
+    std::string out;
+    for (char c : s) {
+        std::size_t at = from.find(c);
+        if (at == std::string::npos)
+            out += c;
+        else if (at < to.size())
+            out += to[at];
+    }
+    return Value(out);
+}
+
+Value Interp::FuncCall::Reverse(const FuncCall& c) {
+    std::string s = c.str(0);
+    return Value(std::string(s.rbegin(), s.rend()));
+}
+
+Value Interp::FuncCall::Ascii(const FuncCall& c) {
+    std::string s = c.str(0);
+    long long pos = c.argc > 1 ? c.num(1) : 1;
+    if (pos < 1 || pos > static_cast<long long>(s.size()))
+        return Value::Int(-1);
+    return Value::Int(static_cast<unsigned char>(s[static_cast<std::size_t>(pos - 1)]));
+}
+
+Value Interp::FuncCall::Char(const FuncCall& c) {
+    std::string out;
+    for (std::size_t i = 0; i < c.argc; ++i) {
+        const long long code = c.num(i);
+        if (code >= 0 && code <= 255)
+            out += static_cast<char>(code);
+    }
+    return Value(out);
+}
+
+Value Interp::FuncCall::Justify(const FuncCall& c) {
+    Value v = c.val(0);
+    long long width = c.num(1);
+    std::string s;
+    if (c.argc > 2) {
+        long long d = c.num(2);
+        if (d < 0)
+            Throw(kErrFunction);
+        if (d > static_cast<long long>(kMaxString))
+            Throw(kErrMaxString);
+        long double x = static_cast<long double>(ToDouble(v));
+        // Round on the decimal text to avoid binary artefacts.
+        Value scaled =
+            Mul(NumValue(v.s), Value::Number(std::string("1").append(static_cast<std::size_t>(d), '0')));
+        Value rounded = IntDiv(Add(scaled, Value::Number(x < 0 ? "-.5" : ".5")), Value::Int(1));
+        std::string digits = rounded.s;
+        bool neg = !digits.empty() && digits[0] == '-';
+        if (neg)
+            digits.erase(0, 1);
+        if (digits.size() <= static_cast<std::size_t>(d))
+            digits.insert(0, static_cast<std::size_t>(d) + 1 - digits.size(), '0');
+        std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(d));
+        s = (neg && digits.find_first_not_of('0') != std::string::npos ? "-" : "") + whole;
+        if (d > 0)
+            s += "." + digits.substr(digits.size() - static_cast<std::size_t>(d));
+    } else {
+        s = v.s;
+    }
+    if (width > static_cast<long long>(kMaxString))
+        Throw(kErrMaxString);
+    if (static_cast<long long>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return Value(s);
+}
+
+Value Interp::FuncCall::Random(const FuncCall& c) {
+    long long n = c.num(0);
+    if (n < 1)
+        Throw(kErrFunction);
+    static thread_local std::mt19937_64 gen{std::random_device{}()};
+    return Value::Int(static_cast<long long>(gen() % static_cast<unsigned long long>(n)));
+}
+
+Value Interp::FuncCall::ZAbs(const FuncCall& c) {
+    Value v = NumValue(c.str(0));
+    return v.s[0] == '-' ? Value::Number(v.s.substr(1)) : v;
+}
+
+Value Interp::FuncCall::ZHex(const FuncCall& c) {
+    Value v = c.val(0);
+    if (v.num) {
+        long long n = ToInt(v);
+        char b[32];
+        std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(n));
+        return Value(b);
+    }
+    try {
+        return Value::Int(std::stoll(v.s, nullptr, 16));
+    } catch (...) {
+        Throw(kErrIllegalValue);
+    }
+}
+
+Value Interp::FuncCall::ZStrip(const FuncCall& c) {
+    return Value(Strip(c.str(0), c.str(1), c.argc > 2 ? c.str(2) : "", c.argc > 3 ? c.str(3) : ""));
+}
+
+Value Interp::FuncCall::ZConvert(const FuncCall& c) {
+    std::string s = c.str(0);
+    std::string mode = Upper(c.str(1));
+    if (c.argc == 2) {
+        if (mode == "U" || mode == "L")
+            return Value(mode == "U" ? Upper(s) : Lower(s));
+        if (mode == "W" || mode == "S" || mode == "T") {
+            bool start = true;
+            for (char& ch : s) {
+                unsigned char u = static_cast<unsigned char>(ch);
+                ch = static_cast<char>(start ? std::toupper(u) : (mode == "S" ? ch : std::tolower(u)));
+                start = mode == "W" ? std::isspace(u) != 0
+                                    : (mode == "S" ? (ch == '.' || (start && std::isspace(u))) : false);
+            }
             return Value(s);
+        }
         Throw(kErrFunction);
     }
+    std::string table = Upper(c.str(2));
+    if (mode == "O" && table == "URL")
+        return Str(UrlEncode(s));
+    if (mode == "I" && table == "URL")
+        return Value(UrlDecode(s));
+    if (mode == "O" && table == "HTML")
+        return Str(HtmlEscape(s));
+    if (table == "RAW")
+        return Value(s);
+    Throw(kErrFunction);
+}
 
-    // Lists
-    if (f == "LISTBUILD") {
-        std::string out;
-        for (std::size_t i = 0; i < argc; ++i) {
-            if (A[i]->k == Ek::Omitted)
-                ListAppendUndefined(out);
-            else if (A[i]->k == Ek::ByRef)
-                Throw(kErrSyntax);
-            else
-                ListAppend(out, val(i));
-        }
-        if (argc == 0)
+// ---- Lists ----
+
+Value Interp::FuncCall::ListBuild(const FuncCall& c) {
+    std::string out;
+    for (std::size_t i = 0; i < c.argc; ++i) {
+        if (c.A[i]->k == Ek::Omitted)
             ListAppendUndefined(out);
-        return Str(out);
+        else if (c.A[i]->k == Ek::ByRef)
+            Throw(kErrSyntax);
+        else
+            ListAppend(out, c.val(i));
     }
-    if (f == "LISTLENGTH") {
-        need(1, 1);
-        return Value::Int(static_cast<long long>(DecodeOrFail(str(0)).size()));
-    }
-    if (f == "LISTVALID") {
-        need(1, 1);
-        std::vector<ListItem> items;
-        return Value::Int(ListDecode(str(0), items) ? 1 : 0);
-    }
-    if (f == "LISTGET") {
-        need(1, 3);
-        auto items = DecodeOrFail(str(0));
-        long long pos = ListPos(argc > 1 ? num(1) : 1, items.size());
-        if (pos < -1)
-            Throw(kErrFunction);
-        if (pos >= 1 && pos <= static_cast<long long>(items.size()) &&
-            items[static_cast<std::size_t>(pos - 1)])
-            return *items[static_cast<std::size_t>(pos - 1)];
-        return argc > 2 ? val(2) : Value{};
-    }
-    if (f == "LISTDATA") {
-        need(1, 2);
-        auto items = DecodeOrFail(str(0));
-        long long pos = ListPos(argc > 1 ? num(1) : 1, items.size());
-        return Value::Int(pos >= 1 && pos <= static_cast<long long>(items.size()) &&
-                                  items[static_cast<std::size_t>(pos - 1)]
-                              ? 1
-                              : 0);
-    }
-    if (f == "LIST") {
-        need(1, 3);
-        std::string list = str(0);
-        auto items = DecodeOrFail(list);
-        long long from = ListPos(argc > 1 ? num(1) : 1, items.size());
-        if (argc > 2) {
-            long long to = ListPos(num(2), items.size());
-            if (from < 1)
-                from = 1;
-            std::string out;
-            for (long long i = from; i <= to && i <= static_cast<long long>(items.size()); ++i) {
-                const ListItem& it = items[static_cast<std::size_t>(i - 1)];
-                if (it)
-                    ListAppend(out, *it);
-                else
-                    ListAppendUndefined(out);
-            }
-            return Value(out);
-        }
-        if (from < 1 && from != 0)
-            Throw(kErrFunction);
-        if (from < 1 || from > static_cast<long long>(items.size()) ||
-            !items[static_cast<std::size_t>(from - 1)])
-            Throw(kErrNullValue);
-        return *items[static_cast<std::size_t>(from - 1)];
-    }
-    if (f == "LISTFIND") {
-        need(2, 3);
-        auto items = DecodeOrFail(str(0));
-        std::string what = str(1);
-        long long start = argc > 2 ? num(2) : 0;
-        for (long long i = std::max(start, 0LL); i < static_cast<long long>(items.size()); ++i) {
-            const ListItem& it = items[static_cast<std::size_t>(i)];
-            if (it && it->s == what)
-                return Value::Int(i + 1);
-        }
-        return Value::Int(0);
-    }
-    if (f == "LISTTOSTRING") {
-        need(1, 2);
-        auto items = DecodeOrFail(str(0));
-        std::string d = argc > 1 ? str(1) : ",";
-        std::string out;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i)
-                out += d;
-            if (items[i])
-                out += items[i]->s;
-        }
-        return Str(out);
-    }
-    if (f == "LISTFROMSTRING") {
-        need(1, 2);
-        std::string s = str(0);
-        std::string d = argc > 1 ? str(1) : ",";
-        if (d.empty())
-            Throw(kErrFunction);
-        std::string out;
-        std::size_t pos = 0;
-        for (;;) {
-            std::size_t at = s.find(d, pos);
-            ListAppendString(out, s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
-            if (at == std::string::npos)
-                break;
-            pos = at + d.size();
-        }
-        return Str(out);
-    }
+    if (c.argc == 0)
+        ListAppendUndefined(out);
+    return Str(out);
+}
 
-    // Dates and times
-    if (f == "ZDATE") {
-        need(1, 2);
-        return Value(FormatDate(num(0), argc > 1 ? static_cast<int>(num(1)) : 1));
+Value Interp::FuncCall::ListLength(const FuncCall& c) {
+    return Value::Int(static_cast<long long>(DecodeOrFail(c.str(0)).size()));
+}
+
+Value Interp::FuncCall::ListValid(const FuncCall& c) {
+    std::vector<ListItem> items;
+    return Value::Int(ListDecode(c.str(0), items) ? 1 : 0);
+}
+
+Value Interp::FuncCall::ListGet(const FuncCall& c) {
+    auto items = DecodeOrFail(c.str(0));
+    long long pos = ListPos(c.argc > 1 ? c.num(1) : 1, items.size());
+    if (pos < -1)
+        Throw(kErrFunction);
+    if (pos >= 1 && pos <= static_cast<long long>(items.size()) && items[static_cast<std::size_t>(pos - 1)])
+        return *items[static_cast<std::size_t>(pos - 1)];
+    return c.argc > 2 ? c.val(2) : Value{};
+}
+
+Value Interp::FuncCall::ListData(const FuncCall& c) {
+    auto items = DecodeOrFail(c.str(0));
+    long long pos = ListPos(c.argc > 1 ? c.num(1) : 1, items.size());
+    return Value::Int(pos >= 1 && pos <= static_cast<long long>(items.size()) &&
+                              items[static_cast<std::size_t>(pos - 1)]
+                          ? 1
+                          : 0);
+}
+
+Value Interp::FuncCall::List(const FuncCall& c) {
+    std::string list = c.str(0);
+    auto items = DecodeOrFail(list);
+    long long from = ListPos(c.argc > 1 ? c.num(1) : 1, items.size());
+    if (c.argc > 2) {
+        long long to = ListPos(c.num(2), items.size());
+        if (from < 1)
+            from = 1;
+        std::string out;
+        for (long long i = from; i <= to && i <= static_cast<long long>(items.size()); ++i) {
+            const ListItem& it = items[static_cast<std::size_t>(i - 1)];
+            if (it)
+                ListAppend(out, *it);
+            else
+                ListAppendUndefined(out);
+        }
+        return Value(out);
     }
-    if (f == "ZDATETIME") {
-        need(1, 3);
-        std::string h = str(0);
-        std::size_t comma = h.find(',');
-        long long days = ToInt(Value(h.substr(0, comma)));
-        long long secs = comma == std::string::npos ? 0 : ToInt(Value(h.substr(comma + 1)));
-        int dfmt = argc > 1 ? static_cast<int>(num(1)) : 1;
-        int tfmt = argc > 2 ? static_cast<int>(num(2)) : 1;
-        return Value(FormatDate(days, dfmt) + " " + FormatTime(secs, tfmt));
+    if (from < 1 && from != 0)
+        Throw(kErrFunction);
+    if (from < 1 || from > static_cast<long long>(items.size()) || !items[static_cast<std::size_t>(from - 1)])
+        Throw(kErrNullValue);
+    return *items[static_cast<std::size_t>(from - 1)];
+}
+
+Value Interp::FuncCall::ListFind(const FuncCall& c) {
+    auto items = DecodeOrFail(c.str(0));
+    std::string what = c.str(1);
+    long long start = c.argc > 2 ? c.num(2) : 0;
+    for (long long i = std::max(start, 0LL); i < static_cast<long long>(items.size()); ++i) {
+        const ListItem& it = items[static_cast<std::size_t>(i)];
+        if (it && it->s == what)
+            return Value::Int(i + 1);
     }
-    if (f == "ZDATEH") {
-        need(1, 2);
-        std::string s = str(0);
-        std::size_t i = 0;
-        long long h = ParseDate(s, argc > 1 ? static_cast<int>(num(1)) : 1, i);
+    return Value::Int(0);
+}
+
+Value Interp::FuncCall::ListToString(const FuncCall& c) {
+    auto items = DecodeOrFail(c.str(0));
+    std::string d = c.argc > 1 ? c.str(1) : ",";
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i)
+            out += d;
+        if (items[i])
+            out += items[i]->s;
+    }
+    return Str(out);
+}
+
+Value Interp::FuncCall::ListFromString(const FuncCall& c) {
+    std::string s = c.str(0);
+    std::string d = c.argc > 1 ? c.str(1) : ",";
+    if (d.empty())
+        Throw(kErrFunction);
+    std::string out;
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t at = s.find(d, pos);
+        ListAppendString(out, s.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+        if (at == std::string::npos)
+            break;
+        pos = at + d.size();
+    }
+    return Str(out);
+}
+
+// ---- Dates and times ----
+
+Value Interp::FuncCall::ZDate(const FuncCall& c) {
+    return Value(FormatDate(c.num(0), c.argc > 1 ? static_cast<int>(c.num(1)) : 1));
+}
+
+Value Interp::FuncCall::ZDateTime(const FuncCall& c) {
+    std::string h = c.str(0);
+    std::size_t comma = h.find(',');
+    long long days = ToInt(Value(h.substr(0, comma)));
+    long long secs = comma == std::string::npos ? 0 : ToInt(Value(h.substr(comma + 1)));
+    int dfmt = c.argc > 1 ? static_cast<int>(c.num(1)) : 1;
+    int tfmt = c.argc > 2 ? static_cast<int>(c.num(2)) : 1;
+    return Value(FormatDate(days, dfmt) + " " + FormatTime(secs, tfmt));
+}
+
+Value Interp::FuncCall::ZDateH(const FuncCall& c) {
+    std::string s = c.str(0);
+    std::size_t i = 0;
+    long long h = ParseDate(s, c.argc > 1 ? static_cast<int>(c.num(1)) : 1, i);
+    if (i != s.size())
+        Throw(kErrIllegalValue);
+    return Value::Int(h);
+}
+
+Value Interp::FuncCall::ZDateTimeH(const FuncCall& c) {
+    std::string s = c.str(0);
+    std::size_t i = 0;
+    long long h = ParseDate(s, c.argc > 1 ? static_cast<int>(c.num(1)) : 1, i);
+    long long secs = 0;
+    if (i < s.size()) {
+        if (s[i] != ' ' && s[i] != 'T')
+            Throw(kErrIllegalValue);
+        ++i;
+        secs = ParseTime(s, i);
         if (i != s.size())
             Throw(kErrIllegalValue);
-        return Value::Int(h);
     }
-    if (f == "ZDATETIMEH") {
-        need(1, 2);
-        std::string s = str(0);
-        std::size_t i = 0;
-        long long h = ParseDate(s, argc > 1 ? static_cast<int>(num(1)) : 1, i);
-        long long secs = 0;
-        if (i < s.size()) {
-            if (s[i] != ' ' && s[i] != 'T')
-                Throw(kErrIllegalValue);
-            ++i;
-            secs = ParseTime(s, i);
-            if (i != s.size())
-                Throw(kErrIllegalValue);
-        }
-        return Value(std::to_string(h) + "," + std::to_string(secs));
-    }
-    if (f == "ZTIME") {
-        need(1, 2);
-        return Value(FormatTime(num(0), argc > 1 ? static_cast<int>(num(1)) : 1));
-    }
-    if (f == "ZTIMEH") {
-        need(1, 2);
-        std::string s = str(0);
-        std::size_t i = 0;
-        long long secs = ParseTime(s, i);
-        if (i != s.size())
-            Throw(kErrIllegalValue);
-        return Value::Int(secs);
-    }
+    return Value(std::to_string(h) + "," + std::to_string(secs));
+}
 
-    // System
-    if (f == "ZUTIL") {
-        need(1, 10);
-        long long code = num(0);
-        if (code == 5) {
-            if (argc == 1)
-                return Value(ns_);
-            SwitchNamespace(str(1));
-            return Value::Int(1);
-        }
-        if (code == 110 && argc == 1)
-            return Value(rt_.hostName);
-        Throw(kErrFunction, std::string(" *$ZU(") + std::to_string(code) + ")");
-    }
+Value Interp::FuncCall::ZTime(const FuncCall& c) {
+    return Value(FormatTime(c.num(0), c.argc > 1 ? static_cast<int>(c.num(1)) : 1));
+}
 
-    // Objects
-    if (f == "ZOBJREF" || f == "ISOBJECT" || f == "CLASSNAME" || f == "CLASSMETHOD" || f == "METHOD" ||
-        f == "PROPERTY" || f == "ZOBJCLASS" || f == "ZOBJPROPERTY" || f == "ZOBJMETHOD" ||
-        f == "ZOBJCLASSMETHOD") {
-        CallArgs args = EvalArgs(A);
-        return rt_.objects->Function(*this, f, args);
+Value Interp::FuncCall::ZTimeH(const FuncCall& c) {
+    std::string s = c.str(0);
+    std::size_t i = 0;
+    long long secs = ParseTime(s, i);
+    if (i != s.size())
+        Throw(kErrIllegalValue);
+    return Value::Int(secs);
+}
+
+// ---- System ----
+
+Value Interp::FuncCall::ZUtil(const FuncCall& c) {
+    long long code = c.num(0);
+    if (code == 5) {
+        if (c.argc == 1)
+            return Value(c.in.ns_);
+        c.in.SwitchNamespace(c.str(1));
+        return Value::Int(1);
     }
-    Throw(kErrFunction, " *$" + f);
+    if (code == 110 && c.argc == 1)
+        return Value(c.in.rt_.hostName);
+    Throw(kErrFunction, std::string(" *$ZU(") + std::to_string(code) + ")");
+}
+
+// ---- Objects ----
+
+Value Interp::FuncCall::ObjectFunction(const FuncCall& c) {
+    CallArgs args = c.in.EvalArgs(c.A);
+    return c.in.rt_.objects->Function(c.in, c.name, args);
 }
 
 } // namespace fenrik::emu

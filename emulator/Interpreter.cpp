@@ -36,6 +36,35 @@ struct Interp::Nest {
     ~Nest() { --n; }
 };
 
+// Saves where the job runs (routine, line, dot level) and puts it back when the scope ends,
+// however it ends. A request's guard also counts the request's nesting while it runs.
+class Interp::StateGuard {
+public:
+    enum Kind { Position, Request };
+    explicit StateGuard(Interp& in, Kind kind = Position)
+        : in_(in), request_(kind == Request), routine_(in.curRoutine_), line_(in.curLine_),
+          level_(in.curLevel_) {
+        if (request_)
+            ++in_.requestDepth_;
+    }
+    ~StateGuard() {
+        if (request_)
+            --in_.requestDepth_;
+        in_.curRoutine_ = std::move(routine_);
+        in_.curLine_ = line_;
+        in_.curLevel_ = level_;
+    }
+    StateGuard(const StateGuard&) = delete;
+    StateGuard& operator=(const StateGuard&) = delete;
+
+private:
+    Interp& in_;
+    const bool request_;
+    std::shared_ptr<Routine> routine_;
+    std::size_t line_;
+    int level_;
+};
+
 // ---- object host defaults ----
 
 Value ObjectHost::ClassMethod(Interp&, const std::string& cls, const std::string&, CallArgs&, bool) {
@@ -349,21 +378,19 @@ Value Interp::Evaluate(std::string_view expression) {
             exprCache_.clear();
         exprCache_[key] = e;
     }
-    bool outer = requestDepth_++ == 0;
+    const bool outer = requestDepth_ == 0;
     try {
+        StateGuard request(*this, StateGuard::Request);
         Value v = Eval(*e);
         CheckLength(v.s);
-        --requestDepth_;
         return v;
     } catch (const HaltRequest&) {
-        --requestDepth_;
         if (!outer)
             throw;
         halted_ = true;
         Unwind();
         return {};
     } catch (...) {
-        --requestDepth_;
         if (outer)
             Unwind();
         throw;
@@ -372,31 +399,20 @@ Value Interp::Evaluate(std::string_view expression) {
 
 void Interp::Execute(std::string_view commands) {
     std::shared_ptr<Routine> r = ParseCached(commands);
-    bool outer = requestDepth_++ == 0;
-    auto saveRoutine = curRoutine_;
-    auto saveLine = curLine_;
-    auto saveLevel = curLevel_;
-    auto restore = [&] {
-        --requestDepth_;
-        curRoutine_ = saveRoutine;
-        curLine_ = saveLine;
-        curLevel_ = saveLevel;
-    };
+    const bool outer = requestDepth_ == 0;
     try {
+        StateGuard request(*this, StateGuard::Request);
         Result result;
         curRoutine_ = r;
         curLine_ = 0;
         curLevel_ = 0;
         RunCmds(r->lines[0].cmds, 0, r->lines[0].cmds.size(), result);
-        restore();
     } catch (const HaltRequest&) {
-        restore();
         if (!outer)
             throw;
         halted_ = true;
         Unwind();
     } catch (...) {
-        restore();
         if (outer)
             Unwind();
         throw;
@@ -526,21 +542,11 @@ Value Interp::CallRoutine(const std::shared_ptr<Routine>& r, const std::string& 
             vars_[line.formals[i]] = n;
         }
     }
-    auto saveRoutine = curRoutine_;
-    auto saveLine = curLine_;
-    auto saveLevel = curLevel_;
     Result result;
-    try {
+    {
+        StateGuard position(*this);
         RunLines(r, start, 0, result);
-    } catch (...) {
-        curRoutine_ = saveRoutine;
-        curLine_ = saveLine;
-        curLevel_ = saveLevel;
-        throw;
     }
-    curRoutine_ = saveRoutine;
-    curLine_ = saveLine;
-    curLevel_ = saveLevel;
     PopFrame();
     if (wantValue && !result)
         Throw(kErrCommand, " *" + (label.empty() ? std::string{} : label) + "^" + r->name);
@@ -728,22 +734,15 @@ Interp::Flow Interp::RunCmd(const std::vector<Cmd>& cmds, std::size_t& i, std::s
         }
         if (curRoutine_) {
             // The block of lines with one more dot that follows this line.
-            auto r = curRoutine_;
-            std::size_t line = curLine_;
-            int level = curLevel_;
+            const std::shared_ptr<Routine> r = curRoutine_; // the lines below may run other routines
+            const std::size_t line = curLine_;
+            const int level = curLevel_;
             PushFrame(true, frames_.back().routine);
             Result ignored;
-            try {
+            {
+                StateGuard position(*this);
                 RunLines(r, line + 1, level + 1, ignored);
-            } catch (...) {
-                curRoutine_ = r;
-                curLine_ = line;
-                curLevel_ = level;
-                throw;
             }
-            curRoutine_ = r;
-            curLine_ = line;
-            curLevel_ = level;
             PopFrame();
         }
         return Flow::Normal;
@@ -1135,23 +1134,13 @@ void Interp::DoXecute(const CmdArg& a) {
     std::shared_ptr<Routine> r = ParseCached(text);
     PushFrame(false, frames_.back().routine);
     Result ignored;
-    auto saveRoutine = curRoutine_;
-    auto saveLine = curLine_;
-    auto saveLevel = curLevel_;
-    curRoutine_ = r;
-    curLine_ = 0;
-    curLevel_ = 0;
-    try {
+    {
+        StateGuard position(*this);
+        curRoutine_ = r;
+        curLine_ = 0;
+        curLevel_ = 0;
         RunCmds(r->lines[0].cmds, 0, r->lines[0].cmds.size(), ignored);
-    } catch (...) {
-        curRoutine_ = saveRoutine;
-        curLine_ = saveLine;
-        curLevel_ = saveLevel;
-        throw;
     }
-    curRoutine_ = saveRoutine;
-    curLine_ = saveLine;
-    curLevel_ = saveLevel;
     PopFrame();
 }
 

@@ -227,11 +227,13 @@ private:
     unsigned steps_ = 0;
     int nesting_ = 0; // indirection inside indirection
     struct Nest;
+    class StateGuard;
     void CheckAlive();
     void Tick(); // every loop turn and command: notices a cancelled request // requests run by labels written
                  // in C++ nest
 
-    friend struct Builtins;
+    // The "$" functions (Builtins.cpp).
+    struct FuncCall;
 };
 
 } // namespace fenrik::emu

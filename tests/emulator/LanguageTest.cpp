@@ -122,6 +122,15 @@ TEST_F(Lang, FunctionsAndSpecialVariables) {
         {"", "$ZNOSUCH", "!<SYNTAX>"},
         {"", "$ZSTRIP(\"  a  b  \",\"<>W\")", "a  b"},
         {"", "$ZSTRIP(\"  a  b  \",\"*W\")", "ab"},
+        // Each function's argument count, and arguments that are no values.
+        {"", "$E()", "!<SYNTAX>"},
+        {"", "$E(\"abc\",1,2,3)", "!<SYNTAX>"},
+        {"", "$P(\"a,b\",,2)", "!<SYNTAX>"},
+        {"", "$L(.x)", "!<SYNTAX>"},
+        {"", "$D(1)", "!<SYNTAX>"},
+        {"", "$C(65,66,67)", "ABC"},
+        {"", "$LL($LB(1,,3))", "3"},
+        {"", "$ISOBJECT(1)", "0"},
     });
 }
 
