@@ -289,15 +289,10 @@ private:
         return static_cast<std::int64_t>(v);
     }
     double FloatValue() const {
-        std::string t = FTokText;
-        if (!t.empty() && t[0] == '+')
-            t.erase(0, 1);
-        double v = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v) ||
-            (FSuffix == TFloatSuffix::fsSingle && !FitsSingle(v)))
+        const auto v = ServerTextToFloat(FTokText);
+        if (!v || (FSuffix == TFloatSuffix::fsSingle && !FitsSingle(*v)))
             Fail(text::kInvalidPropertyValue);
-        return v;
+        return *v;
     }
 
     // End of an element: after its last token, the blanks up to and including one line break.
