@@ -8,7 +8,6 @@
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace fenrik::classmodel {
@@ -47,15 +46,10 @@ std::string ParameterText(const TStringList& parameters) {
 // A design stream that holds form text already begins with an object line.
 bool IsFormText(std::string_view design) {
     const std::string_view t = Trim(design);
-    for (std::string_view word : {"object", "inherited", "inline"}) {
-        if (t.size() <= word.size() || static_cast<unsigned char>(t[word.size()]) > ' ')
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < word.size(); ++i)
-            same = same && std::tolower(static_cast<unsigned char>(t[i])) == word[i];
-        if (same)
+    for (std::string_view word : {"object", "inherited", "inline"})
+        if (t.size() > word.size() && static_cast<unsigned char>(t[word.size()]) <= ' ' &&
+            SameText(t.substr(0, word.size()), word))
             return true;
-    }
     return false;
 }
 
