@@ -12,8 +12,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 namespace {
 
 // Opens the definition as the class loader does and walks Properties (kind 1: name, type) and
@@ -85,7 +83,7 @@ std::optional<TClassSummary> ReadClassSummary(TServerRequests& server, const std
     }
     server.Kill(kSummaryVar);
     if (damaged)
-        throw ETarvelUserError(Format(S::kMsgSummaryDamaged, {className}));
+        throw ETarvelUserError(Format(text::kSummaryDamaged, {className}));
     if (chunks.value_or(0) <= 0)
         return std::nullopt;
     return s;

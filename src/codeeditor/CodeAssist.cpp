@@ -18,8 +18,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 namespace {
 
 // Shows the wait cursor for the life of the object.
@@ -107,8 +105,8 @@ void AddFormalParameters(TCompletionResult& r, const QString& formalSpec) {
             piece.truncate(eq);
         const int colon = int(piece.indexOf(QLatin1Char(':')));
         const QString name = colon < 0 ? piece : piece.left(colon);
-        r.ItemList << (colon < 0 ? FormatText(S::kItemVarString, {name})
-                                 : FormatText(S::kItemVarTyped, {name, piece.mid(colon + 1)}));
+        r.ItemList << (colon < 0 ? FormatText(text::kItemVarString, {name})
+                                 : FormatText(text::kItemVarTyped, {name, piece.mid(colon + 1)}));
         r.InsertList << name;
     }
 }
@@ -119,7 +117,7 @@ void AddFormVariables(TCompletionResult& r, const QStringList& autoCreate) {
         const QString variable = eq < 0 ? QString() : line.mid(eq + 1);
         if (variable.isEmpty())
             continue;
-        r.ItemList << FormatText(S::kItemForm, {variable, line.left(eq)});
+        r.ItemList << FormatText(text::kItemForm, {variable, line.left(eq)});
         r.InsertList << variable;
     }
 }
@@ -128,7 +126,7 @@ void AddDeclaredNames(TCompletionResult& r, const QStringList& names) {
     for (const QString& name : names) {
         if (r.InsertList.contains(name))
             continue;
-        r.ItemList << FormatText(S::kItemVar, {name});
+        r.ItemList << FormatText(text::kItemVar, {name});
         r.InsertList << name;
     }
 }
@@ -137,14 +135,14 @@ void AddLabelSignatures(TCompletionResult& r, const QStringList& lines, const QS
     for (const QString& entry : CollectLabelSignatures(lines)) {
         const int eq = int(entry.indexOf(QLatin1Char('=')));
         const QString label = prefix + entry.left(eq);
-        r.ItemList << FormatText(S::kItemMethod, {label, entry.mid(eq + 1)});
+        r.ItemList << FormatText(text::kItemMethod, {label, entry.mid(eq + 1)});
         r.InsertList << label;
     }
 }
 
 void AddApplicationObject(TCompletionResult& r) {
-    const QString name = UiText(S::kChainSentinel);
-    r.ItemList << FormatText(S::kItemVarTyped, {name, UiText(S::kApplicationClass)});
+    const QString name = UiText(text::kChainSentinel);
+    r.ItemList << FormatText(text::kItemVarTyped, {name, UiText(text::kApplicationClass)});
     r.InsertList << name;
 }
 
@@ -186,7 +184,7 @@ bool TCodeAssist::AddMembers(TCompletionResult& r, const QString& type, bool cla
     QStringList items, inserts;
     if (!classMethods) {
         for (const TCatalogProperty& p : cls->Properties) {
-            items << FormatText(S::kItemProperty, {p.Name, p.Type});
+            items << FormatText(text::kItemProperty, {p.Name, p.Type});
             inserts << p.Name;
         }
     }
@@ -194,8 +192,8 @@ bool TCodeAssist::AddMembers(TCompletionResult& r, const QString& type, bool cla
         if (classMethods && !m.ClassMethod)
             continue;
         items << (m.ReturnType.isEmpty()
-                      ? FormatText(S::kItemProcedure, {m.Name, m.FormalSpec})
-                      : FormatText(S::kItemFunction, {m.Name, m.FormalSpec, m.ReturnType}));
+                      ? FormatText(text::kItemProcedure, {m.Name, m.FormalSpec})
+                      : FormatText(text::kItemFunction, {m.Name, m.FormalSpec, m.ReturnType}));
         inserts << m.Name;
     }
     if (sorted) {
@@ -231,7 +229,7 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
         return r;
     const QString formalSpec = FormalSpecAt(buffer, methodCodeEditor);
     const QString input = TrailingIdentifier(chainText);
-    const QString systemPrefix = UiText(S::kSystemObject) + QLatin1Char('.');
+    const QString systemPrefix = UiText(text::kSystemObject) + QLatin1Char('.');
 
     bool memberPath = false;
     bool classMethods = false;
@@ -243,8 +241,9 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
             const TEditedClass cls = host_.EditedClass();
             QString includes = cls.IncludeCode;
             if (cls.HasDesign)
-                includes = includes.isEmpty() ? UiText(S::kFormDesignInclude)
-                                              : includes + QLatin1Char(',') + UiText(S::kFormDesignInclude);
+                includes = includes.isEmpty()
+                               ? UiText(text::kFormDesignInclude)
+                               : includes + QLatin1Char(',') + UiText(text::kFormDesignInclude);
             macros = &Macros(includes, {}, false);
         } else {
             const QStringList lines = buffer.Lines();
@@ -260,8 +259,8 @@ TCompletionResult TCodeAssist::CosCompletion(const TCodeBuffer& buffer, bool met
         r.ItemList = functions_.GetItemList();
         r.InsertList = functions_.GetInsertList();
         if (host_.GetServerVersionNumber() >= 5) {
-            const QString system = UiText(S::kSystemObject);
-            r.ItemList.prepend(FormatText(S::kItemVar, {system}));
+            const QString system = UiText(text::kSystemObject);
+            r.ItemList.prepend(FormatText(text::kItemVar, {system}));
             r.InsertList.prepend(system);
         }
         r.CurrentInput = QLatin1Char('$') + input;
@@ -329,11 +328,11 @@ TCompletionResult TCodeAssist::BasicCompletion(const TCodeBuffer& buffer, bool m
         const TEditedClass edited = host_.EditedClass();
         const bool codeEditorActive = host_.ActiveEditorIsCodeEditor();
         if (codeEditorActive && !edited.Name.isEmpty()) {
-            r.ItemList << FormatText(S::kItemVarTyped, {QStringLiteral("Me"), edited.Name});
+            r.ItemList << FormatText(text::kItemVarTyped, {QStringLiteral("Me"), edited.Name});
             r.InsertList << QStringLiteral("Me");
         }
         for (const char* name : {"Err", "System"}) {
-            r.ItemList << FormatText(S::kItemVar, {QLatin1String(name)});
+            r.ItemList << FormatText(text::kItemVar, {QLatin1String(name)});
             r.InsertList << QLatin1String(name);
         }
         if (codeEditorActive)
@@ -412,7 +411,7 @@ TParamHintAnswer TCodeAssist::BuildParamHint(const TCodeBuffer& buffer, bool met
         t = basic ? ResolveBasicType(chain, LinesUpToCaret(buffer), formalSpec, Context())
                   : ResolveCosType(chain, LinesUpToCaret(buffer), formalSpec, Context());
     }
-    const QString none = UiText(S::kNoFormalSpec);
+    const QString none = UiText(text::kNoFormalSpec);
     QString list;
     QString macro;
     if (t.Result) {

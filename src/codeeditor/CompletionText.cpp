@@ -9,8 +9,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 namespace {
 
 // A list of names after a declaring word: "a, b,c" up to the first blank not after a comma.
@@ -134,7 +132,7 @@ TCompletionItemLayout LayoutCompletionItem(const QString& itemValue, int x,
     l.KindWord = blank < 0 ? rest : rest.left(blank + 1);
     l.Details = blank < 0 ? QString() : rest.mid(blank + 1);
     l.KindX = x + 1;
-    const int column = std::max(normalWidth(UiText(S::kPaintKindRoom)), boldWidth(l.KindWord));
+    const int column = std::max(normalWidth(UiText(text::kPaintKindRoom)), boldWidth(l.KindWord));
     l.NameX = x + column;
     l.DetailsX = l.NameX + boldWidth(l.Name);
     l.Width = l.DetailsX + normalWidth(l.Details);

@@ -6,8 +6,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 namespace {
 
 // Only the Latin capitals are folded, as the stored names are compared with folded input.
@@ -276,8 +274,8 @@ QString TCustomFuncInfo::GetArguments(const QString& name) const {
 
 void TCustomFuncInfo::BuildLists() {
     for (const TCFunc& f : entries_) {
-        itemList_ << (f.IsVariable ? FormatText(S::kItemVar, {f.Name})
-                                   : FormatText(S::kItemDictFunction, {f.Name, ShortTemplate(f.Args)}));
+        itemList_ << (f.IsVariable ? FormatText(text::kItemVar, {f.Name})
+                                   : FormatText(text::kItemDictFunction, {f.Name, ShortTemplate(f.Args)}));
         insertList_ << f.ShortName;
     }
 }

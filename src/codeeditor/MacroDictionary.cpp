@@ -8,8 +8,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 TCacheDefineInfo::TCacheDefineInfo(TServerRequests* connection, const QString& includeNames,
                                    const QStringList& text)
     : connection_(connection) {
@@ -25,7 +23,7 @@ void TCacheDefineInfo::Reload(const QString& includeNames, const QStringList& te
         if (name.isEmpty())
             continue;
         // Include names come from the text being edited: only a routine name reaches the server.
-        if (!IsRoutineName(FromQString(name) + S::kIncludeExtension))
+        if (!IsRoutineName(FromQString(name) + text::kIncludeExtension))
             continue;
         ScanLines(IncludeLines(name), name);
     }
@@ -38,7 +36,7 @@ const QStringList& TCacheDefineInfo::IncludeLines(const QString& name) {
     QStringList lines;
     if (connection_) {
         std::vector<std::string> raw;
-        LoadRoutineTextInChunks(*connection_, FromQString(name) + S::kIncludeExtension, raw);
+        LoadRoutineTextInChunks(*connection_, FromQString(name) + text::kIncludeExtension, raw);
         for (const std::string& line : raw)
             lines << ToQString(line);
     }
@@ -60,8 +58,8 @@ void TCacheDefineInfo::ScanLines(const QStringList& lines, const QString& includ
             ++end;
         const QString word = line.mid(start, end - start);
         const QString macro = QLatin1String("$$$") + word;
-        itemList_ << (includeName.isEmpty() ? FormatText(S::kItemDefine, {macro})
-                                            : FormatText(S::kItemDefineInclude, {macro, includeName}));
+        itemList_ << (includeName.isEmpty() ? FormatText(text::kItemDefine, {macro})
+                                            : FormatText(text::kItemDefineInclude, {macro, includeName}));
         const int paren = word.indexOf(QLatin1Char('('));
         insertList_ << (paren >= 0 ? word.left(paren) : QString());
     }

@@ -11,8 +11,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 namespace {
 
 bool IsBlank(QChar c) {
@@ -22,7 +20,7 @@ bool IsBlank(QChar c) {
 // The leftward scan shared by both languages. Returns the chain text.
 QString ScanChain(const QString& t, QStringList& chain, bool skipToCall, bool basic) {
     chain.clear();
-    const QString sentinel = UiText(S::kChainSentinel);
+    const QString sentinel = UiText(text::kChainSentinel);
     int pos = int(t.size()) - 1;
     const int segEndAll = int(t.size());
     int segEnd = segEndAll;
@@ -161,7 +159,8 @@ void Walk(QStringList& chain, QString type, const TResolveContext& ctx, TTypeRes
         }
         if (method && (!property || endsCall)) {
             type = method->ReturnType;
-            r.LastFormalSpec = method->FormalSpec.isEmpty() ? UiText(S::kNoFormalSpec) : method->FormalSpec;
+            r.LastFormalSpec =
+                method->FormalSpec.isEmpty() ? UiText(text::kNoFormalSpec) : method->FormalSpec;
         } else {
             type = property->Type;
         }
@@ -258,10 +257,10 @@ TTypeResolution Resolve(QStringList& chain, const QStringList& lines, int lineCo
     if (ctx.MethodCodePage && (basic ? is("me") : (is("%this") || is("##this")))) {
         type = ctx.EditedClass;
         r.Result = true;
-    } else if (ctx.MethodCodePage && is(S::kChainSentinel)) {
-        type = UiText(S::kApplicationClass);
+    } else if (ctx.MethodCodePage && is(text::kChainSentinel)) {
+        type = UiText(text::kApplicationClass);
         r.Result = true;
-    } else if (chain.size() >= 2 && (basic ? is("system") : is(S::kSystemObject))) {
+    } else if (chain.size() >= 2 && (basic ? is("system") : is(text::kSystemObject))) {
         const TCacheSystemObjectSystem system(ctx.Catalog ? ctx.Catalog->ClassListNames() : QStringList());
         type = system.GetPropertyType(chain[1]);
         r.Result = true;

@@ -49,40 +49,39 @@ inline constexpr char kStyleUnknown[] = "Unknown";
 inline constexpr char kNoParametersExpected[] = "* No parameters expected *";
 
 // Completion texts: a name, "=", a kind word and details (display), beside an insert list.
-inline constexpr const char* kItemProperty = "%s=property : %s";
-inline constexpr const char* kItemPropertyNoType = "%s=property ";
-inline constexpr const char* kItemFunction = "%s=function (%s):%s";
-inline constexpr const char* kItemProcedure = "%s=procedure (%s)";
-inline constexpr const char* kItemMethod = "%s=method (%s)";
-inline constexpr const char* kItemMethodNoArgs = "%s=method ";
-inline constexpr const char* kItemVarTyped = "%s=var :%s";
-inline constexpr const char* kItemVarString = "%s=var :%%String";
-inline constexpr const char* kItemVar = "%s=var ";
-inline constexpr const char* kItemForm = "%s=form :%s";
-inline constexpr const char* kItemDictFunction = "%s=function (%s)";
-inline constexpr const char* kItemDefineInclude = "%s=define    (%s)";
-inline constexpr const char* kItemDefine = "%s=define     ";
+inline constexpr char kItemProperty[] = "%s=property : %s";
+inline constexpr char kItemPropertyNoType[] = "%s=property ";
+inline constexpr char kItemFunction[] = "%s=function (%s):%s";
+inline constexpr char kItemProcedure[] = "%s=procedure (%s)";
+inline constexpr char kItemMethod[] = "%s=method (%s)";
+inline constexpr char kItemMethodNoArgs[] = "%s=method ";
+inline constexpr char kItemVarTyped[] = "%s=var :%s";
+inline constexpr char kItemVarString[] = "%s=var :%%String";
+inline constexpr char kItemVar[] = "%s=var ";
+inline constexpr char kItemForm[] = "%s=form :%s";
+inline constexpr char kItemDictFunction[] = "%s=function (%s)";
+inline constexpr char kItemDefineInclude[] = "%s=define    (%s)";
+inline constexpr char kItemDefine[] = "%s=define     ";
 // The widest kind word's room in a painted item.
-inline constexpr const char* kPaintKindRoom = "PROCEDURE";
+inline constexpr char kPaintKindRoom[] = "PROCEDURE";
 
 // Names the completion and the resolver treat specially.
-inline constexpr const char* kChainSentinel = "MApplication";
-inline constexpr const char* kApplicationClass = "%TMApplication";
-inline constexpr const char* kSystemObject = "$SYSTEM";
-inline constexpr const char* kSystemPackage = "%SYSTEM.";
-inline constexpr const char* kFormDesignInclude = "%Const";
-inline constexpr const char* kNoFormalSpec = "none";
-inline constexpr const char* kNoPropertyType = "(none)";
-inline constexpr const char* kIncludeExtension = ".INC";
+inline constexpr char kChainSentinel[] = "MApplication";
+inline constexpr char kApplicationClass[] = "%TMApplication";
+inline constexpr char kSystemObject[] = "$SYSTEM";
+inline constexpr char kSystemPackage[] = "%SYSTEM.";
+inline constexpr char kFormDesignInclude[] = "%Const";
+inline constexpr char kNoFormalSpec[] = "none";
+inline constexpr char kNoPropertyType[] = "(none)";
+inline constexpr char kIncludeExtension[] = ".INC";
 
 // Settings of completion and hints.
-inline constexpr const char* kSettingCodeComplete = "CodeComplete";
-inline constexpr const char* kSettingCodeCompleteTimeOut = "CodeCompleteTimeOut";
-inline constexpr const char* kSettingParametersHint = "ParametersHint";
+inline constexpr char kSettingCodeComplete[] = "CodeComplete";
+inline constexpr char kSettingCodeCompleteTimeOut[] = "CodeCompleteTimeOut";
+inline constexpr char kSettingParametersHint[] = "ParametersHint";
 
 // Messages.
-inline constexpr const char* kMsgSummaryDamaged =
-    "The server's answer for the members of class %s is damaged";
+inline constexpr char kSummaryDamaged[] = "The server's answer for the members of class %s is damaged";
 
 // Editor command names as stored key lists refer to them.
 inline constexpr char kEcUserCommentName[] = "ecUserComment";

@@ -6,8 +6,6 @@
 
 namespace fenrik {
 
-namespace S = codeeditor_strings;
-
 void TCacheSystemObjectHolder::AddMethod(const QString& name, const QString& arguments) {
     members_.push_back({name, 1, arguments});
 }
@@ -19,11 +17,11 @@ void TCacheSystemObjectHolder::AddProperty(const QString& name, const QString& t
 void TCacheSystemObjectHolder::FillLists(QStringList& itemList, QStringList& insertList) const {
     for (const TCacheObjectComponent& m : members_) {
         if (m.Kind == 0)
-            itemList << (m.Args.isEmpty() ? FormatText(S::kItemPropertyNoType, {m.Name})
-                                          : FormatText(S::kItemProperty, {m.Name, m.Args}));
+            itemList << (m.Args.isEmpty() ? FormatText(text::kItemPropertyNoType, {m.Name})
+                                          : FormatText(text::kItemProperty, {m.Name, m.Args}));
         else
-            itemList << (m.Args.isEmpty() ? FormatText(S::kItemMethodNoArgs, {m.Name})
-                                          : FormatText(S::kItemMethod, {m.Name, m.Args}));
+            itemList << (m.Args.isEmpty() ? FormatText(text::kItemMethodNoArgs, {m.Name})
+                                          : FormatText(text::kItemMethod, {m.Name, m.Args}));
         insertList << m.Name;
     }
 }
@@ -31,7 +29,7 @@ void TCacheSystemObjectHolder::FillLists(QStringList& itemList, QStringList& ins
 QString TCacheSystemObjectHolder::GetPropertyType(const QString& name) const {
     for (const TCacheObjectComponent& m : members_)
         if (m.Kind == 0 && m.Name == name)
-            return m.Args.isEmpty() ? UiText(S::kNoPropertyType) : m.Args;
+            return m.Args.isEmpty() ? UiText(text::kNoPropertyType) : m.Args;
     return {};
 }
 
@@ -44,7 +42,7 @@ TCacheSystemObjectErr::TCacheSystemObjectErr() {
 }
 
 TCacheSystemObjectSystem::TCacheSystemObjectSystem(const QStringList& classList) {
-    const QString prefix = UiText(S::kSystemPackage);
+    const QString prefix = UiText(text::kSystemPackage);
     for (const QString& name : classList) {
         if (!name.startsWith(prefix))
             continue;

@@ -113,11 +113,10 @@ void TCodeAssistFeature::ApplySettings(bool codeComplete, int delayMs, bool para
 }
 
 void TCodeAssistFeature::FrameShown() {
-    namespace S = codeeditor_strings;
     const TVRegistry& settings = host_.DataModule().VR;
-    ApplySettings(settings.GetValue(S::kSettingCodeComplete).AsBool(),
-                  settings.GetValue(S::kSettingCodeCompleteTimeOut).AsInteger(),
-                  settings.GetValue(S::kSettingParametersHint).AsBool());
+    ApplySettings(settings.GetValue(text::kSettingCodeComplete).AsBool(),
+                  settings.GetValue(text::kSettingCodeCompleteTimeOut).AsInteger(),
+                  settings.GetValue(text::kSettingParametersHint).AsBool());
 }
 
 bool TCodeAssistFeature::IsMethodCodeEditor(const QObject* widget) const {

@@ -10,8 +10,6 @@
 
 namespace fenrik {
 
-namespace S = text;
-
 TKeyStrokes TKeyStrokes::Defaults() {
     TKeyStrokes k;
     k.Add(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_C), ecUserComment);
@@ -35,11 +33,11 @@ int TKeyStrokes::CommandFor(QKeyCombination key) const {
 }
 
 QString EditorCommandName(int command) {
-    return command == ecUserComment ? UiText(S::kEcUserCommentName) : QString();
+    return command == ecUserComment ? UiText(text::kEcUserCommentName) : QString();
 }
 
 int EditorCommandByName(const QString& name) {
-    return name == UiText(S::kEcUserCommentName) ? ecUserComment : 0;
+    return name == UiText(text::kEcUserCommentName) ? ecUserComment : 0;
 }
 
 namespace {

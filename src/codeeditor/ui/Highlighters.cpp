@@ -15,7 +15,6 @@
 namespace fenrik {
 namespace {
 
-namespace S = text;
 using Base = QsciScintillaBase;
 
 constexpr int kUnknownState = -1;
@@ -211,24 +210,24 @@ THighlighter::THighlighter(std::shared_ptr<TColorScheme> scheme, std::string key
 THighlighter::~THighlighter() = default;
 
 std::string THighlighter::ColorKey() const {
-    return std::string("\\") + S::kSettingsRootKey + keySuffix_;
+    return std::string("\\") + text::kSettingsRootKey + keySuffix_;
 }
 
 TCacheHighlighter::TCacheHighlighter()
-    : THighlighter(std::make_shared<TCacheColorScheme>(), S::kColorKeyCache) {}
+    : THighlighter(std::make_shared<TCacheColorScheme>(), text::kColorKeyCache) {}
 
 QsciLexer* TCacheHighlighter::CreateLexer(QObject* parent) const {
     return new TCacheLexer(std::static_pointer_cast<TCacheColorScheme>(scheme_), parent);
 }
 
 TBasicHighlighter::TBasicHighlighter()
-    : THighlighter(std::make_shared<TBasicColorScheme>(), S::kColorKeyBasic) {}
+    : THighlighter(std::make_shared<TBasicColorScheme>(), text::kColorKeyBasic) {}
 
 QsciLexer* TBasicHighlighter::CreateLexer(QObject* parent) const {
     return new TBasicLexer(std::static_pointer_cast<TBasicColorScheme>(scheme_), parent);
 }
 
-TSqlHighlighter::TSqlHighlighter() : THighlighter(SchemeOfStockLexer(QsciLexerSQL()), S::kColorKeySql) {}
+TSqlHighlighter::TSqlHighlighter() : THighlighter(SchemeOfStockLexer(QsciLexerSQL()), text::kColorKeySql) {}
 
 QsciLexer* TSqlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerSQL(parent);
@@ -236,7 +235,8 @@ QsciLexer* TSqlHighlighter::CreateLexer(QObject* parent) const {
     return lexer;
 }
 
-THtmlHighlighter::THtmlHighlighter() : THighlighter(SchemeOfStockLexer(QsciLexerHTML()), S::kColorKeyCsp) {}
+THtmlHighlighter::THtmlHighlighter()
+    : THighlighter(SchemeOfStockLexer(QsciLexerHTML()), text::kColorKeyCsp) {}
 
 QsciLexer* THtmlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerHTML(parent);
@@ -257,16 +257,16 @@ TCacheLexer::~TCacheLexer() {
 }
 
 const char* TCacheLexer::language() const {
-    return S::kCacheLanguageName;
+    return text::kCacheLanguageName;
 }
 
 QString TCacheLexer::description(int style) const {
     if (style < 0 || style >= kCacheTokenKindCount)
         return {};
     if (style == kEolStyle)
-        return UiText(S::kStyleDefault);
+        return UiText(text::kStyleDefault);
     if (style == int(TCacheTokenKind::tkUnknown))
-        return UiText(S::kStyleUnknown);
+        return UiText(text::kStyleUnknown);
     return UiText(scheme_->AttributeOf(TCacheTokenKind(style))->Name());
 }
 
@@ -420,7 +420,7 @@ TBasicLexer::~TBasicLexer() {
 }
 
 const char* TBasicLexer::language() const {
-    return S::kBasicLanguageName;
+    return text::kBasicLanguageName;
 }
 
 QString TBasicLexer::description(int style) const {

@@ -10,8 +10,6 @@
 
 namespace fenrik {
 
-namespace S = text;
-
 TPopupCacheHint::TPopupCacheHint(QWidget* editor)
     : QWidget(editor, Qt::ToolTip | Qt::FramelessWindowHint), font_(QApplication::font()) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -64,7 +62,7 @@ void TPopupCacheHint::ShowParam(int n) {
     highlighted_ = n;
     if (NoParameters()) {
         const QFontMetrics fm(BoldFont());
-        width_ = fm.horizontalAdvance(UiText(S::kNoParametersExpected)) + 10;
+        width_ = fm.horizontalAdvance(UiText(text::kNoParametersExpected)) + 10;
         height_ = fm.height() + 4;
     }
     int x = anchor_.x();
@@ -92,7 +90,7 @@ void TPopupCacheHint::paintEvent(QPaintEvent*) {
     if (NoParameters()) {
         p.setFont(BoldFont());
         p.drawText(origin.x(), origin.y() + QFontMetrics(BoldFont()).ascent(),
-                   UiText(S::kNoParametersExpected));
+                   UiText(text::kNoParametersExpected));
         return;
     }
     for (int i = 0; i < params_.size(); ++i) {
