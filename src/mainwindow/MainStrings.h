@@ -36,7 +36,6 @@ inline constexpr char kProjectClassMissing[] =
     "Could not find %%Library.TarvProject class that is required for %s to work correctly. Please, "
     "install and compile %%Library.TarvProject class in %%CACHELIB namespace.";
 inline constexpr char kClassNotFound[] = "Class '%s' not found!";
-inline constexpr char kUnknownError[] = "Unknown error.";
 inline constexpr int kKeepAliveIntervalMs = 60000;
 inline constexpr int kControlFocusIntervalMs = 50;
 
@@ -121,8 +120,6 @@ inline constexpr char kJumpBraceHint[] = "Jump to matching brace/parenthesis";
 inline constexpr char kFileMenu[] = "&File";
 
 // Filter controls.
-inline constexpr char kApplyFilterHint[] = "Apply Filter";
-inline constexpr char kLookUpDelimiter[] = "-------------------";
 inline constexpr char kAnyName[] = "*";
 inline constexpr char kAnyRoutine[] = "*.*";
 

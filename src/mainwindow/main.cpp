@@ -3,7 +3,7 @@
 
 #include "designer/BinaryForm.h"
 #include "mainwindow/MainStrings.h"
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/Program.h"
 #include "mainwindow/ui/StartupDialog.h"
 #include "platform/CodePage.h"

@@ -3,7 +3,7 @@
 #include "frame/CommandStrings.h"
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"

@@ -6,7 +6,7 @@
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/FilterControl.h"
+#include "frame/ui/FilterControl.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"

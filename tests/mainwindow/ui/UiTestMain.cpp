@@ -1,5 +1,5 @@
 // One application object for all widget tests of the main window.
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/ui/ErrorGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/LookUpCompletion.h"
+#include "frame/LookUpCompletion.h"
 
 namespace fenrik {
 

@@ -1,6 +1,6 @@
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/ui/ErrorGuard.h"
 
-#include "mainwindow/MainStrings.h"
+#include "frame/FrameStrings.h"
 #include "platform/UserDialogs.h"
 
 namespace fenrik {

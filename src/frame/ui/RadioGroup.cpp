@@ -1,4 +1,4 @@
-#include "mainwindow/ui/RadioGroup.h"
+#include "frame/ui/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
-#include "mainwindow/ui/LookUpComboBox.h"
+#include "frame/ui/LookUpComboBox.h"
 
-#include "mainwindow/LookUpCompletion.h"
-#include "mainwindow/MainStrings.h"
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/LookUpCompletion.h"
+#include "frame/FrameStrings.h"
+#include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/FilterState.h"
+#include "frame/FilterState.h"
 
 #include <gtest/gtest.h>
 

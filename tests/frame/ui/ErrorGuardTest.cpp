@@ -1,4 +1,4 @@
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/ui/ErrorGuard.h"
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,5 +1,5 @@
-#include "mainwindow/ui/FilterControl.h"
-#include "mainwindow/ui/LookUpComboBox.h"
+#include "frame/ui/FilterControl.h"
+#include "frame/ui/LookUpComboBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "mainwindow/ui/FilterControl.h"
+#include "frame/ui/FilterControl.h"
 
-#include "mainwindow/MainStrings.h"
-#include "mainwindow/ui/ErrorGuard.h"
+#include "frame/FrameStrings.h"
+#include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The filter box above a list: a history combo box for a name mask and a toggle button that
 // switches the filter on and off. Not a widget itself: it puts its two controls on a panel.
 
-#include "mainwindow/FilterState.h"
+#include "frame/FilterState.h"
 
 #include <QObject>
 #include <QPixmap>
