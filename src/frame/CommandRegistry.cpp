@@ -40,4 +40,9 @@ bool TCommandRegistry::RunClipboardHandler(TClipboardRoute route, TClipboardOp o
     return true;
 }
 
+void TCommandRegistry::SetClassTreeTest(std::function<bool(const QObject*)> test) {
+    classTreeTest_ = std::move(test);
+    HandlersChanged();
+}
+
 } // namespace fenrik

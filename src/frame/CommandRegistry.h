@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+class QObject;
+
 namespace fenrik {
 
 using TCommandHandler = std::function<void()>;
@@ -30,6 +32,11 @@ public:
     void SetClipboardHandler(TClipboardRoute route, TClipboardHandler handler);
     bool RunClipboardHandler(TClipboardRoute route, TClipboardOp op) const;
 
+    // Tells the class tree from the window's other controls, for the focus the commands read;
+    // the class editor registers it with its tree.
+    void SetClassTreeTest(std::function<bool(const QObject*)> test);
+    bool IsClassTree(const QObject* control) const { return classTreeTest_ && classTreeTest_(control); }
+
 protected:
     // A registration changed, so what is enabled may have changed with it.
     virtual void HandlersChanged() {}
@@ -37,6 +44,7 @@ protected:
 private:
     std::array<TCommandHandler, kCommandCount> handlers_;
     std::map<TClipboardRoute, TClipboardHandler> clipboardHandlers_;
+    std::function<bool(const QObject*)> classTreeTest_;
 };
 
 } // namespace fenrik

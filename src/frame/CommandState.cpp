@@ -33,7 +33,7 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     const TLeftPage left = s.leftPage;
     const bool classes = left == TLeftPage::Classes;
     const bool classShown = classes && s.classCurrent;
-    const bool design = s.editorPage == TEditorPage::Design;
+    const bool design = s.editorPage == TEditorPage::Design && s.designTabVisible;
 
     // Always there.
     for (TCommandId id :
@@ -41,20 +41,22 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
           TCommandId::QueryViewer, TCommandId::About, TCommandId::Contents, TCommandId::Index})
         set(id, true);
 
-    set(TCommandId::Save, classes);
-    set(TCommandId::Compile, classes);
-    set(TCommandId::Run, classes || left == TLeftPage::Project);
+    // Without class pages (an empty class tree) the class commands have no target.
+    const bool classPages = classes && s.classPagesShown;
+    set(TCommandId::Save, classPages);
+    set(TCommandId::Compile, classPages);
+    set(TCommandId::Run, (classPages && s.formClassCurrent) || left == TLeftPage::Project);
     set(TCommandId::DesignWindow, s.designTabVisible);
 
     // Each command is on exactly while its target is on screen.
-    set(TCommandId::NewClass, classes);
-    set(TCommandId::ApplyChanges, classShown);
-    set(TCommandId::Delete, classShown);
+    set(TCommandId::NewClass, classPages);
+    set(TCommandId::ApplyChanges, classShown && s.classPagesShown);
+    set(TCommandId::Delete, (classShown && s.classPagesShown) || (classes && s.classLoadFailed));
     set(TCommandId::Close, DocumentTabShown(s));
     set(TCommandId::Refresh, classShown || DocumentTabShown(s));
     set(TCommandId::RefreshAll,
         classes || left == TLeftPage::Routines || left == TLeftPage::Globals || left == TLeftPage::CSP);
-    const bool text = IsTextEditorPage(s);
+    const bool text = IsTextEditorPage(s) && (s.classPagesShown || !classes);
     set(TCommandId::Find, text);
     set(TCommandId::SearchAgain, text);
     set(TCommandId::Replace, text);
@@ -63,12 +65,13 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     const bool editing = classes || left == TLeftPage::Routines || left == TLeftPage::CSP ||
                          left == TLeftPage::ObjectInspector;
     set(TCommandId::Undo, editing);
+    const bool clipboardPage = editing && (s.classPagesShown || !classes);
     // The focused edit box or list is a target on any page; the design is one on its page.
     const bool focusEdit = s.focus == TFocusKind::EditBox || s.focus == TFocusKind::CodeEditor;
     const bool focusList = s.focus == TFocusKind::ListBox || s.focus == TFocusKind::ListView;
-    set(TCommandId::Cut, editing || design || focusEdit);
-    set(TCommandId::Paste, editing || design || focusEdit);
-    set(TCommandId::Copy, editing || design || focusEdit || focusList);
+    set(TCommandId::Cut, clipboardPage || design || focusEdit);
+    set(TCommandId::Paste, clipboardPage || design || focusEdit);
+    set(TCommandId::Copy, clipboardPage || design || focusEdit || focusList);
 
     const bool inspector = left == TLeftPage::ObjectInspector;
     for (TCommandId id : {TCommandId::Align, TCommandId::Size, TCommandId::Scale, TCommandId::CreationOrder,

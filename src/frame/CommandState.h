@@ -35,6 +35,10 @@ struct TCommandWindowState {
     bool classCurrent = false;    // a class is loaded in the class pages
     bool documentTabOpen = false; // a routine tab on RoutinesView, a CSP tab on CSPsView
     TFocusKind focus = TFocusKind::None;
+    // Filled by the class editor; the defaults leave the commands to the pages shown.
+    bool classPagesShown = true;  // the class pages are offered (none while the tree is empty)
+    bool classLoadFailed = false; // the selected class could not be loaded: it may still be deleted
+    bool formClassCurrent = true; // Run: the current class is a form class
 };
 
 struct TCommandState {

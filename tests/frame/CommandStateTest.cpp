@@ -46,6 +46,22 @@ TCommandWindowState S(L left, E page, bool classCurrent = false, bool tabOpen = 
     return s;
 }
 
+TCommandWindowState NoClassPages(TCommandWindowState s) {
+    s.classPagesShown = false;
+    s.designTabVisible = false;
+    return s;
+}
+
+TCommandWindowState LoadFailed(TCommandWindowState s) {
+    s.classLoadFailed = true;
+    return s;
+}
+
+TCommandWindowState NoFormClass(TCommandWindowState s) {
+    s.formClassCurrent = false;
+    return s;
+}
+
 const std::set<C> kEditing = {C::Undo, C::Cut, C::Copy, C::Paste};
 const std::set<C> kClassBase = {C::Save, C::Compile, C::Run, C::NewClass, C::RefreshAll};
 const std::set<C> kClassLoaded = {C::ApplyChanges, C::Delete, C::Refresh};
@@ -54,6 +70,12 @@ const std::set<C> kArrange = {C::Align, C::Size, C::Scale, C::CreationOrder, C::
 
 std::set<C> operator+(std::set<C> a, const std::set<C>& b) {
     a.insert(b.begin(), b.end());
+    return a;
+}
+
+std::set<C> operator-(std::set<C> a, const std::set<C>& b) {
+    for (C c : b)
+        a.erase(c);
     return a;
 }
 
@@ -79,6 +101,23 @@ const Row kRows[] = {
      kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
     {"globals", S(L::Globals, E::GlobalView), {C::RefreshAll}, false},
     {"project", S(L::Project, E::ProjectOptions), {C::Run}, false},
+    {"classes, empty tree",
+     NoClassPages(S(L::Classes, E::MethodCode, true)),
+     {C::Undo, C::RefreshAll, C::Refresh},
+     true},
+    {"classes, empty tree, an edit box",
+     NoClassPages(S(L::Classes, E::None, false, false, false, TFocusKind::EditBox)),
+     {C::Undo, C::RefreshAll, C::Cut, C::Copy, C::Paste},
+     true},
+    {"classes, load failed",
+     LoadFailed(NoClassPages(S(L::Classes, E::None))),
+     {C::Undo, C::RefreshAll, C::Delete},
+     true},
+    {"classes, no form class", NoFormClass(S(L::Classes, E::ClassPage, true)),
+     kClassBase + kEditing + kClassLoaded - std::set<C>{C::Run}, true},
+    {"project, no form class", NoFormClass(S(L::Project, E::ProjectOptions)), {C::Run}, false},
+    {"routines, load failed", LoadFailed(S(L::Routines, E::RoutinesView)),
+     kEditing + std::set<C>{C::RefreshAll}, false},
 };
 
 std::string Names(const std::set<C>& set) {

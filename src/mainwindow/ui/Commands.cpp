@@ -1,9 +1,9 @@
 #include "mainwindow/ui/Commands.h"
 
 #include "frame/CommandStrings.h"
+#include "frame/ui/ErrorGuard.h"
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
-#include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
@@ -197,7 +197,7 @@ void TMainCommands::Trigger(TCommandId id) {
 
 void TMainCommands::UpdateCommandState() {
     TCommandWindowState state = hooks_.windowState ? hooks_.windowState() : TCommandWindowState{};
-    state.focus = FocusKindOf(QApplication::focusWidget(), hooks_.isClassTree);
+    state.focus = FocusKindOf(QApplication::focusWidget(), ClassTreeTest());
     Apply(fenrik::UpdateCommandState(state));
 }
 
@@ -234,10 +234,14 @@ TFocusKind TMainCommands::FocusKindOf(const QWidget* w,
     return TFocusKind::Other;
 }
 
+std::function<bool(const QWidget*)> TMainCommands::ClassTreeTest() const {
+    return [this](const QWidget* w) { return IsClassTree(w); };
+}
+
 void TMainCommands::Clipboard(TClipboardOp op) {
     const TEditorPage page = hooks_.windowState ? hooks_.windowState().editorPage : TEditorPage::None;
     QWidget* w = QApplication::focusWidget();
-    const TClipboardRoute route = RouteClipboard(page, FocusKindOf(w, hooks_.isClassTree), op);
+    const TClipboardRoute route = RouteClipboard(page, FocusKindOf(w, ClassTreeTest()), op);
     switch (route) {
     case TClipboardRoute::None:
         return;

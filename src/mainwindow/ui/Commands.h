@@ -22,8 +22,6 @@ namespace fenrik {
 struct TCommandWindowHooks {
     // The window's state; read on every UpdateCommandState and whenever the focus moves.
     std::function<TCommandWindowState()> windowState;
-    // Tells the class tree from other tree views.
-    std::function<bool(const QWidget*)> isClassTree;
     // Shows the long part of a hint in status panel 0.
     std::function<void(const QString&)> showStatusHint;
 };
@@ -71,6 +69,7 @@ private:
     void Build(const std::map<TCommandId, QAction*>& existing);
     void Trigger(TCommandId id);
     bool Available(TCommandId id) const;
+    std::function<bool(const QWidget*)> ClassTreeTest() const;
     void ShowHint(QAction* action);
 
     QMainWindow& window_;
