@@ -33,6 +33,10 @@ struct SeedClass {
     std::vector<SeedMethod> methods;
 };
 
+bool IsProductClass(const std::string& name) {
+    return name.rfind("%Library.TM", 0) == 0 || name == "%Library.TarvProject";
+}
+
 void Write(GlobalStore& store, const std::string& ns, const SeedClass& c) {
     if (ClassDefined(store, ns, c.name))
         return;
@@ -62,9 +66,13 @@ void Write(GlobalStore& store, const std::string& ns, const SeedClass& c) {
         SetMemberField(store, ns, c.name, "Methods", m.name, "Language", Value("cache"));
         SetMemberField(store, ns, c.name, "Methods", m.name, "SequenceNumber", Value::Int(++seq));
     }
-    // The system classes come compiled.
-    if (c.name[0] == '%')
+    // The system classes come compiled; the server's own library carries the System keyword, the
+    // product's classes do not.
+    if (c.name[0] == '%') {
         store.Set(ns, kCompiledGlobal, {SubKey::From(Value(c.name))}, Value(stamp));
+        if (!IsProductClass(c.name))
+            SetClassField(store, ns, c.name, "System", Value::Int(1));
+    }
 }
 
 const std::vector<SeedProperty> kControlProperties = {

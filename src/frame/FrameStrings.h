@@ -5,6 +5,8 @@
 namespace fenrik::text {
 
 inline constexpr char kUnknownError[] = "Unknown error.";
+// The status text of an idle window.
+inline constexpr char kReady[] = "Ready";
 inline constexpr char kApplyFilterHint[] = "Apply Filter";
 inline constexpr char kLookUpDelimiter[] = "-------------------";
 

@@ -103,7 +103,6 @@ inline constexpr char kPanel6Hint[] = "...";
 inline constexpr char kCaretPanelHint[] = "Code lines";
 // The widest caret position the panel keeps room for.
 inline constexpr char kCaretPanelRoom[] = "99999:999";
-inline constexpr char kReady[] = "Ready";
 
 // Toolbars.
 inline constexpr char kMainToolbar[] = "Main";

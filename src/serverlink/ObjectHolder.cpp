@@ -58,6 +58,20 @@ std::string FormatQueryArgs(const std::vector<TQueryArg>& args) {
     return out;
 }
 
+std::string JoinCommaText(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        if (i > 0)
+            text += ',';
+        const bool quote = std::any_of(item.begin(), item.end(), [](char c) {
+            return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"';
+        });
+        text += quote ? '"' + ReplaceAll(item, "\"", "\"\"") + '"' : item;
+    }
+    return text;
+}
+
 std::vector<std::string> SplitCommaText(std::string_view text) {
     std::vector<std::string> items;
     // A NUL ends the text, as it ends the class library's strings.

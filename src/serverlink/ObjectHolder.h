@@ -176,6 +176,9 @@ std::string FormatQueryArgs(const std::vector<TQueryArg>& args);
 
 // The class library's comma text: items separated by commas, and by blanks outside double quotes.
 std::vector<std::string> SplitCommaText(std::string_view text);
+// The items as comma text: an item holding a blank, a control character, a comma or a double
+// quote is enclosed in double quotes with its own doubled.
+std::string JoinCommaText(const std::vector<std::string>& items);
 
 class TMObjectHolder;
 class TMObjects;

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/FindForm.h"
 
-#include "mainwindow/DialogStrings.h"
 #include "frame/ui/RadioGroup.h"
+#include "mainwindow/DialogStrings.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>

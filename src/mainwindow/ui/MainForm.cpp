@@ -1,14 +1,15 @@
 #include "mainwindow/ui/MainForm.h"
 
+#include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
+#include "frame/ui/ErrorGuard.h"
+#include "frame/ui/FilterControl.h"
+#include "frame/ui/LookUpComboBox.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "frame/ui/ErrorGuard.h"
-#include "frame/ui/FilterControl.h"
 #include "mainwindow/ui/FrameIcons.h"
-#include "frame/ui/LookUpComboBox.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
@@ -117,6 +118,7 @@ TMainForm::~TMainForm() {
     // window no longer lists them meanwhile.
     output_ = nullptr;
     codeAssist_ = nullptr;
+    classEditor_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -147,6 +149,8 @@ void TMainForm::CreateRuntimeParts() {
     output_ = &AddFeature(std::make_unique<TOutputWindow>(*this));
     codeAssist_ = &AddFeature(std::make_unique<TCodeAssistFeature>(
         *this, [](const std::function<void()>& work) { return RunGuarded(work); }));
+    classEditor_ = &AddFeature(std::make_unique<TClassEditor>(
+        *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);
@@ -599,6 +603,10 @@ void TMainForm::FormShow() {
     FOutput.StatusBarHeight = statusBar()->sizeHint().height();
     ShowOutputWindow(true);
 
+    // Every editor page waits for the feature that shows it; the class editor shows the start
+    // class's pages as it selects its node.
+    for (int i = PC->count() - 1; i >= 0; --i)
+        PC->setTabVisible(i, false);
     for (const auto& feature : features_)
         feature->FrameShown();
 
@@ -616,10 +624,6 @@ void TMainForm::FormShow() {
     // Navigation works on routines only.
     EnableNavigation(pcClasses->currentWidget() == tsRoutinesList);
     btJumpNextBrance->setEnabled(false);
-
-    // Every editor page waits for the feature that shows it.
-    for (int i = PC->count() - 1; i >= 0; --i)
-        PC->setTabVisible(i, false);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 // the window implements. The window's named operations of a feature are thin forwards, kept in
 // a file per feature (MainFormOutput.cpp).
 
+#include "classeditor/ClassEditorHost.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
@@ -37,6 +38,9 @@ namespace fenrik {
 
 class TClassSummaryCache;
 class TCodeAssistFeature;
+class TCacheClass;
+class TClassEditor;
+class TClassListService;
 class TConnectionDialog;
 class TFilterControl;
 class TSynEdit;
@@ -46,7 +50,11 @@ class TLookUpComboBox;
 class TMainCommands;
 class TOutputWindow;
 
-class TMainForm : public QMainWindow, public TOutputSink, public TOutputWindowHost, public TCodeAssistHost {
+class TMainForm : public QMainWindow,
+                  public TOutputSink,
+                  public TOutputWindowHost,
+                  public TCodeAssistHost,
+                  public TClassEditorHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -66,7 +74,7 @@ public:
 
     // Server version: the major number (4 when it cannot be read) and major plus minor tenths.
     void ReadServerVersion();
-    int ServerMajorVersion();
+    int ServerMajorVersion() override;
     double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const { return FServerClassInstalled; }
@@ -101,7 +109,32 @@ public:
     TUserDialogs& Dialogs() const override;
     const std::string& CurrentClassName() const override { return FCurrentClassName; }
     // The class editor names the class it edits; every feature hears of it.
-    void SetCurrentClassName(const std::string& className);
+    void SetCurrentClassName(const std::string& className) override;
+
+    // What the class editor asks of the window.
+    TServerRequests& Server() override;
+    TVRegistry& Settings() override;
+    void ShowClassProgress(const std::string& text, const std::string& className, int percent) override;
+    std::string StartClassName() const override;
+    void ShowEditorPagesOfTag(int tag) override;
+    void SetEditorPageVisible(TEditorPage page, bool visible) override;
+    void HideEditorPages() override;
+    void ActivateBasicPage(int tag) override;
+    TEditorPage EditorPageShown() const override;
+    TLeftPage LeftPageShown() const override;
+    void SetLeftPageVisible(TLeftPage page, bool visible) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    TFilterState& ClassFilter() override;
+    void AddClassFilterHistory(const std::string& text) override;
+
+    // The class editor and the class list the other features reach (MainFormClasses.cpp).
+    TClassEditor& ClassEditor() const { return *classEditor_; }
+    TClassListService& ClassList() const;
+    TCacheClass* FindClass(const std::string& name);
+    void LoadClass(const std::string& name, bool withSupers);
+    void InitClassModel();
+    void RefilterClassTree();
 
     // TOutputSink: what the data module shows.
     void AppendMessageText(const std::string& text) override;
@@ -138,7 +171,7 @@ public:
     TServerRequests* Connection() override;
 
     // The palette only on the Design page, the output window away while it is shown.
-    void UpdateLayout();
+    void UpdateLayout() override;
     void FillFilterPresets();
     // The navigation bar's label box and its go-to button work on routines only.
     void EnableNavigation(bool enabled);
@@ -268,6 +301,7 @@ private:
     TCodeAssistFeature* codeAssist_ = nullptr;
     // Classes read for completion only; forgotten when the connection changes.
     std::unique_ptr<TClassSummaryCache> classSummaries_;
+    TClassEditor* classEditor_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

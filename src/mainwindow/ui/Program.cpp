@@ -1,7 +1,7 @@
 #include "mainwindow/ui/Program.h"
 
-#include "mainwindow/Startup.h"
 #include "frame/ui/ErrorGuard.h"
+#include "mainwindow/Startup.h"
 #include "mainwindow/ui/LogoForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"

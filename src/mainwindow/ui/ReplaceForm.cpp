@@ -1,8 +1,8 @@
 #include "mainwindow/ui/ReplaceForm.h"
 
+#include "frame/ui/RadioGroup.h"
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/FindForm.h"
-#include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>

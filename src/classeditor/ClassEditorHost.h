@@ -1,0 +1,67 @@
+#pragma once
+// What the class editor needs of the main window beyond every feature's host: the server and the
+// settings, the server version the window read, the start class, the editor page control by its
+// pages' tags, the left pages, the wait cursor and the class filter.
+
+#include "frame/FeatureHost.h"
+
+#include <string>
+
+namespace fenrik {
+
+class TFilterState;
+class TServerRequests;
+class TVRegistry;
+
+class TClassEditorHost : public virtual TFeatureHost {
+public:
+    // The connection every class model talks through, and the settings store.
+    virtual TServerRequests& Server() = 0;
+    virtual TVRegistry& Settings() = 0;
+    // Progress of a class load or save: a text with one "%s" for the class, and a percentage.
+    virtual void ShowClassProgress(const std::string& text, const std::string& className, int percent) = 0;
+
+    // The server version as the window read it: never asked again here.
+    virtual int ServerMajorVersion() = 0;
+    virtual double GetServerVersionNumber() = 0;
+    // The start class, as the connection dialog gave it.
+    virtual std::string StartClassName() const = 0;
+    // The class the class pages edit; every feature hears of a change.
+    virtual void SetCurrentClassName(const std::string& className) = 0;
+
+    // The editor page control: the pages whose tag is the tag are shown with their tabs, every
+    // other page is hidden; a current page that went is replaced by the first shown one.
+    virtual void ShowEditorPagesOfTag(int tag) = 0;
+    virtual void SetEditorPageVisible(TEditorPage page, bool visible) = 0;
+    virtual void HideEditorPages() = 0;
+    // Makes the "Basic" page of a class (0), property (1), method (2), parameter (3) or query (4)
+    // the current page.
+    virtual void ActivateBasicPage(int tag) = 0;
+    virtual TEditorPage EditorPageShown() const = 0;
+    virtual TLeftPage LeftPageShown() const = 0;
+    virtual void SetLeftPageVisible(TLeftPage page, bool visible) = 0;
+    // The palette on the Design page, the output window away meanwhile.
+    virtual void UpdateLayout() = 0;
+
+    // The hourglass while the class editor works; calls nest.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // The filter box above the class tree, and its drop-down history.
+    virtual TFilterState& ClassFilter() = 0;
+    virtual void AddClassFilterHistory(const std::string& text) = 0;
+};
+
+// The wait cursor for a scope.
+class TWaitCursor {
+public:
+    explicit TWaitCursor(TClassEditorHost& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~TWaitCursor() { host_.EndWaitCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TClassEditorHost& host_;
+};
+
+} // namespace fenrik

@@ -1,0 +1,145 @@
+#pragma once
+// Where the class list, the tree and the selection hand work to the parts of the class editor and
+// its neighbours that later come to fill them: the document life cycle, the editor pages, the
+// form designer, bookmarks and the caret panel, the open project and the member clipboard. Each
+// seam does nothing (or allows everything) until its part installs itself.
+
+#include "frame/CommandState.h"
+#include "platform/UserDialogs.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fenrik {
+
+class TCacheClass;
+class TClassTreeNode;
+class TClassUndo;
+
+// Documents of the life cycle, by the numbers the hook routine and the lock list use.
+enum class TDocumentType : std::uint8_t {
+    None = 0,
+    Class = 1,
+    Include = 2,
+    Intermediate = 3,
+    Macro = 4,
+    Basic = 5,
+    CSPPage = 6,
+    CSPRule = 7,
+    Project = 8,
+};
+
+enum class TDocumentEvent : std::uint8_t {
+    PostRead = 0,
+    PreRead = 1,
+    PreSave = 2,
+    PostSave = 3,
+    PostModify = 4,
+    PostClose = 5,
+};
+
+// The hook routine, edit locks, the protection test, the read-only list and the changed-on-server
+// check.
+class TDocumentLifeCycle {
+public:
+    virtual ~TDocumentLifeCycle() = default;
+    // False when the document must not be opened (or saved, or modified).
+    virtual bool DocumentEvent(TDocumentEvent /*event*/, const std::string& /*name*/,
+                               TDocumentType /*type*/) {
+        return true;
+    }
+    // Mapped from another namespace: opened read-only.
+    virtual bool IsDocumentProtected(const std::string& /*name*/, TDocumentType /*type*/) { return false; }
+    virtual void MarkObjectLocked(const std::string& /*name*/, TDocumentType /*type*/, int /*lockKind*/) {}
+    virtual void UpdateLockState() {}
+    // Releases this session's server edit lock of the document.
+    virtual void UnlockDocument(const std::string& /*name*/, TDocumentType /*type*/) {}
+    // Compares the loaded class with the server's and offers a reload.
+    virtual void CheckDocumentChanged(TCacheClass& /*cls*/) {}
+};
+
+// How the method page's language chooses the code editor's highlighter.
+enum class TMethodHighlighter { Keep, Cache, Basic };
+
+// The editor pages of a class and its members.
+class TClassPages {
+public:
+    virtual ~TClassPages() = default;
+    // The shown page has edits not yet applied to the class model.
+    virtual bool PageModified() const { return false; }
+    // Fills the page of the node's kind from the node; the member list folders are filled by the
+    // class explorer itself.
+    virtual void ShowNodePage(TClassTreeNode* /*node*/) {}
+    // Writes the shown page back into the class of the node; raises what the page refuses.
+    virtual void ApplyNodePage(TClassTreeNode* /*node*/) {}
+    // The method code editor's caret, as an offset into its text.
+    virtual int MethodCaretOffset() const { return 0; }
+    // Puts the caret back (at most at the end of the text, no selection) without marking the page
+    // modified.
+    virtual void SetMethodCaretOffset(int /*offset*/) {}
+    virtual void SetMethodHighlighter(TMethodHighlighter /*highlighter*/) {}
+    virtual void SetClassNameReadOnly(bool /*readOnly*/) {}
+    // The Undo command follows the stack of the current class.
+    virtual void UpdateUndoState(TClassUndo* /*undo*/) {}
+    // The class model was emptied: the pages' lists of storage and query types go with it.
+    virtual void ClassModelCleared() {}
+};
+
+// The form designer, by the operations the class editor calls.
+class TClassDesigner {
+public:
+    virtual ~TClassDesigner() = default;
+    // Loads the current class's design into a fresh design surface.
+    virtual void LoadClassDesign() {}
+    // Writes the design into the current class and marks it modified.
+    virtual void SaveDesignToClass() {}
+    virtual void DeleteControl(const std::string& /*name*/) {}
+    virtual void RenameControl(const std::string& /*oldName*/, const std::string& /*newName*/) {}
+    virtual void RenameEventHandler(const std::string& /*oldName*/, const std::string& /*newName*/) {}
+    virtual bool CanRenameControl(const std::string& /*oldName*/, const std::string& /*newName*/) {
+        return true;
+    }
+    // Offers empty event handlers for removal before a save; false when the user cancels.
+    virtual bool CheckEventHandlersBeforeSave() { return true; }
+    virtual void Undo() {}
+    virtual bool CanUndo() const { return false; }
+    // The design has changes not yet written into the class.
+    virtual bool DesignModified() const { return false; }
+    virtual void AddDesignVersionProperty(TCacheClass& /*cls*/) {}
+    virtual TModalResult RunFormWizard() { return TModalResult::mrCancel; }
+    // Writes the form class's generated server members into the class.
+    virtual void GenerateFormMembers(TCacheClass& /*cls*/, bool /*createEventMethods*/) {}
+};
+
+// Bookmarks across editors and the caret panel.
+class TClassBookmarks {
+public:
+    virtual ~TClassBookmarks() = default;
+    // Shows the bookmarks recorded for the method node in the method code editor.
+    virtual void RestoreClassBookmarks(TClassTreeNode* /*node*/) {}
+    virtual void UpdateCaretStatus() {}
+};
+
+// The open project, as far as the class tree reads it.
+class TClassProject {
+public:
+    virtual ~TClassProject() = default;
+    virtual bool ProjectOpen() const { return false; }
+    // The names of the project's classes.
+    virtual std::vector<std::string> Classes() const { return {}; }
+    // The left page control changed its page.
+    virtual void pcClassesChange() {}
+    virtual std::string HookRoutine() const { return {}; }
+    // The project's "class=variable" lines of the objects created at start.
+    virtual std::vector<std::string> AutoCreateLines() const { return {}; }
+};
+
+// Cut, Copy and Paste of class members from the class tree.
+class TMemberClipboard {
+public:
+    virtual ~TMemberClipboard() = default;
+    virtual void ClassTreeClipboard(TClipboardOp /*op*/, TClassTreeNode* /*node*/) {}
+};
+
+} // namespace fenrik

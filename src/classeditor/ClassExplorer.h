@@ -1,0 +1,242 @@
+#pragma once
+// The class list, the class tree over it and what a selection in the tree does: registering the
+// start class, loading a class when its node is selected or expanded, which editor pages and
+// commands a node offers, the visibility settings and the class filter, the member list pages,
+// and the small class-list service the other features use. Plain C++: the tree view and the list
+// views (ui/ClassEditor.h) show what this keeps and report what the user does.
+
+#include "classeditor/ClassEditorSeams.h"
+#include "classeditor/ClassList.h"
+#include "classeditor/ClassListService.h"
+#include "classeditor/ClassTree.h"
+#include "classeditor/NavigationGuard.h"
+#include "frame/CommandState.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fenrik {
+
+class TClassEditorHost;
+
+// One row of a member list page: a copy of what the folder's child node shows, and how to find
+// that node again.
+struct TMemberListRow {
+    std::string Caption;
+    int Image = -1;
+    std::string Summary;
+    TClassNodeKind Kind = TClassNodeKind::None;
+    std::string ClassName;
+};
+
+// The widgets of the class explorer's own pages.
+class TClassExplorerView {
+public:
+    virtual ~TClassExplorerView() = default;
+    // Replaces the rows of the list page of the folder kind (Properties ... Queries).
+    virtual void FillMemberList(TClassNodeKind folderKind, const std::vector<TMemberListRow>& rows) = 0;
+};
+
+// Which classes the tree shows: the "ClassExplorer" settings, the open project's classes and the
+// class filter, read once for a walk over the list.
+struct TClassVisibility {
+    bool Datatype = true;
+    bool System = false;
+    bool Project = false;
+    bool ProjectOpen = false;
+    std::vector<std::string> ProjectClasses;
+    bool FilterActive = false;
+    std::vector<std::string> Masks;
+
+    // The masks of a filter text, separated by ";".
+    void SetFilter(const std::string& filter);
+    bool Visible(const TCacheClass& cls) const;
+};
+
+// Enabled items of the class tree's pop-up menu.
+struct TClassTreePopupState {
+    bool HideInherited = false;
+    bool AddToProject = false;
+};
+
+TMethodHighlighter HighlighterForLanguage(const std::string& language);
+
+class TClassExplorer : public TClassListService {
+public:
+    explicit TClassExplorer(TClassEditorHost& host);
+    ~TClassExplorer() override;
+    TClassExplorer(const TClassExplorer&) = delete;
+    TClassExplorer& operator=(const TClassExplorer&) = delete;
+
+    // ---- Seams: none installed means the do-nothing part ----
+    void SetLifeCycle(TDocumentLifeCycle* part) { lifeCycle_ = part; }
+    void SetPages(TClassPages* part) { pages_ = part; }
+    void SetDesigner(TClassDesigner* part) { designer_ = part; }
+    void SetBookmarks(TClassBookmarks* part) { bookmarks_ = part; }
+    void SetProject(TClassProject* part) { project_ = part; }
+    void SetMemberClipboard(TMemberClipboard* part) { clipboard_ = part; }
+    void SetView(TClassExplorerView* view) { view_ = view; }
+    TDocumentLifeCycle& LifeCycle() const;
+    TClassPages& Pages() const;
+    TClassDesigner& Designer() const;
+    TClassBookmarks& Bookmarks() const;
+    TClassProject& Project() const;
+    TMemberClipboard& MemberClipboard() const;
+
+    TClassList& Classes() { return classes_; }
+    const TClassList& Classes() const { return classes_; }
+    TClassTree& ClassTree() { return tree_; }
+    const TClassTree& ClassTree() const { return tree_; }
+    // The one guard of the tree's selection and the editor pages.
+    TNavigationGuard& Navigation() { return navigation_; }
+
+    // ---- The frame's points ----
+    void FrameShown() { InitClassModel(); }
+    void Reconnected() { InitClassModel(); }
+    std::vector<std::string> LoadedClassNames() const;
+    bool SelectedClassNode(std::string& className, std::string& member) const;
+    void FillCommandWindowState(TCommandWindowState& state) const;
+
+    // ---- Class list ----
+    // A class model on the window's connection and server version, its undo and progress events
+    // bound, named name; not registered yet.
+    std::unique_ptr<TCacheClass> NewClassModel(const std::string& name);
+    TCacheClass& AddClassToModel(std::unique_ptr<TCacheClass> cls) {
+        return classes_.AddClassToModel(std::move(cls));
+    }
+    // Frees the class model: its nodes go first, its edit lock of this session is released when it
+    // was modified. Nothing is deleted on the server.
+    void RemoveClassFromModel(TCacheClass& cls);
+    void RenameClassInModel(TCacheClass& cls, const std::string& newName);
+    // Empties the tree and frees every class.
+    void ClearClassModel();
+    // The imports close a class before they bring it in again.
+    void CloseClass(const std::string& name);
+    std::string ResolveClassName(const std::string& referenceName, const std::string& shortName) const;
+
+    // The class's own members of that exact name; inherited members are not read.
+    TCacheMethod* FindMethod(TCacheClass& cls, const std::string& name);
+    TCacheProperty* FindProperty(TCacheClass& cls, const std::string& name);
+    TCacheParameter* FindParameter(TCacheClass& cls, const std::string& name);
+    TCacheQuery* FindQuery(TCacheClass& cls, const std::string& name);
+    TCacheIndex* FindIndex(TCacheClass& cls, const std::string& name);
+    TCacheTrigger* FindSQLTrigger(TCacheClass& cls, const std::string& name);
+    void FillInheritedNode(const std::string& className, TClassNodeKind kind, TClassTreeNode* folder);
+
+    // TClassListService.
+    TCacheClass* FindClass(const std::string& name) override;
+    TCacheClass* FindRegisteredClass(const std::string& name) const override;
+    void LoadClass(const std::string& name, bool withSupers) override;
+    std::string GetClassNamesText() const override { return classes_.GetClassNamesText(); }
+    TClassTreeNode* FindClassTreeNode(TClassNodeKind kind, const std::string& className,
+                                      const TClassTreeNode* start, const std::string& caption) const override;
+    void GetInheritedMembers(const std::string& className, TClassNodeKind kind, bool withPrivate,
+                             bool withClassMembers, std::vector<std::string>& list) override;
+    TClassTreeNode* AddProperty(TCacheClass& cls, const std::string& name, bool noSort) override;
+    TClassTreeNode* AddMethod(TCacheClass& cls, const std::string& name, bool noSort) override;
+    TClassTreeNode* AddParameter(TCacheClass& cls, const std::string& name, bool noSort);
+    TClassTreeNode* AddQuery(TCacheClass& cls, const std::string& name, bool noSort);
+
+    // ---- Tree ----
+    TClassTreeNode* AddClassTreeNode(TClassTreeNode* parent, TCacheClass* cls, int image, TClassNodeKind kind,
+                                     TNodeMember member);
+    // The class's node, none when the tree does not show it.
+    TClassTreeNode* ClassNode(const std::string& className) const;
+    void BuildClassTree();
+    void RebuildClassNode(TClassTreeNode* classNode);
+    // Brings the member nodes in line with the class after a paste or an undo: nodes of members
+    // the class no longer has go, new members get a node, and every node points at the member of
+    // its name again.
+    void SyncClassNodeMembers(TClassTreeNode* classNode);
+    TClassVisibility CurrentVisibility() const;
+    bool IsClassVisible(const TCacheClass& cls) const { return CurrentVisibility().Visible(cls); }
+    void RefilterClassTree();
+    void ApplyClassesFilter();
+    // Double click on a node: an inherited-members folder is filled (with nothing in this edition).
+    void ClassTreeDblClick(TClassTreeNode* node);
+
+    // ---- Loading and selection ----
+    void InitClassModel();
+    void ClassTreeExpanding(TClassTreeNode* node);
+    // Leaving the selected node for node; false refuses the change.
+    bool ClassTreeChanging(TClassTreeNode* node);
+    void ClassTreeChange(TClassTreeNode* node);
+    // Selects the node through the navigation guard and runs the change handler; false when the
+    // guard refused. Selecting the selected node runs the change handler again.
+    bool SelectNode(TClassTreeNode* node);
+    void SetCurrentClassNode(TClassTreeNode* node);
+    void ShowKindPages(int tag);
+    void SelectSubPageOfKind(TClassTreeNode* previous, TClassTreeNode* node);
+    void SetClassPagesVisible(bool visible);
+
+    TClassTreeNode* CurrentClassNode() const { return currentClassNode_; }
+    TClassTreeNode* PageNode() const { return pageNode_; }
+    bool TreeUpdating() const { return treeUpdating_; }
+    std::optional<bool> ClassPagesShown() const { return pagesShown_; }
+
+    // Set while a page is applied or a compile runs: the changed-on-server check waits then.
+    bool Busy() const { return busy_ > 0; }
+    class TBusy {
+    public:
+        explicit TBusy(TClassExplorer& explorer) : explorer_(explorer) { ++explorer_.busy_; }
+        ~TBusy() { --explorer_.busy_; }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TClassExplorer& explorer_;
+    };
+    // Applies the page of the node under the busy mark.
+    void ApplyNodePage(TClassTreeNode* node);
+
+    // ---- Member list pages ----
+    // The page of the node: the list of a member folder, or the editor page of its kind.
+    void ShowNodePage(TClassTreeNode* node);
+    std::vector<TMemberListRow> MemberListRows(const TClassTreeNode* folder) const;
+    void FillPropertiesList(TClassTreeNode* folder) { FillMemberList(folder); }
+    void FillMethodsList(TClassTreeNode* folder) { FillMemberList(folder); }
+    void FillParametersList(TClassTreeNode* folder) { FillMemberList(folder); }
+    void FillQueriesList(TClassTreeNode* folder) { FillMemberList(folder); }
+    // A double click on a row selects its node; an inherited-members row fills its folder.
+    void PropsViewDblClick(const TMemberListRow& row);
+    // "Hide Inherited" on the selected node.
+    void HideInheritedClick();
+    TClassTreePopupState PopupMenu2Popup() const;
+
+private:
+    friend class TBusy;
+    void FillMemberList(TClassTreeNode* folder);
+    void ClearCurrentClass();
+    void ForgetNode(TClassTreeNode* node);
+    void AfterLoad(TCacheClass& cls);
+    bool IsFormClassForRun(const TCacheClass& cls) const;
+    TClassTreeNode* AddMember(TCacheClass& cls, TClassNodeKind kind, const std::string& name, bool noSort);
+    void RemoveInheritedContent(TClassTreeNode* folder);
+    void AddInheritedFolder(TClassTreeNode* folder);
+    static bool HasInheritedFolder(const TClassTreeNode* folder);
+
+    TClassEditorHost& host_;
+    TClassList classes_;
+    TClassTree tree_;
+    TNavigationGuard navigation_;
+    TClassExplorerView* view_ = nullptr;
+
+    TDocumentLifeCycle* lifeCycle_ = nullptr;
+    TClassPages* pages_ = nullptr;
+    TClassDesigner* designer_ = nullptr;
+    TClassBookmarks* bookmarks_ = nullptr;
+    TClassProject* project_ = nullptr;
+    TMemberClipboard* clipboard_ = nullptr;
+
+    TClassTreeNode* currentClassNode_ = nullptr; // FCurrentClassNode
+    TClassTreeNode* pageNode_ = nullptr;         // FPageNode
+    bool treeUpdating_ = false;                  // FTreeUpdating
+    int busy_ = 0;                               // FBusy
+    std::optional<bool> pagesShown_;             // the class pages, unset until first told
+    TClassTreeNode* loadFailedNode_ = nullptr;   // a class node whose load failed
+    bool formClassCurrent_ = true;               // Run's rule of the pages shown
+};
+
+} // namespace fenrik

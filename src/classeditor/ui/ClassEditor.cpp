@@ -1,0 +1,234 @@
+#include "classeditor/ui/ClassEditor.h"
+
+#include "classeditor/ClassEditorHost.h"
+#include "classeditor/Strings.h"
+#include "classeditor/ui/ClassTreeView.h"
+#include "frame/CommandRegistry.h"
+#include "frame/ui/ErrorGuard.h"
+#include "platform/CodePage.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent)
+    : QObject(parent), host_(host), explorer_(std::make_unique<TClassExplorer>(host)) {
+    explorer_->SetView(this);
+
+    ClassTree = new TClassTreeView(places.classesPage);
+    ClassTree->setObjectName(QStringLiteral("ClassTree"));
+    if (QLayout* layout = places.classesPage ? places.classesPage->layout() : nullptr) {
+        // Below the filter panel, taking the rest of the page.
+        for (int i = layout->count() - 1; i >= 0; --i)
+            if (layout->itemAt(i)->spacerItem())
+                delete layout->takeAt(i);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout))
+            box->addWidget(ClassTree, 1);
+        else
+            layout->addWidget(ClassTree);
+    }
+    model_ = new TClassTreeModel(explorer_->ClassTree(), this);
+    ClassTree->setModel(model_);
+    selection_ = new TGuardedSelectionModel(model_, this);
+    ClassTree->setSelectionModel(selection_);
+
+    selection_->Request = [this](const QModelIndex& index) {
+        RunGuarded([&] { explorer_->SelectNode(TClassTreeModel::NodeOf(index)); });
+    };
+    model_->OnSelectionChanged = [this](TClassTreeNode* node) { ShowSelection(node); };
+    model_->OnReset = [this] {
+        RestoreExpanded();
+        ShowSelection(explorer_->ClassTree().Selected());
+    };
+    connect(ClassTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (restoring_)
+            return;
+        RunGuarded([&] {
+            TClassTreeNode* node = TClassTreeModel::NodeOf(index);
+            explorer_->ClassTree().SetExpanded(node, true);
+            explorer_->ClassTreeExpanding(node);
+        });
+    });
+    connect(ClassTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (!restoring_)
+            explorer_->ClassTree().SetExpanded(TClassTreeModel::NodeOf(index), false);
+    });
+    connect(ClassTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        RunGuarded([&] { explorer_->ClassTreeDblClick(TClassTreeModel::NodeOf(index)); });
+    });
+    ClassTree->OnRightClick = [this](const QModelIndex& index, const QPoint& pos) {
+        RunGuarded([&] { ClassTreeMouseDown(TClassTreeModel::NodeOf(index), pos); });
+    };
+
+    PropsView = MakeList(places.propsSheet, "PropsView");
+    MethodsView = MakeList(places.methodsSheet, "MethodsView");
+    ParamView = MakeList(places.paramsSheet, "ParamView");
+    QueryView = MakeList(places.queriesSheet, "QueryView");
+    BuildPopupMenu();
+
+    TCommandRegistry& registry = host_.CommandRegistry();
+    registry.SetClassTreeTest([this](const QObject* control) { return control == ClassTree; });
+    registry.SetClipboardHandler(TClipboardRoute::ClassTree, [this](TClipboardOp op) {
+        explorer_->MemberClipboard().ClassTreeClipboard(op, explorer_->ClassTree().Selected());
+    });
+}
+
+TClassEditor::~TClassEditor() {
+    TCommandRegistry& registry = host_.CommandRegistry();
+    registry.SetClassTreeTest(nullptr);
+    registry.SetClipboardHandler(TClipboardRoute::ClassTree, nullptr);
+    // The widgets go with the feature, the views before the node model they show.
+    delete ClassTree;
+    for (QTreeWidget* list : {PropsView, MethodsView, ParamView, QueryView})
+        delete list;
+    delete model_;
+    model_ = nullptr;
+    explorer_.reset();
+}
+
+QTreeWidget* TClassEditor::MakeList(QWidget* sheet, const char* name) {
+    auto* list = new QTreeWidget(sheet);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setColumnCount(2);
+    list->setHeaderLabels({UiText(text::kNameColumn), UiText(text::kSummaryColumn)});
+    list->setColumnWidth(0, text::kNameColumnWidth);
+    list->setColumnWidth(1, text::kSummaryColumnWidth);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (sheet) {
+        auto* layout = qobject_cast<QBoxLayout*>(sheet->layout());
+        if (!layout)
+            layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(list);
+    }
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem* item) {
+        const int i = list->indexOfTopLevelItem(item);
+        const auto& rows = rows_[list];
+        if (i < 0 || i >= static_cast<int>(rows.size()))
+            return;
+        const TMemberListRow row = rows[static_cast<std::size_t>(i)];
+        RunGuarded([&] { explorer_->PropsViewDblClick(row); });
+    });
+    return list;
+}
+
+void TClassEditor::FillMemberList(TClassNodeKind folderKind, const std::vector<TMemberListRow>& rows) {
+    QTreeWidget* list = folderKind == TClassNodeKind::Properties   ? PropsView
+                        : folderKind == TClassNodeKind::Methods    ? MethodsView
+                        : folderKind == TClassNodeKind::Parameters ? ParamView
+                                                                   : QueryView;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<int>(rows.size()));
+    for (const TMemberListRow& row : rows) {
+        auto* item = new QTreeWidgetItem({ToQString(row.Caption), ToQString(row.Summary)});
+        item->setIcon(0, ClassTreeIcon(row.Image));
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    rows_[list] = rows;
+    list->setUpdatesEnabled(true);
+}
+
+void TClassEditor::ShowSelection(TClassTreeNode* node) {
+    const QModelIndex index = model_->IndexOf(node);
+    selection_->Follow(index);
+    if (index.isValid())
+        ClassTree->scrollTo(index);
+}
+
+void TClassEditor::RestoreExpanded() {
+    restoring_ = true;
+    const TClassTree& tree = explorer_->ClassTree();
+    for (TClassTreeNode* node = tree.First(); node; node = TClassTree::Next(node))
+        if (node->Expanded())
+            ClassTree->expand(model_->IndexOf(node));
+    restoring_ = false;
+}
+
+// ---- Pop-up menu -------------------------------------------------------------------------------
+
+void TClassEditor::BuildPopupMenu() {
+    PopupMenu2 = new QMenu(ClassTree);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    auto item = [this](QMenu* menu, const char* caption, const char* name) {
+        QAction* a = menu->addAction(UiText(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, a] { RunGuarded([&] { RunPopupItem(a); }); });
+        return a;
+    };
+    Newclass1 = item(PopupMenu2, text::kPopupNewClass, "Newclass1");
+    NewMethod2 = item(PopupMenu2, text::kPopupNewMethod, "NewMethod2");
+    NewProperty2 = item(PopupMenu2, text::kPopupNewProperty, "NewProperty2");
+    New2 = PopupMenu2->addMenu(UiText(text::kPopupNew));
+    New2->setObjectName(QStringLiteral("New2"));
+    Class1 = item(New2, text::kPopupNewSubClass, "Class1");
+    Property1 = item(New2, text::kPopupNewSubProperty, "Property1");
+    Method1 = item(New2, text::kPopupNewSubMethod, "Method1");
+    Parameter1 = item(New2, text::kPopupNewSubParameter, "Parameter1");
+    Query1 = item(New2, text::kPopupNewSubQuery, "Query1");
+    PopupMenu2->addSeparator()->setVisible(false);
+    Save3 = item(PopupMenu2, text::kPopupSave, "Save3");
+    Compile2 = item(PopupMenu2, text::kPopupCompile, "Compile2");
+    Delete3 = item(PopupMenu2, text::kPopupDelete, "Delete3");
+    HideInherited1 = item(PopupMenu2, text::kPopupHideInherited, "HideInherited1");
+    Addtoproject3 = item(PopupMenu2, text::kPopupAddToProject, "Addtoproject3");
+    ShowDocumentation2 = item(PopupMenu2, text::kPopupShowDocumentation, "ShowDocumentation2");
+    // This edition shows five items.
+    for (QAction* hidden : {New2->menuAction(), Compile2, HideInherited1, Addtoproject3, ShowDocumentation2})
+        hidden->setVisible(false);
+
+    // The items that are commands of the window run them.
+    auto command = [this](TCommandId id) { return [this, id] { host_.CommandRegistry().RunHandler(id); }; };
+    popupHandlers_[Newclass1] = command(TCommandId::NewClassForm);
+    popupHandlers_[Save3] = command(TCommandId::Save);
+    popupHandlers_[Delete3] = command(TCommandId::Delete);
+    popupHandlers_[Compile2] = command(TCommandId::Compile);
+    popupHandlers_[Class1] = command(TCommandId::NewClass);
+    popupHandlers_[HideInherited1] = [this] { explorer_->HideInheritedClick(); };
+}
+
+void TClassEditor::SetPopupHandler(QAction* item, std::function<void()> handler) {
+    if (handler)
+        popupHandlers_[item] = std::move(handler);
+    else
+        popupHandlers_.erase(item);
+}
+
+void TClassEditor::RunPopupItem(QAction* item) {
+    const auto it = popupHandlers_.find(item);
+    if (it == popupHandlers_.end())
+        return;
+    const std::function<void()> handler = it->second;
+    handler();
+}
+
+void TClassEditor::PopupMenu2Popup() {
+    const TCommandRegistry& registry = host_.CommandRegistry();
+    auto commandItem = [&](QAction* item, TCommandId id) { item->setEnabled(registry.HasHandler(id)); };
+    commandItem(Newclass1, TCommandId::NewClassForm);
+    commandItem(Save3, TCommandId::Save);
+    commandItem(Delete3, TCommandId::Delete);
+    commandItem(Compile2, TCommandId::Compile);
+    commandItem(Class1, TCommandId::NewClass);
+    for (QAction* a : {NewMethod2, NewProperty2, Property1, Method1, Parameter1, Query1, ShowDocumentation2})
+        a->setEnabled(popupHandlers_.count(a) > 0);
+    const TClassTreePopupState state = explorer_->PopupMenu2Popup();
+    HideInherited1->setEnabled(state.HideInherited);
+    Addtoproject3->setEnabled(state.AddToProject && popupHandlers_.count(Addtoproject3) > 0);
+}
+
+void TClassEditor::ClassTreeMouseDown(TClassTreeNode* node, const QPoint& globalPos) {
+    if (node && node != explorer_->ClassTree().Selected())
+        explorer_->SelectNode(node);
+    PopupMenu2Popup();
+    PopupMenu2->popup(globalPos);
+}
+
+} // namespace fenrik

@@ -1,0 +1,107 @@
+#pragma once
+// The class editor as one feature of the main window: the class tree under the filter box on the
+// "Classes" page, its pop-up menu, and the member list pages of the tree's folders, over the class
+// explorer (ClassExplorer.h), which keeps the list, the tree and the rules. The window makes it with
+// itself as the host and the places the editor's widgets go.
+
+#include "classeditor/ClassExplorer.h"
+#include "frame/FrameSeams.h"
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTreeWidget;
+class QWidget;
+
+namespace fenrik {
+
+class TClassEditorHost;
+class TClassTreeModel;
+class TClassTreeView;
+class TGuardedSelectionModel;
+
+// Where the window puts the editor's widgets: the "Classes" page (below its filter panel) and the
+// list pages of the four member folders.
+struct TClassEditorPlaces {
+    QWidget* classesPage = nullptr;
+    QWidget* propsSheet = nullptr;
+    QWidget* methodsSheet = nullptr;
+    QWidget* paramsSheet = nullptr;
+    QWidget* queriesSheet = nullptr;
+};
+
+class TClassEditor : public QObject, public TFrameFeature, private TClassExplorerView {
+    Q_OBJECT
+public:
+    TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent = nullptr);
+    ~TClassEditor() override;
+
+    TClassExplorer& Explorer() { return *explorer_; }
+
+    // TFrameFeature.
+    void FrameShown() override { explorer_->FrameShown(); }
+    void Reconnected() override { explorer_->Reconnected(); }
+    std::vector<std::string> LoadedClassNames() const override { return explorer_->LoadedClassNames(); }
+    bool SelectedClassNode(std::string& className, std::string& member) const override {
+        return explorer_->SelectedClassNode(className, member);
+    }
+    void FillCommandWindowState(TCommandWindowState& state) const override {
+        explorer_->FillCommandWindowState(state);
+    }
+
+    TClassTreeView* ClassTree = nullptr;
+    QTreeWidget* PropsView = nullptr;
+    QTreeWidget* MethodsView = nullptr;
+    QTreeWidget* ParamView = nullptr;
+    QTreeWidget* QueryView = nullptr;
+
+    // The class tree's pop-up and its items; the hidden ones stay in the menu.
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Newclass1 = nullptr;
+    QAction* NewMethod2 = nullptr;
+    QAction* NewProperty2 = nullptr;
+    QAction* Save3 = nullptr;
+    QAction* Delete3 = nullptr;
+    QMenu* New2 = nullptr;
+    QAction* Class1 = nullptr;
+    QAction* Property1 = nullptr;
+    QAction* Method1 = nullptr;
+    QAction* Parameter1 = nullptr;
+    QAction* Query1 = nullptr;
+    QAction* Compile2 = nullptr;
+    QAction* HideInherited1 = nullptr;
+    QAction* Addtoproject3 = nullptr;
+    QAction* ShowDocumentation2 = nullptr;
+
+    // What a pop-up item does, for the items the later parts of the program bring; an item without
+    // a handler is disabled.
+    void SetPopupHandler(QAction* item, std::function<void()> handler);
+
+    // The right button on the tree: the node under the mouse is selected, then the pop-up opens,
+    // also over empty space.
+    void ClassTreeMouseDown(TClassTreeNode* node, const QPoint& globalPos);
+    void PopupMenu2Popup();
+
+private:
+    void FillMemberList(TClassNodeKind folderKind, const std::vector<TMemberListRow>& rows) override;
+    QTreeWidget* MakeList(QWidget* sheet, const char* name);
+    void BuildPopupMenu();
+    void RunPopupItem(QAction* item);
+    void ShowSelection(TClassTreeNode* node);
+    void RestoreExpanded();
+
+    TClassEditorHost& host_;
+    std::unique_ptr<TClassExplorer> explorer_;
+    TClassTreeModel* model_ = nullptr;
+    TGuardedSelectionModel* selection_ = nullptr;
+    std::map<QTreeWidget*, std::vector<TMemberListRow>> rows_;
+    std::map<QAction*, std::function<void()>> popupHandlers_;
+    bool restoring_ = false;
+};
+
+} // namespace fenrik
