@@ -1,0 +1,183 @@
+// The class tree's node rules: the search walk, re-synchronising a class node with its members
+// after a paste or an undo, the one sort order, and adding members by the family rule.
+
+#include "ExplorerFixture.h"
+#include "classeditor/Strings.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+using K = TClassNodeKind;
+
+class ClassTreeTest : public ::testing::Test {
+protected:
+    ClassTreeTest() {
+        AddLoadedClass(explorer, "User.A", {"Button1", "Edit1"}, {"Button1Click"});
+        AddLoadedClass(explorer, "User.B", {"Button1"}, {"Run"});
+        explorer.BuildClassTree();
+    }
+    TClassTreeNode* Find(K kind, const std::string& cls, const TClassTreeNode* start,
+                         const std::string& caption) {
+        return explorer.FindClassTreeNode(kind, cls, start, caption);
+    }
+    // Where a node is: its class, its caption and its kind.
+    static std::string Where(const TClassTreeNode* node) {
+        if (!node)
+            return "none";
+        return NodeClass(node->Data())->Name + "/" + node->Text() + "/" +
+               std::to_string(KindNumber(NodeKind(node)));
+    }
+
+    FakeHost host;
+    TClassExplorer explorer{host};
+};
+
+TEST_F(ClassTreeTest, FindClassTreeNodeWalk) {
+    TClassTreeNode* aProps = Find(K::Properties, "User.A", nullptr, text::kPropertiesFolder);
+    TClassTreeNode* bButton = Find(K::Property, "User.B", nullptr, "Button1");
+    bButton->Data()->Inherited = true;
+    const struct {
+        const char* name;
+        K kind;
+        const char* cls;
+        TClassTreeNode* start;
+        const char* caption;
+        std::string found;
+    } cases[] = {
+        {"any kind by caption", K::Any, "User.A", nullptr, "Button1Click", "User.A/Button1Click/3"},
+        {"any kind: the first of the class", K::Any, "User.A", nullptr, "", "User.A/User.A/1"},
+        {"empty class name takes the first of the kind", K::Property, "", nullptr, "Edit1", "User.A/Edit1/2"},
+        {"member of the second class", K::Property, "User.B", nullptr, "Button1", "User.B/Button1/2"},
+        {"after a start node", K::Property, "User.A", aProps, "Edit1", "User.A/Edit1/2"},
+        {"stops at the other class once the class was passed", K::Property, "User.A", nullptr, "Missing",
+         "none"},
+        {"class kind skips other classes' subtrees", K::Class, "User.B", nullptr, "User.B",
+         "User.B/User.B/1"},
+        {"inherited nodes are found", K::Property, "User.B", nullptr, "Button1", "User.B/Button1/2"},
+        {"folder of a class", K::Methods, "User.B", nullptr, text::kMethodsFolder, "User.B/Methods/12"},
+        {"no such kind in the tree", K::Parameters, "User.A", nullptr, text::kParametersFolder, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Where(Find(c.kind, c.cls, c.start, c.caption)), c.found);
+    }
+}
+
+TEST_F(ClassTreeTest, SyncBringsMemberNodesInLineWithTheClass) {
+    TCacheClass& a = *explorer.FindRegisteredClass("User.A");
+    TClassTreeNode* classNode = explorer.ClassNode("User.A");
+    TClassTreeNode* props = Find(K::Properties, "User.A", nullptr, text::kPropertiesFolder);
+    TClassTreeNode* methods = Find(K::Methods, "User.A", nullptr, text::kMethodsFolder);
+    // Inherited nodes stay, unless they name a generated continuation (1 to 100) of the designer.
+    auto inherited = [&](TClassTreeNode* folder, K kind, const char* caption, int image) {
+        TClassTreeNode* node =
+            explorer.ClassTree().AddChild(folder, caption, std::make_unique<TClassNodeData>(), image);
+        node->Data()->Kind = kind;
+        node->Data()->Class = &a;
+        node->Data()->Inherited = true;
+    };
+    for (const char* n : {"NotebookPage3", "NotebookPage100", "NotebookPage101", "NotebookPage"})
+        inherited(props, K::Property, n, 11);
+    for (const char* n : {"DesignDefinition2", "Initialization1", "DesignDefinition"})
+        inherited(methods, K::Method, n, 9);
+    // The paste replaced Edit1's record, removed Button1Click and added two members.
+    a.DeleteProperty("Edit1");
+    TCacheProperty& edit = a.AddProperty("Edit1");
+    a.DeleteMethod("Button1Click");
+    a.AddProperty("Label1");
+    a.AddMethod("OnCreate");
+
+    explorer.SyncClassNodeMembers(classNode);
+    EXPECT_EQ(Outline(explorer.ClassTree()), "User.A [0]\n"
+                                             "  Properties [1]\n"
+                                             "    Button1 [11]\n"
+                                             "    Edit1 [11]\n"
+                                             "    NotebookPage101 [11]\n"
+                                             "    NotebookPage [11]\n"
+                                             "    Label1 [5]\n"
+                                             "  Methods [2]\n"
+                                             "    DesignDefinition [9]\n"
+                                             "    OnCreate [5]\n"
+                                             "User.B [0]\n"
+                                             "  Properties [1]\n"
+                                             "    Button1 [11]\n"
+                                             "  Methods [2]\n"
+                                             "    Run [9]\n");
+    // Every node points at the live record of its name.
+    EXPECT_EQ(NodeProperty(Find(K::Property, "User.A", nullptr, "Edit1")->Data()), &edit);
+    for (const TClassTreeNode* n = explorer.ClassTree().First(); n; n = TClassTree::Next(n)) {
+        if (const TCacheProperty* p = NodeProperty(n->Data()))
+            EXPECT_EQ(p->Name, n->Text());
+        if (const TCacheMethod* m = NodeMethod(n->Data()))
+            EXPECT_EQ(m->Name, n->Text());
+    }
+    // A second sync changes nothing.
+    const std::string before = Outline(explorer.ClassTree());
+    explorer.SyncClassNodeMembers(classNode);
+    EXPECT_EQ(Outline(explorer.ClassTree()), before);
+}
+
+TEST_F(ClassTreeTest, SortIsCaseInsensitiveWithNodesWithoutARecordFirst) {
+    TClassTree& tree = explorer.ClassTree();
+    tree.Clear();
+    TClassTreeNode* root = tree.AddChild(nullptr, "root", std::make_unique<TClassNodeData>(), 0);
+    for (const char* caption :
+         {"beta", "Alpha", "\xE1\xE5\xF2\xE0", "\xC0\xCB\xDC\xD4\xC0", "alpha", "Gamma"})
+        tree.AddChild(root, caption, std::make_unique<TClassNodeData>(), 0);
+    tree.AddChild(root, "zeta", nullptr, 0);
+    tree.SortTreeView();
+    std::string order;
+    for (int i = 0; i < root->Count(); ++i)
+        order += root->Child(i)->Text() + "|";
+    // Equal captions keep their order; Cyrillic follows Latin in the code page, by its own case.
+    EXPECT_EQ(order, "zeta|Alpha|alpha|beta|Gamma|\xC0\xCB\xDC\xD4\xC0|\xE1\xE5\xF2\xE0|");
+}
+
+TEST_F(ClassTreeTest, AddMembersByTheFamilyRule) {
+    TCacheClass& a = *explorer.FindRegisteredClass("User.A");
+    a.Language = "basic";
+    TClassTreeNode* first = explorer.AddProperty(a, "", false);
+    TClassTreeNode* second = explorer.AddProperty(a, "", true);
+    EXPECT_EQ(first->Text(), "NewProperty1");
+    EXPECT_EQ(second->Text(), "NewProperty2");
+    EXPECT_EQ(first->ImageIndex(), 5);
+    EXPECT_EQ(a.Undo.Count(), 2);
+    TClassTreeNode* method = explorer.AddMethod(a, "DoIt", false);
+    EXPECT_EQ(NodeMethod(method->Data())->Language, "basic");
+    EXPECT_EQ(method->Parent()->Text(), "Methods");
+
+    a.DeleteProperty("NewProperty1");
+    explorer.SyncClassNodeMembers(explorer.ClassNode("User.A"));
+    EXPECT_EQ(explorer.AddProperty(a, "", false)->Text(), "NewProperty1");
+
+    const struct {
+        const char* name;
+        std::function<void()> add;
+        const char* message;
+    } refusals[] = {
+        {"duplicate property", [&] { explorer.AddProperty(a, "Edit1", false); },
+         "Property with the same name already exists!"},
+        {"duplicate method", [&] { explorer.AddMethod(a, "DoIt", false); },
+         "Method with the same name already exists!"},
+        {"no parameters folder", [&] { explorer.AddParameter(a, "", false); },
+         "Can't find node 'Parameters'"},
+        {"no queries folder", [&] { explorer.AddQuery(a, "", false); }, "Can't find node 'Queries'"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const int properties = a.Properties.Count();
+        try {
+            r.add();
+            ADD_FAILURE() << "not refused";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+        EXPECT_EQ(a.Properties.Count(), properties);
+    }
+}
+
+} // namespace
