@@ -1,0 +1,221 @@
+// The main window's class tree against the emulator's demo namespace, offscreen: the start class
+// User.DemoForm is registered, selected and loaded once; its folders, member pages and list pages;
+// a class registered on demand gets its node; the library's system classes stay out of the tree.
+
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/Strings.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/ClassTreeView.h"
+#include "emulator/Emulator.h"
+#include "frame/ui/ErrorGuard.h"
+#include "mainwindow/MainStrings.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/Commands.h"
+#include "mainwindow/ui/MainForm.h"
+#include "serverlink/DataModule.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <fstream>
+#include <sstream>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_integration";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<TFenrikApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<TFenrikApplication> app_;
+};
+
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+class Dialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override {}
+    void SetAliasText(const std::string&) override {}
+    void SetLoginText(const std::string&) override {}
+    void SetPasswordText(const std::string&) override {}
+    bool Execute() override { return false; }
+    TConnectionValues values;
+};
+
+using K = TClassNodeKind;
+
+class DemoClassTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emu::EmulatorOptions o;
+        o.seed = "demo";
+        o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
+        emulator = std::make_unique<emu::Emulator>(o);
+        emulator->Start();
+        dialog.values.Host = "127.0.0.1";
+        dialog.values.Port = std::to_string(emulator->Port());
+        dialog.values.NameSpace = "USER";
+        dialog.values.TimeOut = "1";
+        dialog.values.ClassName = "User.DemoForm";
+        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+        ASSERT_TRUE(dm->CC.Active());
+        form = std::make_unique<TMainForm>(dialog);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        SetApplicationTitle(text::kProgramTitle);
+    }
+
+    TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
+    TClassTreeNode* Node(K kind, const std::string& cls, const std::string& caption) {
+        return Explorer().FindClassTreeNode(kind, cls, nullptr, caption);
+    }
+    // The captions of the visible tabs of the editor page control.
+    std::string Tabs() const {
+        std::string tabs;
+        for (int i = 0; i < form->PC->count(); ++i)
+            if (form->PC->isTabVisible(i))
+                tabs += form->PC->tabText(i).toStdString() + "|";
+        return tabs;
+    }
+    int Loads(const std::string& cls) const {
+        std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str(), wanted = "%OpenId(\\\"" + cls + "\\\")";
+        int n = 0;
+        for (std::size_t at = all.find(wanted); at != std::string::npos; at = all.find(wanted, at + 1))
+            ++n;
+        return n;
+    }
+    // Clicks the node in the tree view, as a user does.
+    void Click(TClassTreeNode* node) {
+        TClassTreeView* view = form->ClassEditor().ClassTree;
+        const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    QTemporaryDir dir;
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    Dialog dialog;
+    std::unique_ptr<emu::Emulator> emulator;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
+    const TClassTree& tree = Explorer().ClassTree();
+    ASSERT_EQ(tree.RootCount(), 1);
+    TClassTreeNode* root = tree.First();
+    EXPECT_EQ(root->Text(), "User.DemoForm");
+    EXPECT_EQ(root->ImageIndex(), 0);
+    EXPECT_EQ(tree.Selected(), root);
+    EXPECT_EQ(form->CurrentClassName(), "User.DemoForm");
+    std::string outline;
+    for (const TClassTreeNode* n = root; n; n = TClassTree::Next(n))
+        outline += n->Text() + "|";
+    EXPECT_EQ(outline,
+              "User.DemoForm|Methods|Button1Click|DesignDefinition|Properties|Button1|Edit1|Label1|");
+    EXPECT_EQ(Tabs(), "Basic|Design|");
+    EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
+    EXPECT_TRUE(form->Commands()->Action(TCommandId::Run)->isEnabled());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Each kind shows the pages of its tag, and the Design tab.
+    const struct {
+        K kind;
+        const char* caption;
+        const char* tabs;
+        QWidget* current;
+    } kinds[] = {
+        {K::Properties, text::kPropertiesFolder, "Properties|Design|", form->PropsSheet},
+        {K::Property, "Edit1", "Basic|Design|", form->tsProperty},
+        {K::Method, "Button1Click", "Basic|Code|Design|", form->tsMethod},
+        {K::Methods, text::kMethodsFolder, "Methods|Design|", form->MethodsSheet},
+        {K::Class, "User.DemoForm", "Basic|Design|", form->tsClass},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.caption);
+        Click(Node(k.kind, "User.DemoForm", k.caption));
+        EXPECT_EQ(tree.Selected(), Node(k.kind, "User.DemoForm", k.caption));
+        EXPECT_EQ(Tabs(), k.tabs);
+        EXPECT_EQ(form->PC->currentWidget(), k.current);
+    }
+    EXPECT_EQ(Loads("User.DemoForm"), 1);
+}
+
+TEST_F(DemoClassTree, PropertiesListShowsTypesAndOpensAMemberByDoubleClick) {
+    Click(Node(K::Properties, "User.DemoForm", text::kPropertiesFolder));
+    QTreeWidget* list = form->ClassEditor().PropsView;
+    EXPECT_EQ(form->PC->currentWidget(), form->PropsSheet);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QTreeWidgetItem* edit = list->topLevelItem(1);
+    EXPECT_EQ(edit->text(0), "Edit1");
+    EXPECT_EQ(edit->text(1), "%Library.TMEdit");
+    EXPECT_EQ(list->headerItem()->text(0), "Name");
+    EXPECT_EQ(list->headerItem()->text(1), "Summary");
+
+    const QRect rect = list->visualItemRect(edit);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(Explorer().ClassTree().Selected(), Node(K::Property, "User.DemoForm", "Edit1"));
+    EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    EXPECT_EQ(Loads("User.DemoForm"), 1);
+}
+
+TEST_F(DemoClassTree, ClassesRegisteredOnDemandShowTheirNodesButNotTheSystemLibrary) {
+    TClassTreeNode* selected = Explorer().ClassTree().Selected();
+    TClassListService& classes = form->ClassList();
+    // A look-up without the server registers nothing.
+    EXPECT_EQ(classes.FindRegisteredClass("User.Person"), nullptr);
+    EXPECT_EQ(Explorer().ClassTree().RootCount(), 1);
+
+    classes.LoadClass("User.Person", true);
+    const TClassTree& tree = Explorer().ClassTree();
+    ASSERT_EQ(tree.RootCount(), 2);
+    EXPECT_EQ(tree.RootAt(1)->Text(), "User.Person");
+    EXPECT_EQ(tree.Selected(), selected);
+    // Its super class is registered and loaded, and hidden as a system class.
+    TCacheClass* persistent = classes.FindRegisteredClass("%Library.Persistent");
+    ASSERT_NE(persistent, nullptr);
+    EXPECT_TRUE(persistent->System);
+    EXPECT_TRUE(persistent->FullyLoaded);
+    EXPECT_EQ(Explorer().ClassNode("%Library.Persistent"), nullptr);
+    // A class the server does not have is not kept.
+    EXPECT_EQ(classes.FindClass("User.Nobody"), nullptr);
+    EXPECT_EQ(classes.FindRegisteredClass("User.Nobody"), nullptr);
+
+    Click(tree.RootAt(1));
+    EXPECT_EQ(tree.Selected(), tree.RootAt(1));
+    EXPECT_EQ(form->CurrentClassName(), "User.Person");
+    EXPECT_EQ(Tabs(), "Basic|Design|");
+    // Not a form class: Run has nothing to start.
+    EXPECT_FALSE(form->Commands()->Action(TCommandId::Run)->isEnabled());
+    EXPECT_EQ(Loads("User.Person"), 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+} // namespace
