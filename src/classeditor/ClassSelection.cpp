@@ -131,11 +131,14 @@ void TClassExplorer::LoadClass(const std::string& name, bool withSupers) {
 void TClassExplorer::AfterLoad(TCacheClass& cls) {
     {
         TTreeUpdate update(tree_);
-        if (TClassTreeNode* node = ClassNode(cls.Name)) {
-            RebuildClassNode(node);
-        } else if (IsClassVisible(cls)) {
+        TClassTreeNode* node = ClassNode(cls.Name);
+        if (!node && IsClassVisible(cls)) {
             // The tree shows every visible registered class; the selection stays where it is.
-            RebuildClassNode(AddClassTreeNode(nullptr, &cls, imgClass, TClassNodeKind::Class, {}));
+            node = AddClassTreeNode(nullptr, &cls, imgClass, TClassNodeKind::Class, {});
+        }
+        if (node) {
+            RebuildClassNode(node);
+            // The members come in the tree's one order, as after building it.
             tree_.SortTreeView();
         }
     }

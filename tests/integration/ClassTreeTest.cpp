@@ -142,7 +142,7 @@ TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
               "User.DemoForm|Methods|Button1Click|DesignDefinition|Properties|Button1|Edit1|Label1|");
     EXPECT_EQ(Tabs(), "Basic|Design|");
     EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
-    EXPECT_TRUE(form->Commands()->Action(TCommandId::Run)->isEnabled());
+    EXPECT_TRUE(form->CommandWindowState().formClassCurrent);
     EXPECT_TRUE(dialogs.shown.empty());
 
     // Each kind shows the pages of its tag, and the Design tab.
@@ -180,6 +180,9 @@ TEST_F(DemoClassTree, PropertiesListShowsTypesAndOpensAMemberByDoubleClick) {
     EXPECT_EQ(list->headerItem()->text(1), "Summary");
 
     const QRect rect = list->visualItemRect(edit);
+    ASSERT_TRUE(rect.isValid());
+    // A double click: the second press comes as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(Explorer().ClassTree().Selected(), Node(K::Property, "User.DemoForm", "Edit1"));
     EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
@@ -213,7 +216,7 @@ TEST_F(DemoClassTree, ClassesRegisteredOnDemandShowTheirNodesButNotTheSystemLibr
     EXPECT_EQ(form->CurrentClassName(), "User.Person");
     EXPECT_EQ(Tabs(), "Basic|Design|");
     // Not a form class: Run has nothing to start.
-    EXPECT_FALSE(form->Commands()->Action(TCommandId::Run)->isEnabled());
+    EXPECT_FALSE(form->CommandWindowState().formClassCurrent);
     EXPECT_EQ(Loads("User.Person"), 1);
     EXPECT_TRUE(dialogs.shown.empty());
 }
