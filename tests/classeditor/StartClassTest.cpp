@@ -107,4 +107,42 @@ TEST_F(StartClassTest, NeitherFormNorWebFormLeavesAnEmptyTreeAndNoPages) {
     EXPECT_FALSE(state.classPagesShown);
 }
 
+TEST_F(StartClassTest, AClassTheServerCannotOpenShowsWhyHidesThePagesAndMayStillBeDeleted) {
+    Start("init_missing.transcript", "User.Gone");
+    EXPECT_EQ(server->FirstDifference(), "");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Can't load information about 'User.Gone' class");
+    EXPECT_EQ(explorer.ClassPagesShown(), std::optional<bool>(false));
+    TCommandWindowState state;
+    explorer.FillCommandWindowState(state);
+    EXPECT_TRUE(state.classLoadFailed);
+    EXPECT_FALSE(state.classPagesShown);
+    // The registered start class stays, unloaded, with its node selected.
+    EXPECT_EQ(explorer.ClassTree().Selected(), explorer.ClassNode("User.Gone"));
+    EXPECT_FALSE(explorer.FindRegisteredClass("User.Gone")->FullyLoaded);
+}
+
+// A mapped class is made read-only by every load, also while the filter hides it: showing it later
+// must not make it editable.
+TEST_F(StartClassTest, ClassLoadedWhileFilteredOutGetsItsReadEventAndProtectionTest) {
+    life.protectedNames = {"User.Person"};
+    host.filter.SetFilter("Other.*");
+    const auto apply = std::move(host.filter.OnApplyFilter);
+    host.filter.SetActive(true);
+    host.filter.OnApplyFilter = apply;
+    Start("init_form.transcript", "Person");
+    EXPECT_TRUE(explorer.ClassTree().Empty());
+    EXPECT_TRUE(life.events.empty());
+
+    explorer.LoadClass("Person", false);
+    EXPECT_EQ(server->FirstDifference(), "");
+    EXPECT_TRUE(explorer.ClassTree().Empty());
+    EXPECT_EQ(life.events, (std::vector<std::string>{"PreRead User.Person", "PostRead User.Person"}));
+    EXPECT_EQ(life.locked, std::vector<std::string>{"User.Person:1"});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(
+        dialogs.shown[0].text,
+        "Class \"User.Person\" is mapped from another namespace.\r\nIt will be opened in Read Only mode.");
+}
+
 } // namespace

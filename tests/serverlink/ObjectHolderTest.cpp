@@ -47,6 +47,23 @@ TEST(SplitCommaText, CommasAndBlanksOutsideQuotes) {
         EXPECT_EQ(SplitCommaText(c.text), c.items) << c.text;
 }
 
+TEST(JoinCommaText, QuotesWhatTheReaderWouldSplitAndReadsBack) {
+    struct Case {
+        std::vector<std::string> items;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"MAXLEN=50", "TRUNCATE=1"}, "MAXLEN=50,TRUNCATE=1"},
+             {{"ROWSPEC=ID,Name", "SELECTMODE=ODBC"}, "\"ROWSPEC=ID,Name\",SELECTMODE=ODBC"},
+             {{"a b", "say \"hi\"", "x\ty"}, "\"a b\",\"say \"\"hi\"\"\",\"x\ty\""},
+             {{"a", "", "b"}, "a,,b"},
+             {{}, ""},
+         }) {
+        EXPECT_EQ(JoinCommaText(c.items), c.text);
+        EXPECT_EQ(SplitCommaText(c.text), c.items) << c.text;
+    }
+}
+
 class ObjectHolderTest : public ::testing::Test {
 protected:
     void SetUp() override {

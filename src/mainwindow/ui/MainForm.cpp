@@ -607,8 +607,9 @@ void TMainForm::FormShow() {
     // class's pages as it selects its node.
     for (int i = PC->count() - 1; i >= 0; --i)
         PC->setTabVisible(i, false);
+    // A feature that fails to fill itself says why; the window is shown all the same.
     for (const auto& feature : features_)
-        feature->FrameShown();
+        RunGuarded([&] { feature->FrameShown(); });
 
     FClassFilter->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
     FClassFilter->SetActive(settings.GetValue(text::kFilterActiveValue).AsBool());
@@ -963,7 +964,7 @@ void TMainForm::miReconnectClick() {
             classSummaries_.reset();
             ReadServerVersion();
             for (const auto& feature : features_)
-                feature->Reconnected();
+                RunGuarded([&] { feature->Reconnected(); });
             FillFilterPresets();
             setWindowTitle(ToQString(GetWindowTitle()));
             SetApplicationTitle(GetWindowTitle());

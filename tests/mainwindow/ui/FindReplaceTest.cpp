@@ -1,5 +1,5 @@
-#include "mainwindow/ui/FindForm.h"
 #include "frame/ui/RadioGroup.h"
+#include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/ReplaceForm.h"
 #include "mainwindow/ui/StringResourceForm.h"
 

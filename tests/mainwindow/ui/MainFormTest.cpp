@@ -1,12 +1,13 @@
 #include "mainwindow/ui/MainForm.h"
+#include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
+#include "frame/ui/FilterControl.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "frame/ui/FilterControl.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
@@ -108,6 +109,13 @@ private:
     bool loaded = false;
 };
 
+class UnreadClasses : public TDocumentLifeCycle {
+public:
+    bool DocumentEvent(TDocumentEvent event, const std::string&, TDocumentType) override {
+        return event != TDocumentEvent::PreRead;
+    }
+};
+
 class Opener : public TDocumentOpener {
 public:
     bool Open(const std::string& address) override {
@@ -139,6 +147,10 @@ protected:
                   reply::Value("1"));
         server.On(request::Get(text::kKeepAliveExpr), reply::Value("66000,100"));
         server.On(request::Get(text::kWebServerPortExpr), reply::Value("57772"));
+        // The start class is a form class whose reading the hook routine denies: its node and
+        // the class pages are there without a load.
+        server.OnPattern("IsExistEtalonClass", reply::Ok());
+        server.On(request::Get("isForm"), reply::Value("1"));
         dialog.values.Host = "127.0.0.1";
         dialog.values.Port = std::to_string(server.Port());
         dialog.values.NameSpace = "USER";
@@ -154,6 +166,7 @@ protected:
     }
     std::unique_ptr<TMainForm> Show() {
         auto form = std::make_unique<TMainForm>(dialog);
+        form->ClassEditor().Explorer().SetLifeCycle(&unread);
         feature = &form->AddFeature(std::make_unique<Feature>());
         form->show();
         QApplication::processEvents();
@@ -169,6 +182,7 @@ protected:
     FakeServer server;
     FakeDialog dialog;
     Feature* feature = nullptr; // owned by the window last shown
+    UnreadClasses unread;
     Opener opener;
     std::unique_ptr<TDM> dm;
 };
@@ -461,6 +475,8 @@ TEST_F(MainFormTest, FilterPresetsFromTheLoadedClasses) {
 
 TEST_F(MainFormTest, DocumentationAddressOfTheSelectedNode) {
     auto form = Show();
+    // With no class-tree node selected, the test's feature names the node.
+    form->ClassEditor().Explorer().ClassTree().SetSelected(nullptr);
     form->tbShowDocumentationClick();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], "http://127.0.0.1:57772/csp/documatic/%25CSP.Documatic.cls?LIBRARY=USER"
@@ -522,12 +538,14 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     EXPECT_EQ(form->tlbMain->windowTitle(), "Main");
     EXPECT_EQ(form->tlbPallete->windowTitle(), "Pallete");
     EXPECT_TRUE(form->tlbMain->isVisible());
-    // Editor pages all wait for their features; only "Classes" is shown on the left.
+    // Editor pages wait for their features: the start class shows its "Basic" and "Design" pages;
+    // on the left "Classes" and the "Object Inspector" of the design are shown.
     for (int i = 0; i < form->PC->count(); ++i)
-        EXPECT_FALSE(form->PC->isTabVisible(i));
-    EXPECT_TRUE(form->pcClasses->isTabVisible(0));
-    for (int i = 1; i < form->pcClasses->count(); ++i)
-        EXPECT_FALSE(form->pcClasses->isTabVisible(i));
+        EXPECT_EQ(form->PC->isTabVisible(i),
+                  form->PC->widget(i) == form->tsClass || form->PC->widget(i) == form->tsDesign)
+            << i;
+    for (int i = 0; i < form->pcClasses->count(); ++i)
+        EXPECT_EQ(form->pcClasses->isTabVisible(i), i < 2) << i;
 }
 
 TEST_F(MainFormTest, HoveringTheSaveButtonShowsItsOwnHintAndTheFileItemItsOwn) {

@@ -70,6 +70,10 @@ TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
     FakeServer server;
     server.AcceptLogin();
     server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());
+    // The start class is no form class: the class tree stays empty.
+    server.OnPattern("IsExistEtalonClass", reply::Ok());
+    server.On(request::Get("isForm"), reply::Value("0"));
+    server.On(request::Get("isWebForm"), reply::Value("0"));
     server.On(request::Get(sent::kGetVersion), reply::Value("Cache Objects Version 5.0"));
     server.On(request::Get("##class(%Library.CompiledClass).%ExistsId(\"%Library.TarvProject\")"),
               reply::Value("1"));
