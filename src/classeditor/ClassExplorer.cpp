@@ -356,6 +356,48 @@ template <class Member>
 void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* folder, TCacheClass& cls,
                 TOwnedList<Member>& members, TClassNodeKind kind,
                 std::initializer_list<std::string_view> generated) {
+    // The designer's generated continuations go whatever they show.
+    bool inherited = false;
+    std::vector<TClassTreeNode*> own; // children that show an own member, in order
+    own.reserve(static_cast<std::size_t>(folder->Count()));
+    for (int i = folder->Count() - 1; i >= 0; --i) {
+        TClassTreeNode* child = folder->Child(i);
+        const std::string& caption = child->Text();
+        if (std::any_of(generated.begin(), generated.end(),
+                        [&](std::string_view prefix) { return IsGeneratedName(caption, prefix); })) {
+            tree.Delete(child);
+            continue;
+        }
+        const TClassNodeData* data = child->Data();
+        if (!data || data->Kind != kind)
+            continue;
+        if (data->Inherited)
+            inherited = true;
+        else
+            own.push_back(child);
+    }
+    std::reverse(own.begin(), own.end());
+
+    // After a paste or an undo the nodes mostly still show the members in their order, with a few
+    // members added at the end: those are matched in one pass.
+    constexpr std::size_t kFewAdded = 16;
+    std::size_t n = 0;
+    while (n < own.size() && n < members.size() && own[n]->Text() == members[static_cast<int>(n)].Name)
+        ++n;
+    if (!inherited && n == own.size() && members.size() - n <= kFewAdded) {
+        for (std::size_t i = 0; i < n; ++i)
+            own[i]->Data()->Member = &members[static_cast<int>(i)];
+        for (std::size_t i = n; i < members.size(); ++i) {
+            Member& m = members[static_cast<int>(i)];
+            bool shown = false;
+            for (std::size_t k = 0; k < i && !shown; ++k)
+                shown = members[static_cast<int>(k)].Name == m.Name;
+            if (!shown)
+                explorer.AddClassTreeNode(folder, &cls, imgNewMember, kind, &m);
+        }
+        return;
+    }
+
     std::unordered_map<std::string_view, Member*> byName;
     byName.reserve(members.size());
     // The first member of a name wins, as the model's finders answer.
@@ -365,18 +407,10 @@ void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* fold
     shown.reserve(members.size());
     for (int i = folder->Count() - 1; i >= 0; --i) {
         TClassTreeNode* child = folder->Child(i);
-        const std::string& caption = child->Text();
-        const bool isGenerated =
-            std::any_of(generated.begin(), generated.end(),
-                        [&](std::string_view prefix) { return IsGeneratedName(caption, prefix); });
         TClassNodeData* data = child->Data();
-        if (isGenerated) {
-            tree.Delete(child);
-            continue;
-        }
         if (!data || data->Kind != kind)
             continue;
-        const auto it = byName.find(caption);
+        const auto it = byName.find(child->Text());
         if (it == byName.end()) {
             // An inherited node shows no member of this class; it stays.
             if (data->Inherited)
@@ -387,7 +421,7 @@ void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* fold
         }
         if (!data->Inherited) {
             data->Member = it->second;
-            shown.insert(caption);
+            shown.insert(child->Text());
         }
     }
     for (Member& m : members)

@@ -21,14 +21,9 @@ bool IsInheritedFolderKind(TClassNodeKind kind) {
 
 // ---- Nodes -------------------------------------------------------------------------------------
 
-int TClassTreeNode::Index() const {
-    if (!parent_)
-        return 0;
-    const auto& siblings = parent_->children_;
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
-            return static_cast<int>(i);
-    return -1;
+void TClassTreeNode::Renumber(std::size_t first) {
+    for (std::size_t i = first; i < children_.size(); ++i)
+        children_[i]->index_ = static_cast<int>(i);
 }
 
 TClassTreeNode* TClassTreeNode::NextSibling() const {
@@ -60,6 +55,7 @@ TClassTreeNode* TClassTree::AddChild(TClassTreeNode* parent, const std::string& 
         parent = &root_;
     auto node = std::make_unique<TClassTreeNode>();
     node->parent_ = parent;
+    node->index_ = parent->Count();
     node->text_ = text;
     node->image_ = node->selectedImage_ = image;
     node->data_ = std::move(data);
@@ -92,6 +88,7 @@ void TClassTree::RemoveRange(TClassTreeNode* parent, int first, int last) {
         o.NodesAboutToBeRemoved(parent == &root_ ? nullptr : parent, first, last);
     });
     parent->children_.erase(parent->children_.begin() + first, parent->children_.begin() + last + 1);
+    parent->Renumber(static_cast<std::size_t>(first));
     changedInUpdate_ = true;
     Tell([](TClassTreeObserver& o) { o.NodesRemoved(); });
 }
@@ -199,6 +196,7 @@ void TClassTree::SortTreeView() {
         TClassTreeNode* node = pending.back();
         pending.pop_back();
         SortLevel(node->children_);
+        node->Renumber();
         for (auto& child : node->children_)
             if (child->Count())
                 pending.push_back(child.get());

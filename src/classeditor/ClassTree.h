@@ -77,7 +77,7 @@ public:
     int Count() const { return static_cast<int>(children_.size()); }
     TClassTreeNode* Child(int i) const { return children_.at(static_cast<std::size_t>(i)).get(); }
     // Position among the parent's children (or the roots).
-    int Index() const;
+    int Index() const { return index_; }
     TClassTreeNode* NextSibling() const;
 
     const std::string& Text() const { return text_; }
@@ -90,7 +90,11 @@ public:
 
 private:
     friend class TClassTree;
+    // Renumbers the children from first on, after a change of their order or number.
+    void Renumber(std::size_t first = 0);
+
     TClassTreeNode* parent_ = nullptr;
+    int index_ = 0; // kept, so walking the tree never searches a sibling list
     std::vector<std::unique_ptr<TClassTreeNode>> children_;
     std::string text_;
     int image_ = -1;

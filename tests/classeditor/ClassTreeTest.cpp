@@ -119,6 +119,21 @@ TEST_F(ClassTreeTest, SyncBringsMemberNodesInLineWithTheClass) {
     const std::string before = Outline(explorer.ClassTree());
     explorer.SyncClassNodeMembers(classNode);
     EXPECT_EQ(Outline(explorer.ClassTree()), before);
+
+    // Members replaced in their order and a few added: the same nodes, pointing at the new records.
+    TCacheClass& b = *explorer.FindRegisteredClass("User.B");
+    TClassTreeNode* bButton = Find(K::Property, "User.B", nullptr, "Button1");
+    b.DeleteProperty("Button1");
+    TCacheProperty& fresh = b.AddProperty("Button1");
+    b.AddProperty("Extra");
+    b.AddProperty("Extra");
+    explorer.SyncClassNodeMembers(explorer.ClassNode("User.B"));
+    EXPECT_EQ(Find(K::Property, "User.B", nullptr, "Button1"), bButton);
+    EXPECT_EQ(NodeProperty(bButton->Data()), &fresh);
+    TClassTreeNode* extra = Find(K::Property, "User.B", nullptr, "Extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->ImageIndex(), 5);
+    EXPECT_EQ(bButton->Parent()->Count(), 2);
 }
 
 TEST_F(ClassTreeTest, SortIsCaseInsensitiveWithNodesWithoutARecordFirst) {
