@@ -1,5 +1,6 @@
 #include "mainwindow/ui/MainForm.h"
 
+#include "classeditor/ClassListCatalog.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
@@ -961,6 +962,7 @@ void TMainForm::miReconnectClick() {
                 continue;
             FServerVersion = 0;
             serverMajor_ = 0;
+            classCatalog_.reset();
             classSummaries_.reset();
             ReadServerVersion();
             for (const auto& feature : features_)

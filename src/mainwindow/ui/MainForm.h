@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace fenrik {
 
+class TClassListCatalog;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCacheClass;
@@ -301,6 +302,7 @@ private:
     TCodeAssistFeature* codeAssist_ = nullptr;
     // Classes read for completion only; forgotten when the connection changes.
     std::unique_ptr<TClassSummaryCache> classSummaries_;
+    std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries
     TClassEditor* classEditor_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;

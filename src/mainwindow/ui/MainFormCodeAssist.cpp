@@ -1,6 +1,9 @@
 // The window's entry points of completion and parameter hints, and what the feature asks of the
 // window: the work is in the code editor folder.
 
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/ClassListCatalog.h"
+#include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "mainwindow/ui/MainForm.h"
@@ -53,15 +56,18 @@ void TMainForm::edtClassViewQueryGetParamHint(TSynEdit* Sender, QString& Paramet
     codeAssist_->edtClassViewQueryGetParamHint(Sender, Parametrs, ParamSeparator, ShowHint, HighLigthParam);
 }
 
-// The class model of the class being edited (its include routines, its design) comes with the
-// class list; until then the name is all the window knows.
 TEditedClass TMainForm::EditedClass() const {
-    return {ToQString(FCurrentClassName), {}, false};
+    const TCacheClass* cls =
+        FCurrentClassName.empty() ? nullptr : ClassList().FindRegisteredClass(FCurrentClassName);
+    if (!cls)
+        return {ToQString(FCurrentClassName), {}, false};
+    return {ToQString(cls->Name), ToQString(cls->IncludeCode), cls->HasDesign};
 }
 
-// The class tree's selected method node comes with the class list.
 QString TMainForm::NodeMethodFormalSpec() const {
-    return {};
+    const TClassTreeNode* node = classEditor_->Explorer().ClassTree().Selected();
+    const TCacheMethod* method = node ? NodeMethod(node->Data()) : nullptr;
+    return method ? ToQString(method->FormalSpec) : QString();
 }
 
 bool TMainForm::MethodCodePageShown() const {
@@ -77,11 +83,14 @@ QStringList TMainForm::AutoCreateLines() const {
     return {};
 }
 
-// Classes outside the class list are read as member summaries, kept until the connection changes.
+// The class list answers for its classes; classes outside it are read as member summaries, kept
+// until the connection changes.
 TClassCatalog& TMainForm::ClassCatalog() {
-    if (!classSummaries_)
+    if (!classSummaries_) {
         classSummaries_ = std::make_unique<TClassSummaryCache>(&DataModule().CC, ServerMajorVersion());
-    return *classSummaries_;
+        classCatalog_ = std::make_unique<TClassListCatalog>(ClassList(), *classSummaries_);
+    }
+    return *classCatalog_;
 }
 
 TServerRequests* TMainForm::Connection() {
