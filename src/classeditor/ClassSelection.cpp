@@ -6,10 +6,10 @@
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
-#include "classmodel/LoaderStrings.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Settings.h"
@@ -17,6 +17,13 @@
 namespace fenrik {
 
 namespace {
+
+constexpr char kIsFormVar[] = "isForm";
+constexpr char kIsWebFormVar[] = "isWebForm";
+constexpr char kCmdIsForm[] =
+    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
+constexpr char kCmdIsWebForm[] =
+    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
 
 // The entries of a comma-separated super class list.
 std::vector<std::string> SuperClasses(const std::string& super) {
@@ -30,9 +37,7 @@ std::vector<std::string> SuperClasses(const std::string& super) {
 } // namespace
 
 TMethodHighlighter HighlighterForLanguage(const std::string& language) {
-    std::string lower;
-    for (char c : language)
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    const std::string lower = Lower(language);
     if (lower == text::kLanguageBasic)
         return TMethodHighlighter::Basic;
     if (lower == text::kLanguageCache)
@@ -53,10 +58,9 @@ void TClassExplorer::InitClassModel() {
             const std::string start = host_.StartClassName();
             TServerRequests& server = host_.Server();
             const std::string quoted = DoubleQuotes(start);
-            server.Execute(Format(str::CmdIsForm, {quoted, std::string(text::kFormBaseClass)}));
-            server.Execute(Format(str::CmdIsWebForm, {quoted, std::string(text::kWebFormBaseClass)}));
-            const bool form =
-                server.GetValue(str::VarIsForm) == "1" || server.GetValue(str::VarIsWebForm) == "1";
+            server.Execute(Format(kCmdIsForm, {quoted, std::string(text::kFormBaseClass)}));
+            server.Execute(Format(kCmdIsWebForm, {quoted, std::string(text::kWebFormBaseClass)}));
+            const bool form = server.GetValue(kIsFormVar) == "1" || server.GetValue(kIsWebFormVar) == "1";
             if (form) {
                 // Registered under the name the class list looks it up by.
                 auto cls = NewClassModel(NormalizeClassName(start, classes_.ServerMajorVersion()));
@@ -87,7 +91,7 @@ void TClassExplorer::LoadClass(const std::string& name, bool withSupers) {
     bool onDemand = false;
     if (!cls) {
         // A class that is needed but not registered yet is registered now, when it can be.
-        if (!classmodel::IsValidClassName(normal))
+        if (!IsClassName(normal))
             return;
         cls = &AddClassToModel(NewClassModel(normal));
         onDemand = true;
