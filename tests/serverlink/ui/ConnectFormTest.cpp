@@ -164,15 +164,20 @@ TEST_F(ConnectFormTest, ALongAliasNameShowsWhole) {
     const std::string name = "Production server of the accounting department";
     store.Write(Sample(name, "p"));
     Show();
-    QApplication::processEvents();
     QComboBox* box = form->AliasCB;
     ASSERT_EQ(box->currentText(), QString::fromStdString(name));
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.currentText = box->currentText();
-    const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()));
+    auto fieldWidth = [box] {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        return box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+            .width();
+    };
+    const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+    // The window lays itself out again through posted events; under load that takes a while.
+    QTest::qWaitFor([&] { return fieldWidth() >= needed; }, 5000);
+    EXPECT_GE(fieldWidth(), needed);
 }
 
 TEST_F(ConnectFormTest, AliasesLoadWithTheLastOneSelected) {
