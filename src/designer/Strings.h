@@ -52,4 +52,16 @@ inline constexpr char kPageDataControls[] = "Data Controls";
 inline constexpr char kPageDialogs[] = "Dialogs";
 inline constexpr char kPageHtml[] = "HTML";
 
+// Event-handler methods, as stored ("%%" is one percent sign).
+inline constexpr char kHandlerFormalSpec[] = "Args:%String";
+inline constexpr char kWebHandlerFormalSpec[] = "args...";
+inline constexpr char kWebHandlerLine[] = "   ";
+inline constexpr char kHandlerArgsFormat[] = " ; Args format: $lb(%s)";
+inline constexpr char kHandlerNew[] = " n %s";
+inline constexpr char kHandlerObjectParam[] = " s %s=##class(%%TMPersistent).GetObjOref($lg(Args,%d))";
+inline constexpr char kHandlerParam[] = " s %s=$lg(Args,%d)";
+inline constexpr char kHandlerArgsBack[] = " s Args=$lb(%s)";
+inline constexpr char kHandlerQuit[] = " q";
+inline constexpr char kObjectParamType[] = "TObject";
+
 } // namespace fenrik::text
