@@ -74,6 +74,8 @@ struct TDesignProperty {
     // the line break after its value. Empty for a new or changed property.
     std::string Raw;
     int RawDepth = -1;
+    // The line of the text its name stands on, from 1; 0 for a property not read from text.
+    int Line = 0;
 };
 
 enum class TDesignObjectKind { okObject, okInherited, okInline };
@@ -120,6 +122,7 @@ public:
         std::string Header; // up to and including the "object" line's break
         std::string End;    // the "end" line
         int Depth = -1;
+        int Line = 0; // the line of the "object" line, from 1
     };
     const TRaw& Raw() const { return FRaw; }
     TRaw& MutableRaw() { return FRaw; }

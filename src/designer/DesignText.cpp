@@ -324,6 +324,7 @@ private:
     // ---- grammar ----
     std::unique_ptr<TDesignObject> ReadObject(int depth) {
         Enter();
+        const int line = FTokLine;
         TDesignObjectKind kind;
         if (IsSymbol("object"))
             kind = TDesignObjectKind::okObject;
@@ -355,6 +356,7 @@ private:
         }
         obj->MutableRaw().Header = TakeSlice();
         obj->MutableRaw().Depth = depth;
+        obj->MutableRaw().Line = line;
         while (!IsSymbol("end") && !IsSymbol("object") && !IsSymbol("inherited") && !IsSymbol("inline")) {
             if (FTok == TTok::tEOF)
                 Fail(Format(text::kCharExpected, {std::string("end")}).c_str());
@@ -373,6 +375,7 @@ private:
 
     TDesignProperty ReadProperty(int depth, const std::string& objectClass, const std::string& itemOf) {
         TDesignProperty p;
+        p.Line = FTokLine;
         p.Name = ExpectSymbol();
         Expect('=');
         p.Value = ReadValue();

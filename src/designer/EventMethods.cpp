@@ -89,7 +89,7 @@ TCacheMethod& CreateEventMethod(TCacheClass& cls, const std::string& name, const
     method.Code.push_back(text::kUserCodeEnd);
     if (!event.Params.empty())
         method.Code.push_back(Format(text::kHandlerArgsBack, {names}));
-    method.Code.push_back(text::kHandlerQuit);
+    method.Code.push_back(text::kLineQuit);
     return method;
 }
 
