@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -144,6 +145,50 @@ TPixelImage FromQImage(const QImage& source) {
     return out;
 }
 
+// The global colour table of GIF data; empty when it has none.
+std::vector<std::uint32_t> GifPalette(std::string_view data) {
+    std::vector<std::uint32_t> palette;
+    if (data.size() < 13 || !(static_cast<unsigned char>(data[10]) & 0x80))
+        return palette;
+    const std::size_t colours = std::size_t{2} << (static_cast<unsigned char>(data[10]) & 7);
+    if (data.size() < 13 + colours * 3)
+        return palette;
+    for (std::size_t i = 0; i < colours; ++i) {
+        const auto c = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(data[13 + i * 3 + k]));
+        };
+        palette.push_back(0xFF000000u | c(0) << 16 | c(1) << 8 | c(2));
+    }
+    return palette;
+}
+
+// A decoded GIF drawn with the GIF's own palette when every pixel has its colour in it; a
+// transparent pixel takes the background colour's entry.
+TPixelImage WithGifPalette(TPixelImage image, std::string_view data) {
+    const std::vector<std::uint32_t> palette = GifPalette(data);
+    if (image.Indexed() || palette.empty())
+        return image;
+    const std::size_t background = static_cast<unsigned char>(data[11]);
+    std::vector<std::uint8_t> indices(image.Pixels.size());
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+        const std::uint32_t p = image.Pixels[i];
+        std::size_t at = 0;
+        if ((p >> 24) == 0 && background < palette.size()) {
+            at = background;
+        } else {
+            at = static_cast<std::size_t>(
+                std::find(palette.begin(), palette.end(), 0xFF000000u | (p & 0xFFFFFF)) - palette.begin());
+            if (at == palette.size())
+                return image;
+        }
+        indices[i] = static_cast<std::uint8_t>(at);
+        image.Pixels[i] = palette[at];
+    }
+    image.Palette = palette;
+    image.Indices = std::move(indices);
+    return image;
+}
+
 } // namespace
 
 TPixelImage ReadJpegPicture(std::string_view data) {
@@ -186,7 +231,7 @@ void SaveGraphicAsBitmap(const std::string& graphicClass, std::string_view data,
     } else if (SameText(graphicClass, text::kJpegClass)) {
         stream += WriteBitmapFile(ReadJpegPicture(data));
     } else if (SameText(graphicClass, text::kGifClass)) {
-        stream += WriteBitmapFile(FromQImage(ReadWithQt(data, "gif")));
+        stream += WriteBitmapFile(WithGifPalette(FromQImage(ReadWithQt(data, "gif")), data));
     } else if (SameText(graphicClass, text::kMetafileClass)) {
         throw ETarvelUserError(text::kMetafileNotConverted);
     }
