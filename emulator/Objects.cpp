@@ -327,6 +327,14 @@ Value StreamObject::Call(Interp& in, ClassHost& host, const std::string& method,
         changed = true;
         return StatusOk();
     }
+    if (method == "MoveTo") {
+        // A character position from 1; a position past the end leaves the stream at its end.
+        Refresh();
+        const long long n = ToInt(Arg(args, 0));
+        const long long size = static_cast<long long>(text_.size());
+        pos_ = static_cast<std::size_t>(std::clamp(n - 1, 0LL, size));
+        return Value::Int(n >= 1 && n <= size + 1 ? 1 : 0);
+    }
     if (method == "MoveToEnd") {
         Refresh();
         pos_ = text_.size();

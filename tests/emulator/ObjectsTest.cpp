@@ -92,6 +92,11 @@ TEST_F(Seeded, ObjectsStreamsListsArraysAndStatuses) {
                {"r", "len_\",\"_$l(p1)", "32000,32000"},
                {"x", "s len=50000,p2=s.Read(.len),len2=50000,p3=s.Read(.len2)", ""},
                {"r", "len_\",\"_$l(p2)_\",\"_len2_\",\"_$l(p3)", "8000,8000,-1,0"},
+               // Positions count characters from 1.
+               {"x", "s m=##class(%GlobalCharacterStream).%New() d m.Write(\"abc\"_$c(13,10)_\"def\")", ""},
+               {"r", "m.MoveTo(5)_m.Read(3)_m.ReadLine()", "1\ndef"},
+               {"r", "m.MoveTo(1)_m.Read(1)_m.MoveTo(8)_m.AtEnd_m.Read(1)", "1a10f"},
+               {"r", "m.MoveTo(9)_m.AtEnd_m.MoveTo(20)_m.AtEnd_m.MoveTo(0)_m.Read(1)", "11010a"},
                {"r", "$system.Status.GetErrorText(1)", ""},
                {"r", "$System.Status.GetErrorText($system.Status.Error(5001,\"Bad\"))", "ERROR #5001: Bad"},
                {"r", "nosuch.Count()", "!<UNDEFINED>"},
