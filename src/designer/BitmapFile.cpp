@@ -136,6 +136,10 @@ TPixelImage ReadBitmapFile(std::string_view bytes) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         Fail();
 
+    // The rows must all be there before anything is allocated for them.
+    const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+    if (offset > b.Size() || (b.Size() - offset) / stride < static_cast<std::size_t>(height))
+        Fail();
     TPixelImage image(width, height);
     if (bits <= 8) {
         const std::uint32_t most = 1u << bits;
@@ -148,9 +152,6 @@ TPixelImage ReadBitmapFile(std::string_view bytes) {
             image.Palette.push_back(Opaque(b.U(table + i * 4, 4)));
         image.Indices.assign(image.Pixels.size(), 0);
     }
-    const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    if (offset > b.Size() || (b.Size() - offset) / stride < static_cast<std::size_t>(height))
-        Fail();
     for (int row = 0; row < height; ++row) {
         const int y = topDown ? row : height - 1 - row;
         const std::size_t at = offset + static_cast<std::size_t>(row) * stride;

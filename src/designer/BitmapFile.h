@@ -35,7 +35,7 @@ struct TPixelImage {
 };
 
 // The largest picture read or written, in pixels: larger ones are refused, not allocated.
-inline constexpr std::int64_t MaxBitmapPixels = 64 * 1024 * 1024;
+inline constexpr std::int64_t MaxBitmapPixels = 16 * 1024 * 1024;
 
 // Bitmap file data: an indexed picture with up to two colours at 1 bit a pixel, with more at 8 bits
 // and its colour table; any other at 24 bits. Raises EBitmapError for a picture too large.

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 namespace fenrik {
 
@@ -72,6 +73,12 @@ bool IsDigits(const std::string& text) {
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     return Lower(a) < Lower(b);
 }
+
+// Names compared without regard to case, as the design compares component names.
+struct TIgnoringCase {
+    bool operator()(const std::string& a, const std::string& b) const { return LessIgnoringCase(a, b); }
+};
+using TNameSet = std::set<std::string, TIgnoringCase>;
 
 bool Contains(const std::vector<std::string>& list, const std::string& name) {
     return std::any_of(list.begin(), list.end(), [&](const std::string& n) { return SameText(n, name); });
@@ -140,12 +147,12 @@ private:
     // ---- the first-call scan ---------------------------------------------------------------
     void Scan() {
         for (const TDesignObject* o : FDesign.Objects()) {
-            ControlNames.push_back(o->Name());
+            ControlNames.insert(o->Name());
             for (const TDesignProperty& p : o->Properties())
                 if (SameText(p.Name, "Static") && p.Value.IsIdentLike() && SameText(p.Value.Text, "True"))
-                    StaticControls.push_back(o->Name());
+                    StaticControls.insert(o->Name());
         }
-        ControlNames.push_back(text::kFormProperty);
+        ControlNames.insert(text::kFormProperty);
     }
 
     // ---- the root call ---------------------------------------------------------------------
@@ -180,7 +187,7 @@ private:
         if (cls.size() < 2 || !IsClassName(server))
             Refuse(text::kBadClassName, server, line);
 
-        const bool isStatic = Contains(StaticControls, name);
+        const bool isStatic = StaticControls.count(name) != 0;
         CheckControlProperty(name, line);
         Out.Controls.push_back({name, server, isStatic});
 
@@ -261,7 +268,7 @@ private:
     }
 
     int ReferenceFlag(const TDesignValue& value) const {
-        return value.IsIdentLike() && Contains(ControlNames, value.Text) ? 1 : 0;
+        return value.IsIdentLike() && ControlNames.count(value.Text) ? 1 : 0;
     }
 
     // ---- emitting ----------------------------------------------------------------------------
@@ -543,7 +550,7 @@ private:
             return {{}, vkSkip};
         if (!IsReferenceName(value.Text))
             Refuse(text::kBadMemberName, value.Text, line);
-        const bool isStatic = Contains(StaticControls, value.Text);
+        const bool isStatic = StaticControls.count(value.Text) != 0;
         return {text::kReferencePrefix +
                     (isStatic ? Format(text::kStaticReference, {value.Text}) : value.Text),
                 vkEmit};
@@ -682,8 +689,9 @@ private:
 
 public:
     TGeneratedForm Out;
-    std::vector<std::string> ControlNames;
-    std::vector<std::string> StaticControls;
+    // Every object's name and "Form"; the objects marked static. Only asked whether they hold a name.
+    TNameSet ControlNames;
+    TNameSet StaticControls;
     int InsertPosition = 0;
     int AfterCreateCount = 0;
     int NotebookPageCount = 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace fenrik {
@@ -43,13 +44,17 @@ void JpegErrorExit(j_common_ptr info) {
     std::longjmp(job->Jump, 1);
 }
 
-void JpegIgnoreMessage(j_common_ptr, int) {}
+// Warnings are passed over, except that the data ends early: what follows would be made up.
+void JpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(info);
+}
 
 bool DecodeJpeg(std::string_view data, TJpegJob* job) {
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&job->Errors);
     job->Errors.error_exit = JpegErrorExit;
-    job->Errors.emit_message = JpegIgnoreMessage;
+    job->Errors.emit_message = JpegMessage;
     if (setjmp(job->Jump)) {
         jpeg_destroy_decompress(&info);
         return false;
