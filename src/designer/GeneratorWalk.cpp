@@ -360,7 +360,7 @@ private:
             const auto owner = FindProperty(cls, name.substr(0, dot));
             if (!owner)
                 return {{}, vkSkip};
-            return Convert(owner->TypeName, name.substr(dot + 1), value, line, objectName, reference);
+            return Convert(owner->TypeKey, name.substr(dot + 1), value, line, objectName, reference);
         }
         // 6. A string list.
         if (SameText(name, "Strings") && FMeta.InheritsFrom(cls, "TStrings"))
