@@ -29,6 +29,25 @@ bool Near(std::uint32_t a, std::uint32_t b, std::uint32_t tolerance = 24) {
            d(Blue(a), Blue(b)) <= tolerance;
 }
 
+// Good data with some bytes replaced.
+std::string Patched(std::string good, std::size_t at, const std::string& bytes) {
+    good.replace(at, bytes.size(), bytes);
+    return good;
+}
+
+struct TDamaged {
+    const char* what;
+    std::string bytes;
+};
+
+// Each case's bytes must be refused by read.
+template <typename Read, typename Case> void ExpectRefused(Read read, const Case& cases) {
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        EXPECT_THROW(read(t.bytes), EBitmapError);
+    }
+}
+
 std::string Bitmap(const std::string& graphicClass, const std::string& data) {
     std::string stream = "before:";
     SaveGraphicAsBitmap(graphicClass, data, stream);
@@ -123,15 +142,8 @@ TEST(BitmapFile, WrittenThenReadAtEachDepth) {
 
 TEST(BitmapFile, DamagedOrUnsupportedDataIsRefused) {
     const std::string good = WriteBitmapFile(Picture(4, 4, [](int, int) { return 0x123456u; }));
-    auto with = [&](std::size_t at, std::string bytes) {
-        std::string b = good;
-        b.replace(at, bytes.size(), bytes);
-        return b;
-    };
-    const struct {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
+    auto with = [&](std::size_t at, const std::string& bytes) { return Patched(good, at, bytes); };
+    const TDamaged cases[] = {
         {"empty", ""},
         {"no signature", with(0, "XX")},
         {"cut short", good.substr(0, good.size() - 5)},
@@ -142,10 +154,7 @@ TEST(BitmapFile, DamagedOrUnsupportedDataIsRefused) {
         {"huge", with(18, std::string("\xFF\xFF\0\0", 4)) /* 65535 x 4 needs more data */},
         {"data offset past the end", with(10, std::string("\xFF\xFF\0\0", 4))},
     };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.what);
-        EXPECT_THROW(ReadBitmapFile(t.bytes), EBitmapError);
-    }
+    ExpectRefused([](const std::string& b) { return ReadBitmapFile(b); }, cases);
 }
 
 TEST(ImageListData, WrittenThenReadGivesTheSameImagesAndMasks) {
@@ -196,15 +205,8 @@ TEST(ImageListData, DamagedDataIsRefused) {
     TImageListData list;
     AddBitmapToImageList(list, Picture(16, 16, [](int x, int) { return x * 0x0F0F0Fu; }));
     const std::string good = WriteImageListData(list);
-    auto with = [&](std::size_t at, std::string bytes) {
-        std::string b = good;
-        b.replace(at, bytes.size(), bytes);
-        return b;
-    };
-    const struct {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
+    auto with = [&](std::size_t at, const std::string& bytes) { return Patched(good, at, bytes); };
+    const TDamaged cases[] = {
         {"empty", ""},
         {"no signature", with(0, "XX")},
         {"header only", good.substr(0, 28)},
@@ -214,10 +216,7 @@ TEST(ImageListData, DamagedDataIsRefused) {
         {"images wider than the bitmap", with(10, std::string("\x80\0", 2))},
         {"a bitmap size past the end", with(30, std::string("\xFF\xFF\xFF\x7F", 4))},
     };
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.what);
-        EXPECT_THROW(ReadImageListData(t.bytes), EBitmapError);
-    }
+    ExpectRefused([](const std::string& b) { return ReadImageListData(b); }, cases);
 }
 
 TEST(Pictures, IconsAreReadAtTheSizeAsked) {
