@@ -3,6 +3,7 @@
 
 #include "classmodel/CdlWriter.h"
 
+#include "classmodel/CdlReader.h"
 #include "classmodel/FormResource.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
@@ -485,6 +486,8 @@ void TCDLWriter::Map(TStringList& list, int level, const TSQLMapDefinition& map)
 }
 
 // ---- The file codec ---------------------------------------------------------------------------
+
+TCDLCodec::TCDLCodec() : reader_(ReadCDLClass) {}
 
 bool TCDLCodec::Read(std::string_view bytes, TCacheClass& model) {
     error_.clear();

@@ -50,12 +50,13 @@ private:
 };
 
 // The CDL text of a class as a file: every line followed by a carriage return and a line feed.
-// Reading is left to the CDL reader, which the import layer hands in.
+// Reading goes through the CDL reader (CdlReader.h) unless another reader is handed in.
 class TCDLCodec : public TFileCodec<TCacheClass> {
 public:
     using TReader = std::function<bool(std::string_view bytes, TCacheClass& model, std::string& error)>;
 
-    explicit TCDLCodec(TReader reader = {}) : reader_(std::move(reader)) {}
+    TCDLCodec();
+    explicit TCDLCodec(TReader reader) : reader_(std::move(reader)) {}
 
     bool Read(std::string_view bytes, TCacheClass& model) override;
     // Written with the versions the model carries; the model is not asked anything of the server.

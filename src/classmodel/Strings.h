@@ -56,6 +56,29 @@ inline constexpr char kDesignNotAForm[] =
 inline constexpr char kDesignUnreadable[] = "The design of class '%s' cannot be read: %s";
 inline constexpr char kCdlNoReader[] = "CDL text cannot be read here.";
 
+// Messages of the CDL reader. The two parse errors name the file and, when they can, the token
+// with its row and column; each warning names the statement it skips.
+inline constexpr char kCdlParseError[] = "Error while parsing \"%s\" file!\r\nToken: '%s' Row %d Column %d";
+inline constexpr char kCdlNoEnd[] = "Error while parsing \"%s\" file!";
+inline constexpr char kCdlImporting[] = "Importing CDL definition for '%s' class...";
+inline constexpr char kCdlNotOneClass[] = "The CDL text holds %d classes where one was expected.";
+inline constexpr char kCdlUnknownClass[] = "Unknown class attribute %s, skipped";
+inline constexpr char kCdlUnknownProperty[] = "Unknown property attribute %s, skipped";
+inline constexpr char kCdlUnknownMethod[] = "Unknown method attribute %s, skipped";
+inline constexpr char kCdlUnknownParameter[] = "Unknown parameter attribute %s, skipped";
+inline constexpr char kCdlUnknownIndex[] = "Unknown index attribute %s, skipped";
+inline constexpr char kCdlUnknownForeignKey[] = "Unknown foreign key attribute %s, skipped.";
+inline constexpr char kCdlUnknownQuery[] = "Unknown query attribute %s, skipped";
+inline constexpr char kCdlUnknownTrigger[] = "Unknown trigger attribute %s, skipped";
+inline constexpr char kCdlUnknownStorage[] = "Unknown storage attribute %s, skipped";
+inline constexpr char kCdlUnknownStorageData[] = "Unknown storage data definition attribute %s, skipped";
+inline constexpr char kCdlUnknownSqlBinding[] = "Unknown SqlBinding attribute %s, skipped";
+inline constexpr char kCdlUnknownSqlMap[] = "Unknown SqlMap attribute %s, skipped";
+inline constexpr char kCdlUnknownSqlMapData[] = "Unknown SqlMapData attribute %s, skipped";
+inline constexpr char kCdlUnknownSqlMapRowId[] = "Unknown SqlMapRowId attribute %s, skipped";
+inline constexpr char kCdlUnknownSqlMapSubscript[] = "Unknown SqlMapSubscript attribute %s, skipped";
+inline constexpr char kCdlUnknownInvalidCondition[] = "Unknown SqlMapInvalidCondition attribute %s, skipped";
+
 // CDL text pieces.
 inline constexpr char kCdlNotKeyword[] = "not %s";
 inline constexpr char kCdlKeywordOff[] = "%s = 0";
