@@ -178,7 +178,8 @@ const TAttribute<P> PropertyTable[] = {
 
 using M = TCacheMethod;
 
-// The code modes: the statement's name becomes the mode and its value the code lines.
+// The code modes: the statement's name becomes the mode and its value the code lines. A method
+// without a mode has its code in a statement without a name.
 template <std::size_t N> struct TModeName {
     char Text[N];
     constexpr TModeName(const char (&text)[N]) {
@@ -229,6 +230,7 @@ const TAttribute<M> MethodTable[] = {
     {"call", &CodeMode<"call">},
     {"expression", &CodeMode<"expression">},
     {"objectgenerator", &CodeMode<"objectgenerator">},
+    {"", &CodeMode<"">},
     {"procedureblock", [](TContext&, M& m, const std::string& v) { m.ProcedureBlock = v == "1"; }},
 };
 

@@ -124,21 +124,21 @@ TCDLParser::TCDLParser(std::string_view source, int serverMajorVersion)
     }
     lineStart_.push_back(start);
     lineEnd_.push_back(source_.size());
-    ConfigureScanner();
+    ConfigureScanner(scanner_);
 }
 
 TCDLParser::~TCDLParser() = default;
 
-void TCDLParser::ConfigureScanner() {
-    scanner_.SetAdditionalChars(".,$%^+-*\\_");
-    scanner_.AllowFigures = true;
-    scanner_.AllowIdentifier = true;
-    scanner_.CommentBegin = "/*";
-    scanner_.CommentEnd = "*/";
-    scanner_.CommentLine = "//";
-    scanner_.SetSpecialChars("\";={}()[]");
-    scanner_.SetKeywordsCaseSensitive(true);
-    scanner_.SetKeywords(CdlKeywords());
+void TCDLParser::ConfigureScanner(TScanner& scanner) {
+    scanner.SetAdditionalChars(".,$%^+-*\\_");
+    scanner.AllowFigures = true;
+    scanner.AllowIdentifier = true;
+    scanner.CommentBegin = "/*";
+    scanner.CommentEnd = "*/";
+    scanner.CommentLine = "//";
+    scanner.SetSpecialChars("\";={}()[]");
+    scanner.SetKeywordsCaseSensitive(true);
+    scanner.SetKeywords(CdlKeywords());
 }
 
 void TCDLParser::Parse() {
@@ -355,6 +355,12 @@ int TCDLParser::Equals(int e) {
     const TToken& t = Tok(e);
     ++equals_;
     value_.clear();
+    // The writer writes the code of a method without a code mode as a statement with no name.
+    const TToken* p = scanner_.GetToken(e - 2);
+    const bool named = p && (p->Kind == ttKeyword || p->Kind == ttIdentifier || p->Kind == ttInteger ||
+                             p->Kind == ttReal || p->Kind == ttString);
+    if (!named && !blocks_.empty() && blocks_.back() == "method")
+        keywords_.emplace_back();
     const std::string key = TopKeyword(t);
     const TToken* next = scanner_.GetToken(e);
     const std::string_view line = Line(t.Line);

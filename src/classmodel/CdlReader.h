@@ -57,6 +57,9 @@ public:
     // class block. Classes stays empty and the design is not rebuilt; the caller keeps cls.
     void ParseInto(TCacheClass& cls);
 
+    // Sets a scanner up as the reader reads CDL text with it.
+    static void ConfigureScanner(TScanner& scanner);
+
     // A property's or a query's parameter text, name="value",..., as name=value lines, each
     // followed by CR LF.
     static std::string SplitParameterList(std::string_view text);
@@ -74,7 +77,6 @@ private:
         int Resume; // the token to go on with, counted from 1
     };
 
-    void ConfigureScanner();
     void Walk();
     void IndexTokens();
     int Step(int e);

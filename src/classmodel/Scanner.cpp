@@ -150,9 +150,11 @@ std::string_view TScanner::LookAhead(std::size_t n) const {
     return ahead.substr(0, ahead.find('\0'));
 }
 
+// The next character; the end of input and a NUL both look like a line feed.
 char TScanner::LookAheadOne() const {
-    std::string_view c = LookAhead(1);
-    return c.size() == 1 ? c.front() : '\n';
+    if (pos_ >= input_.size() || input_[pos_] == '\0')
+        return '\n';
+    return input_[pos_];
 }
 
 void TScanner::Take(std::string& text) {
@@ -391,7 +393,7 @@ void TScanner::Tokenize() {
     do {
         TToken token;
         token.Kind = NextToken(text);
-        token.Text = text;
+        token.Text = std::move(text);
         token.Position = static_cast<std::int32_t>(startPos_);
         token.Line = startLine_;
         token.Column = startColumn_;

@@ -6,6 +6,7 @@
 
 #include "CdlCanonical.h"
 #include "EveryKind.h"
+#include "Fixtures.h"
 #include "classmodel/CdlReader.h"
 #include "classmodel/CdlWriter.h"
 #include "support/ScriptedDialogs.h"
@@ -204,7 +205,7 @@ public:
             p.ClientName = Plain();
             p.SequenceNumber = 3;
         }
-        static const char* const modes[] = {"code", "generator", "call", "expression", "objectgenerator"};
+        static const char* const modes[] = {"code", "generator", "call", "expression", "objectgenerator", ""};
         for (std::size_t i = 0, n = Pick(4); i < n; ++i) {
             TCacheMethod& m = c.AddMethod(Coin() ? Name() : Name() + "M" + std::to_string(i));
             m.Description = Description();
@@ -399,7 +400,7 @@ struct TRead {
     std::size_t shown = 0;
 };
 
-TRead ReadText(const std::string& text, int major) {
+TRead ParseText(const std::string& text, int major) {
     ScriptedDialogs dialogs;
     TRead r;
     classmodel::TCDLParser parser(text, major);
@@ -423,7 +424,7 @@ void ExpectRoundTrip(const TCacheClass& model, const TVersion& v, const std::str
     ASSERT_TRUE(codec.Write(written, bytes)) << codec.ErrorText();
     TRead r;
     try {
-        r = ReadText(bytes, v.major);
+        r = ParseText(bytes, v.major);
     } catch (const std::exception& e) {
         FAIL() << e.what() << "\n" << bytes;
     }
@@ -514,4 +515,33 @@ TEST(CdlRoundTrip, MemberBlocksThroughParseInto) {
         c.ServerVersionEx = 5.0;
         readBack(c, seed);
     }
+}
+
+// The stored goldens are files as the program writes them: they read back to the fixture.
+TEST(CdlRoundTrip, TheGoldenFilesReadBackToTheFixture) {
+    const struct {
+        const char* golden;
+        TVersion version;
+    } cases[] = {
+        {"cdl/class_v3.cdl", {3, 3.2}}, {"cdl/class_v42.cdl", {4, 4.2}}, {"cdl/class_v5.cdl", {5, 5.0}}};
+    TCacheClass every;
+    FillEveryKind(every);
+    for (const auto& c : cases) {
+        const TRead r = ParseText(ReadText(GoldenPath(c.golden)), c.version.major);
+        ASSERT_EQ(r.classes.size(), 1u) << c.golden;
+        EXPECT_TRUE(r.log.empty()) << c.golden;
+        ExpectSameClass(*CdlCanonical(every, c.version.major, c.version.versionEx), *r.classes.front());
+    }
+    TCacheClass members;
+    members.SetClassName("User.Every");
+    classmodel::TCDLParser parser(ReadText(GoldenPath("cdl/members_v5.cdl")), 5);
+    parser.ParseInto(members);
+    const auto want = CdlCanonical(every, 5, 5.0);
+    ExpectSameList(want->Methods, members.Methods, "method");
+    ASSERT_EQ(members.Parameters.Count(), 1);
+    EXPECT_TRUE(members.Parameters[0] == want->Parameters[0]);
+    ASSERT_EQ(members.Properties.Count(), 1);
+    EXPECT_TRUE(members.Properties[0] == want->Properties[0]);
+    ASSERT_EQ(members.Queries.Count(), 1);
+    EXPECT_TRUE(members.Queries[0] == want->Queries[0]);
 }
