@@ -39,6 +39,9 @@ enum class TDocumentEvent : std::uint8_t {
     PostClose = 5,
 };
 
+// What the hook routine answers for a document.
+enum class TDocumentOpenMode : int { ReadWrite = 0, ReadOnly = 1, Deny = 2 };
+
 // The hook routine, edit locks, the protection test, the read-only list and the changed-on-server
 // check.
 class TDocumentLifeCycle {
@@ -57,6 +60,12 @@ public:
     virtual void UnlockDocument(const std::string& /*name*/, TDocumentType /*type*/) {}
     // Compares the loaded class with the server's and offers a reload.
     virtual void CheckDocumentChanged(TCacheClass& /*cls*/) {}
+    // Read-only in this run: locked by another user, mapped, opened read-only by the hook routine
+    // or locked by the user.
+    virtual bool IsObjectReadOnly(const std::string& /*name*/, TDocumentType /*type*/) const { return false; }
+    // After our own save: the remembered server stamp becomes the server's, so the save is not
+    // offered for reloading.
+    virtual void RefreshDocumentStamp(const std::string& /*name*/, TDocumentType /*type*/) {}
 };
 
 // How the method page's language chooses the code editor's highlighter.

@@ -100,6 +100,7 @@ void TClassExplorer::FillCommandWindowState(TCommandWindowState& state) const {
     state.classPagesShown = pagesShown_.value_or(true);
     state.classLoadFailed = loadFailedNode_ && loadFailedNode_ == tree_.Selected();
     state.formClassCurrent = formClassCurrent_;
+    state.classCanModify = host_.CurrentClassName().empty() || CanModify();
 }
 
 // ---- Class list --------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // and the small class-list service the other features use. Plain C++: the tree view and the list
 // views (ui/ClassEditor.h) show what this keeps and report what the user does.
 
+#include "classeditor/ClassDocuments.h"
 #include "classeditor/ClassEditorSeams.h"
 #include "classeditor/ClassList.h"
 #include "classeditor/ClassListService.h"
@@ -205,6 +206,24 @@ public:
     void HideInheritedClick();
     TClassTreePopupState PopupMenu2Popup() const;
 
+    // ---- Changes, edit locks and read-only classes ----
+    // Sets or clears the class's modified mark and its node's images. The first set raises the
+    // class's "PostModify" event, which takes its server edit lock: call it before the model is
+    // changed, and change nothing when it answers false (the class is read-only or a system class,
+    // the hook refused, or another user holds the lock, which has been said). Clearing the mark of
+    // a changed class other than by a save releases the lock. True when the class now carries the
+    // mark asked for.
+    bool SetClassModified(TCacheClass& cls, bool modified);
+    bool SetClassModified(TClassTreeNode* node, bool modified);
+    // The class may be changed and saved: it is neither read-only in this run nor a system class.
+    bool CanModifyClass(const TCacheClass& cls) const;
+    // The current class, none counting as not modifiable.
+    bool CanModify() const;
+    // Drops the class's changes and reads it again from the server; the pages show it again.
+    void ReloadClass(TCacheClass& cls);
+    // The controls a read-only class makes read-only.
+    TClassReadOnlyControls& ReadOnlyControls() { return readOnlyControls_; }
+
 private:
     friend class TBusy;
     void FillMemberList(TClassTreeNode* folder);
@@ -237,6 +256,7 @@ private:
     std::optional<bool> pagesShown_;             // the class pages, unset until first told
     TClassTreeNode* loadFailedNode_ = nullptr;   // a class node whose load failed
     bool formClassCurrent_ = true;               // Run's rule of the pages shown
+    TClassReadOnlyControls readOnlyControls_;
 };
 
 } // namespace fenrik

@@ -62,15 +62,24 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     set(TCommandId::Replace, text);
     set(TCommandId::IncrementalSearch, false);
 
+    // A class that is read-only in this run, or a system class, is neither changed nor saved.
+    const bool classLocked = classes && !s.classCanModify;
+    if (classLocked) {
+        for (TCommandId id : {TCommandId::Save, TCommandId::ApplyChanges})
+            set(id, false);
+        if (!s.classLoadFailed)
+            set(TCommandId::Delete, false);
+    }
+
     const bool editing = classes || left == TLeftPage::Routines || left == TLeftPage::CSP ||
                          left == TLeftPage::ObjectInspector;
-    set(TCommandId::Undo, editing);
+    set(TCommandId::Undo, editing && !classLocked);
     const bool clipboardPage = editing && (s.classPagesShown || !classes);
     // The focused edit box or list is a target on any page; the design is one on its page.
     const bool focusEdit = s.focus == TFocusKind::EditBox || s.focus == TFocusKind::CodeEditor;
     const bool focusList = s.focus == TFocusKind::ListBox || s.focus == TFocusKind::ListView;
-    set(TCommandId::Cut, clipboardPage || design || focusEdit);
-    set(TCommandId::Paste, clipboardPage || design || focusEdit);
+    set(TCommandId::Cut, !classLocked && (clipboardPage || design || focusEdit));
+    set(TCommandId::Paste, !classLocked && (clipboardPage || design || focusEdit));
     set(TCommandId::Copy, clipboardPage || design || focusEdit || focusList);
 
     const bool inspector = left == TLeftPage::ObjectInspector;

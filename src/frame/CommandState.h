@@ -39,6 +39,8 @@ struct TCommandWindowState {
     bool classPagesShown = true;  // the class pages are offered (none while the tree is empty)
     bool classLoadFailed = false; // the selected class could not be loaded: it may still be deleted
     bool formClassCurrent = true; // Run: the current class is a form class
+    // The current class may be changed: neither read-only in this run nor a system class.
+    bool classCanModify = true;
 };
 
 struct TCommandState {

@@ -1,0 +1,30 @@
+#pragma once
+// What the program asks the server about a stored routine before it runs it or opens it, and the
+// names of open documents as their tabs show them.
+
+#include <string>
+#include <string_view>
+
+namespace fenrik {
+
+class TServerRequests;
+
+// The routine's node exists in its routine global. False, with nothing asked, for a name that is no
+// routine name with its type (".MAC", ".INT", ".INC", ".BAS").
+bool RoutineExists(TServerRequests& server, const std::string& routineName);
+
+class TCacheRoutine {
+public:
+    // The routine has object code: the server's object-code node of its base name is exactly "1".
+    // False, with nothing asked, for a name that is no routine name.
+    static bool IsCompiled(TServerRequests& server, const std::string& routineName);
+};
+
+// A tab caption without the " *" that marks unsaved changes (every occurrence).
+std::string StripModifiedMark(std::string_view caption);
+
+// The document type of a CSP address: 7 (a rule file) for a name ending in ".CSR" in any case,
+// else 6 (a page).
+int CSPTypeByName(std::string_view name);
+
+} // namespace fenrik
