@@ -597,6 +597,26 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         return h.Ref(in, std::make_shared<RoutineObject>(name));
     });
 
+    // Edit locks of routines and CSP files: (name, 1) takes one without waiting and answers 1, or 0
+    // while another job holds it; (name, 0) releases it.
+    auto editLock = [](const char* node) {
+        return [node](Interp& in, ClassHost&, CallArgs& a) {
+            const LockKey key{in.Namespace(), node, Arg(a, 0).s};
+            if (ToInt(Arg(a, 1, Value::Int(1))) == 0) {
+                in.Rt().locks.Release(in.Job(), key);
+                return Value::Int(1);
+            }
+            return Value::Int(in.Rt().locks.Acquire(in.Job(), {key}, 0) ? 1 : 0);
+        };
+    };
+    host.AddClassMethod("%Library.Routine", "LockRoutine", editLock("%qRoutineEdit"));
+    host.AddClassMethod("%CSP.Routine", "LockRoutine", editLock("%qCSPEdit"));
+    // Routines mapped from another namespace (the "%" routines) are protected.
+    host.AddClassMethod("%Library.Routine", "CheckProtect", [](Interp&, ClassHost&, CallArgs& a) {
+        const std::string r = Arg(a, 0).s;
+        return Value::Int(!r.empty() && r[0] == '%' ? 1 : 0);
+    });
+
     // The project class of the product's server part.
     host.AddClassMethod("%Library.TarvProject", "IsExistEtalonClass",
                         [](Interp& in, ClassHost&, CallArgs& a) {
