@@ -30,8 +30,6 @@ inline constexpr char kKeepAliveExpr[] = "$H";
 inline constexpr char kWebServerPortExpr[] = "$get(^%SYS(\"WebServer\",\"Port\"))";
 inline constexpr char kDocumentationAddress[] =
     "http://%s:%s/csp/documatic/%%25CSP.Documatic.cls?LIBRARY=%s&CLASSNAME=%s&MEMBER=%s";
-inline constexpr char kClassExistsExpr[] = "##class(%s).%%ExistsId(\"%s\")";
-inline constexpr char kCompiledClassClass[] = "%CompiledClass";
 inline constexpr char kProjectClassMissing[] =
     "Could not find %%Library.TarvProject class that is required for %s to work correctly. Please, "
     "install and compile %%Library.TarvProject class in %%CACHELIB namespace.";

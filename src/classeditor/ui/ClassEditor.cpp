@@ -68,6 +68,11 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     ParamView = MakeList(places.paramsSheet, "ParamView");
     QueryView = MakeList(places.queriesSheet, "QueryView");
     BuildPopupMenu();
+    // A read-only class offers no new members; the lists stay usable for moving around, they
+    // never edit captions anyway.
+    for (QObject* item : {static_cast<QObject*>(Property1), static_cast<QObject*>(Method1),
+                          static_cast<QObject*>(Parameter1), static_cast<QObject*>(Query1)})
+        explorer_->ReadOnlyControls().Register(item);
 
     TCommandRegistry& registry = host_.CommandRegistry();
     registry.SetClassTreeTest([this](const QObject* control) { return control == ClassTree; });

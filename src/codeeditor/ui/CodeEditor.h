@@ -42,6 +42,8 @@ int EditorCommandByName(const QString& name);
 
 class TSynEdit : public QsciScintilla {
     Q_OBJECT
+    // A read-only document keeps its editor readable (scrolling, selecting, copying).
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 public:
     explicit TSynEdit(QWidget* parent = nullptr);
     ~TSynEdit() override;

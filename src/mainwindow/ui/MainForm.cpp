@@ -2,6 +2,8 @@
 
 #include "classeditor/ClassListCatalog.h"
 #include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/LifeCycleFeature.h"
+#include "serverlink/DocumentStamps.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "frame/ui/ErrorGuard.h"
@@ -120,6 +122,7 @@ TMainForm::~TMainForm() {
     output_ = nullptr;
     codeAssist_ = nullptr;
     classEditor_ = nullptr;
+    lifeCycle_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -152,6 +155,8 @@ void TMainForm::CreateRuntimeParts() {
         *this, [](const std::function<void()>& work) { return RunGuarded(work); }));
     classEditor_ = &AddFeature(std::make_unique<TClassEditor>(
         *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
+    lifeCycle_ = &AddFeature(
+        std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);
@@ -908,11 +913,7 @@ double TMainForm::GetServerVersionNumber() {
 }
 
 bool TMainForm::CheckProjectServerClass() {
-    const int major = ServerMajorVersion();
-    const std::string expr =
-        Format(text::kClassExistsExpr, {NormalizeClassName(text::kCompiledClassClass, major),
-                                        NormalizeClassName(text::kProjectClass, major)});
-    if (DataModule().CC.GetValue(expr) == "1")
+    if (ServerClassExists(DataModule().CC, text::kProjectClass, ServerMajorVersion()))
         return true;
     ShowMessage(Format(text::kProjectClassMissing, {std::string(text::kProgramTitle)}));
     return false;

@@ -9,6 +9,7 @@
 // a file per feature (MainFormOutput.cpp).
 
 #include "classeditor/ClassEditorHost.h"
+#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
@@ -47,6 +48,7 @@ class TFilterControl;
 class TSynEdit;
 enum class SynCompletionType;
 enum class TCodeEditorKind;
+class TLifeCycleFeature;
 class TLookUpComboBox;
 class TMainCommands;
 class TOutputWindow;
@@ -55,7 +57,8 @@ class TMainForm : public QMainWindow,
                   public TOutputSink,
                   public TOutputWindowHost,
                   public TCodeAssistHost,
-                  public TClassEditorHost {
+                  public TClassEditorHost,
+                  public TLifeCycleHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -136,6 +139,16 @@ public:
     void LoadClass(const std::string& name, bool withSupers);
     void InitClassModel();
     void RefilterClassTree();
+
+    // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
+    // changed-on-server check every document goes through.
+    TLifeCycle& LifeCycle() const;
+    std::string LoginUserName() const override;
+    std::string ProjectHookRoutine() const override;
+    bool Busy() const override;
+    // The editor on the routine's (CSP file's) tab becomes read-only or editable.
+    void SetRoutineReadOnly(const std::string& name, bool readOnly);
+    void SetCSPReadOnly(const std::string& address, bool readOnly);
 
     // TOutputSink: what the data module shows.
     void AppendMessageText(const std::string& text) override;
@@ -304,6 +317,7 @@ private:
     std::unique_ptr<TClassSummaryCache> classSummaries_;
     std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries
     TClassEditor* classEditor_ = nullptr;
+    TLifeCycleFeature* lifeCycle_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

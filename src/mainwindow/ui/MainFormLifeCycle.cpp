@@ -1,0 +1,57 @@
+// The window's part of the document life cycle: who logged in, the open project's hook routine,
+// the busy mark of the class editor, and the read-only switch of routine and CSP editor tabs.
+
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/LifeCycleFeature.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "mainwindow/ui/MainForm.h"
+#include "platform/CodePage.h"
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Helpers.h"
+
+#include <QTabWidget>
+
+namespace fenrik {
+
+namespace {
+
+// The first editor of the first tab whose caption, without the change mark, is the name.
+void SetSheetEditorReadOnly(QTabWidget* tabs, const std::string& name, bool readOnly) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (StripModifiedMark(FromQString(tabs->tabText(i))) != name)
+            continue;
+        if (auto* editor = tabs->widget(i)->findChild<TSynEdit*>())
+            SetControlsReadOnly({editor}, readOnly);
+        return;
+    }
+}
+
+} // namespace
+
+TLifeCycle& TMainForm::LifeCycle() const {
+    return lifeCycle_->LifeCycle();
+}
+
+std::string TMainForm::LoginUserName() const {
+    return DataModule().CC.Authorization().UserName;
+}
+
+std::string TMainForm::ProjectHookRoutine() const {
+    TClassProject& project = classEditor_->Explorer().Project();
+    return project.ProjectOpen() ? project.HookRoutine() : std::string();
+}
+
+bool TMainForm::Busy() const {
+    return classEditor_->Explorer().Busy();
+}
+
+void TMainForm::SetRoutineReadOnly(const std::string& name, bool readOnly) {
+    SetSheetEditorReadOnly(RoutinesControl, name, readOnly);
+}
+
+void TMainForm::SetCSPReadOnly(const std::string& address, bool readOnly) {
+    SetSheetEditorReadOnly(CSPControls, address, readOnly);
+}
+
+} // namespace fenrik
