@@ -17,8 +17,8 @@ bool TClassExplorer::SetClassModified(TCacheClass& cls, bool modified) {
     if (cls.Modified == modified)
         return true;
     if (modified) {
-        if (!CanModifyClass(cls) || !LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls.Name,
-                                                                TDocumentType::Class))
+        if (!CanModifyClass(cls) ||
+            !LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls.Name, TDocumentType::Class))
             return false;
     } else {
         // The lock goes with the changes; a save clears the mark itself and frees every lock.

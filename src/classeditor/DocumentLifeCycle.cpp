@@ -175,10 +175,10 @@ bool TLifeCycle::CallHookRoutine(TDocumentEvent event, const std::string& routin
     server.Execute(Format(kCmdSetOpenMode, {std::string(text::kOpenModeVar), std::int64_t{openMode}}));
     server.Execute(Format(kCmdSetMessage, {std::string(text::kMessageVar), DoubleQuotes(message)}));
     try {
-        result = server.GetValue(Format(kCmdCallHook, {DocumentEventName(event), RemoveExtension(routine),
-                                                       DoubleQuotes(user), DoubleQuotes(name),
-                                                       DocumentTypeName(type), std::string(text::kOpenModeVar),
-                                                       std::string(text::kMessageVar)}));
+        result = server.GetValue(
+            Format(kCmdCallHook, {DocumentEventName(event), RemoveExtension(routine), DoubleQuotes(user),
+                                  DoubleQuotes(name), DocumentTypeName(type), std::string(text::kOpenModeVar),
+                                  std::string(text::kMessageVar)}));
         openMode = ServerTextToIntDef(server.GetValue(text::kOpenModeVar), 0);
         message = server.GetValue(text::kMessageVar);
     } catch (const EMConnectError& e) {

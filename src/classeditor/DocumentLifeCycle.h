@@ -16,7 +16,8 @@
 //   - around reading:  if (!DocumentEvent(PreRead, name, type)) return;  read;  DocumentEvent(PostRead, ...)
 //                      then IsDocumentProtected → MarkObjectLocked(name, type, 1) (with a message)
 //   - the first change: DocumentEvent(PostModify, ...) before the change is made; false: do not change
-//   - around saving:   DocumentEvent(PreSave, ...) false: do not save;  after it: DocumentEvent(PostSave, ...)
+//   - around saving:   DocumentEvent(PreSave, ...) false: do not save;  after it: DocumentEvent(PostSave,
+//   ...)
 //                      then RefreshDocumentStamp
 //   - discarding changes: UnlockDocument;  closing: DocumentEvent(PostClose, ...)
 //   - when the shown document changes: UpdateLockState

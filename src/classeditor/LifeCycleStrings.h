@@ -8,10 +8,11 @@
 namespace fenrik::text {
 
 // Document events as the hook routine's labels, by TDocumentEvent.
-inline constexpr const char* kDocumentEventNames[] = {kPostRead,  kPreRead,      "PreSave",
+inline constexpr const char* kDocumentEventNames[] = {kPostRead,  kPreRead,     "PreSave",
                                                       "PostSave", "PostModify", "PostClose"};
 // Document types as the hook routine is told them, by TDocumentType.
-inline constexpr const char* kDocumentTypeNames[] = {"", "CLS", "INC", "INT", "MAC", "BAS", "CSP", "CSR", "PRJ"};
+inline constexpr const char* kDocumentTypeNames[] = {"",    "CLS", "INC", "INT", "MAC",
+                                                     "BAS", "CSP", "CSR", "PRJ"};
 
 // The hook routine, when no open project names its own, and the server variables it answers in.
 inline constexpr char kDefaultHookRoutine[] = "MKovrinHooks.MAC";
@@ -28,8 +29,10 @@ inline constexpr char kLockQuestion[] = "Do you really want to lock object?";
 
 // A lock another user holds.
 inline constexpr char kClassBeingEdited[] = "Can not edit class \"%s\" - it is being edited by another user.";
-inline constexpr char kRoutineBeingEdited[] = "Can not edit routine \"%s\" - it is being edited by another user.";
-inline constexpr char kCSPBeingEdited[] = "Can not edit CSP File \"%s\" - it is being edited by another user.";
+inline constexpr char kRoutineBeingEdited[] =
+    "Can not edit routine \"%s\" - it is being edited by another user.";
+inline constexpr char kCSPBeingEdited[] =
+    "Can not edit CSP File \"%s\" - it is being edited by another user.";
 
 // The changed-on-server check: the question with the kind word and the name.
 inline constexpr char kDocumentChanged[] = "%s \"%s\" has changed, would you like to reload it?";

@@ -31,23 +31,26 @@ constexpr char kCmdTimeDistance[] = "$zabs($zth($p(\"%s\",\" \",2),3)-$zth($p(\"
 } // namespace
 
 bool ServerClassExists(TServerRequests& server, const std::string& className, int majorVersion) {
-    const std::string expr = Format(kCmdClassExists, {NormalizeClassName(kCompiledClassClass, majorVersion),
-                                                      DoubleQuotes(NormalizeClassName(className, majorVersion))});
+    const std::string expr =
+        Format(kCmdClassExists, {NormalizeClassName(kCompiledClassClass, majorVersion),
+                                 DoubleQuotes(NormalizeClassName(className, majorVersion))});
     return server.GetValue(expr) == "1";
 }
 
-bool ServerClassHasMethod(TServerRequests& server, const std::string& className, const std::string& methodName,
-                          double versionNumber, int majorVersion) {
+bool ServerClassHasMethod(TServerRequests& server, const std::string& className,
+                          const std::string& methodName, double versionNumber, int majorVersion) {
     const std::string dictionary = versionNumber > kNewDictionaryVersion
                                        ? std::string(kDictionaryClass)
                                        : NormalizeClassName(kOldDictionaryClass, majorVersion);
     server.Execute(Format(kCmdNew, {std::string(kMethodsVar)}));
     server.Execute(Format(kCmdOpenClass, {std::string(kMethodsVar), dictionary,
                                           DoubleQuotes(NormalizeClassName(className, majorVersion))}));
-    const int count = ServerTextToIntDef(server.GetValue(Format(kCmdMethodCount, {std::string(kMethodsVar)})), 0);
+    const int count =
+        ServerTextToIntDef(server.GetValue(Format(kCmdMethodCount, {std::string(kMethodsVar)})), 0);
     bool found = false;
     for (int i = 1; i <= count && !found; ++i)
-        found = server.GetValue(Format(kCmdMethodName, {std::string(kMethodsVar), std::int64_t{i}})) == methodName;
+        found = server.GetValue(Format(kCmdMethodName, {std::string(kMethodsVar), std::int64_t{i}})) ==
+                methodName;
     server.Kill(kMethodsVar);
     return found;
 }
@@ -72,8 +75,8 @@ std::string ServerODBCToHorolog(TServerRequests& server, const std::string& odbc
 }
 
 int ServerTimeOfDayDistance(TServerRequests& server, const std::string& odbcA, const std::string& odbcB) {
-    return ServerTextToIntDef(server.GetValue(Format(kCmdTimeDistance, {DoubleQuotes(odbcA), DoubleQuotes(odbcB)})),
-                              0);
+    return ServerTextToIntDef(
+        server.GetValue(Format(kCmdTimeDistance, {DoubleQuotes(odbcA), DoubleQuotes(odbcB)})), 0);
 }
 
 } // namespace fenrik

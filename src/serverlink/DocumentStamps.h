@@ -16,8 +16,8 @@ bool ServerClassExists(TServerRequests& server, const std::string& className, in
 
 // The class's definition on the server has a method of exactly that name. The dictionary class is
 // chosen by the version number (major plus minor tenths).
-bool ServerClassHasMethod(TServerRequests& server, const std::string& className, const std::string& methodName,
-                          double versionNumber, int majorVersion);
+bool ServerClassHasMethod(TServerRequests& server, const std::string& className,
+                          const std::string& methodName, double versionNumber, int majorVersion);
 
 // The document's stamp in the ODBC form: a class is named with ".cls" appended, routines and CSP
 // files by their names. From version 5 the server's routine manager answers; below it the product's

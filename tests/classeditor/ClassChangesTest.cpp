@@ -66,7 +66,8 @@ TEST_F(ClassChangesTest, ALockHeldByAnotherUserLeavesTheClassUnchanged) {
     EXPECT_FALSE(cls->Modified);
     EXPECT_EQ(Image(), 0);
     ASSERT_EQ(run->dialogs.shown.size(), 1u);
-    EXPECT_EQ(run->dialogs.shown[0].text, "Can not edit class \"User.F\" - it is being edited by another user.");
+    EXPECT_EQ(run->dialogs.shown[0].text,
+              "Can not edit class \"User.F\" - it is being edited by another user.");
     EXPECT_EQ(run->FirstDifference(), "");
 }
 

@@ -74,8 +74,8 @@ inline TExchange NoHookRoutine() {
 }
 
 // The hook routine installed and compiled, called for the event, answering result, mode and message.
-inline std::vector<TExchange> HookCall(const std::string& call, const std::string& result, const std::string& mode,
-                                       const std::string& message) {
+inline std::vector<TExchange> HookCall(const std::string& call, const std::string& result,
+                                       const std::string& mode, const std::string& message) {
     return {{"r $d(^rMAC(\"MKovrinHooks\"))", "1"},
             {"r $d(^rOBJ(\"MKovrinHooks\"))", "1"},
             {"x s TarvOpenMode=0", ""},

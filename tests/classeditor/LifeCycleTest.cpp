@@ -38,10 +38,12 @@ TEST(LockItemsList, RecordsByTypeNameAndKind) {
 // One event through the hook routine: what is sent, what the event answers, what it leaves in the
 // read-only list and what the user is shown.
 TEST(DocumentEvent, HookRoutineTable) {
-    const std::string preRead = "$$PreRead^MKovrinHooks(\"jdoe\", \"User.F\", \"CLS\", .TarvOpenMode, .TarvMessage)";
+    const std::string preRead =
+        "$$PreRead^MKovrinHooks(\"jdoe\", \"User.F\", \"CLS\", .TarvOpenMode, .TarvMessage)";
     const std::string postRead =
         "$$PostRead^MKovrinHooks(\"jdoe\", \"User.F\", \"CLS\", .TarvOpenMode, .TarvMessage)";
-    const std::string preSave = "$$PreSave^MKovrinHooks(\"jdoe\", \"User.F\", \"CLS\", .TarvOpenMode, .TarvMessage)";
+    const std::string preSave =
+        "$$PreSave^MKovrinHooks(\"jdoe\", \"User.F\", \"CLS\", .TarvOpenMode, .TarvMessage)";
     auto join = [](std::vector<TExchange> a, const std::vector<TExchange>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -57,30 +59,85 @@ TEST(DocumentEvent, HookRoutineTable) {
         std::vector<std::string> shown;
     } cases[] = {
         {"PreRead mode 2 refuses", E::PreRead, "", false, HookCall(preRead, "0", "2", ""), false, false, {}},
-        {"PostRead mode 2 changes nothing", E::PostRead, "", true, HookCall(postRead, "0", "2", ""), true, true, {}},
-        {"PostRead mode 1 makes it read-only", E::PostRead, "", false, HookCall(postRead, "0", "1", ""), true, true,
+        {"PostRead mode 2 changes nothing",
+         E::PostRead,
+         "",
+         true,
+         HookCall(postRead, "0", "2", ""),
+         true,
+         true,
          {}},
-        {"PostRead mode 0 makes it editable", E::PostRead, "", true, HookCall(postRead, "0", "0", ""), true, false,
+        {"PostRead mode 1 makes it read-only",
+         E::PostRead,
+         "",
+         false,
+         HookCall(postRead, "0", "1", ""),
+         true,
+         true,
          {}},
-        {"PreSave mode 1 refuses silently", E::PreSave, "", false, HookCall(preSave, "0", "1", ""), false, false, {}},
+        {"PostRead mode 0 makes it editable",
+         E::PostRead,
+         "",
+         true,
+         HookCall(postRead, "0", "0", ""),
+         true,
+         false,
+         {}},
+        {"PreSave mode 1 refuses silently",
+         E::PreSave,
+         "",
+         false,
+         HookCall(preSave, "0", "1", ""),
+         false,
+         false,
+         {}},
         {"PreSave mode 2 saves", E::PreSave, "", false, HookCall(preSave, "0", "2", ""), true, false, {}},
-        {"a result other than 0 shows the message and opens read-write", E::PreRead, "", true,
-         HookCall(preRead, "5", "2", "Ask \"Bob\" first"), true, false, {"Ask \"Bob\" first"}},
-        {"a failing hook is shown and the document opens read-write", E::PreRead, "", false,
+        {"a result other than 0 shows the message and opens read-write",
+         E::PreRead,
+         "",
+         true,
+         HookCall(preRead, "5", "2", "Ask \"Bob\" first"),
+         true,
+         false,
+         {"Ask \"Bob\" first"}},
+        {"a failing hook is shown and the document opens read-write",
+         E::PreRead,
+         "",
+         false,
          join({{"r $d(^rMAC(\"MKovrinHooks\"))", "1"},
                {"r $d(^rOBJ(\"MKovrinHooks\"))", "1"},
                {"x s TarvOpenMode=0", ""},
                {"x s TarvMessage=\"\"", ""},
                {"r " + preRead, "!<UNDEFINED>zPreRead+3^MKovrinHooks *x"}},
               {{"x k TarvOpenMode", ""}, {"x k TarvMessage", ""}}),
-         true, false, {"~<UNDEFINED>zPreRead+3^MKovrinHooks *x"}},
+         true,
+         false,
+         {"~<UNDEFINED>zPreRead+3^MKovrinHooks *x"}},
         {"a missing hook routine is not called", E::PreRead, "", false, {NoHookRoutine()}, true, false, {}},
-        {"an uncompiled hook routine is not called", E::PreRead, "", false,
-         {{"r $d(^rMAC(\"MKovrinHooks\"))", "1"}, {"r $d(^rOBJ(\"MKovrinHooks\"))", "0"}}, true, false, {}},
-        {"the open project's hook routine", E::PreRead, "Proj.Hooks.MAC", false,
-         {{"r $d(^rMAC(\"Proj.Hooks\"))", "0"}}, true, false, {}},
-        {"a project hook that is no routine name sends nothing", E::PreRead, "X\") k ^Y s Z=(\"", false, {}, true,
-         false, {"*"}},
+        {"an uncompiled hook routine is not called",
+         E::PreRead,
+         "",
+         false,
+         {{"r $d(^rMAC(\"MKovrinHooks\"))", "1"}, {"r $d(^rOBJ(\"MKovrinHooks\"))", "0"}},
+         true,
+         false,
+         {}},
+        {"the open project's hook routine",
+         E::PreRead,
+         "Proj.Hooks.MAC",
+         false,
+         {{"r $d(^rMAC(\"Proj.Hooks\"))", "0"}},
+         true,
+         false,
+         {}},
+        {"a project hook that is no routine name sends nothing",
+         E::PreRead,
+         "X\") k ^Y s Z=(\"",
+         false,
+         {},
+         true,
+         false,
+         {"*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +165,8 @@ TEST(DocumentEvent, HookRoutineTable) {
 
 TEST(DocumentEvent, ANameWithAQuoteIsALiteralInTheHookCall) {
     LifeCycleRun run(HookCall(
-        "$$PostClose^MKovrinHooks(\"o\"\"brien\", \"/csp/a\"\"b.csp\", \"CSP\", .TarvOpenMode, .TarvMessage)", "0",
-        "0", ""));
+        "$$PostClose^MKovrinHooks(\"o\"\"brien\", \"/csp/a\"\"b.csp\", \"CSP\", .TarvOpenMode, .TarvMessage)",
+        "0", "0", ""));
     run.host.user = "o\"brien";
     EXPECT_TRUE(run.life.DocumentEvent(E::PostClose, "/csp/a\"b.csp", T::CSPPage));
     EXPECT_EQ(run.FirstDifference(), "");
@@ -126,24 +183,47 @@ TEST(DocumentEvent, EditLocksByType) {
         std::string message; // shown when refused
         std::string unlock;  // sent by UnlockDocument and PostSave
     } cases[] = {
-        {"class taken", T::Class, "User.F",
-         {{"x Lock +^oddDEF(\"User.F\"):0 s lockresult=$T", ""}, {"r lockresult", "1"}, {"k lockresult", ""}}, true,
-         "", "x Lock -^oddDEF(\"User.F\")"},
-        {"class held by another user", T::Class, "User.F",
-         {{"x Lock +^oddDEF(\"User.F\"):0 s lockresult=$T", ""}, {"r lockresult", "0"}, {"k lockresult", ""}},
-         false, "Can not edit class \"User.F\" - it is being edited by another user.",
+        {"class taken",
+         T::Class,
+         "User.F",
+         {{"x Lock +^oddDEF(\"User.F\"):0 s lockresult=$T", ""}, {"r lockresult", "1"}, {"k lockresult", ""}},
+         true,
+         "",
          "x Lock -^oddDEF(\"User.F\")"},
-        {"routine taken", T::Macro, "A.MAC", {{"r ##class(%Routine).LockRoutine(\"A.MAC\",1)", "1"}}, true, "",
+        {"class held by another user",
+         T::Class,
+         "User.F",
+         {{"x Lock +^oddDEF(\"User.F\"):0 s lockresult=$T", ""}, {"r lockresult", "0"}, {"k lockresult", ""}},
+         false,
+         "Can not edit class \"User.F\" - it is being edited by another user.",
+         "x Lock -^oddDEF(\"User.F\")"},
+        {"routine taken",
+         T::Macro,
+         "A.MAC",
+         {{"r ##class(%Routine).LockRoutine(\"A.MAC\",1)", "1"}},
+         true,
+         "",
          "x d ##class(%Routine).LockRoutine(\"A.MAC\",0)"},
-        {"include routine held", T::Include, "A.INC", {{"r ##class(%Routine).LockRoutine(\"A.INC\",1)", "0"}},
-         false, "Can not edit routine \"A.INC\" - it is being edited by another user.",
+        {"include routine held",
+         T::Include,
+         "A.INC",
+         {{"r ##class(%Routine).LockRoutine(\"A.INC\",1)", "0"}},
+         false,
+         "Can not edit routine \"A.INC\" - it is being edited by another user.",
          "x d ##class(%Routine).LockRoutine(\"A.INC\",0)"},
-        {"CSP page held", T::CSPPage, "/csp/user/a.csp",
-         {{"r ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csp\",1)", "0"}}, false,
+        {"CSP page held",
+         T::CSPPage,
+         "/csp/user/a.csp",
+         {{"r ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csp\",1)", "0"}},
+         false,
          "Can not edit CSP File \"/csp/user/a.csp\" - it is being edited by another user.",
          "x d ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csp\",0)"},
-        {"CSP rule file taken", T::CSPRule, "/csp/user/a.csr",
-         {{"r ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csr\",1)", "1"}}, true, "",
+        {"CSP rule file taken",
+         T::CSPRule,
+         "/csp/user/a.csr",
+         {{"r ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csr\",1)", "1"}},
+         true,
+         "",
          "x d ##class(%CSP.Routine).LockRoutine(\"/csp/user/a.csr\",0)"},
         {"a project has no edit lock", T::Project, "Proj", {}, false, "", ""},
     };
@@ -173,8 +253,8 @@ TEST(DocumentEvent, EditLocksByType) {
 
 TEST(DocumentEvent, PostSaveReleasesTheLockAndPostModifyOfAReadOnlyOpenModeTakesNone) {
     std::vector<TExchange> script{NoHookRoutine(), {"x d ##class(%Routine).LockRoutine(\"A.MAC\",0)", ""}};
-    const auto hook = HookCall("$$PostModify^MKovrinHooks(\"jdoe\", \"A.MAC\", \"MAC\", .TarvOpenMode, .TarvMessage)",
-                               "0", "1", "");
+    const auto hook = HookCall(
+        "$$PostModify^MKovrinHooks(\"jdoe\", \"A.MAC\", \"MAC\", .TarvOpenMode, .TarvMessage)", "0", "1", "");
     script.insert(script.end(), hook.begin(), hook.end());
     LifeCycleRun run(script);
     EXPECT_TRUE(run.life.DocumentEvent(E::PostSave, "A.MAC", T::Macro));
@@ -286,7 +366,8 @@ TEST(ChangedOnServer, StampTable) {
         EXPECT_EQ(run.FirstDifference(), "");
         ASSERT_EQ(run.dialogs.shown.size(), c.asked ? 1u : 0u);
         if (c.asked)
-            EXPECT_EQ(run.dialogs.shown[0].text, "Routine \"A.MAC\" has changed, would you like to reload it?");
+            EXPECT_EQ(run.dialogs.shown[0].text,
+                      "Routine \"A.MAC\" has changed, would you like to reload it?");
         EXPECT_TRUE(site.calls.empty()) << "answered No";
         EXPECT_EQ(site.stamp, c.remembered);
     }
@@ -338,7 +419,7 @@ TEST(ChangedOnServer, AReadOnlyDocumentStaysReadOnlyAfterAReload) {
     run.life.CheckDocumentChanged();
     EXPECT_EQ(run.FirstDifference(), "");
     EXPECT_EQ(site.calls, (std::vector<std::string>{"read-only A.MAC", "reload A.MAC", "editable A.MAC",
-                                                     "read-only A.MAC"}));
+                                                    "read-only A.MAC"}));
     EXPECT_EQ(run.host.lockPanel, "RO");
     EXPECT_EQ(site.stamp, "2024-05-03 10:00:00");
 }

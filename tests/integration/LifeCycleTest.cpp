@@ -8,6 +8,7 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classmodel/CacheClass.h"
 #include "emulator/Emulator.h"
+#include "frame/ui/ErrorGuard.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/MainForm.h"

@@ -20,8 +20,8 @@ class TLifeCycleFeature : public QObject, public TFrameFeature {
     Q_OBJECT
 public:
     // The lock panel of the status bar and the left page control are the window's.
-    TLifeCycleFeature(TLifeCycleHost& host, TClassExplorer& explorer, QWidget* lockPanel, QTabWidget* leftPages,
-                      QObject* parent = nullptr);
+    TLifeCycleFeature(TLifeCycleHost& host, TClassExplorer& explorer, QWidget* lockPanel,
+                      QTabWidget* leftPages, QObject* parent = nullptr);
     ~TLifeCycleFeature() override;
 
     TLifeCycle& LifeCycle() { return life_; }
