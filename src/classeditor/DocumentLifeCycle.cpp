@@ -356,10 +356,13 @@ void TLifeCycle::CheckDocumentChanged() {
     TDocumentSite* site = SiteOfType(type);
     if (!site || !site->HasActiveEditor())
         return;
+    // A document whose version is not known (a class not loaded) is not compared.
+    std::string remembered = site->RememberedStamp(name, type);
+    if (remembered.empty())
+        return;
     TServerRequests& server = host_.Server();
     const std::string serverStamp = GetObjectTimeStamp(StampName(name, type));
-    std::string remembered = site->RememberedStamp(name, type);
-    if (site->StampForm() == TStampForm::Horolog && !remembered.empty())
+    if (site->StampForm() == TStampForm::Horolog)
         remembered = ServerDateToODBC(server, remembered);
     if (serverStamp.empty() || remembered.empty() || serverStamp == remembered)
         return;

@@ -63,7 +63,7 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     set(TCommandId::IncrementalSearch, false);
 
     // A class that is read-only in this run, or a system class, is neither changed nor saved.
-    const bool classLocked = classes && !s.classCanModify;
+    const bool classLocked = (classes || left == TLeftPage::ObjectInspector) && !s.classCanModify;
     if (classLocked) {
         for (TCommandId id : {TCommandId::Save, TCommandId::ApplyChanges})
             set(id, false);

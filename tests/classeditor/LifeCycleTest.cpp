@@ -388,7 +388,7 @@ TEST(ChangedOnServer, AfterNoTheSameVersionIsNotOfferedAgain) {
               "CSP File \"/csp/user/a.csp\" has changed, would you like to reload it?");
 }
 
-TEST(ChangedOnServer, NothingIsAskedWhileBusyOrWithoutADocumentOrEditor) {
+TEST(ChangedOnServer, NothingIsAskedWhileBusyOrWithoutADocumentEditorOrKnownVersion) {
     LifeCycleRun run({});
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
@@ -402,6 +402,11 @@ TEST(ChangedOnServer, NothingIsAskedWhileBusyOrWithoutADocumentOrEditor) {
     site.shown = false;
     run.life.CheckDocumentChanged();
     run.host.leftPage = TLeftPage::Globals;
+    run.life.CheckDocumentChanged();
+    // A document whose version is not known, such as a class the hook kept unloaded.
+    run.host.leftPage = TLeftPage::Routines;
+    site.shown = true;
+    site.stamp.clear();
     run.life.CheckDocumentChanged();
     EXPECT_EQ(run.FirstDifference(), "");
     EXPECT_TRUE(run.dialogs.shown.empty());

@@ -62,6 +62,11 @@ TCommandWindowState NoFormClass(TCommandWindowState s) {
     return s;
 }
 
+TCommandWindowState ReadOnlyClass(TCommandWindowState s) {
+    s.classCanModify = false;
+    return s;
+}
+
 const std::set<C> kEditing = {C::Undo, C::Cut, C::Copy, C::Paste};
 const std::set<C> kClassBase = {C::Save, C::Compile, C::Run, C::NewClass, C::RefreshAll};
 const std::set<C> kClassLoaded = {C::ApplyChanges, C::Delete, C::Refresh};
@@ -118,6 +123,20 @@ const Row kRows[] = {
     {"project, no form class", NoFormClass(S(L::Project, E::ProjectOptions)), {C::Run}, false},
     {"routines, load failed", LoadFailed(S(L::Routines, E::RoutinesView)),
      kEditing + std::set<C>{C::RefreshAll}, false},
+    // A class read-only in this run, or a system class: nothing that changes or saves it.
+    {"classes, read-only class, method code", ReadOnlyClass(S(L::Classes, E::MethodCode, true)),
+     std::set<C>{C::Compile, C::Run, C::NewClass, C::RefreshAll, C::Refresh, C::Copy} + kSearch, true},
+    {"classes, read-only class, an edit box",
+     ReadOnlyClass(S(L::Classes, E::ClassPage, true, false, false, TFocusKind::EditBox)),
+     std::set<C>{C::Compile, C::Run, C::NewClass, C::RefreshAll, C::Refresh, C::Copy}, true},
+    {"inspector, read-only class, design", ReadOnlyClass(S(L::ObjectInspector, E::Design, true, false, true)),
+     kArrange + std::set<C>{C::DesignWindow, C::Copy}, false},
+    {"classes, read-only class that failed to load",
+     ReadOnlyClass(LoadFailed(NoClassPages(S(L::Classes, E::None)))),
+     {C::RefreshAll, C::Delete},
+     true},
+    {"routines, the class gate does not apply", ReadOnlyClass(S(L::Routines, E::RoutinesView, false, true)),
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
 };
 
 std::string Names(const std::set<C>& set) {

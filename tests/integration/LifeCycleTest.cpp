@@ -173,7 +173,8 @@ TEST_F(DemoLifeCycle, AChangeMadeElsewhereIsOfferedWhenTheApplicationIsActivated
     const std::size_t before = TranscriptText().size();
     form->LifeCycle().CheckDocumentChanged();
     const std::string quiet = TranscriptText().substr(before);
-    EXPECT_EQ(Occurrences(quiet, "\n"), 4) << quiet; // two requests, two replies
+    // Requests are recorded before they are answered; a reply's record may come later.
+    EXPECT_EQ(Occurrences(quiet, " > "), 2) << quiet;
     EXPECT_EQ(Occurrences(quiet, "%RoutineMgr).TS(\\\"User.DemoForm.cls\\\")"), 1) << quiet;
     EXPECT_EQ(Occurrences(quiet, "$zdt(\\\"60000,36000\\\",3)"), 1) << quiet;
     EXPECT_TRUE(dialogs.shown.empty());
