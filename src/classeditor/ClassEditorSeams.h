@@ -66,6 +66,11 @@ public:
     // After our own save: the remembered server stamp becomes the server's, so the save is not
     // offered for reloading.
     virtual void RefreshDocumentStamp(const std::string& /*name*/, TDocumentType /*type*/) {}
+    // Takes this session's server edit lock of the document; false when another user holds it.
+    virtual bool LockDocument(const std::string& /*name*/, TDocumentType /*type*/) { return true; }
+    // The document was written to the server and its own edit lock released: remember the
+    // server's new stamp.
+    virtual void DocumentSaved(const std::string& /*name*/, TDocumentType /*type*/) {}
 };
 
 // How the method page's language chooses the code editor's highlighter.
@@ -93,6 +98,8 @@ public:
     virtual void UpdateUndoState(TClassUndo* /*undo*/) {}
     // The class model was emptied: the pages' lists of storage and query types go with it.
     virtual void ClassModelCleared() {}
+    // The shown page's edits were dropped or made moot by a command.
+    virtual void ClearPageModified() {}
 };
 
 // The form designer, by the operations the class editor calls.
@@ -119,6 +126,8 @@ public:
     virtual TModalResult RunFormWizard() { return TModalResult::mrCancel; }
     // Writes the form class's generated server members into the class.
     virtual void GenerateFormMembers(TCacheClass& /*cls*/, bool /*createEventMethods*/) {}
+    // Deletes the controls selected on the design surface.
+    virtual void DeleteSelection() {}
 };
 
 // Bookmarks across editors and the caret panel.
@@ -128,6 +137,8 @@ public:
     // Shows the bookmarks recorded for the method node in the method code editor.
     virtual void RestoreClassBookmarks(TClassTreeNode* /*node*/) {}
     virtual void UpdateCaretStatus() {}
+    // The method of the node is gone: its recorded bookmarks go too.
+    virtual void DropClassBookmarks(TClassTreeNode* /*node*/) {}
 };
 
 // The open project, as far as the class tree reads it.

@@ -171,6 +171,9 @@ public:
     void ShowKindPages(int tag);
     void SelectSubPageOfKind(TClassTreeNode* previous, TClassTreeNode* node);
     void SetClassPagesVisible(bool visible);
+    // Refresh: the class is emptied and read again from the server, then taken up as if newly
+    // chosen (its pages and design shown afresh).
+    void ReloadClassNode(TClassTreeNode* classNode);
 
     TClassTreeNode* CurrentClassNode() const { return currentClassNode_; }
     TClassTreeNode* PageNode() const { return pageNode_; }
