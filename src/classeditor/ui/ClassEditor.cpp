@@ -2,21 +2,29 @@
 
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/Strings.h"
+#include "classeditor/ui/ClassDialogs.h"
 #include "classeditor/ui/ClassTreeView.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <Qsci/qsciscintilla.h>
 
 namespace fenrik {
 
 TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent)
     : QObject(parent), host_(host), explorer_(std::make_unique<TClassExplorer>(host)) {
     explorer_->SetView(this);
+    commands_ = std::make_unique<TClassCommands>(host, *explorer_);
+    commands_->SetWindow(this);
 
     ClassTree = new TClassTreeView(places.classesPage);
     ClassTree->setObjectName(QStringLiteral("ClassTree"));
@@ -79,12 +87,17 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     registry.SetClipboardHandler(TClipboardRoute::ClassTree, [this](TClipboardOp op) {
         explorer_->MemberClipboard().ClassTreeClipboard(op, explorer_->ClassTree().Selected());
     });
+    RegisterCommands();
 }
 
 TClassEditor::~TClassEditor() {
     TCommandRegistry& registry = host_.CommandRegistry();
     registry.SetClassTreeTest(nullptr);
     registry.SetClipboardHandler(TClipboardRoute::ClassTree, nullptr);
+    for (TCommandId id :
+         {TCommandId::Save, TCommandId::NewClass, TCommandId::Delete, TCommandId::Refresh, TCommandId::Undo})
+        registry.RemoveHandler(id);
+    commands_.reset();
     // The widgets go with the feature, the views before the node model they show.
     delete ClassTree;
     for (QTreeWidget* list : {PropsView, MethodsView, ParamView, QueryView})
@@ -234,6 +247,66 @@ void TClassEditor::ClassTreeMouseDown(TClassTreeNode* node, const QPoint& global
         explorer_->SelectNode(node);
     PopupMenu2Popup();
     PopupMenu2->popup(globalPos);
+}
+
+// ---- Class commands ----------------------------------------------------------------------------
+
+void TClassEditor::RegisterCommands() {
+    TCommandRegistry& registry = host_.CommandRegistry();
+    TClassCommands* c = commands_.get();
+    registry.SetHandler(TCommandId::Save, [c] { c->tbSaveClick(); });
+    registry.SetHandler(TCommandId::NewClass, [c] { c->miNewClassClick(); });
+    registry.SetHandler(TCommandId::Delete, [c] { c->tbDeleteClick(); });
+    registry.SetHandler(TCommandId::Refresh, [c] { c->miRefreshClassClick(); });
+    registry.SetHandler(TCommandId::Undo, [this] { UndoClick(); });
+    popupHandlers_[NewMethod2] = [c] { c->kmAddNewMethodClick(); };
+    popupHandlers_[NewProperty2] = [c] { c->Newproperti1Click(); };
+    popupHandlers_[Property1] = [c] { c->miNewPropertyClick(); };
+    popupHandlers_[Method1] = [c] { c->miNewMethodClick(); };
+    popupHandlers_[Parameter1] = [c] { c->miNewParameterClick(); };
+    popupHandlers_[Query1] = [c] { c->miNewQueryClick(); };
+}
+
+void TClassEditor::UndoClick() {
+    // An edit box or a code editor with the focus undoes its own last edit, except on the design.
+    if (host_.EditorPageShown() != TEditorPage::Design) {
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+            line->undo();
+            return;
+        }
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+            plain->undo();
+            return;
+        }
+        if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
+            rich->undo();
+            return;
+        }
+        if (auto* code = qobject_cast<QsciScintilla*>(focus)) {
+            code->undo();
+            return;
+        }
+    }
+    commands_->miUndoClick();
+}
+
+TModalResult TClassEditor::NewClassDialog(std::string& name, std::string& super) {
+    TClassExplorer& explorer = *explorer_;
+    TNewClassForm form(
+        host_.ServerMajorVersion(),
+        [&explorer] { return explorer.Designer().RunFormWizard() == TModalResult::mrOk; },
+        ClassTree ? ClassTree->window() : nullptr);
+    if (form.exec() != QDialog::Accepted)
+        return TModalResult::mrCancel;
+    name = FromQString(form.edtName->text());
+    super = FromQString(form.edtSuper->text());
+    return TModalResult::mrOk;
+}
+
+TModalResult TClassEditor::OverwritePrompt(const std::string& message) {
+    TOverwriteForm form(ClassTree ? ClassTree->window() : nullptr);
+    return form.Execute(UiText(ApplicationTitle()), ToQString(message));
 }
 
 } // namespace fenrik

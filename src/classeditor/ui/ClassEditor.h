@@ -4,6 +4,7 @@
 // explorer (ClassExplorer.h), which keeps the list, the tree and the rules. The window makes it with
 // itself as the host and the places the editor's widgets go.
 
+#include "classeditor/ClassCommands.h"
 #include "classeditor/ClassExplorer.h"
 #include "frame/FrameSeams.h"
 
@@ -35,13 +36,19 @@ struct TClassEditorPlaces {
     QWidget* queriesSheet = nullptr;
 };
 
-class TClassEditor : public QObject, public TFrameFeature, private TClassExplorerView {
+class TClassEditor : public QObject,
+                     public TFrameFeature,
+                     private TClassExplorerView,
+                     private TClassCommandsWindow {
     Q_OBJECT
 public:
     TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent = nullptr);
     ~TClassEditor() override;
 
     TClassExplorer& Explorer() { return *explorer_; }
+    // Save, the close questions and Save As for the other commands of the window.
+    TClassCommands& Commands() { return *commands_; }
+    TCloseParticipant* CloseParticipant() override { return commands_.get(); }
 
     // TFrameFeature.
     void FrameShown() override { explorer_->FrameShown(); }
@@ -94,9 +101,15 @@ private:
     void RunPopupItem(QAction* item);
     void ShowSelection(TClassTreeNode* node);
     void RestoreExpanded();
+    void RegisterCommands();
+    void UndoClick();
+    // TClassCommandsWindow.
+    TModalResult NewClassDialog(std::string& name, std::string& super) override;
+    TModalResult OverwritePrompt(const std::string& message) override;
 
     TClassEditorHost& host_;
     std::unique_ptr<TClassExplorer> explorer_;
+    std::unique_ptr<TClassCommands> commands_;
     TClassTreeModel* model_ = nullptr;
     TGuardedSelectionModel* selection_ = nullptr;
     std::map<QTreeWidget*, std::vector<TMemberListRow>> rows_;
