@@ -25,6 +25,8 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     explorer_->SetView(this);
     commands_ = std::make_unique<TClassCommands>(host, *explorer_);
     commands_->SetWindow(this);
+    memberClipboard_ = std::make_unique<TClassMemberClipboard>(*explorer_, *commands_, clipboard_);
+    explorer_->SetMemberClipboard(memberClipboard_.get());
 
     ClassTree = new TClassTreeView(places.classesPage);
     ClassTree->setObjectName(QStringLiteral("ClassTree"));
@@ -97,6 +99,8 @@ TClassEditor::~TClassEditor() {
     for (TCommandId id :
          {TCommandId::Save, TCommandId::NewClass, TCommandId::Delete, TCommandId::Refresh, TCommandId::Undo})
         registry.RemoveHandler(id);
+    explorer_->SetMemberClipboard(nullptr);
+    memberClipboard_.reset();
     commands_.reset();
     // The widgets go with the feature, the views before the node model they show.
     delete ClassTree;

@@ -6,7 +6,9 @@
 
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/MemberClipboard.h"
 #include "frame/FrameSeams.h"
+#include "platform/ui/QtClipboard.h"
 
 #include <QObject>
 #include <functional>
@@ -49,6 +51,8 @@ public:
     // Save, the close questions and Save As for the other commands of the window.
     TClassCommands& Commands() { return *commands_; }
     TCloseParticipant* CloseParticipant() override { return commands_.get(); }
+    // Cut, Copy and Paste of members; Paste waits for its reader.
+    TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
 
     // TFrameFeature.
     void FrameShown() override { explorer_->FrameShown(); }
@@ -110,6 +114,8 @@ private:
     TClassEditorHost& host_;
     std::unique_ptr<TClassExplorer> explorer_;
     std::unique_ptr<TClassCommands> commands_;
+    TQtClipboard clipboard_;
+    std::unique_ptr<TClassMemberClipboard> memberClipboard_;
     TClassTreeModel* model_ = nullptr;
     TGuardedSelectionModel* selection_ = nullptr;
     std::map<QTreeWidget*, std::vector<TMemberListRow>> rows_;
