@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace fenrik;
 using namespace fenrik::test;
@@ -174,6 +176,32 @@ TEST_F(DemoClassCommands, DeletingAClassNodeDeletesTheClassOnTheServer) {
     EXPECT_EQ(dialogs.shown.back().text, "Are you sure you want to delete class \"User.Scratch\"?");
     EXPECT_EQ(Explorer().FindRegisteredClass("User.Scratch"), nullptr);
     EXPECT_FALSE(Commands().ServerClassDefinitionExists("User.Scratch"));
+}
+
+TEST_F(DemoClassCommands, TheListPageAddsARowToRenameAndRefusesATakenName) {
+    TClassTreeNode* folder =
+        Explorer().FindClassTreeNode(TClassNodeKind::Properties, "User.DemoForm", nullptr, "Properties");
+    ASSERT_NE(folder, nullptr);
+    Explorer().SelectNode(folder);
+    QTreeWidget* list = form->ClassEditor().PropsView;
+    const int before = list->topLevelItemCount();
+    ASSERT_GT(before, 0);
+    const QString taken = list->topLevelItem(0)->text(0);
+    QAction* pmiNew = list->findChild<QMenu*>(QStringLiteral("pmListActions"))->actions().at(0);
+    pmiNew->trigger();
+    ASSERT_EQ(list->topLevelItemCount(), before + 1);
+    TCacheClass* cls = Explorer().FindRegisteredClass("User.DemoForm");
+    EXPECT_TRUE(cls->Modified);
+    QTreeWidgetItem* added = list->currentItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(0), QStringLiteral("NewProperty1"));
+
+    added->setText(0, taken);
+    EXPECT_EQ(dialogs.shown.back().text, "Item with the same name already exists!");
+    EXPECT_EQ(added->text(0), QStringLiteral("NewProperty1"));
+    added->setText(0, QStringLiteral("Caption2"));
+    EXPECT_NE(cls->FindProperty("Caption2"), nullptr);
+    EXPECT_EQ(cls->FindProperty("NewProperty1"), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "classeditor/ui/ClassEditor.h"
 
+#include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassDialogs.h"
@@ -77,6 +78,10 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     MethodsView = MakeList(places.methodsSheet, "MethodsView");
     ParamView = MakeList(places.paramsSheet, "ParamView");
     QueryView = MakeList(places.queriesSheet, "QueryView");
+    BuildListActions(PropsView, TClassNodeKind::Property);
+    BuildListActions(MethodsView, TClassNodeKind::Method);
+    BuildListActions(ParamView, TClassNodeKind::Parameter);
+    BuildListActions(QueryView, TClassNodeKind::Query);
     BuildPopupMenu();
     // A read-only class offers no new members; the lists stay usable for moving around, they
     // never edit captions anyway.
@@ -145,16 +150,20 @@ void TClassEditor::FillMemberList(TClassNodeKind folderKind, const std::vector<T
                         : folderKind == TClassNodeKind::Parameters ? ParamView
                                                                    : QueryView;
     list->setUpdatesEnabled(false);
+    filling_ = true;
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
     for (const TMemberListRow& row : rows) {
         auto* item = new QTreeWidgetItem({ToQString(row.Caption), ToQString(row.Summary)});
         item->setIcon(0, ClassTreeIcon(row.Image));
+        if (list->editTriggers() != QAbstractItemView::NoEditTriggers && IsMemberKind(row.Kind))
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
         items.append(item);
     }
     list->addTopLevelItems(items);
     rows_[list] = rows;
+    filling_ = false;
     list->setUpdatesEnabled(true);
 }
 
@@ -251,6 +260,84 @@ void TClassEditor::ClassTreeMouseDown(TClassTreeNode* node, const QPoint& global
         explorer_->SelectNode(node);
     PopupMenu2Popup();
     PopupMenu2->popup(globalPos);
+}
+
+// ---- List page actions -------------------------------------------------------------------------
+
+void TClassEditor::BuildListActions(QTreeWidget* list, TClassNodeKind kind) {
+    auto* menu = new QMenu(list);
+    menu->setObjectName(QStringLiteral("pmListActions"));
+    QAction* pmiNew = menu->addAction(UiText(text::kListNew));
+    pmiNew->setObjectName(QStringLiteral("pmiNew"));
+    pmiNew->setShortcut(QKeySequence(Qt::Key_Insert));
+    pmiNew->setShortcutContext(Qt::WidgetShortcut);
+    QAction* pmiDelete = menu->addAction(UiText(text::kListDelete));
+    pmiDelete->setObjectName(QStringLiteral("pmiDelete"));
+    pmiDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    pmiDelete->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(pmiNew);
+    list->addAction(pmiDelete);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [list, menu](const QPoint& pos) { menu->popup(list->viewport()->mapToGlobal(pos)); });
+    connect(pmiNew, &QAction::triggered, this, [=, this] { RunGuarded([&] { pmiNewClick(list, kind); }); });
+    connect(pmiDelete, &QAction::triggered, this,
+            [=, this] { RunGuarded([&] { pmiDeleteClick(list, kind); }); });
+    // Queries are not renamed on their list.
+    if (!TClassCommands::QueryViewEditing() && kind == TClassNodeKind::Query)
+        return;
+    list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(list, &QTreeWidget::itemChanged, this, [=, this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && !filling_)
+            PropsViewEdited(list, kind, item);
+    });
+}
+
+void TClassEditor::pmiNewClick(QTreeWidget* list, TClassNodeKind kind) {
+    TClassTreeNode* node = commands_->pmiNewClick(kind);
+    if (!node)
+        return;
+    // A member the class did not have: the class is changed whatever the caption becomes.
+    if (TCacheClass* cls = NodeClass(node->Data()))
+        commands_->SetClassModified(*cls, true);
+    const std::string caption = node->Text();
+    explorer_->ShowNodePage(explorer_->PageNode());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (FromQString(item->text(0)) == caption) {
+            list->setCurrentItem(item);
+            if (list->editTriggers() != QAbstractItemView::NoEditTriggers)
+                list->editItem(item, 0);
+            break;
+        }
+    }
+}
+
+void TClassEditor::pmiDeleteClick(QTreeWidget* list, TClassNodeKind kind) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected())
+            names.push_back(rows_[list][static_cast<std::size_t>(i)].Caption);
+    if (commands_->pmiDeleteClick(kind, names))
+        explorer_->ShowNodePage(explorer_->PageNode());
+}
+
+void TClassEditor::PropsViewEdited(QTreeWidget* list, TClassNodeKind kind, QTreeWidgetItem* item) {
+    const int i = list->indexOfTopLevelItem(item);
+    auto& rows = rows_[list];
+    if (i < 0 || i >= static_cast<int>(rows.size()))
+        return;
+    const std::string oldName = rows[static_cast<std::size_t>(i)].Caption;
+    const std::string newName = FromQString(item->text(0));
+    const bool renamed = RunGuarded([&] { commands_->PropsViewEdited(kind, oldName, newName); });
+    if (renamed) {
+        rows[static_cast<std::size_t>(i)].Caption = newName;
+        return;
+    }
+    // Refused: the row shows the member's name again.
+    filling_ = true;
+    item->setText(0, ToQString(oldName));
+    filling_ = false;
 }
 
 // ---- Class commands ----------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace fenrik {
@@ -106,6 +107,11 @@ private:
     void ShowSelection(TClassTreeNode* node);
     void RestoreExpanded();
     void RegisterCommands();
+    // The list pages' pop-up (New, Delete) and in-place rename.
+    void BuildListActions(QTreeWidget* list, TClassNodeKind kind);
+    void pmiNewClick(QTreeWidget* list, TClassNodeKind kind);
+    void pmiDeleteClick(QTreeWidget* list, TClassNodeKind kind);
+    void PropsViewEdited(QTreeWidget* list, TClassNodeKind kind, QTreeWidgetItem* item);
     void UndoClick();
     // TClassCommandsWindow.
     TModalResult NewClassDialog(std::string& name, std::string& super) override;
@@ -121,6 +127,7 @@ private:
     std::map<QTreeWidget*, std::vector<TMemberListRow>> rows_;
     std::map<QAction*, std::function<void()>> popupHandlers_;
     bool restoring_ = false;
+    bool filling_ = false;
 };
 
 } // namespace fenrik
