@@ -6,6 +6,7 @@
 #include "../classmodel/Fixtures.h"
 #include "ExplorerFixture.h"
 #include "classeditor/CompileOptions.h"
+#include "serverlink/Helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,44 @@ TEST_F(ClassCommandsTest, AFailedSaveLeavesTheClassModifiedAndUnstamped) {
     EXPECT_TRUE(cls.Modified);
     EXPECT_EQ(host.progressShown, host.progressHidden) << "the gauge is hidden again";
     EXPECT_EQ(server.transcript.find("# stamp"), std::string::npos);
+}
+
+// Which classes Save and Save All write: the "PreSave" lines of the log.
+std::vector<std::string> PreSaves(const std::string& log) {
+    std::vector<std::string> names;
+    for (const std::string& line : SplitLines(log))
+        if (line.starts_with("# PreSave "))
+            names.push_back(line.substr(10));
+    return names;
+}
+
+TEST_F(ClassCommandsTest, SaveAppliesThePageFirstAndSaveAllWritesOnlyModifiedShownOwnClasses) {
+    server.AnswerPattern(R"(%ExistsId)", "1");
+    server.AnswerPattern(R"(^CacheConnectSaving$)", "1");
+    TCacheClass& a = Loaded("User.A", {"Name"});
+    TCacheClass& sys = Loaded("%Library.Sys");
+    TCacheClass& b = Loaded("User.B");
+    TCacheClass& hidden = AddLoadedClass(explorer, "User.Hidden"); // filtered out: no node
+    Loaded("User.Clean");
+    for (TCacheClass* cls : {&a, &sys, &b, &hidden})
+        cls->Modified = true;
+    sys.System = true;
+    Select("User.A");
+    pages.modified = true;
+    server.transcript.clear();
+
+    commands.tbSaveClick();
+    EXPECT_EQ(pages.applied, std::vector<std::string>{"User.A"}) << "the page's edits go into the save";
+    EXPECT_EQ(PreSaves(server.transcript), std::vector<std::string>{"User.A"});
+    EXPECT_EQ(host.status, "Ready");
+
+    a.Modified = true;
+    server.transcript.clear();
+    commands.tbSaveAllClick();
+    EXPECT_EQ(PreSaves(server.transcript), (std::vector<std::string>{"User.A", "User.B"}));
+    EXPECT_TRUE(hidden.Modified);
+    EXPECT_TRUE(sys.Modified);
+    EXPECT_EQ(explorer.ClassTree().Selected(), explorer.ClassNode("User.A")) << "the selection comes back";
 }
 
 TEST_F(ClassCommandsTest, CloseQuestionsAreAllAskedBeforeAnyIsCarriedOut) {
