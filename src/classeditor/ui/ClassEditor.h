@@ -52,6 +52,9 @@ public:
     // Save, the close questions and Save As for the other commands of the window.
     TClassCommands& Commands() { return *commands_; }
     TCloseParticipant* CloseParticipant() override { return commands_.get(); }
+    // Where the window fills the class commands' server open dialog, the "Messages" page and the
+    // commands of the other left pages; the editor keeps its own dialogs.
+    void SetOtherPages(TClassCommandsWindow* window) { otherPages_ = window; }
     // Cut, Copy and Paste of members; Paste waits for its reader.
     TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
 
@@ -116,10 +119,50 @@ private:
     // TClassCommandsWindow.
     TModalResult NewClassDialog(std::string& name, std::string& super) override;
     TModalResult OverwritePrompt(const std::string& message) override;
+    std::optional<std::vector<std::string>> OpenServerFiles(const std::string& caption,
+                                                            const std::string& okCaption,
+                                                            const std::string& filter,
+                                                            const std::string& fileName) override {
+        return otherPages_ ? otherPages_->OpenServerFiles(caption, okCaption, filter, fileName)
+                           : std::nullopt;
+    }
+    void ClearMessages() override {
+        if (otherPages_)
+            otherPages_->ClearMessages();
+    }
+    void AddMessage(const std::string& line) override {
+        if (otherPages_)
+            otherPages_->AddMessage(line);
+    }
+    void SelectLastMessage() override {
+        if (otherPages_)
+            otherPages_->SelectLastMessage();
+    }
+    void SaveOnPage(TLeftPage page) override {
+        if (otherPages_)
+            otherPages_->SaveOnPage(page);
+    }
+    void SaveAllDocuments() override {
+        if (otherPages_)
+            otherPages_->SaveAllDocuments();
+    }
+    void DeleteOnPage(TLeftPage page) override {
+        if (otherPages_)
+            otherPages_->DeleteOnPage(page);
+    }
+    void RefreshOnPage(TLeftPage page) override {
+        if (otherPages_)
+            otherPages_->RefreshOnPage(page);
+    }
+    void CloseAllOnPage(TLeftPage page) override {
+        if (otherPages_)
+            otherPages_->CloseAllOnPage(page);
+    }
 
     TClassEditorHost& host_;
     std::unique_ptr<TClassExplorer> explorer_;
     std::unique_ptr<TClassCommands> commands_;
+    TClassCommandsWindow* otherPages_ = nullptr;
     TQtClipboard clipboard_;
     std::unique_ptr<TClassMemberClipboard> memberClipboard_;
     TClassTreeModel* model_ = nullptr;
