@@ -87,6 +87,12 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
                           TCommandId::TabOrder})
         set(id, inspector);
 
+    // Commands without an entry that choose their targets in a dialog of their own; "Classes..."
+    // and Save As stay off in this edition.
+    for (TCommandId id : {TCommandId::CompileOptions, TCommandId::CompileRoutines, TCommandId::DeleteGlobals,
+                          TCommandId::DeleteRoutines, TCommandId::DeleteCSPFiles, TCommandId::Options})
+        set(id, true);
+
     set(TCommandId::ViewClasses, true);
     out.viewClassesChecked = classes;
     return out;

@@ -118,5 +118,8 @@ inline constexpr char kCmdClassDefinitionExport[] = "Class Definition ...";
 inline constexpr char kCmdFormDefinitionExport[] = "Form Definition...";
 inline constexpr char kCmdIndex[] = "Index...";
 inline constexpr char kCmdEventLog[] = "&Event Log";
+// "Classes..." of the Compile menu; its menu name belongs to File > "Compile...".
+inline constexpr char kCmdCompileClasses[] = "Classes...";
+inline constexpr char kCmdCompileOptions[] = "Compile Options...";
 
 } // namespace fenrik::text

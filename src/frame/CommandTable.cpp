@@ -79,6 +79,14 @@ std::array<TCommandInfo, kCommandCount> BuildTable() {
         {C::About, "miAbout", nullptr, "", V::NoEntry, 1085},
         {C::Contents, "miContents", nullptr, "", V::NoEntry, 0},
         {C::Index, "miIndex", text::kCmdIndex, "", V::NoEntry, 0},
+        {C::CompileClasses, "mmiCompileClasses", text::kCmdCompileClasses, "", V::NoEntry, 0},
+        {C::CompileOptions, "miCompileOptions", text::kCmdCompileOptions, "", V::NoEntry, 0},
+        {C::CompileRoutines, "miCompileRoutines", nullptr, "", V::NoEntry, 0},
+        {C::DeleteGlobals, "mmiDeleteGlobals", nullptr, "", V::NoEntry, 0},
+        {C::DeleteRoutines, "mmiDeleteRoutines", nullptr, "", V::NoEntry, 0},
+        {C::DeleteCSPFiles, "mmiDeleteCSPFiles", nullptr, "", V::NoEntry, 0},
+        {C::SaveAs, "miSaveAs", nullptr, "", V::NoEntry, 0},
+        {C::Options, "miOptions", nullptr, "", V::NoEntry, 0},
     };
     static_assert(std::size(rows) == kCommandCount, "one row per command");
     std::array<TCommandInfo, kCommandCount> table{};

@@ -43,6 +43,15 @@ enum class TCommandId {
     About,
     Contents,
     Index,
+    // No entry and no shortcut, reached by commands of their own.
+    CompileClasses,
+    CompileOptions,
+    CompileRoutines,
+    DeleteGlobals,
+    DeleteRoutines,
+    DeleteCSPFiles,
+    SaveAs,
+    Options,
     Count
 };
 

@@ -94,7 +94,7 @@ bool TCustomCacheDialog::ItemExists(const std::string& name) {
 bool TCustomCacheDialog::ItemExists(TMConnect& connection, const std::string& name) {
     if (const std::string problem = TypedNameProblem(name); !problem.empty())
         throw ETarvelUserError(problem);
-    const std::string ext = UpperAscii(NameExtension(name));
+    const std::string ext = Upper(NameExtension(name));
     const std::string base(NameWithoutExtension(name));
     if (ext == ".GLB") {
         // A global typed without its "^" still means the global, never a local variable.
@@ -132,7 +132,7 @@ bool TCacheSaveDialog::Execute() {
     if (!DefaultExt.empty()) {
         const std::string ext = DefaultExt.front() == '.' ? DefaultExt : "." + DefaultExt;
         for (std::string& name : names) {
-            const std::string own = UpperAscii(NameExtension(name));
+            const std::string own = Upper(NameExtension(name));
             if (own != ".INT" && own != ".INC" && own != ".MAC" && own != ".BAS" && own != ".CSP" &&
                 own != ".CSR")
                 name = std::string(NameWithoutExtension(name)) + ext;

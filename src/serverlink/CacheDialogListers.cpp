@@ -130,7 +130,7 @@ void TServerDocumentLister::ListCSPApplications(const std::string& mask, std::ve
 void TServerDocumentLister::ListCSRFiles(const std::string& mask, std::vector<TCacheDialogItem>& out) {
     for (const std::string& app : FirstColumn(cc_, kCSPAppsClass, kCSPAppListQuery, {})) {
         for (const std::string& file : FirstColumn(cc_, kCSPAppsClass, kCSPFileSetQuery, {TQueryArg(app)})) {
-            if (UpperAscii(NameExtension(file)) == kCSRExt &&
+            if (Upper(NameExtension(file)) == kCSRExt &&
                 MatchesMask(std::string(NameWithoutExtension(file)), mask, true))
                 out.push_back(Item(app + "/" + file, ciCSRFile, text::kTypeCSRFile));
         }
@@ -175,7 +175,7 @@ void TServerDocumentLister::ListMacroRoutines(const std::string& mask, std::vect
 void TServerDocumentLister::ListGlobals(const std::string& mask, std::vector<TCacheDialogItem>& out) {
     // The server lists "^NAME"; the mask is matched against the name without its "^".
     std::string base = mask;
-    if (const std::size_t at = UpperAscii(base).find(UpperAscii(kGlobalExt)); at != std::string::npos)
+    if (const std::size_t at = Upper(base).find(Upper(kGlobalExt)); at != std::string::npos)
         base.erase(at, std::string_view(kGlobalExt).size());
     if (!base.empty() && base.front() == '^')
         base.erase(0, 1);

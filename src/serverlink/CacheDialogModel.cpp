@@ -138,7 +138,7 @@ void TCacheDialogModel::Fill() {
     // The chosen names are selected once the list holds them.
     for (const std::string& name : names_) {
         for (int i : DisplayOrder()) {
-            if (SameTextNoCase(items_[i].Caption, name)) {
+            if (SameText(items_[i].Caption, name)) {
                 if (!scrollTarget_)
                     scrollTarget_ = i;
                 items_[i].Selected = true;
@@ -256,7 +256,7 @@ void TCacheDialogModel::ListMasks(const std::string& masks) {
         const std::string base(NameWithoutExtension(mask));
         if (ext.empty() && typeMasks.size() == 1)
             ext = NameExtension(Trimmed(typeMasks.front()));
-        const std::string upper = UpperAscii(ext);
+        const std::string upper = Upper(ext);
         if (upper == ".CSP" || upper == ".*") {
             folders_.assign(1, NamespaceAnswer());
             SetFolderIndex(0);
@@ -307,7 +307,9 @@ void TCacheDialogModel::ChooseHistoryEntry(const std::string& entry) {
         return;
     }
     for (int i : DisplayOrder()) {
-        if (StartsWithNoCase(items_[i].Caption, entry)) {
+        const std::string& caption = items_[i].Caption;
+        if (caption.size() >= entry.size() &&
+            SameText(std::string_view(caption).substr(0, entry.size()), entry)) {
             for (TCacheDialogItem& item : items_)
                 item.Selected = false;
             items_[i].Selected = true;
@@ -441,7 +443,7 @@ bool TCacheDialogModel::OK() {
     const std::string typed = Trimmed(FileNameText);
     if (selected <= 1 && !typed.empty() &&
         std::none_of(history_.begin(), history_.end(),
-                     [&](const std::string& h) { return SameTextNoCase(h, typed); })) {
+                     [&](const std::string& h) { return SameText(h, typed); })) {
         if (static_cast<int>(history_.size()) >= HistoryCapacity)
             history_.pop_back();
         history_.insert(history_.begin(), typed);
@@ -476,7 +478,7 @@ bool TCacheDialogModel::OK() {
             name = CurrentFolderAddress() + "/" + name;
         const std::string bare(NameWithoutExtension(name));
         for (const TCacheDialogItem& item : items_) {
-            if (item.Record && SameTextNoCase(item.Caption, bare)) {
+            if (item.Record && SameText(item.Caption, bare)) {
                 name = item.Record->Path;
                 break;
             }

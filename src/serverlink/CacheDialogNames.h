@@ -13,11 +13,6 @@ namespace fenrik {
 std::string_view NameExtension(std::string_view name);
 // The name without NameExtension.
 std::string_view NameWithoutExtension(std::string_view name);
-// Upper case of the Latin letters only, which is all an extension holds.
-std::string UpperAscii(std::string_view text);
-// Equal, or beginning with, ignoring the case of every letter of the code page.
-bool SameTextNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view start);
 
 // One of the nine extensions the dialogs know, in any case: ".INT", ".INC", ".MAC", ".BAS",
 // ".GLB", ".PRJ", ".CLS", ".CSP", ".CSR".

@@ -166,6 +166,15 @@ bool IsGlobalReference(std::string_view reference) {
     }
 }
 
+bool IsProjectName(std::string_view name) {
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127)
+            return false;
+    }
+    return !name.empty();
+}
+
 bool IsCspAddress(std::string_view address) {
     if (address.empty() || address.front() != '/')
         return false;

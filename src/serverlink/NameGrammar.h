@@ -47,6 +47,9 @@ bool IsGlobalReference(std::string_view reference);
 // "/csp/user", "/csp/user/page.csp", "/csp/user/sub/".
 bool IsCspAddress(std::string_view address);
 
+// A project name: not empty and without control characters; it only ever travels as a literal.
+bool IsProjectName(std::string_view name);
+
 enum class TServerName { Variable, Member, Class, Routine, Global, GlobalReference, CspAddress };
 
 // Whether the name fits the rule of its kind (the functions above).

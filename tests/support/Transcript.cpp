@@ -91,6 +91,8 @@ std::vector<TStep> ReadTranscript(const std::string& path) {
 std::string TranscriptLine(const Received& r) {
     if (r.command == "x" && r.args.size() == 1)
         return "x " + r.args[0];
+    if (r.command == "t" && r.args.size() == 1)
+        return "t " + r.args[0];
     if (r.command == "r" && r.args.size() == 1)
         return "r " + r.args[0];
     if (r.command == "k" && r.args.size() == 1)
@@ -115,6 +117,9 @@ TranscriptServer::TranscriptServer(std::vector<TStep> steps) : steps_(std::move(
             return Reply(reply::Value(steps_[i].answer));
         case 'k':
             return Reply(reply::Value(""));
+        case 't':
+            // The step's answer is the terminal output that comes before the reply.
+            return Reply(steps_[i].answer + std::string(1, '\0') + reply::Value(""));
         default:
             return Reply(reply::Ok());
         }

@@ -1,9 +1,10 @@
 #pragma once
 // Golden transcripts of a server exchange. A transcript lists the requests in order, one per line:
-// "x <command>", "r <expression>" (its answer on the next line as "= <answer>"), "k <name>",
-// "w <name>=<value>". Texts use \r, \n and \\ escapes; an answer written $lb(...) is sent as that
-// $LIST of "strings" and integers. The transcript server answers each request with its step while
-// the request is the one expected, and tells where the requests part from the transcript.
+// "x <command>", "t <command>" (with terminal output, the output on the next line as "= <output>"),
+// "r <expression>" (its answer on the next line as "= <answer>"), "k <name>", "w <name>=<value>". Texts use
+// \r, \n and \\ escapes; an answer written $lb(...) is sent as that $LIST of "strings" and integers. The
+// transcript server answers each request with its step while the request is the one expected, and tells where
+// the requests part from the transcript.
 
 #include "support/FakeServer.h"
 

@@ -123,6 +123,7 @@ TMainForm::~TMainForm() {
     codeAssist_ = nullptr;
     classEditor_ = nullptr;
     lifeCycle_ = nullptr;
+    compile_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -157,6 +158,7 @@ void TMainForm::CreateRuntimeParts() {
         *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
     lifeCycle_ = &AddFeature(
         std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
+    compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -13,6 +13,7 @@
 #include "codeeditor/CodeAssistHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
+#include "mainwindow/CompileCommands.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
 #include "serverlink/DataModule.h"
@@ -58,7 +59,8 @@ class TMainForm : public QMainWindow,
                   public TOutputWindowHost,
                   public TCodeAssistHost,
                   public TClassEditorHost,
-                  public TLifeCycleHost {
+                  public TLifeCycleHost,
+                  public TCompileHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -183,6 +185,16 @@ public:
     QStringList AutoCreateLines() const override;
     TClassCatalog& ClassCatalog() override;
     TServerRequests* Connection() override;
+
+    // What the compile commands ask of the window (MainFormCompile.cpp).
+    TCompileCommands& Compile() const { return *compile_; }
+    TClassExplorer& CompileExplorer() override;
+    void SelectMessagesPage() override;
+    void ClearMessages() override;
+    void AddMessageLine(const std::string& line) override;
+    void SelectLastMessageLine() override;
+    void ProcessMessages() override;
+    TMConnect* DialogConnection() override;
 
     // The palette only on the Design page, the output window away while it is shown.
     void UpdateLayout() override;
@@ -318,6 +330,7 @@ private:
     std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries
     TClassEditor* classEditor_ = nullptr;
     TLifeCycleFeature* lifeCycle_ = nullptr;
+    TCompileCommands* compile_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -102,6 +102,31 @@ void TOutputWindow::AddEventLogRow(const std::string& time, const std::string& a
     new QTreeWidgetItem(lstMessages, {ToQString(time), ToQString(application), ToQString(message)});
 }
 
+void TOutputWindow::AddMessageLine(const std::string& line) {
+    const QString text = ToQString(line);
+    QTextCursor cursor = MessagesLBNew->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    // Terminal output may stop in mid-line; the list pane took it as a line of its own already.
+    const bool lineEnded = MessagesLBNew->document()->lastBlock().text().isEmpty();
+    cursor.insertText((lineEnded ? QString() : QStringLiteral("\n")) + text + QLatin1Char('\n'));
+    MessagesLBNew->setTextCursor(cursor);
+    MessagesLB->addItem(text);
+    MessagesLB->setCurrentRow(MessagesLB->count() - 1);
+}
+
+void TOutputWindow::ClearMessages() {
+    MessagesLBNew->clear();
+    MessagesLB->clear();
+}
+
+void TOutputWindow::SelectMessagesPage() {
+    pcOutput->setCurrentIndex(0);
+}
+
+void TOutputWindow::SelectLastMessageLine() {
+    MessagesLB->setCurrentRow(MessagesLB->count() - 1);
+}
+
 void TOutputWindow::CopytoClipboard1Click() {
     QWidget* source = pmMessagesPopupComponent;
     // The visible pane of "Messages" copies its text like the list behind it.

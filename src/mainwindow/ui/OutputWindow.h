@@ -29,6 +29,12 @@ public:
     void AppendMessageText(const std::string& text);
     // Shows the output window on "Event Log" and adds a row: time, application, message.
     void AddEventLogRow(const std::string& time, const std::string& application, const std::string& message);
+    // The line becomes the last line of both panes of "Messages", after a line break when the
+    // text so far does not end with one.
+    void AddMessageLine(const std::string& line);
+    void ClearMessages();
+    void SelectMessagesPage();
+    void SelectLastMessageLine();
 
     QTabWidget* pcOutput;
     QTextEdit* MessagesLBNew;

@@ -1,0 +1,278 @@
+#include "mainwindow/CompileCommands.h"
+
+#include "classeditor/ClassExplorer.h"
+#include "classmodel/CacheClass.h"
+#include "classmodel/ClassCompile.h"
+#include "frame/CommandRegistry.h"
+#include "frame/FrameStrings.h"
+#include "mainwindow/CompileStrings.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/CacheDialogNames.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Settings.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <optional>
+
+namespace fenrik {
+
+namespace {
+
+// The hourglass for a scope.
+class TCompileWait {
+public:
+    explicit TCompileWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~TCompileWait() { host_.EndWaitCursor(); }
+    TCompileWait(const TCompileWait&) = delete;
+    TCompileWait& operator=(const TCompileWait&) = delete;
+
+private:
+    TCompileHost& host_;
+};
+
+// Runs the closing steps of a command whatever the body did; an error of the body wins over one
+// of the closing steps, which is then only the echo of the first.
+template <class Body, class Closing> void WithClosing(Body&& body, Closing&& closing) {
+    try {
+        body();
+    } catch (...) {
+        try {
+            closing();
+        } catch (...) {
+        }
+        throw;
+    }
+    closing();
+}
+
+// A chosen class document without its ".cls"; a bare class name keeps its last piece.
+std::string ClassOfDocument(const std::string& name) {
+    constexpr std::string_view ext = ".cls";
+    if (name.size() > ext.size() && SameText(std::string_view(name).substr(name.size() - ext.size()), ext))
+        return name.substr(0, name.size() - ext.size());
+    return name;
+}
+
+} // namespace
+
+bool TCompileHost::ExecuteDialog(TCustomCacheDialog& dialog) {
+    return dialog.Execute();
+}
+
+TCompileCommands::TCompileCommands(TCompileHost& host) : host_(host) {
+    TCommandRegistry& commands = host_.CommandRegistry();
+    commands.SetHandler(TCommandId::Compile, [this] { tbCompileClick(); });
+    commands.SetHandler(TCommandId::CompileDialog, [this] { mmCompileClassClick(); });
+    commands.SetHandler(TCommandId::CompileClasses, [this] { miCompileClassesClick(); });
+    commands.SetHandler(TCommandId::CompileOptions, [this] { miCompileOptionsClick(); });
+}
+
+TCompileCommands::~TCompileCommands() {
+    TCommandRegistry& commands = host_.CommandRegistry();
+    for (TCommandId id : {TCommandId::Compile, TCommandId::CompileDialog, TCommandId::CompileClasses,
+                          TCommandId::CompileOptions})
+        commands.RemoveHandler(id);
+}
+
+void TCompileCommands::SetClassSave(TClassSaveSeam* part) {
+    classSave_ = part ? part : &defaultClassSave_;
+}
+
+void TCompileCommands::SetRoutines(TRoutineCompileSeam* part) {
+    routines_ = part ? part : &defaultRoutines_;
+}
+
+void TCompileCommands::SetProject(TProjectCompileSeam* part) {
+    project_ = part ? part : &defaultProject_;
+}
+
+std::string TCompileCommands::CompileOptions() const {
+    return host_.Settings().GetValue(text::kCompileOptionsKey).AsString();
+}
+
+void TCompileCommands::StartMessages() {
+    host_.ShowOutputWindow(true);
+    host_.SelectMessagesPage();
+    host_.ClearMessages();
+}
+
+void TCompileCommands::AddResultLine() {
+    if (FCompileResult == "0") {
+        host_.AddMessageLine(text::kReady);
+    } else {
+        host_.AddMessageLine(text::kCompilerErrors);
+        host_.SelectLastMessageLine();
+    }
+}
+
+void TCompileCommands::tbCompileClick() {
+    switch (host_.LeftPageShown()) {
+    case TLeftPage::Project:
+        CompileProjectForms();
+        break;
+    case TLeftPage::Routines:
+        CompileCurrentRoutine();
+        break;
+    default:
+        CompileCurrentClass();
+        break;
+    }
+}
+
+void TCompileCommands::CompileCurrentClass() {
+    TClassExplorer& explorer = host_.CompileExplorer();
+    const std::string className = host_.CurrentClassName();
+    // The one busy mark of the class editor: the changed-on-server check waits while it is set.
+    TClassExplorer::TBusy busy(explorer);
+    TCompileWait wait(host_);
+    std::optional<TTreeUpdate> treeUpdate;
+    // An answer of an earlier compile must not speak for this one when the save fails.
+    FCompileResult.clear();
+    bool saved = false;
+    WithClosing(
+        [&] {
+            if (explorer.Pages().PageModified())
+                explorer.ApplyNodePage(explorer.PageNode());
+            treeUpdate.emplace(explorer.ClassTree());
+            classSave_->SaveClass(className);
+            saved = true;
+            host_.SetStatusPanelText(0, text::kCompilingClass);
+            StartMessages();
+            FCompileResult = CompileClass(host_.Server(), className, CompileOptions());
+            if (FCompileResult == "0")
+                if (TClassTreeNode* node = explorer.CurrentClassNode())
+                    if (TCacheClass* cls = NodeClass(node->Data()))
+                        cls->Compiled = true;
+            if (TCacheClass* cls = explorer.FindRegisteredClass(className))
+                cls->LoadFromServer(true);
+        },
+        [&] {
+            // Nothing is said of a compile that never ran: the save's own error is shown.
+            if (saved)
+                AddResultLine();
+            if (TClassTreeNode* selected = explorer.ClassTree().Selected())
+                explorer.ClassTreeChange(selected);
+            host_.SetStatusPanelText(0, text::kReady);
+            host_.SetStatusPanelText(1, Format(text::kProgressPercent, {std::int64_t{0}}));
+        });
+}
+
+void TCompileCommands::mmCompileClassClick() {
+    TClassExplorer::TBusy busy(host_.CompileExplorer());
+    TCompileWait wait(host_);
+    FCompileResult.clear();
+    bool compiled = false;
+    WithClosing(
+        [&] {
+            // Save by context: the routine, CSP file or project on their pages, else the class.
+            host_.CommandRegistry().RunHandler(TCommandId::Save);
+            const std::string className = host_.CurrentClassName();
+            if (className.empty())
+                return;
+            StartMessages();
+            compiled = true;
+            FCompileResult = CompileClass(host_.Server(), className, text::kCompileDialogFlags);
+        },
+        [&] {
+            if (compiled)
+                AddResultLine();
+        });
+}
+
+void TCompileCommands::miCompileClassesClick() {
+    TCacheOpenDialog dialog;
+    dialog.CacheConnect = host_.DialogConnection();
+    dialog.Caption = text::kCompileClassesCaption;
+    dialog.OKCaption = text::kCompileOKCaption;
+    dialog.Filter = text::kClassDefinitionsFilter;
+    dialog.FilterIndex = 1;
+    dialog.OptionsForm = [this] { classSave_->ShowCompileOptions(); };
+    if (host_.LeftPageShown() == TLeftPage::Classes)
+        if (TClassTreeNode* node = host_.CompileExplorer().CurrentClassNode())
+            dialog.SetFileName(node->Text());
+    if (!host_.ExecuteDialog(dialog))
+        return;
+    TCompileWait wait(host_);
+    host_.ShowOutputWindow(true);
+    host_.ClearMessages();
+    std::string list;
+    for (const std::string& name : dialog.Files()) {
+        if (!list.empty())
+            list += ',';
+        list += ClassOfDocument(name);
+    }
+    FCompileResult.clear();
+    if (CompileClasses(host_.Server(), list, CompileOptions()))
+        FCompileResult = "0";
+    AddResultLine();
+}
+
+void TCompileCommands::miCompileOptionsClick() {
+    classSave_->ShowCompileOptions();
+}
+
+bool TCompileCommands::CompileProjectForms() {
+    if (!project_->ProjectOpen())
+        throw ETarvelUserError(text::kNoActiveProject);
+    project_->SaveProjectAndForms();
+    TCompileWait wait(host_);
+    bool result = false;
+    WithClosing(
+        [&] {
+            host_.SetStatusPanelText(0, text::kCompilingClasses);
+            StartMessages();
+            std::string list;
+            for (const std::string& name : project_->FormClassNames()) {
+                if (!list.empty())
+                    list += ',';
+                list += name;
+            }
+            result = CompileClasses(host_.Server(), list, CompileOptions());
+        },
+        [&] {
+            host_.SelectLastMessageLine();
+            host_.SetStatusPanelText(0, text::kReady);
+        });
+    return result;
+}
+
+std::string TCompileCommands::RoutineName() const {
+    std::string name = routines_->ActiveRoutineName();
+    return name.empty() ? routines_->SelectedRoutineName() : name;
+}
+
+void TCompileCommands::CompileCurrentRoutine() {
+    if (host_.LeftPageShown() != TLeftPage::Routines)
+        return;
+    std::string name = RoutineName();
+    if (name.empty() || NameExtension(name) == text::kIncludeExtension)
+        return;
+    if (!routines_->ActiveRoutineName().empty() && routines_->ActiveRoutineModified()) {
+        if (!routines_->SaveActiveRoutine()) {
+            host_.SetStatusPanelText(0, text::kReady);
+            return;
+        }
+        // A new routine gets its name with the save.
+        name = RoutineName();
+    }
+    TCompileWait wait(host_);
+    host_.SetStatusPanelText(0, text::kCompileRoutineStatus);
+    StartMessages();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const std::string when = FromQString(locale.toString(now.date(), QLocale::ShortFormat) +
+                                         QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat));
+    host_.AddMessageLine(Format(text::kCompilingRoutineLine, {name, when}));
+    std::vector<std::string> messages;
+    routines_->CompileRoutine(name, messages);
+    for (const std::string& line : messages)
+        host_.AddMessageLine(line);
+    host_.AddMessageLine(text::kCompileFinished);
+    host_.ProcessMessages();
+    host_.SetStatusPanelText(0, text::kReady);
+}
+
+} // namespace fenrik

@@ -1,0 +1,97 @@
+#pragma once
+// The compile commands of the main window: the context compile (the toolbar's Compile and
+// Ctrl+F9), File > "Compile...", the compile of chosen classes, of the open project's form classes
+// and of the current routine, and the compile options. The server compiles; these save first,
+// send the request, read the result back and write the outcome to the output window. Plain C++:
+// the window is reached through TCompileHost, the class editor through its explorer.
+
+#include "frame/CompileSeams.h"
+#include "frame/FeatureHost.h"
+#include "frame/FrameSeams.h"
+
+#include <string>
+#include <vector>
+
+namespace fenrik {
+
+class TClassExplorer;
+class TCustomCacheDialog;
+class TMConnect;
+class TServerRequests;
+class TVRegistry;
+
+// What the compile commands need of the window beyond every feature's host.
+class TCompileHost : public virtual TFeatureHost {
+public:
+    virtual TServerRequests& Server() = 0;
+    virtual TVRegistry& Settings() = 0;
+    virtual TLeftPage LeftPageShown() const = 0;
+    // The class list, the tree and its one busy mark.
+    virtual TClassExplorer& CompileExplorer() = 0;
+    // The hourglass; calls nest.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // The output window and its "Messages" page, whose two panes get the same lines.
+    virtual void ShowOutputWindow(bool visible) = 0;
+    virtual void SelectMessagesPage() = 0;
+    virtual void ClearMessages() = 0;
+    // Appends the line to both panes.
+    virtual void AddMessageLine(const std::string& line) = 0;
+    // Selects the last line of the hidden list pane.
+    virtual void SelectLastMessageLine() = 0;
+    // Lets the message loop run once.
+    virtual void ProcessMessages() = 0;
+
+    // Server dialogs list on this connection; none in tests that choose for the user.
+    virtual TMConnect* DialogConnection() = 0;
+    // Shows the dialog; true when names were chosen.
+    virtual bool ExecuteDialog(TCustomCacheDialog& dialog);
+};
+
+class TCompileCommands : public TFrameFeature {
+public:
+    // Registers the compile commands' handlers.
+    explicit TCompileCommands(TCompileHost& host);
+    ~TCompileCommands() override;
+    TCompileCommands(const TCompileCommands&) = delete;
+    TCompileCommands& operator=(const TCompileCommands&) = delete;
+
+    // Seams: none installed means the do-nothing part.
+    void SetClassSave(TClassSaveSeam* part);
+    void SetRoutines(TRoutineCompileSeam* part);
+    void SetProject(TProjectCompileSeam* part);
+
+    // The context compile: the project's forms, the current routine or the current class.
+    void tbCompileClick();
+    // File > "Compile...": save by context, compile the current class with fixed flags.
+    void mmCompileClassClick();
+    // "Classes...": compile the classes chosen in a server dialog.
+    void miCompileClassesClick();
+    void miCompileOptionsClick();
+    // Raises "No active project!" without one; otherwise the compiler's verdict.
+    bool CompileProjectForms();
+    void CompileCurrentRoutine();
+
+    // The server's answer of the last class compile ("0" is success), kept between compiles.
+    const std::string& CompileResult() const { return FCompileResult; }
+
+private:
+    void CompileCurrentClass();
+    // "Ready" or "Cache' Compiler Errors!" by the last answer.
+    void AddResultLine();
+    void StartMessages();
+    std::string CompileOptions() const;
+    std::string RoutineName() const;
+
+    TCompileHost& host_;
+    TClassSaveSeam defaultClassSave_;
+    TRoutineCompileSeam defaultRoutines_;
+    TProjectCompileSeam defaultProject_;
+    TClassSaveSeam* classSave_ = &defaultClassSave_;
+    TRoutineCompileSeam* routines_ = &defaultRoutines_;
+    TProjectCompileSeam* project_ = &defaultProject_;
+    std::string FCompileResult;
+};
+
+} // namespace fenrik

@@ -1,0 +1,438 @@
+// The compile commands over the fake server: the exact compiler requests and their order (golden
+// transcripts), the lines each outcome leaves in the output window, the busy mark and the cursor
+// whatever happens, and the routine and project compiles through their seams.
+
+#include "mainwindow/CompileCommands.h"
+#include "classeditor/ExplorerFixture.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/Connection.h"
+#include "support/Transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+std::string Golden(const std::string& name) {
+    return std::string(FENRIK_TEST_DATA) + "/golden/" + name;
+}
+
+// The reply to a request with terminal output: the output, then the end of the request.
+Reply TerminalReply(const std::string& output = "") {
+    return Reply(output + std::string(1, '\0') + reply::Value(""));
+}
+
+// Answers the reload of User.F after a compile.
+void AnswerReload(FakeServer& server) {
+    server.OnPattern("%OpenId\\(\"User\\.F\"\\)", reply::Ok());
+    server.On(request::Get("CClassUseraF"), reply::Value("5@%Dictionary.ClassDefinition"));
+    server.OnPattern("MITEMINFO=", reply::Ok());
+    server.On(request::Get("MITEMINFO"),
+              reply::Value(
+                  EncodeAnswer("$lb(\"\",\"\",\"%Library.TMFormClass\",\"\",0,\"\",0,0,\"\",\"\",\"\",\"\","
+                               "\"STRING\",\"\",0,\"\",1,0,1,0,0,0,0,0,\"\",0,0)")));
+    server.OnPattern("ClassType,", reply::Value(EncodeAnswer("$lb(\"\",\"cache\",\"\",\"\",\"\",\"\",1)")));
+    server.OnPattern(
+        "ClassDefinitionError,",
+        reply::Value(EncodeAnswer("$lb(0,\"User\",\"\",\"User.F\",0,\"\",\"1,1\",\"1,1\",0,0,0,\"\",\"\")")));
+    server.OnPattern("%Close\\(\\)", reply::Ok());
+    server.On(request::Get("CacheConnectClosing"), reply::Value("1"));
+    server.On(request::Set("CClassUseraF", ""), reply::Ok());
+    server.OnPattern("IsExistEtalonClass", reply::Ok());
+    server.On(request::Get("isForm"), reply::Value("1"));
+    server.On(request::Get("isWebForm"), reply::Value("0"));
+    for (const char* name : {"MArCompileResult", "CClassUseraF", "MOREFTEMP", "MITEMINFO"})
+        server.On(request::Kill(name), reply::Value(""));
+}
+
+bool Sent(const FakeServer& server, const std::string& part) {
+    for (const Received& r : server.ReceivedRequests())
+        if (TranscriptLine(r).find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The explorer's host, with the output window as a list of lines and the dialogs as a script.
+class CompileHost : public FakeHost, public TCompileHost {
+public:
+    TServerRequests& Server() override { return FakeHost::Server(); }
+    TVRegistry& Settings() override { return settings; }
+    TLeftPage LeftPageShown() const override { return leftPage; }
+    TClassExplorer& CompileExplorer() override { return *explorer; }
+    void BeginWaitCursor() override { ++waits; }
+    void EndWaitCursor() override { --waits; }
+    void ShowOutputWindow(bool visible) override { outputShown = visible; }
+    void SelectMessagesPage() override { ++messagesPageSelected; }
+    void ClearMessages() override { lines.clear(); }
+    void AddMessageLine(const std::string& line) override { lines.push_back(line); }
+    void SelectLastMessageLine() override { lastSelected = static_cast<int>(lines.size()); }
+    void ProcessMessages() override {}
+    void SetStatusPanelText(int panel, const std::string& text) override {
+        (panel == 0 ? status : gauge) = text;
+    }
+    TMConnect* DialogConnection() override { return nullptr; }
+    bool ExecuteDialog(TCustomCacheDialog& dialog) override {
+        dialogs.push_back(dialog.Caption + "|" + dialog.OKCaption + "|" + dialog.Filter + "|" +
+                          std::to_string(dialog.FilterIndex) + "|" + dialog.FileName() + "|" +
+                          (dialog.OptionsForm ? "options" : "no options"));
+        if (dialog.OptionsForm)
+            dialog.OptionsForm();
+        if (chosen.empty())
+            return false;
+        dialog.Files() = chosen;
+        return true;
+    }
+
+    TClassExplorer* explorer = nullptr;
+    std::vector<std::string> lines;
+    int lastSelected = -1;
+    int messagesPageSelected = 0;
+    bool outputShown = false;
+    std::string gauge;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> chosen;
+};
+
+// The class save, which records whether the busy mark was set and the compile had begun.
+class FakeClassSave : public TClassSaveSeam {
+public:
+    explicit FakeClassSave(TClassExplorer& explorer) : explorer_(explorer) {}
+    void SaveClass(const std::string& className) override {
+        saved.push_back(className + (explorer_.Busy() ? " busy" : " idle") +
+                        (server && Sent(*server, "MArCompileResult") ? " after the compile" : ""));
+        if (!refuse.empty())
+            throw ETarvelUserError(refuse);
+    }
+    void ShowCompileOptions() override { ++optionsShown; }
+
+    FakeServer* server = nullptr;
+    std::string refuse;
+    std::vector<std::string> saved;
+    int optionsShown = 0;
+
+private:
+    TClassExplorer& explorer_;
+};
+
+class CompileCommandsTest : public ::testing::Test {
+protected:
+    CompileCommandsTest() {
+        host.explorer = &explorer;
+        explorer.SetPages(&pages);
+        explorer.SetLifeCycle(&life);
+        commands.SetClassSave(&save);
+    }
+
+    // The class User.F loaded and current, its node selected.
+    void ClassShown() {
+        AddLoadedClass(explorer, "User.F");
+        explorer.BuildClassTree();
+        ASSERT_TRUE(explorer.SelectNode(explorer.ClassNode("User.F")));
+        ASSERT_EQ(host.currentClass, "User.F");
+        pages.shown.clear();
+    }
+
+    void UseTranscript(const std::string& name) {
+        transcript = std::make_unique<TranscriptServer>(ReadTranscript(Golden(name)));
+        UseServer(transcript->server);
+    }
+
+    void UseServer(FakeServer& server) {
+        EnsureCoreApplication();
+        Connect(cc, server);
+        host.server = &cc;
+        save.server = &server;
+    }
+
+    ScriptedDialogs dialogs;
+    CompileHost host;
+    FakePages pages;
+    FakeLifeCycle life;
+    TClassExplorer explorer{host};
+    FakeClassSave save{explorer};
+    TCompileCommands commands{host};
+    std::unique_ptr<TranscriptServer> transcript;
+    TMConnect cc;
+};
+
+TEST_F(CompileCommandsTest, CtrlF9AppliesSavesCompilesWithTheSettingAndReloads) {
+    UseTranscript("compile_context.transcript");
+    ClassShown();
+    pages.modified = true;
+    ASSERT_TRUE(host.CommandRegistry().RunHandler(TCommandId::Compile));
+
+    EXPECT_EQ(transcript->FirstDifference(), "");
+    EXPECT_EQ(pages.applied, std::vector<std::string>{"User.F"});
+    EXPECT_EQ(save.saved, std::vector<std::string>{"User.F busy"});
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Ready"});
+    EXPECT_EQ(host.lastSelected, -1);
+    EXPECT_TRUE(host.outputShown);
+    EXPECT_EQ(host.messagesPageSelected, 1);
+    EXPECT_TRUE(explorer.FindRegisteredClass("User.F")->Compiled);
+    EXPECT_TRUE(explorer.FindRegisteredClass("User.F")->IsForm);
+    EXPECT_EQ(commands.CompileResult(), "0");
+    // Shown again afterwards, without the changed-on-server check of a busy compile.
+    EXPECT_EQ(pages.shown, std::vector<std::string>{"User.F"});
+    EXPECT_TRUE(life.checked.size() == 1) << "only the first selection checks";
+    EXPECT_FALSE(explorer.Busy());
+    EXPECT_EQ(host.waits, 0);
+    EXPECT_EQ(host.status, "Ready");
+    EXPECT_EQ(host.gauge, "0 %");
+}
+
+TEST_F(CompileCommandsTest, FileCompileUsesFixedFlagsSavesByContextAndDoesNotReload) {
+    UseTranscript("compile_dialog.transcript");
+    ClassShown();
+    std::vector<std::string> order;
+    host.CommandRegistry().SetHandler(
+        TCommandId::Save, [&] { order.push_back("save, busy " + std::to_string(explorer.Busy())); });
+    host.settings.SetValue("CompileOptions", "cbk");
+    ASSERT_TRUE(host.CommandRegistry().RunHandler(TCommandId::CompileDialog));
+
+    EXPECT_EQ(transcript->FirstDifference(), "");
+    EXPECT_EQ(order, std::vector<std::string>{"save, busy 1"});
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Cache' Compiler Errors!"});
+    EXPECT_EQ(host.lastSelected, 1);
+    EXPECT_FALSE(explorer.FindRegisteredClass("User.F")->Compiled);
+    EXPECT_FALSE(explorer.Busy());
+    EXPECT_EQ(host.waits, 0);
+    EXPECT_EQ(host.status, "") << "the status panels stay";
+}
+
+TEST_F(CompileCommandsTest, ChosenClassesCompileAsOneListWithTheSetting) {
+    UseTranscript("compile_classes.transcript");
+    ClassShown();
+    host.chosen = {"A.cls", "B.CLS"};
+    ASSERT_TRUE(host.CommandRegistry().RunHandler(TCommandId::CompileClasses));
+
+    EXPECT_EQ(transcript->FirstDifference(), "");
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{
+                                "Compile classes|Compile|Class Definitions (*.cls)|*.cls|1|User.F|options"});
+    EXPECT_EQ(save.optionsShown, 1);
+    EXPECT_EQ(host.lines, std::vector<std::string>{"Ready"});
+    EXPECT_EQ(host.waits, 0);
+}
+
+TEST_F(CompileCommandsTest, CancelledClassDialogSendsNothing) {
+    FakeServer server;
+    server.AcceptLogin();
+    UseServer(server);
+    host.leftPage = TLeftPage::Globals;
+    commands.miCompileClassesClick();
+    EXPECT_EQ(host.dialogs,
+              std::vector<std::string>{"Compile classes|Compile|Class Definitions (*.cls)|*.cls|1||options"});
+    EXPECT_FALSE(Sent(server, "apiOBJ"));
+    EXPECT_TRUE(host.lines.empty());
+}
+
+// The context compile's outcomes: the compiler's answer, a refused save and a failing server.
+// An answer left by an earlier good compile must not speak for a compile that never ran.
+TEST(ContextCompile, OutcomesByAnswerSaveAndServer) {
+    struct Case {
+        const char* name;
+        std::string refuse; // the save's error
+        std::string answer; // the compiler's answer; empty: the server fails before the compile
+        std::vector<std::string> lines;
+        bool compiled, raised, compileSent, reloaded;
+    };
+    const Case cases[] = {
+        {"success", "", "0", {"Ready"}, true, false, true, true},
+        {"errors", "", "2", {"Cache' Compiler Errors!"}, false, false, true, true},
+        {"refused save", "Save refused", "0", {}, false, true, false, false},
+        {"server error", "", "", {"Cache' Compiler Errors!"}, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        server.AcceptLogin();
+        std::atomic<bool> failKill = false;
+        server.OnRequest([&](const Received& r) -> std::optional<Reply> {
+            if (TranscriptLine(r) == "k MArCompileResult" && failKill.exchange(false))
+                return Reply(reply::Plain("<UNDEFINED>"));
+            return std::nullopt;
+        });
+        server.OnPattern("Compile\\^%apiOBJ", TerminalReply("Compiling class User.F\r\n"));
+        server.On(request::Get("MArCompileResult"), reply::Value("0"), 1);
+        server.On(request::Get("MArCompileResult"), reply::Value(c.answer));
+        AnswerReload(server);
+
+        ScriptedDialogs shown;
+        CompileHost host;
+        FakePages pages;
+        TClassExplorer explorer{host};
+        host.explorer = &explorer;
+        explorer.SetPages(&pages);
+        FakeClassSave save{explorer};
+        TCompileCommands commands{host};
+        commands.SetClassSave(&save);
+        EnsureCoreApplication();
+        TMConnect cc;
+        Connect(cc, server);
+        host.server = &cc;
+        AddLoadedClass(explorer, "User.F");
+        explorer.BuildClassTree();
+        ASSERT_TRUE(explorer.SelectNode(explorer.ClassNode("User.F")));
+        // An earlier good compile leaves its answer behind.
+        commands.tbCompileClick();
+        ASSERT_EQ(commands.CompileResult(), "0");
+        server.ClearRecord();
+        host.lines.clear();
+        host.lastSelected = -1;
+        explorer.FindRegisteredClass("User.F")->Compiled = false;
+        save.refuse = c.refuse;
+        failKill = c.answer.empty();
+
+        bool raised = false;
+        try {
+            commands.tbCompileClick();
+        } catch (const std::exception&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(host.lines, c.lines);
+        EXPECT_EQ(host.lastSelected, c.lines.empty() || c.lines[0] == "Ready" ? -1 : 1);
+        EXPECT_EQ(explorer.FindRegisteredClass("User.F")->Compiled, c.compiled);
+        EXPECT_EQ(Sent(server, "Compile^%apiOBJ(\"User.F\",\"u\""), c.compileSent);
+        EXPECT_EQ(Sent(server, "%OpenId"), c.reloaded);
+        EXPECT_FALSE(explorer.Busy());
+        EXPECT_EQ(host.waits, 0);
+        EXPECT_EQ(host.status, "Ready");
+    }
+}
+
+class FakeProject : public TProjectCompileSeam {
+public:
+    bool ProjectOpen() const override { return open; }
+    void SaveProjectAndForms() override { ++saves; }
+    std::vector<std::string> FormClassNames() const override { return forms; }
+    bool open = true;
+    int saves = 0;
+    std::vector<std::string> forms;
+};
+
+TEST_F(CompileCommandsTest, ProjectFormsCompileAfterTheSaveAndAddNoResultLine) {
+    FakeProject project;
+    commands.SetProject(&project);
+    host.leftPage = TLeftPage::Project;
+
+    project.open = false;
+    EXPECT_THROW(
+        {
+            try {
+                commands.tbCompileClick();
+            } catch (const ETarvelUserError& e) {
+                EXPECT_STREQ(e.what(), "No active project!");
+                throw;
+            }
+        },
+        ETarvelUserError);
+
+    project.open = true;
+    project.forms = {"F1", "F2"};
+    FakeServer server;
+    server.AcceptLogin();
+    server.On(request::Terminal("d CompileList^%apiOBJ(\"F1,F2\",\"u\",.MArCompileResult)"), TerminalReply());
+    server.On(request::Get("MArCompileResult"), reply::Value("0"));
+    server.On(request::Kill("MArCompileResult"), reply::Value(""));
+    UseServer(server);
+    EXPECT_TRUE(commands.CompileProjectForms());
+    EXPECT_EQ(project.saves, 1);
+    EXPECT_TRUE(server.Unmatched().empty());
+    EXPECT_TRUE(host.lines.empty());
+    EXPECT_EQ(host.lastSelected, 0);
+    EXPECT_EQ(host.status, "Ready");
+    EXPECT_EQ(host.waits, 0);
+}
+
+class FakeRoutines : public TRoutineCompileSeam {
+public:
+    std::string ActiveRoutineName() const override { return active; }
+    std::string SelectedRoutineName() const override { return selected; }
+    bool ActiveRoutineModified() const override { return modified; }
+    bool SaveActiveRoutine() override {
+        ++saves;
+        if (saveWorks)
+            active = savedAs;
+        return saveWorks;
+    }
+    bool CompileRoutine(const std::string& name, std::vector<std::string>& messages) override {
+        compiled.push_back(name);
+        messages = listed;
+        return true;
+    }
+    std::string active, selected, savedAs;
+    bool modified = false, saveWorks = true;
+    int saves = 0;
+    std::vector<std::string> compiled, listed;
+};
+
+TEST_F(CompileCommandsTest, CurrentRoutineCompileByTabListAndSave) {
+    struct Case {
+        const char* name;
+        std::string active, selected;
+        bool modified, saveWorks;
+        std::vector<std::string> listed;
+        std::vector<std::string> compiled;
+        std::vector<std::string> lines; // after the "Compiling ... - on" line
+    };
+    const Case cases[] = {
+        {"active tab", "ABC.MAC", "X.MAC", false, true, {}, {"ABC.MAC"}, {"Compile Finished"}},
+        {"list item without a tab", "", "X.INT", false, true, {}, {"X.INT"}, {"Compile Finished"}},
+        {"older server lists its messages",
+         "ABC.MAC",
+         "",
+         false,
+         true,
+         {"ERROR 1"},
+         {"ABC.MAC"},
+         {"ERROR 1", "Compile Finished"}},
+        {"include routine", "DEFS.INC", "", false, true, {}, {}, {}},
+        {"neither", "", "", false, true, {}, {}, {}},
+        {"modified tab saved under its new name",
+         "Noname1",
+         "",
+         true,
+         true,
+         {},
+         {"NEW.MAC"},
+         {"Compile Finished"}},
+        {"save fails", "ABC.MAC", "", true, false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeRoutines routines;
+        routines.active = c.active;
+        routines.selected = c.selected;
+        routines.modified = c.modified;
+        routines.saveWorks = c.saveWorks;
+        routines.savedAs = "NEW.MAC";
+        routines.listed = c.listed;
+        commands.SetRoutines(&routines);
+        host.leftPage = TLeftPage::Routines;
+        host.lines.clear();
+        host.status.clear();
+        commands.tbCompileClick();
+        EXPECT_EQ(routines.compiled, c.compiled);
+        if (c.compiled.empty()) {
+            EXPECT_TRUE(host.lines.empty());
+        } else {
+            ASSERT_FALSE(host.lines.empty());
+            EXPECT_TRUE(host.lines[0].starts_with("Compiling " + c.compiled[0] + " - on ")) << host.lines[0];
+            EXPECT_GT(host.lines[0].size(), ("Compiling " + c.compiled[0] + " - on ").size());
+            EXPECT_EQ(std::vector<std::string>(host.lines.begin() + 1, host.lines.end()), c.lines);
+        }
+        EXPECT_EQ(host.status, c.modified && !c.saveWorks ? "Ready" : c.compiled.empty() ? "" : "Ready");
+        EXPECT_EQ(host.waits, 0);
+    }
+    commands.SetRoutines(nullptr);
+}
+
+} // namespace
