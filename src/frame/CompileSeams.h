@@ -49,3 +49,22 @@ public:
 };
 
 } // namespace fenrik
+
+namespace fenrik {
+
+// The server documents the bulk commands delete, and what the lists show selected; the routine,
+// CSP and global editors fill it.
+class TDocumentDeleteSeam {
+public:
+    virtual ~TDocumentDeleteSeam() = default;
+    // The global selected in the globals list, without "^" as the list shows it; empty without one.
+    virtual std::string SelectedGlobal() const { return {}; }
+    // The address of the CSP file node selected in the CSP tree; empty without one.
+    virtual std::string SelectedCSPAddress() const { return {}; }
+    // Delete on the server only; raise the connection's errors.
+    virtual void DeleteGlobalOnServer(const std::string& /*name*/) {}
+    virtual void DeleteRoutineOnServer(const std::string& /*name*/) {}
+    virtual void DeleteCSPOnServer(const std::string& /*name*/) {}
+};
+
+} // namespace fenrik

@@ -124,6 +124,7 @@ TMainForm::~TMainForm() {
     classEditor_ = nullptr;
     lifeCycle_ = nullptr;
     compile_ = nullptr;
+    bulk_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -159,6 +160,7 @@ void TMainForm::CreateRuntimeParts() {
     lifeCycle_ = &AddFeature(
         std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
+    bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -13,6 +13,7 @@
 #include "codeeditor/CodeAssistHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
+#include "mainwindow/BulkDocuments.h"
 #include "mainwindow/CompileCommands.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
@@ -188,6 +189,7 @@ public:
 
     // What the compile commands ask of the window (MainFormCompile.cpp).
     TCompileCommands& Compile() const { return *compile_; }
+    TBulkDocuments& BulkDocuments() const { return *bulk_; }
     TClassExplorer& CompileExplorer() override;
     void SelectMessagesPage() override;
     void ClearMessages() override;
@@ -331,6 +333,7 @@ private:
     TClassEditor* classEditor_ = nullptr;
     TLifeCycleFeature* lifeCycle_ = nullptr;
     TCompileCommands* compile_ = nullptr;
+    TBulkDocuments* bulk_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -1,0 +1,166 @@
+#include "mainwindow/BulkDocuments.h"
+
+#include "frame/CommandRegistry.h"
+#include "mainwindow/BulkStrings.h"
+#include "mainwindow/CompileStrings.h"
+#include "platform/UserDialogs.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/Helpers.h"
+
+#include <functional>
+
+namespace fenrik {
+
+namespace {
+
+class TBulkWait {
+public:
+    explicit TBulkWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~TBulkWait() { host_.EndWaitCursor(); }
+    TBulkWait(const TBulkWait&) = delete;
+    TBulkWait& operator=(const TBulkWait&) = delete;
+
+private:
+    TCompileHost& host_;
+};
+
+// The question of one document: Yes, Yes to All, No or Cancel.
+TModalResult AskToDelete(const std::string& question) {
+    const TModalResult answer = UserDialogs().MessageDlg(question, TMsgDlgType::mtConfirmation,
+                                                         mbYes | mbYesToAll | mbNo | mbCancel, {});
+    // The question window's "Yes to All" closes with OK.
+    return answer == TModalResult::mrOk ? TModalResult::mrYesToAll : answer;
+}
+
+} // namespace
+
+struct TBulkDocuments::TDeleteKind {
+    const char* caption;
+    const char* filter;
+    int filterIndex;
+    TLeftPage listPage;
+    const char* question;
+    std::function<std::string()> selected;
+    std::function<void(const std::string&)> erase;
+    bool globals;
+};
+
+std::vector<std::string> GlobalsOfDocuments(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    const std::string ext = text::kGlobalExtension;
+    for (const std::string& name : names) {
+        std::string global;
+        const std::string lower = Lower(name);
+        std::size_t from = 0;
+        for (std::size_t at = lower.find(ext); at != std::string::npos; at = lower.find(ext, from)) {
+            global += name.substr(from, at - from);
+            from = at + ext.size();
+        }
+        out.push_back(global + name.substr(from));
+    }
+    return out;
+}
+
+TBulkDocuments::TBulkDocuments(TCompileHost& host) : host_(host) {
+    TCommandRegistry& commands = host_.CommandRegistry();
+    commands.SetHandler(TCommandId::DeleteGlobals, [this] { mmiDeleteGlobalsClick(); });
+    commands.SetHandler(TCommandId::DeleteRoutines, [this] { mmiDeleteRoutinesClick(); });
+    commands.SetHandler(TCommandId::DeleteCSPFiles, [this] { mmiDeleteCSPFilesClick(); });
+    commands.SetHandler(TCommandId::CompileRoutines, [this] { miCompileRoutinesClick(); });
+}
+
+TBulkDocuments::~TBulkDocuments() {
+    TCommandRegistry& commands = host_.CommandRegistry();
+    for (TCommandId id : {TCommandId::DeleteGlobals, TCommandId::DeleteRoutines, TCommandId::DeleteCSPFiles,
+                          TCommandId::CompileRoutines})
+        commands.RemoveHandler(id);
+}
+
+void TBulkDocuments::SetDocuments(TDocumentDeleteSeam* part) {
+    documents_ = part ? part : &defaultDocuments_;
+}
+
+void TBulkDocuments::SetRoutines(TRoutineCompileSeam* part) {
+    routines_ = part ? part : &defaultRoutines_;
+}
+
+void TBulkDocuments::mmiDeleteGlobalsClick() {
+    DeleteDocuments({text::kDeleteGlobalsCaption, text::kGlobalFilter, 1, TLeftPage::Globals,
+                     text::kDeleteGlobalQuestion,
+                     [this] {
+                         const std::string global = documents_->SelectedGlobal();
+                         return global.empty() ? global : global + text::kGlobalExtension;
+                     },
+                     [this](const std::string& name) { documents_->DeleteGlobalOnServer(name); }, true});
+}
+
+void TBulkDocuments::mmiDeleteRoutinesClick() {
+    DeleteDocuments({text::kDeleteRoutinesCaption, text::kRoutinesFilter, 4, TLeftPage::Routines,
+                     text::kDeleteRoutineQuestion, [this] { return routines_->SelectedRoutineName(); },
+                     [this](const std::string& name) { documents_->DeleteRoutineOnServer(name); }, false});
+}
+
+void TBulkDocuments::mmiDeleteCSPFilesClick() {
+    DeleteDocuments({text::kDeleteCSPCaption, text::kCSPFilter, 1, TLeftPage::CSP, text::kDeleteCSPQuestion,
+                     [this] { return documents_->SelectedCSPAddress(); },
+                     [this](const std::string& name) { documents_->DeleteCSPOnServer(name); }, false});
+}
+
+void TBulkDocuments::DeleteDocuments(const TDeleteKind& kind) {
+    TCacheOpenDialog dialog;
+    dialog.CacheConnect = host_.DialogConnection();
+    dialog.Caption = kind.caption;
+    dialog.OKCaption = text::kDeleteOKCaption;
+    dialog.Filter = kind.filter;
+    dialog.FilterIndex = kind.filterIndex;
+    const bool listShown = host_.LeftPageShown() == kind.listPage;
+    if (listShown)
+        if (const std::string selected = kind.selected(); !selected.empty())
+            dialog.SetFileName(selected);
+    if (host_.ExecuteDialog(dialog)) {
+        TBulkWait wait(host_);
+        const std::vector<std::string> names =
+            kind.globals ? GlobalsOfDocuments(dialog.Files()) : dialog.Files();
+        TModalResult answer = TModalResult::mrNone;
+        for (const std::string& name : names) {
+            if (answer != TModalResult::mrYesToAll)
+                answer = AskToDelete(Format(kind.question, {name}));
+            if (answer == TModalResult::mrCancel)
+                break;
+            if (answer == TModalResult::mrYes || answer == TModalResult::mrYesToAll)
+                kind.erase(name);
+        }
+        host_.SelectLastMessageLine();
+    }
+    // The list still shows what was deleted until it is read again.
+    if (listShown)
+        host_.CommandRegistry().RunHandler(TCommandId::RefreshAll);
+}
+
+void TBulkDocuments::miCompileRoutinesClick() {
+    TCacheOpenDialog dialog;
+    dialog.CacheConnect = host_.DialogConnection();
+    dialog.Caption = text::kCompileRoutinesCaption;
+    dialog.OKCaption = text::kCompileOKCaption;
+    dialog.Filter = text::kRoutinesFilter;
+    dialog.FilterIndex = 4;
+    if (host_.LeftPageShown() == TLeftPage::Routines)
+        if (const std::string selected = routines_->SelectedRoutineName(); !selected.empty())
+            dialog.SetFileName(selected);
+    if (!host_.ExecuteDialog(dialog))
+        return;
+    TBulkWait wait(host_);
+    host_.SetStatusPanelText(0, text::kCompileRoutineStatus);
+    host_.ShowOutputWindow(true);
+    host_.SelectMessagesPage();
+    host_.ClearMessages();
+    for (const std::string& name : dialog.Files()) {
+        // The compiler's messages arrive as terminal output; a list of them is not asked for.
+        std::vector<std::string> ignored;
+        routines_->CompileRoutine(name, ignored);
+        host_.ProcessMessages();
+    }
+    host_.AddMessageLine(text::kCompileFinished);
+}
+
+} // namespace fenrik
