@@ -162,4 +162,18 @@ public:
     virtual void ClassTreeClipboard(TClipboardOp /*op*/, TClassTreeNode* /*node*/) {}
 };
 
+// New classes and the modified mark, by the operations the form commands call.
+class TClassCreation {
+public:
+    virtual ~TClassCreation() = default;
+    // Creates and registers a class model of that name and super class list with its tree node;
+    // a loaded class of that name raises. None created: nullptr.
+    virtual TClassTreeNode* CreateClass(const std::string& /*name*/, const std::string& /*super*/,
+                                        bool /*noSort*/) {
+        return nullptr;
+    }
+    // Setting the mark first takes the class's edit lock.
+    virtual void SetClassModified(TClassTreeNode* /*node*/, bool /*modified*/) {}
+};
+
 } // namespace fenrik

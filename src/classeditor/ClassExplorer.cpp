@@ -26,6 +26,7 @@ TClassDesigner kNoDesigner;
 TClassBookmarks kNoBookmarks;
 TClassProject kNoProject;
 TMemberClipboard kNoClipboard;
+TClassCreation kNoCreation;
 
 // Whether the caption is the prefix followed by a number from 1 to 100, as the designer names the
 // continuations of its generated members.
@@ -75,6 +76,9 @@ TClassProject& TClassExplorer::Project() const {
 }
 TMemberClipboard& TClassExplorer::MemberClipboard() const {
     return clipboard_ ? *clipboard_ : kNoClipboard;
+}
+TClassCreation& TClassExplorer::ClassCreation() const {
+    return creation_ ? *creation_ : kNoCreation;
 }
 
 // ---- The frame's points ------------------------------------------------------------------------

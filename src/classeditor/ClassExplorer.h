@@ -64,6 +64,12 @@ struct TClassTreePopupState {
 
 TMethodHighlighter HighlighterForLanguage(const std::string& language);
 
+// The answers of the form-class test as the server gave them ("1" is yes; empty when not asked).
+struct TFormTestAnswers {
+    std::string FormAnswer;
+    std::string WebFormAnswer;
+};
+
 class TClassExplorer : public TClassListService {
 public:
     explicit TClassExplorer(TClassEditorHost& host);
@@ -78,6 +84,7 @@ public:
     void SetBookmarks(TClassBookmarks* part) { bookmarks_ = part; }
     void SetProject(TClassProject* part) { project_ = part; }
     void SetMemberClipboard(TMemberClipboard* part) { clipboard_ = part; }
+    void SetClassCreation(TClassCreation* part) { creation_ = part; }
     void SetView(TClassExplorerView* view) { view_ = view; }
     TDocumentLifeCycle& LifeCycle() const;
     TClassPages& Pages() const;
@@ -85,6 +92,7 @@ public:
     TClassBookmarks& Bookmarks() const;
     TClassProject& Project() const;
     TMemberClipboard& MemberClipboard() const;
+    TClassCreation& ClassCreation() const;
 
     TClassList& Classes() { return classes_; }
     const TClassList& Classes() const { return classes_; }
@@ -160,6 +168,8 @@ public:
 
     // ---- Loading and selection ----
     void InitClassModel();
+    // The start class's answers at start-up; they also decide the kind of a new form class.
+    const TFormTestAnswers& StartClassKind() const { return startKind_; }
     void ClassTreeExpanding(TClassTreeNode* node);
     // Leaving the selected node for node; false refuses the change.
     bool ClassTreeChanging(TClassTreeNode* node);
@@ -251,6 +261,7 @@ private:
     TClassBookmarks* bookmarks_ = nullptr;
     TClassProject* project_ = nullptr;
     TMemberClipboard* clipboard_ = nullptr;
+    TClassCreation* creation_ = nullptr;
 
     TClassTreeNode* currentClassNode_ = nullptr; // FCurrentClassNode
     TClassTreeNode* pageNode_ = nullptr;         // FPageNode
@@ -260,6 +271,7 @@ private:
     TClassTreeNode* loadFailedNode_ = nullptr;   // a class node whose load failed
     bool formClassCurrent_ = true;               // Run's rule of the pages shown
     TClassReadOnlyControls readOnlyControls_;
+    TFormTestAnswers startKind_;
 };
 
 } // namespace fenrik

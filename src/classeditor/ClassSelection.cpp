@@ -6,6 +6,7 @@
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
+#include "classmodel/FormClassTest.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -17,13 +18,6 @@
 namespace fenrik {
 
 namespace {
-
-constexpr char kIsFormVar[] = "isForm";
-constexpr char kIsWebFormVar[] = "isWebForm";
-constexpr char kCmdIsForm[] =
-    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
-constexpr char kCmdIsWebForm[] =
-    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
 
 // The entries of a comma-separated super class list.
 std::vector<std::string> SuperClasses(const std::string& super) {
@@ -56,11 +50,15 @@ void TClassExplorer::InitClassModel() {
             Pages().ClassModelCleared();
             loadFailedNode_ = nullptr;
             const std::string start = host_.StartClassName();
-            TServerRequests& server = host_.Server();
-            const std::string quoted = DoubleQuotes(start);
-            server.Execute(Format(kCmdIsForm, {quoted, std::string(text::kFormBaseClass)}));
-            server.Execute(Format(kCmdIsWebForm, {quoted, std::string(text::kWebFormBaseClass)}));
-            const bool form = server.GetValue(kIsFormVar) == "1" || server.GetValue(kIsWebFormVar) == "1";
+            startKind_ = {};
+            TFormClassTest test(host_.Server());
+            test.Send(start, text::kWebFormBaseClass);
+            // A form class is not asked the second question.
+            startKind_ = {test.FormAnswer(), {}};
+            if (!TFormClassTest::IsYes(startKind_.FormAnswer))
+                startKind_.WebFormAnswer = test.WebFormAnswer();
+            const bool form = TFormClassTest::IsYes(startKind_.FormAnswer) ||
+                              TFormClassTest::IsYes(startKind_.WebFormAnswer);
             if (form) {
                 // Registered under the name the class list looks it up by.
                 auto cls = NewClassModel(NormalizeClassName(start, classes_.ServerMajorVersion()));

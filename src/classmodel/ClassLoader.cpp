@@ -5,6 +5,7 @@
 #include "classmodel/ClassLoader.h"
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/FormClassTest.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/DataSetStrings.h"
@@ -399,15 +400,10 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     // Cleared first, so a reload shows what the server says now.
     c.IsForm = false;
     c.IsWebForm = false;
-    const std::string quoted = DoubleQuotes(c.Name);
-    server_.Execute(
-        Format("s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr",
-               {quoted, "%Library.TMFormClass"}));
-    server_.Execute(Format(
-        "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr",
-        {quoted, "%Library.TMCSPpage"}));
-    c.IsForm = server_.GetValue("isForm") == "1";
-    c.IsWebForm = server_.GetValue("isWebForm") == "1";
+    TFormClassTest test(server_);
+    test.Send(c.Name);
+    c.IsForm = test.IsForm();
+    c.IsWebForm = test.IsWebForm();
 }
 
 } // namespace fenrik::classmodel

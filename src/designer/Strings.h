@@ -197,5 +197,16 @@ inline constexpr char kBitmapUnreadable[] = "The data is not a bitmap that can b
 inline constexpr char kBitmapUnwritable[] = "The picture is too large to be written as a bitmap.";
 inline constexpr char kImageListUnreadable[] = "The data is not an image list that can be read.";
 inline constexpr char kImageListUnwritable[] = "The image list cannot be written.";
+// New ClassForm: the input box (its prompt is Russian: "Give the class name") and the new class.
+inline constexpr char kNewClassCaption[] = "Class name";
+inline constexpr char kNewClassPrompt[] = "Укажите имя класса (User.test):";
+inline constexpr char kClassExists[] = "Class with the same name is already exist!";
+inline constexpr char kOnCreateMethod[] = "OnCreate";
+inline constexpr char kOnCreateReturnType[] = "%Library.Status";
+inline constexpr char kOnCreateFormalSpec[] = "initvalue As %String=\"\"";
+inline constexpr char kOnCreateCode[] = "  q $$$OK ";
+inline constexpr char kWebMainMethod[] = "main";
+inline constexpr char kWebMainFormalSpec[] = "args...";
+inline constexpr char kWebMainCode[] = "   ";
 
 } // namespace fenrik::text

@@ -36,9 +36,9 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     const bool design = s.editorPage == TEditorPage::Design && s.designTabVisible;
 
     // Always there.
-    for (TCommandId id :
-         {TCommandId::NewClassForm, TCommandId::CompileDialog, TCommandId::RunForm, TCommandId::Exit,
-          TCommandId::QueryViewer, TCommandId::About, TCommandId::Contents, TCommandId::Index})
+    for (TCommandId id : {TCommandId::NewClassForm, TCommandId::CompileDialog, TCommandId::RunForm,
+                          TCommandId::Exit, TCommandId::QueryViewer, TCommandId::About, TCommandId::Contents,
+                          TCommandId::Index, TCommandId::EventLog, TCommandId::FormWizard})
         set(id, true);
 
     // Without class pages (an empty class tree) the class commands have no target.

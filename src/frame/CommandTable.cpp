@@ -87,6 +87,8 @@ std::array<TCommandInfo, kCommandCount> BuildTable() {
         {C::DeleteCSPFiles, "mmiDeleteCSPFiles", nullptr, "", V::NoEntry, 0},
         {C::SaveAs, "miSaveAs", nullptr, "", V::NoEntry, 0},
         {C::Options, "miOptions", nullptr, "", V::NoEntry, 0},
+        {C::EventLog, "miEventLog", text::kCmdEventLog, "", V::NoEntry, 0},
+        {C::FormWizard, "miFormWizard", nullptr, "", V::NoEntry, 0},
     };
     static_assert(std::size(rows) == kCommandCount, "one row per command");
     std::array<TCommandInfo, kCommandCount> table{};

@@ -52,6 +52,8 @@ enum class TCommandId {
     DeleteCSPFiles,
     SaveAs,
     Options,
+    EventLog,
+    FormWizard,
     Count
 };
 

@@ -120,4 +120,17 @@ inline constexpr char kFileMenu[] = "&File";
 inline constexpr char kAnyName[] = "*";
 inline constexpr char kAnyRoutine[] = "*.*";
 
+// Run and the event-log viewer: the programs beside this one and what is said when they are not.
+inline constexpr char kPlayerProgram[] = "pelmor";
+inline constexpr char kViewerProgram[] = "vostel";
+inline constexpr char kPlayerMissing[] =
+    "The form player is a Windows program and is not part of this edition. "
+    "Install a player as %s to run forms.";
+inline constexpr char kViewerMissing[] = "The event-log viewer is a Windows program and is not part of this "
+                                         "edition. Install a viewer as %s to see the event log.";
+inline constexpr char kCannotRunPlayer[] = "Cannot run Tarvel player. Check kelto.exe available in PATH.";
+inline constexpr char kNotWebAddress[] =
+    "The server gave \"%s\" as the address of the web form; only http and "
+    "https addresses are opened.";
+
 } // namespace fenrik::text

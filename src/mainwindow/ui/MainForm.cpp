@@ -4,8 +4,10 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
+#include "classmodel/ServerClassExists.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
+#include "designer/FormClassCommands.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/ui/FrameIcons.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramLauncher.h"
 #include "platform/SettingsHive.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
@@ -161,6 +164,9 @@ void TMainForm::CreateRuntimeParts() {
         std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
+    launcher_ = std::make_unique<TDetachedLauncher>();
+    AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
+    AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

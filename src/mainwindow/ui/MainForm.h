@@ -15,6 +15,7 @@
 #include "frame/FrameSeams.h"
 #include "mainwindow/BulkDocuments.h"
 #include "mainwindow/CompileCommands.h"
+#include "mainwindow/FormRun.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
 #include "serverlink/DataModule.h"
@@ -54,6 +55,7 @@ class TLifeCycleFeature;
 class TLookUpComboBox;
 class TMainCommands;
 class TOutputWindow;
+class TProgramLauncher;
 
 class TMainForm : public QMainWindow,
                   public TOutputSink,
@@ -61,7 +63,8 @@ class TMainForm : public QMainWindow,
                   public TCodeAssistHost,
                   public TClassEditorHost,
                   public TLifeCycleHost,
-                  public TCompileHost {
+                  public TCompileHost,
+                  public TFormRunHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -152,6 +155,11 @@ public:
     // The editor on the routine's (CSP file's) tab becomes read-only or editable.
     void SetRoutineReadOnly(const std::string& name, bool readOnly);
     void SetCSPReadOnly(const std::string& address, bool readOnly);
+    // What Run asks of the window (MainFormRun.cpp).
+    TMConnect& RunConnection() override;
+    void ApplyPendingPageEdits() override;
+    void ClearEventLog() override;
+    std::string ProgramFolder() const override;
 
     // TOutputSink: what the data module shows.
     void AppendMessageText(const std::string& text) override;
@@ -334,6 +342,7 @@ private:
     TLifeCycleFeature* lifeCycle_ = nullptr;
     TCompileCommands* compile_ = nullptr;
     TBulkDocuments* bulk_ = nullptr;
+    std::unique_ptr<TProgramLauncher> launcher_;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;
