@@ -209,4 +209,15 @@ inline constexpr char kWebMainMethod[] = "main";
 inline constexpr char kWebMainFormalSpec[] = "args...";
 inline constexpr char kWebMainCode[] = "   ";
 
+// Stored reports.
+inline constexpr char kReportKeySuffix[] = "TRVReport";
+inline constexpr char kUntitledReport[] = "Untitled";
+inline constexpr char kNewReportName[] = "Report%d";
+inline constexpr char kReportExists[] = "Report with the same name already exists!";
+inline constexpr char kReportsCaption[] = "Tarvel Reports";
+inline constexpr char kAvailableReports[] = "Available reports:";
+inline constexpr char kReportNameLabel[] = "Report name:";
+inline constexpr char kNewReportCaption[] = "Input new report name";
+inline constexpr char kNewReportPrompt[] = "Name:";
+
 } // namespace fenrik::text

@@ -224,3 +224,24 @@ TEST_F(NewClassFormTest, WithoutTheClassCreationNothingMoreHappens) {
 }
 
 } // namespace
+
+namespace {
+
+class WizardDesigner : public TClassDesigner {
+public:
+    TModalResult RunFormWizard() override {
+        ++runs;
+        return TModalResult::mrOk;
+    }
+    int runs = 0;
+};
+
+TEST_F(NewClassFormTest, TheFormWizardCommandRunsTheDesignersWizard) {
+    WizardDesigner designer;
+    explorer.SetDesigner(&designer);
+    ASSERT_TRUE(host.registry.HasHandler(TCommandId::FormWizard));
+    host.registry.RunHandler(TCommandId::FormWizard);
+    EXPECT_EQ(designer.runs, 1);
+}
+
+} // namespace

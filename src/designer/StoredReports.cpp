@@ -1,0 +1,120 @@
+#include "designer/StoredReports.h"
+
+#include "designer/Strings.h"
+#include "platform/Errors.h"
+#include "serverlink/Helpers.h"
+
+#include <algorithm>
+
+namespace fenrik {
+
+namespace {
+
+// The next key of ^BLOB after key.
+constexpr char kExprNextReportKey[] = "$o(^BLOB(\"%s\"))";
+// The first node under a report's key; a stored report has its chunks numbered from 1.
+constexpr char kExprFirstReportNode[] = "$o(^BLOB(\"%s\",\"\"))";
+constexpr int kRandomReportBound = 99999;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::string ReportKeyPrefix(const std::string& className) {
+    return Format("%s.%s.", {className, std::string(text::kReportKeySuffix)});
+}
+
+std::vector<std::string> StoredReportNames(TServerRequests& server, const std::string& className) {
+    const std::string prefix = ReportKeyPrefix(className);
+    std::vector<std::string> names;
+    std::string key = prefix;
+    for (;;) {
+        key = server.GetValue(Format(kExprNextReportKey, {DoubleQuotes(key)}));
+        if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0)
+            break;
+        names.push_back(key.substr(prefix.size()));
+    }
+    return names;
+}
+
+bool StoredReportExists(TServerRequests& server, const std::string& className, const std::string& name) {
+    const std::string first =
+        server.GetValue(Format(kExprFirstReportNode, {DoubleQuotes(ReportKeyPrefix(className) + name)}));
+    return ServerTextToInteger(first).has_value();
+}
+
+void TReportsForm::FormShow() {
+    ReportName.clear();
+    Names = StoredReportNames(server_, ClassName);
+}
+
+void TReportsForm::lbReportsClick(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < Names.size())
+        ReportName = Names[static_cast<std::size_t>(index)];
+}
+
+bool TReportsForm::btnOKClick() {
+    if (ReportName.empty())
+        return false;
+    if (Editable && Contains(Names, ReportName))
+        throw ETarvelUserError(text::kReportExists);
+    return true;
+}
+
+bool RenameReportOK(TServerRequests& server, const std::string& className, const std::string& newName) {
+    if (newName.empty())
+        return false;
+    if (StoredReportExists(server, className, newName))
+        throw ETarvelUserError(text::kReportExists);
+    return true;
+}
+
+void RenameCopyEntry(TServerRequests& server, const std::string& className, TReportCopyEntry& entry,
+                     const std::function<bool(std::string&)>& ask) {
+    std::string name = entry.NewName;
+    if (!ask(name))
+        return;
+    if (StoredReportExists(server, className, name))
+        throw ETarvelUserError(text::kReportExists);
+    entry.NewName = name;
+}
+
+void frDesigner1LoadReport(TReportsForm& form, TReportDialogs& dialogs, const std::string& className,
+                           std::string& reportName, bool& opened) {
+    form.Editable = false;
+    form.ClassName = className;
+    opened = false;
+    if (dialogs.ExecuteReports(form)) {
+        reportName = form.ReportName;
+        opened = true;
+    }
+}
+
+void frDesigner1SaveReport(TReportsForm& form, TReportDesigner& designer, const std::string& className,
+                           std::string& reportName, bool& saved, bool saveAs,
+                           const std::function<int(int)>& random) {
+    if (!saveAs) {
+        designer.SetFormDesignModified();
+        designer.StoreReportLayout();
+    }
+    if (reportName != text::kUntitledReport && !saveAs)
+        return;
+    form.Editable = true;
+    form.ClassName = className;
+    saved = false;
+    // A name no stored report of the class has: a clash would overwrite that report.
+    const std::vector<std::string> taken = StoredReportNames(form.Server(), className);
+    std::string name;
+    for (int attempt = 0; attempt < 100 && (name.empty() || Contains(taken, name)); ++attempt)
+        name = Format(text::kNewReportName, {random(kRandomReportBound)});
+    for (int n = 0; Contains(taken, name); ++n)
+        name = Format(text::kNewReportName, {n});
+    reportName = name;
+    designer.SetFormDesignModified();
+    designer.StoreReportLayout();
+    saved = true;
+}
+
+} // namespace fenrik
