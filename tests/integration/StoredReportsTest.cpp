@@ -2,13 +2,13 @@
 // name tests of the rename and copy dialogs, and the report designer's Open and Save answers.
 
 #include "designer/StoredReports.h"
-#include "emulator/Emulator.h"
+#include "DemoConnection.h"
 #include "platform/Errors.h"
-#include "serverlink/Connection.h"
 
 #include <gtest/gtest.h>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace {
 
@@ -52,22 +52,13 @@ public:
 class StoredReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        emu::EmulatorOptions o;
-        o.seed = "demo";
-        emulator = std::make_unique<emu::Emulator>(o);
-        emulator->Start();
-        cc.SetHost("127.0.0.1");
-        cc.SetServerPort(emulator->Port());
-        cc.SetNameSpace("USER");
-        cc.SetTimeOut(1);
-        cc.SetActive(true);
         for (const char* key : {"User.F1.TRVReport.A", "User.F1.TRVReport.B", "User.F1.TRVReportX",
                                 "User.F1A.TRVReport.C", "User.F2.TRVReport.D"})
             cc.Execute(std::string("s ^BLOB(\"") + key + "\",1)=\"layout\"");
     }
 
-    std::unique_ptr<emu::Emulator> emulator;
-    TMConnect cc;
+    DemoConnection demo;
+    TMConnect& cc = demo.cc;
 };
 
 TEST_F(StoredReportsTest, TheListHoldsTheClassesReportsAndTheWalkEndsAtTheFirstKeyPastThem) {

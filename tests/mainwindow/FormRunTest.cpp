@@ -4,11 +4,11 @@
 
 #include "mainwindow/FormRun.h"
 #include "frame/CommandRegistry.h"
+#include "mainwindow/RunFixtures.h"
 #include "platform/Errors.h"
 #include "platform/ProgramLauncher.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
-#include "support/FeatureHostStub.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Transcript.h"
 
@@ -39,30 +39,6 @@ public:
     }
     std::vector<Start> starts;
     bool succeed = true;
-};
-
-class RecordingOpener : public TDocumentOpener {
-public:
-    RecordingOpener() { SetDocumentOpener(this); }
-    ~RecordingOpener() override { SetDocumentOpener(nullptr); }
-    bool Open(const std::string& address) override {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
-
-class RunHost : public FeatureHostStub, public TFormRunHost {
-public:
-    TUserDialogs& Dialogs() const override { return UserDialogs(); }
-    TMConnect& RunConnection() override { return *cc; }
-    void ApplyPendingPageEdits() override { log.push_back("apply"); }
-    void ClearEventLog() override { log.push_back("clear"); }
-    std::string ProgramFolder() const override { return folder; }
-
-    TMConnect* cc = nullptr;
-    std::string folder;
-    std::vector<std::string> log;
 };
 
 std::string FormTest(const std::string& cls) {

@@ -2,52 +2,25 @@
 // environment; the launcher leaves no child behind and tells a program that cannot start.
 
 #include "platform/ProgramLauncher.h"
+#include "support/RecordingProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
-#include <thread>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace {
 
 class ProgramLauncherTest : public ::testing::Test {
 protected:
-    // A script that writes its arguments, "--", the first line of its input, "--" and its
-    // environment into "record", complete or not at all.
     std::string Script(const char* name, bool executable = true) {
-        const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
-        std::ofstream(path)
-            << "#!/bin/sh\n"
-               "out=\"$(dirname \"$0\")/record\"\n"
-               "{ printf '%s\\n' \"$@\"; echo --; IFS= read -r line; printf '%s\\n' \"$line\";"
-               " echo --; env; } > \"$out.tmp\"\n"
-               "mv \"$out.tmp\" \"$out\"\n";
-        QFile::setPermissions(QString::fromStdString(path),
-                              executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                         : QFile::ReadOwner | QFile::WriteOwner);
-        return path;
+        return InstallRecordingProgram(dir, name, true, executable);
     }
-
-    // What the script recorded; waits (bounded) for it to appear.
-    std::string Record() {
-        const QString path = dir.filePath(QStringLiteral("record"));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::ifstream in(path.toStdString());
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Record() { return ProgramRecord(dir); }
 
     QTemporaryDir dir;
     TDetachedLauncher launcher;
