@@ -4,7 +4,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/FormClassTest.h"
-#include "classmodel/ServerClassExists.h"
+#include "serverlink/DocumentStamps.h"
 #include "designer/Strings.h"
 #include "frame/CommandRegistry.h"
 #include "platform/CodePage.h"

@@ -201,7 +201,6 @@ inline constexpr char kImageListUnwritable[] = "The image list cannot be written
 inline constexpr char kNewClassCaption[] = "Class name";
 inline constexpr char kNewClassPrompt[] = "Укажите имя класса (User.test):";
 inline constexpr char kClassExists[] = "Class with the same name is already exist!";
-inline constexpr char kOnCreateMethod[] = "OnCreate";
 inline constexpr char kOnCreateReturnType[] = "%Library.Status";
 inline constexpr char kOnCreateFormalSpec[] = "initvalue As %String=\"\"";
 inline constexpr char kOnCreateCode[] = "  q $$$OK ";

@@ -4,7 +4,6 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
-#include "classmodel/ServerClassExists.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "designer/FormClassCommands.h"
