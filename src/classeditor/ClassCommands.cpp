@@ -87,16 +87,8 @@ std::string TClassCommands::Normalized(const std::string& name) const {
 // ---- Modified mark -----------------------------------------------------------------------------
 
 void TClassCommands::SetClassModified(TCacheClass& cls, bool flag) {
-    if (cls.Modified == flag)
-        return;
-    if (flag &&
-        !explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls.Name, TDocumentType::Class))
-        return;
-    cls.Modified = flag;
-    if (TClassTreeNode* node = explorer_.ClassNode(cls.Name)) {
-        const int image = flag ? imgModifiedClass : imgClass;
-        explorer_.ClassTree().SetImages(node, image, image, image);
-    }
+    // One rule for the mark: the first set takes the edit lock, clearing it releases the lock.
+    explorer_.SetClassModified(cls, flag);
 }
 
 // ---- Save --------------------------------------------------------------------------------------
@@ -243,7 +235,6 @@ void TClassCommands::CarryOutClose() {
         if (answer == TModalResult::mrYes) {
             SaveClass(name, true);
         } else {
-            explorer_.LifeCycle().UnlockDocument(name, TDocumentType::Class);
             SetClassModified(*cls, false);
         }
     }
@@ -282,7 +273,6 @@ void TClassCommands::miRefreshClassClick() {
         } else {
             if (host_.CurrentClassName().empty())
                 throw ETarvelUserError(Format(text::kNoObjectForLock, {name}));
-            explorer_.LifeCycle().UnlockDocument(name, TDocumentType::Class);
         }
     }
     SetClassModified(*cls, false);

@@ -96,7 +96,7 @@ public:
     bool CallHookRoutine(TDocumentEvent event, const std::string& routine, std::string& result,
                          std::string& message, int& openMode, TDocumentType type, const std::string& name,
                          const std::string& user);
-    bool LockDocument(const std::string& name, TDocumentType type);
+    bool LockDocument(const std::string& name, TDocumentType type) override;
     void UnlockDocument(const std::string& name, TDocumentType type) override;
     // Mapped from another namespace; asked only of servers from version 5.
     bool IsDocumentProtected(const std::string& name, TDocumentType type) override;
@@ -120,6 +120,7 @@ public:
     void CheckDocumentChanged();
     void CheckDocumentChanged(TCacheClass& /*cls*/) override { CheckDocumentChanged(); }
     void RefreshDocumentStamp(const std::string& name, TDocumentType type) override;
+    void DocumentSaved(const std::string& name, TDocumentType type) override { RefreshDocumentStamp(name, type); }
     std::string GetObjectTimeStamp(const std::string& documentName);
     bool Checking() const { return checking_; }
 
