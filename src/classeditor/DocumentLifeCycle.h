@@ -120,7 +120,9 @@ public:
     void CheckDocumentChanged();
     void CheckDocumentChanged(TCacheClass& /*cls*/) override { CheckDocumentChanged(); }
     void RefreshDocumentStamp(const std::string& name, TDocumentType type) override;
-    void DocumentSaved(const std::string& name, TDocumentType type) override { RefreshDocumentStamp(name, type); }
+    void DocumentSaved(const std::string& name, TDocumentType type) override {
+        RefreshDocumentStamp(name, type);
+    }
     std::string GetObjectTimeStamp(const std::string& documentName);
     bool Checking() const { return checking_; }
 

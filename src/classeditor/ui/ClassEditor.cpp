@@ -9,6 +9,9 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 
+#include "classeditor/ui/ClassDialogs.h"
+#include "classmodel/CdlReader.h"
+#include "platform/Errors.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -17,9 +20,22 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
 #include <Qsci/qsciscintilla.h>
 
 namespace fenrik {
+
+void TClassEditor::SaveClass(const std::string& className) {
+    // A save that was refused or cancelled leaves the class modified: the compile stops before it
+    // sends anything.
+    commands_->SaveClass(className, true);
+    if (const TCacheClass* cls = explorer_->FindRegisteredClass(className); cls && cls->Modified)
+        throw ETarvelUserError(text::kErrorSavingClass);
+}
+
+void TClassEditor::ShowCompileOptions() {
+    fenrik::ShowCompileOptions(host_.Settings(), nullptr);
+}
 
 TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent)
     : QObject(parent), host_(host), explorer_(std::make_unique<TClassExplorer>(host)) {
@@ -28,6 +44,11 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     commands_->SetWindow(this);
     memberClipboard_ = std::make_unique<TClassMemberClipboard>(*explorer_, *commands_, clipboard_);
     explorer_->SetMemberClipboard(memberClipboard_.get());
+    explorer_->SetClassCreation(this);
+    memberClipboard_->SetReader([this](const std::string& text, TCacheClass& into) {
+        classmodel::TCDLParser parser(text, explorer_->Classes().ServerMajorVersion());
+        parser.ParseInto(into);
+    });
 
     ClassTree = new TClassTreeView(places.classesPage);
     ClassTree->setObjectName(QStringLiteral("ClassTree"));

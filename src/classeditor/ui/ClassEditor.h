@@ -7,6 +7,7 @@
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/MemberClipboard.h"
+#include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
 #include "platform/ui/QtClipboard.h"
 
@@ -41,6 +42,8 @@ struct TClassEditorPlaces {
 
 class TClassEditor : public QObject,
                      public TFrameFeature,
+                     public TClassSaveSeam,
+                     public TClassCreation,
                      private TClassExplorerView,
                      private TClassCommandsWindow {
     Q_OBJECT
@@ -57,6 +60,17 @@ public:
     void SetOtherPages(TClassCommandsWindow* window) { otherPages_ = window; }
     // Cut, Copy and Paste of members; Paste waits for its reader.
     TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
+
+    // The compile commands' class save and options dialog.
+    void SaveClass(const std::string& className) override;
+    void ShowCompileOptions() override;
+    // New classes for New ClassForm.
+    TClassTreeNode* CreateClass(const std::string& name, const std::string& super, bool noSort) override {
+        return commands_->CreateClass(name, super, noSort);
+    }
+    void SetClassModified(TClassTreeNode* node, bool modified) override {
+        explorer_->SetClassModified(node, modified);
+    }
 
     // TFrameFeature.
     void FrameShown() override { explorer_->FrameShown(); }

@@ -162,6 +162,7 @@ void TMainForm::CreateRuntimeParts() {
     lifeCycle_ = &AddFeature(
         std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
+    compile_->SetClassSave(classEditor_);
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
     launcher_ = std::make_unique<TDetachedLauncher>();
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
