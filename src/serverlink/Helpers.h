@@ -31,10 +31,14 @@ using TFormatArg = std::variant<std::string, std::int64_t>;
 // directive that does not fit its argument, or a missing argument, raises std::invalid_argument.
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args);
 
-// The separators numbers are shown with (the user's locale on the original platform).
+// How numbers and dates are shown to the user (the user's locale on the original platform).
+// The date and time formats use the pattern letters of QDate and QTime ("dd.MM.yyyy", "HH:mm:ss").
 struct TFormatSettings {
     char ThousandSeparator = ',';
     char DecimalSeparator = '.';
+    std::string ShortDateFormat = "M/d/yyyy";
+    std::string LongTimeFormat = "h:mm:ss AP";
+    int CurrencyDecimals = 2;
 };
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);

@@ -8,6 +8,7 @@
 // Values are kept in the server's forms: numbers with ".", booleans "1"/"0", dates and times as
 // $HOROLOG days and seconds.
 
+#include "serverlink/FieldType.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 
@@ -25,26 +26,6 @@ class QIODevice;
 
 namespace fenrik {
 
-enum class TFieldType {
-    ftUnknown,
-    ftString,
-    ftSmallint,
-    ftInteger,
-    ftWord,
-    ftBoolean,
-    ftFloat,
-    ftCurrency,
-    ftDate,
-    ftTime,
-    ftDateTime,
-    ftBlob,
-    ftMemo,
-    ftGraphic,
-    ftFmtMemo,
-    ftParadoxOle,
-    ftDBaseOle,
-    ftTypedBinary,
-};
 bool IsBlobType(TFieldType type);
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
