@@ -112,8 +112,10 @@ TTextCollation::TTextCollation() {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
+// Texts are folded by the code page's one case rule first: a collator without the locale data
+// of the platform would otherwise still tell the cases apart.
 int TTextCollation::Compare(std::string_view a, std::string_view b) const {
-    return collator_.compare(ToQString(a), ToQString(b));
+    return collator_.compare(ToQString(Lower(a)), ToQString(Lower(b)));
 }
 
 bool TTextCollation::StartsWith(std::string_view text, std::string_view prefix) const {
@@ -122,7 +124,7 @@ bool TTextCollation::StartsWith(std::string_view text, std::string_view prefix) 
 }
 
 QCollatorSortKey TTextCollation::SortKey(std::string_view text) const {
-    return collator_.sortKey(ToQString(text));
+    return collator_.sortKey(ToQString(Lower(text)));
 }
 
 } // namespace fenrik

@@ -1,6 +1,7 @@
 #include "runtime/FieldDefs.h"
 
 #include "runtime/EventDataSet.h"
+#include "runtime/Strings.h"
 #include "serverlink/Helpers.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ int TFFieldDef::Index() const {
 }
 
 std::string TFFieldDef::DisplayName() const {
-    return FieldName.empty() ? std::string("TFFieldDef") : FieldName;
+    return FieldName.empty() ? std::string(text::kFieldDefClass) : FieldName;
 }
 
 void TFFieldDef::Assign(const TFFieldDef& source) {

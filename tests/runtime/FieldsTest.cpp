@@ -3,33 +3,21 @@
 #include "runtime/DataFields.h"
 #include "runtime/FieldDefs.h"
 
+#include "UserFormats.h"
+
+#include "platform/Errors.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace fenrik;
+using fenrik::testing::TUserFormats;
 using enum fenrik::TFieldType;
 using fenrik::testing::TScriptedForm;
 
 namespace {
-
-// The user's separators and formats for one test; the defaults come back after it.
-class UserFormats {
-public:
-    explicit UserFormats(char thousands, char decimal) : saved_(FormatSettings()) {
-        TFormatSettings s = saved_;
-        s.ThousandSeparator = thousands;
-        s.DecimalSeparator = decimal;
-        s.ShortDateFormat = "dd.MM.yyyy";
-        s.LongTimeFormat = "HH:mm:ss";
-        SetFormatSettings(s);
-    }
-    ~UserFormats() { SetFormatSettings(saved_); }
-
-private:
-    TFormatSettings saved_;
-};
 
 // An open form with one field of the type; its OnEdit grants editing.
 struct OneField {
@@ -123,7 +111,7 @@ TEST(Fields, ReadingStoredTexts) {
 }
 
 TEST(Fields, DisplayTextsByFieldClass) {
-    UserFormats formats(' ', ',');
+    TUserFormats formats;
     const struct {
         TFieldType type;
         const char* value;
@@ -153,7 +141,7 @@ TEST(Fields, DisplayTextsByFieldClass) {
 }
 
 TEST(Fields, WritesGoThroughEditAndAreStoredInTheServersForm) {
-    UserFormats formats(' ', ',');
+    TUserFormats formats;
     const double noon = 0.5; // 30 December 1899, 12:00
     const struct {
         const char* name;
