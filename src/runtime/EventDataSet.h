@@ -41,7 +41,8 @@ public:
     // Where the dataset stands.
     enum TPosition { NoRecord = 0, OnFirstRecord = 1, OnLaterRecord = 2 };
     // Navigation modes a host may choose; any other makes Next and Prior do nothing.
-    enum : std::uint8_t { EventMode = 0, RecordMode = 1 };
+    static constexpr std::uint8_t EventMode = 0;
+    static constexpr std::uint8_t RecordMode = 1;
 
     explicit TFDataSet(QObject* owner = nullptr);
     ~TFDataSet() override;
