@@ -1,5 +1,7 @@
 #include "runtime/DataFields.h"
 
+#include "designer/Pictures.h"
+#include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "runtime/DisplayText.h"
 #include "runtime/EventDataSet.h"
@@ -14,18 +16,16 @@ namespace S = text;
 
 namespace {
 
-TGraphicToBitmap g_graphicToBitmap = nullptr;
-
 // The graphic class a picture format name stands for; empty for one that is kept as it is.
 std::string GraphicClassOf(const std::string& format) {
     if (SameText(format, S::kPictureFormatJpg) || SameText(format, S::kPictureFormatJpeg))
-        return S::kFieldJpegClass;
+        return S::kJpegClass;
     if (SameText(format, S::kPictureFormatGif))
-        return S::kFieldGifClass;
+        return S::kGifClass;
     if (SameText(format, S::kPictureFormatIco))
-        return S::kFieldIconClass;
+        return S::kIconClass;
     if (SameText(format, S::kPictureFormatWmf) || SameText(format, S::kPictureFormatEmf))
-        return S::kFieldMetafileClass;
+        return S::kMetafileClass;
     return {};
 }
 
@@ -35,13 +35,9 @@ double RoundToCurrency(double value) {
 
 } // namespace
 
-void SetGraphicToBitmap(TGraphicToBitmap convert) {
-    g_graphicToBitmap = convert;
-}
-
 void ConvertPicture(const std::string& value, QBuffer& stream) {
     const std::size_t colon = value.find(':');
-    if (colon == std::string::npos || !g_graphicToBitmap)
+    if (colon == std::string::npos)
         return;
     const std::string graphicClass = GraphicClassOf(value.substr(colon + 1, 100));
     if (graphicClass.empty())
@@ -49,8 +45,8 @@ void ConvertPicture(const std::string& value, QBuffer& stream) {
     const QByteArray data = stream.data();
     std::string bitmap;
     try {
-        g_graphicToBitmap(graphicClass,
-                          std::string_view(data.constData(), static_cast<std::size_t>(data.size())), bitmap);
+        SaveGraphicAsBitmap(
+            graphicClass, std::string_view(data.constData(), static_cast<std::size_t>(data.size())), bitmap);
     } catch (const ETarvelUserError&) {
         return; // the bytes stay as they were
     }

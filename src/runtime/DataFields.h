@@ -22,14 +22,6 @@ namespace fenrik {
 class TFDataSet;
 class TFField;
 
-// Turns picture data into bitmap file data, appending it to stream: the graphic class names the
-// kind ("TJPEGImage", "TGIFImage", "TIcon", "TBitmap"). Raises ETarvelUserError for data it cannot
-// read. The program installs the pictures unit's conversion at start-up; without one nothing is
-// converted.
-using TGraphicToBitmap = void (*)(const std::string& graphicClass, std::string_view data,
-                                  std::string& stream);
-void SetGraphicToBitmap(TGraphicToBitmap convert);
-
 // A stream field's picture, named by the text after the first ":" of value ("JPG", "JPEG", "GIF",
 // "ICO", any case), becomes a bitmap written over the stream from its start. A metafile, any other
 // or no name, and data that cannot be read leave the stream as it was.

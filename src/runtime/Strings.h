@@ -13,17 +13,12 @@ inline constexpr char kDataRequest[] = " data request";
 inline constexpr char kFieldDefClass[] = "TFFieldDef";
 inline constexpr char kGridColumnClass[] = "TGridColumn";
 
-// Picture formats a stream field's value names after its first ":", and the graphic classes that
-// read them.
+// Picture formats a stream field's value names after its first ":".
 inline constexpr char kPictureFormatJpg[] = "JPG";
 inline constexpr char kPictureFormatJpeg[] = "JPEG";
 inline constexpr char kPictureFormatGif[] = "GIF";
 inline constexpr char kPictureFormatIco[] = "ICO";
 inline constexpr char kPictureFormatWmf[] = "WMF";
 inline constexpr char kPictureFormatEmf[] = "EMF";
-inline constexpr char kFieldJpegClass[] = "TJPEGImage";
-inline constexpr char kFieldGifClass[] = "TGIFImage";
-inline constexpr char kFieldIconClass[] = "TIcon";
-inline constexpr char kFieldMetafileClass[] = "TMetafile";
 
 } // namespace fenrik::text

@@ -1,5 +1,9 @@
+// Before any Qt header: the fixtures use a name that Qt defines as a macro.
+#include "designer/PictureFixtures.h"
+
 #include "ScriptedForm.h"
 
+#include "designer/BitmapFile.h"
 #include "runtime/DataFields.h"
 #include "runtime/FieldDefs.h"
 
@@ -192,35 +196,30 @@ TEST(Fields, DatesReadBackFromHorolog) {
 
 // ---- blob and stream fields ----
 
-// Stands in for the picture conversion: a JPEG, GIF or icon becomes "BMP(" + data + ")"; a
-// metafile cannot be drawn here and raises, as the real conversion does.
-void FakeToBitmap(const std::string& graphicClass, std::string_view data, std::string& stream) {
-    if (graphicClass == "TMetafile")
-        throw ETarvelUserError("metafile");
-    stream += "BMP(" + graphicClass + ":" + std::string(data) + ")";
+// A picture of 3 x 2 red pixels as JPEG data, as a host's hook writes it into a stream field.
+const std::string& RedJpeg() {
+    static const std::string data =
+        fenrik::test::JpegData(fenrik::test::Picture(3, 2, [](int, int) { return 0xFF0000u; }));
+    return data;
 }
 
-class StreamFields : public ::testing::Test {
-protected:
-    void SetUp() override { SetGraphicToBitmap(FakeToBitmap); }
-    void TearDown() override { SetGraphicToBitmap(nullptr); }
-};
-
-TEST_F(StreamFields, LoadedContentBecomesABitmapWhenTheValueNamesAPicture) {
+TEST(StreamFields, LoadedContentBecomesABitmapWhenTheValueNamesAPicture) {
+    const std::string jpeg = RedJpeg();
     const struct {
         TFieldType type;
         const char* value;
-        const char* content;
+        std::string written; // what the hook writes
+        bool bitmap;         // the content is then a bitmap of the picture; else the bytes written
     } cases[] = {
-        {ftGraphic, "photo:JPG", "BMP(TJPEGImage:raw)"},
-        {ftGraphic, "photo:jpeg", "BMP(TJPEGImage:raw)"},
-        {ftBlob, "a:GIF", "BMP(TGIFImage:raw)"},
-        {ftBlob, "a:Ico", "BMP(TIcon:raw)"},
-        {ftGraphic, "photo", "raw"},   // no ":" keeps the hook's bytes
-        {ftGraphic, "a:PNG", "raw"},   // a format not converted
-        {ftGraphic, "a:WMF", "raw"},   // a metafile keeps its bytes
-        {ftGraphic, "a:b:JPG", "raw"}, // the text after the first ":" names the format
-        {ftGraphic, "", ""},           // an empty value loads nothing
+        {ftGraphic, "photo:JPG", jpeg, true},
+        {ftGraphic, "photo:jpeg", jpeg, true},
+        {ftBlob, "a:Jpg", jpeg, true},
+        {ftGraphic, "photo", jpeg, false},       // no ":" keeps the hook's bytes
+        {ftGraphic, "a:PNG", jpeg, false},       // a format not converted
+        {ftGraphic, "a:WMF", "metafile", false}, // a metafile cannot be drawn here: its bytes stay
+        {ftGraphic, "a:JPG", "no jpeg", false},  // data that does not decode stays as it was
+        {ftGraphic, "a:b:JPG", jpeg, false},     // the text after the first ":" names the format
+        {ftGraphic, "", "", false},              // an empty value loads nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -228,26 +227,33 @@ TEST_F(StreamFields, LoadedContentBecomesABitmapWhenTheValueNamesAPicture) {
         std::string asked;
         TBlobEvent load = [&](TFDataSet*, const std::string& value, QIODevice& stream) {
             asked += value;
-            stream.write("raw");
+            stream.write(c.written.data(), static_cast<qint64>(c.written.size()));
         };
         (c.type == ftBlob ? f.form.data->OnLoadBlob : f.form.data->OnLoadStream) = load;
         auto* blob = static_cast<TFBlobField*>(f.field);
-        blob->SetData("old:JPG"); // content of an earlier record
+        blob->SetData("old"); // content of an earlier record
         asked.clear();
         blob->SetData(c.value);
-        EXPECT_EQ(blob->Content().toStdString(), c.content);
         EXPECT_EQ(asked, c.value);
         EXPECT_EQ(blob->Stream().pos(), 0);
+        const std::string content = blob->Content().toStdString();
+        if (c.bitmap) {
+            const TPixelImage image = ReadBitmapFile(content);
+            EXPECT_EQ(image.Width, 3);
+            EXPECT_EQ(image.Height, 2);
+        } else {
+            EXPECT_EQ(content, c.written);
+        }
 
         QBuffer copy;
         copy.open(QIODevice::ReadWrite);
         blob->CopyToStream(copy);
-        EXPECT_EQ(copy.data().toStdString(), c.content);
+        EXPECT_EQ(copy.data().toStdString(), content);
         EXPECT_EQ(copy.pos(), 0);
     }
 }
 
-TEST_F(StreamFields, SavingHandsTheContentToTheHostWithoutEditing) {
+TEST(StreamFields, SavingHandsTheContentToTheHostWithoutEditing) {
     OneField f(ftMemo);
     auto* stream = static_cast<TFBlobField*>(f.field);
     std::string saved;
