@@ -37,6 +37,14 @@ inline constexpr char kNilIdent[] = "nil";
 inline constexpr char kInvalidName[] = "'%s' is not a valid component name";
 inline constexpr char kDuplicateName[] = "A component named %s already exists";
 
+// The designer.
+inline constexpr char kNoActiveClassDesign[] = "Cannnot load design because of null active class!";
+inline constexpr char kFormHandlerPrefix[] = "Form";
+inline constexpr char kCannotPaste[] = "Cannot paste a component of class %s";
+inline constexpr char kReferencedMethodMissing[] =
+    "Referenced method %s does not exist. Remove the reference?";
+inline constexpr char kCantFindMethod[] = "Can't find method '%s'";
+
 // Server wrapper class names.
 inline constexpr char kServerClassFormat[] = "%%TM%s";
 inline constexpr char kPaletteClassFormat[] = "C%s";

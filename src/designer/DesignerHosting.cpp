@@ -1,0 +1,289 @@
+#include "designer/DesignerHosting.h"
+
+#include "classeditor/ClassEditorHost.h"
+#include "classeditor/ClassExplorer.h"
+#include "classmodel/CacheClass.h"
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignText.h"
+#include "designer/Strings.h"
+#include "platform/Errors.h"
+#include "platform/UserDialogs.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/Strings.h"
+
+#include <algorithm>
+
+namespace fenrik {
+
+// ---- the bus -------------------------------------------------------------------------------------
+
+int TDesignerBus::AddListener(TListener listener) {
+    listeners_.emplace_back(next_, std::move(listener));
+    return next_++;
+}
+
+void TDesignerBus::RemoveListener(int handle) {
+    std::erase_if(listeners_, [&](const auto& l) { return l.first == handle; });
+}
+
+void TDesignerBus::Broadcast(TDesignerMessage& message) const {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = listeners_;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+        it->second(message);
+        if (message.Result != 0)
+            return;
+    }
+}
+
+// ---- hosting -------------------------------------------------------------------------------------
+
+TDesignerHosting::TDesignerHosting(TClassEditorHost& host, TClassExplorer& explorer)
+    : host_(host), explorer_(explorer),
+      designer_(std::make_unique<TFormDesigner>(TComponentMetadata::Instance(),
+                                                static_cast<TCodeDesignerSite&>(*this))) {
+    designer_->OnAfterInsertComponent = [this] {
+        if (view_)
+            view_->PaletteReset();
+    };
+}
+
+TDesignerHosting::~TDesignerHosting() = default;
+
+TCacheClass* TDesignerHosting::CurrentClass() const {
+    TClassTreeNode* node = explorer_.CurrentClassNode();
+    return node ? NodeClass(node->Data()) : nullptr;
+}
+
+TClassTreeNode* TDesignerHosting::ClassNodeOf(const TCacheClass& cls) const {
+    return explorer_.ClassNode(cls.Name);
+}
+
+void TDesignerHosting::LoadClassDesign() {
+    TCacheClass* cls = CurrentClass();
+    if (!cls)
+        throw ETarvelUserError(text::kNoActiveClassDesign);
+    if (cls->Design.empty())
+        designer_->ClearForm();
+    else
+        designer_->LoadDesign(cls->Design);
+    DesignChanged();
+}
+
+void TDesignerHosting::DesignerClearForm() {
+    designer_->ClearForm();
+    DesignChanged();
+}
+
+std::string TDesignerHosting::DesignerSaveForm() {
+    std::string text = designer_->SaveDesign();
+    designer_->ClearModified();
+    return text;
+}
+
+void TDesignerHosting::SaveDesignToClass() {
+    TCacheClass* cls = CurrentClass();
+    if (!cls)
+        return;
+    // Only a design that changed reaches the class: leaving the Design page after looking at it
+    // must not take the class's edit lock.
+    const bool changed = designer_->Modified();
+    std::string text = DesignerSaveForm();
+    if (!changed && text == cls->Design)
+        return;
+    if (!MarkClassModified())
+        return;
+    cls->Design = std::move(text);
+}
+
+void TDesignerHosting::DeleteControl(const std::string& name) {
+    designer_->DeleteFromClass(name);
+}
+
+void TDesignerHosting::RenameControl(const std::string& oldName, const std::string& newName) {
+    if (!designer_->FindObject(oldName))
+        return;
+    designer_->RenameFromClass(oldName, newName);
+    SaveDesignToClass();
+}
+
+void TDesignerHosting::RenameEventHandler(const std::string& oldName, const std::string& newName) {
+    designer_->RenameHandler(oldName, newName);
+    SaveDesignToClass();
+}
+
+bool TDesignerHosting::CanRenameControl(const std::string& oldName, const std::string& newName) {
+    const TDesignObject* object = designer_->FindObject(oldName);
+    if (!object || object == designer_->Root())
+        return true;
+    if (!TFormDesigner::IsValidControlName(newName))
+        return false;
+    return designer_->Design().IsNameFree(newName, object);
+}
+
+bool TDesignerHosting::CheckEventHandlersBeforeSave() {
+    TCacheClass* cls = CurrentClass();
+    return !cls || !cls->HasDesign || CheckEventHandlers(*cls);
+}
+
+bool TDesignerHosting::CheckEventHandlers(TCacheClass& cls) {
+    if (cls.Design.empty())
+        return true;
+    const bool current = &cls == CurrentClass();
+    if (current)
+        SaveDesignToClass();
+    TCacheClass* previous = CodeDesignerClass;
+    CodeDesignerClass = &cls;
+    struct TRestore {
+        TCacheClass*& field;
+        TCacheClass* value;
+        ~TRestore() { field = value; }
+    } restore{CodeDesignerClass, previous};
+
+    TFormDesigner check(TComponentMetadata::Instance(), static_cast<TCodeDesignerSite&>(*this));
+    check.LoadDesign(cls.Design);
+    const std::vector<std::string> handlers = check.BoundHandlers();
+    bool changed = false;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        const int at = cls.IndexOfMethod(*it);
+        if (at >= 0) {
+            if (IsEmptyHandler(cls.Methods[at])) {
+                cls.DeleteMethod(*it);
+                check.Unbind(*it);
+                changed = true;
+            }
+            continue;
+        }
+        switch (host_.Dialogs().MessageDlg(Format(text::kReferencedMethodMissing, {*it}),
+                                           TMsgDlgType::mtError, mbYes | mbNo | mbCancel, std::string())) {
+        case TModalResult::mrYes:
+            check.Unbind(*it);
+            changed = true;
+            break;
+        case TModalResult::mrNo:
+            break;
+        default:
+            return false;
+        }
+    }
+    if (changed) {
+        cls.Design = check.SaveDesign();
+        if (TClassTreeNode* node = ClassNodeOf(cls))
+            explorer_.SyncClassNodeMembers(node);
+        if (current) {
+            designer_->LoadDesign(cls.Design);
+            DesignChanged();
+        }
+    }
+    return true;
+}
+
+void TDesignerHosting::Undo() {
+    designer_->Undo();
+}
+
+bool TDesignerHosting::CanUndo() const {
+    return designer_->CanUndo();
+}
+
+bool TDesignerHosting::DesignModified() const {
+    return designer_->Modified();
+}
+
+void TDesignerHosting::SetPaletteClass(const std::string& className) {
+    designer_->PaletteClassToInsert = className;
+    if (!className.empty()) {
+        TDesignerMessage m{cmPaletteClick, className, nullptr, 0};
+        bus_.Broadcast(m);
+    }
+}
+
+// ---- the code designer's requests ------------------------------------------------------------
+
+TCacheClass* TDesignerHosting::DesignedClass() {
+    return CodeDesignerClass ? CodeDesignerClass : CurrentClass();
+}
+
+bool TDesignerHosting::MarkClassModified() {
+    TCacheClass* cls = DesignedClass();
+    if (!cls)
+        return false;
+    if (cls->Modified)
+        return true;
+    // The first change takes the class's edit lock; a refusal leaves the class unchanged.
+    if (!explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls->Name, TDocumentType::Class))
+        return false;
+    cls->Modified = true;
+    if (TClassTreeNode* node = ClassNodeOf(*cls))
+        explorer_.ClassTree().SetImages(node, imgModifiedClass, imgModifiedClass, imgModifiedClass);
+    explorer_.LifeCycle().UpdateLockState();
+    host_.CommandsChanged();
+    return true;
+}
+
+void TDesignerHosting::ClassMembersChanged() {
+    if (TCacheClass* cls = DesignedClass())
+        if (TClassTreeNode* node = ClassNodeOf(*cls))
+            explorer_.SyncClassNodeMembers(node);
+}
+
+void TDesignerHosting::ShowMethod(const std::string& name) {
+    TCacheClass* cls = DesignedClass();
+    if (!cls)
+        return;
+    TClassTreeNode* node = explorer_.FindClassTreeNode(TClassNodeKind::Method, cls->Name, nullptr, name);
+    if (!node) {
+        if (!cls->FindMethod(name))
+            throw ETarvelUserError(Format(text::kCantFindMethod, {name}));
+        ClassMembersChanged();
+        node = explorer_.FindClassTreeNode(TClassNodeKind::Method, cls->Name, nullptr, name);
+        if (!node)
+            return;
+    }
+    // The design goes into the class first, as when the page changes.
+    SaveDesignToClass();
+    if (!explorer_.SelectNode(node))
+        return;
+    host_.ShowEditorPage(TEditorPage::MethodCode);
+    if (const TCacheMethod* m = NodeMethod(node->Data()))
+        explorer_.Pages().SetMethodCaretOffset(UserCodeCaretOffset(m->Code));
+}
+
+void TDesignerHosting::DesignUndoStateChange() {
+    host_.CommandsChanged();
+}
+
+void TDesignerHosting::SelectionChanged() {
+    TDesignerMessage m{cmSelectionChanged, std::string(), this, 0};
+    bus_.Broadcast(m);
+    if (view_)
+        view_->SelectionChanged();
+}
+
+void TDesignerHosting::DesignChanged() {
+    if (view_)
+        view_->DesignChanged();
+}
+
+void TDesignerHosting::CreateEventMethod(TCacheClass& /*cls*/, const std::string& /*name*/,
+                                         const TTypeInfo& /*event*/) {}
+
+bool TDesignerHosting::IsCompatibleMethod(const TCacheMethod& /*method*/, const TTypeInfo& /*event*/) {
+    return false;
+}
+
+bool TDesignerHosting::IsEmptyHandler(const TCacheMethod& method) {
+    return UserCodeIsEmpty(method.Code);
+}
+
+int UserCodeCaretOffset(const std::vector<std::string>& code) {
+    const int start = UserCodeStart(code);
+    if (start < 0)
+        return 0;
+    int offset = 0;
+    for (int i = 0; i <= start; ++i)
+        offset += static_cast<int>(code[static_cast<std::size_t>(i)].size()) + 1;
+    return offset + 1;
+}
+
+} // namespace fenrik
