@@ -771,6 +771,19 @@ void TFormDesigner::SetValueOf(TDesignObject* object, const std::string& path, c
     action.Commit();
 }
 
+void TFormDesigner::ClearValue(const std::string& path) {
+    std::vector<TDesignObject*> objects;
+    for (TDesignObject* o : selection_)
+        if (o->Value(path))
+            objects.push_back(o);
+    if (objects.empty() || !Begin())
+        return;
+    TAction action(*this);
+    for (TDesignObject* o : objects)
+        o->RemoveProperty(path);
+    action.Commit();
+}
+
 std::string TFormDesigner::DefaultHandlerName(const TDesignObject* object, const std::string& event) const {
     std::string e = event;
     if (e.size() > 2 && SameText(e.substr(0, 2), "On"))

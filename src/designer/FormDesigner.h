@@ -142,6 +142,8 @@ public:
     // Sets a published value on every selected object that has the property.
     void SetValue(const std::string& path, const TDesignValue& value);
     void SetValueOf(TDesignObject* object, const std::string& path, const TDesignValue& value);
+    // Removes the stored value from every selected object: the property takes its default.
+    void ClearValue(const std::string& path);
     // Binds the event of every selected object to the handler; an empty name removes the binding.
     // A new handler name creates the method; an existing incompatible method is refused.
     void BindEvent(const std::string& event, const std::string& handler);
