@@ -44,6 +44,10 @@ inline constexpr char kCannotPaste[] = "Cannot paste a component of class %s";
 inline constexpr char kReferencedMethodMissing[] =
     "Referenced method %s does not exist. Remove the reference?";
 inline constexpr char kCantFindMethod[] = "Can't find method '%s'";
+inline constexpr char kPropertiesTab[] = "Properties";
+inline constexpr char kEventsTab[] = "Events";
+inline constexpr char kStringListEditor[] = "String list editor";
+inline constexpr char kDesignerClipboardFormat[] = "application/x-fenrik-design-components";
 
 // Server wrapper class names.
 inline constexpr char kServerClassFormat[] = "%%TM%s";

@@ -4,6 +4,7 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
+#include "designer/ui/DesignerFeature.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "designer/FormClassCommands.h"
@@ -127,6 +128,7 @@ TMainForm::~TMainForm() {
     lifeCycle_ = nullptr;
     compile_ = nullptr;
     bulk_ = nullptr;
+    designer_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -167,6 +169,9 @@ void TMainForm::CreateRuntimeParts() {
     launcher_ = std::make_unique<TDetachedLauncher>();
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
     AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));
+    designer_ = &AddFeature(std::make_unique<TDesignerFeature>(
+        *this, classEditor_->Explorer(),
+        TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls}));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

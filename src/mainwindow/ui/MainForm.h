@@ -45,6 +45,7 @@ class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCacheClass;
 class TClassEditor;
+class TDesignerFeature;
 class TClassListService;
 class TConnectionDialog;
 class TFilterControl;
@@ -140,6 +141,7 @@ public:
 
     // The class editor and the class list the other features reach (MainFormClasses.cpp).
     TClassEditor& ClassEditor() const { return *classEditor_; }
+    TDesignerFeature& Designer() const { return *designer_; }
     TClassListService& ClassList() const;
     TCacheClass* FindClass(const std::string& name);
     void LoadClass(const std::string& name, bool withSupers);
@@ -343,6 +345,7 @@ private:
     TCompileCommands* compile_ = nullptr;
     TBulkDocuments* bulk_ = nullptr;
     std::unique_ptr<TProgramLauncher> launcher_;
+    TDesignerFeature* designer_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -1,0 +1,389 @@
+#include "designer/ui/ControlPainters.h"
+
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignModel.h"
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+#include <map>
+#include <qdrawutil.h>
+#include <vector>
+
+namespace fenrik {
+
+namespace {
+
+std::map<std::string, TControlPainter>& Painters() {
+    static std::map<std::string, TControlPainter> painters;
+    return painters;
+}
+
+QString Caption(const TDesignObject& o, const char* property = "Caption") {
+    const TDesignValue* v = o.Value(property);
+    if (v && v->Kind == TDesignValueKind::vkString)
+        return ToQString(v->Text);
+    return {};
+}
+
+QStringList Lines(const TDesignObject& o, const char* property) {
+    QStringList out;
+    if (const TDesignValue* v = o.Value(property))
+        for (const TDesignValue& line : v->List)
+            out << ToQString(line.Text);
+    return out;
+}
+
+bool Flag(const TDesignObject& o, const char* property, bool fallback) {
+    const TDesignValue* v = o.Value(property);
+    if (!v || v->Kind != TDesignValueKind::vkIdent)
+        return fallback;
+    return v->Text == "True";
+}
+
+// Removes the class library's accelerator mark ("&File" shows as "File").
+QString Plain(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+void Sunken(const TPaintContext& c, const QColor& fill) {
+    c.Painter.fillRect(c.Rect, fill);
+    QStyleOptionFrame f;
+    f.rect = c.Rect;
+    f.state = QStyle::State_Sunken | QStyle::State_Enabled;
+    f.lineWidth = 2;
+    f.frameShape = QFrame::StyledPanel;
+    c.Widget->style()->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
+}
+
+void Raised(const TPaintContext& c) {
+    c.Painter.fillRect(c.Rect, c.Color);
+    qDrawShadePanel(&c.Painter, c.Rect, c.Widget->palette(), false, 1);
+}
+
+void TextIn(const TPaintContext& c, const QRect& r, const QString& text, int flags) {
+    c.Painter.save();
+    c.Painter.setFont(c.Font);
+    c.Painter.setPen(c.Widget->palette().color(QPalette::WindowText));
+    c.Painter.setClipRect(r);
+    c.Painter.drawText(r, flags, text);
+    c.Painter.restore();
+}
+
+void PaintButton(const TPaintContext& c) {
+    QStyleOptionButton b;
+    b.rect = c.Rect;
+    b.text = Plain(Caption(c.Object));
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    b.fontMetrics = QFontMetrics(c.Font);
+    c.Painter.save();
+    c.Painter.setFont(c.Font);
+    c.Widget->style()->drawControl(QStyle::CE_PushButton, &b, &c.Painter, c.Widget);
+    c.Painter.restore();
+}
+
+void PaintCheck(const TPaintContext& c, bool radio) {
+    QStyleOptionButton b;
+    b.rect = c.Rect;
+    b.text = Plain(Caption(c.Object));
+    b.state =
+        QStyle::State_Enabled | (Flag(c.Object, "Checked", false) ? QStyle::State_On : QStyle::State_Off);
+    b.fontMetrics = QFontMetrics(c.Font);
+    c.Painter.save();
+    c.Painter.setFont(c.Font);
+    c.Painter.setClipRect(c.Rect);
+    c.Widget->style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &b, &c.Painter,
+                                   c.Widget);
+    c.Painter.restore();
+}
+
+void PaintLabel(const TPaintContext& c) {
+    if (!Flag(c.Object, "Transparent", false) && c.Color.isValid())
+        c.Painter.fillRect(c.Rect, c.Color);
+    TextIn(c, c.Rect, Plain(Caption(c.Object)),
+           Qt::AlignLeft | Qt::AlignTop | (Flag(c.Object, "WordWrap", false) ? Qt::TextWordWrap : 0));
+}
+
+void PaintEdit(const TPaintContext& c) {
+    Sunken(c, c.Color.isValid() ? c.Color : Qt::white);
+    TextIn(c, c.Rect.adjusted(4, 2, -4, -2), Caption(c.Object, "Text"), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void PaintCombo(const TPaintContext& c) {
+    QStyleOptionComboBox o;
+    o.rect = c.Rect;
+    o.editable = true;
+    o.currentText = Caption(c.Object, "Text");
+    o.state = QStyle::State_Enabled;
+    c.Painter.save();
+    c.Painter.setFont(c.Font);
+    c.Widget->style()->drawComplexControl(QStyle::CC_ComboBox, &o, &c.Painter, c.Widget);
+    c.Widget->style()->drawControl(QStyle::CE_ComboBoxLabel, &o, &c.Painter, c.Widget);
+    c.Painter.restore();
+}
+
+void PaintList(const TPaintContext& c, const char* linesProperty) {
+    Sunken(c, c.Color.isValid() ? c.Color : Qt::white);
+    const QStringList lines = Lines(c.Object, linesProperty);
+    const int h = QFontMetrics(c.Font).height();
+    QRect r = c.Rect.adjusted(4, 2, -4, -2);
+    for (const QString& line : lines) {
+        if (r.height() < h)
+            break;
+        TextIn(c, QRect(r.left(), r.top(), r.width(), h), line, Qt::AlignLeft | Qt::AlignVCenter);
+        r.setTop(r.top() + h);
+    }
+}
+
+void PaintGroup(const TPaintContext& c) {
+    const QString caption = Plain(Caption(c.Object));
+    const int h = QFontMetrics(c.Font).height();
+    QRect frame = c.Rect.adjusted(0, h / 2, -1, -1);
+    c.Painter.save();
+    c.Painter.setPen(c.Widget->palette().color(QPalette::Mid));
+    c.Painter.drawRect(frame);
+    c.Painter.setPen(c.Widget->palette().color(QPalette::Light));
+    c.Painter.drawRect(frame.adjusted(1, 1, 1, 1));
+    c.Painter.restore();
+    if (!caption.isEmpty()) {
+        const int w = QFontMetrics(c.Font).horizontalAdvance(caption) + 4;
+        QRect t(c.Rect.left() + 8, c.Rect.top(), w, h);
+        c.Painter.fillRect(t, c.Color.isValid() ? c.Color : c.Widget->palette().color(QPalette::Window));
+        TextIn(c, t, caption, Qt::AlignCenter);
+    }
+}
+
+void PaintPanel(const TPaintContext& c) {
+    Raised(c);
+    TextIn(c, c.Rect, Plain(Caption(c.Object)), Qt::AlignCenter);
+}
+
+void PaintTabs(const TPaintContext& c) {
+    c.Painter.fillRect(c.Rect, c.Widget->palette().color(QPalette::Window));
+    const int h = QFontMetrics(c.Font).height() + 6;
+    QRect body = c.Rect.adjusted(0, h - 2, 0, 0);
+    qDrawShadePanel(&c.Painter, body, c.Widget->palette(), false, 1);
+    QStringList tabs = Lines(c.Object, "Tabs.Strings");
+    if (tabs.isEmpty())
+        tabs = Lines(c.Object, "Pages.Strings");
+    int x = c.Rect.left() + 2;
+    for (const QString& t : tabs) {
+        const int w = QFontMetrics(c.Font).horizontalAdvance(t) + 12;
+        QRect tab(x, c.Rect.top(), w, h);
+        qDrawShadePanel(&c.Painter, tab, c.Widget->palette(), false, 1);
+        TextIn(c, tab, t, Qt::AlignCenter);
+        x += w;
+    }
+}
+
+void PaintGrid(const TPaintContext& c) {
+    Sunken(c, c.Color.isValid() ? c.Color : Qt::white);
+    c.Painter.save();
+    c.Painter.setClipRect(c.Rect.adjusted(2, 2, -2, -2));
+    c.Painter.setPen(c.Widget->palette().color(QPalette::Mid));
+    for (int x = c.Rect.left() + 64; x < c.Rect.right(); x += 64)
+        c.Painter.drawLine(x, c.Rect.top(), x, c.Rect.bottom());
+    for (int y = c.Rect.top() + 24; y < c.Rect.bottom(); y += 24)
+        c.Painter.drawLine(c.Rect.left(), y, c.Rect.right(), y);
+    c.Painter.fillRect(QRect(c.Rect.left() + 2, c.Rect.top() + 2, c.Rect.width() - 4, 22),
+                       c.Widget->palette().color(QPalette::Button));
+    c.Painter.restore();
+}
+
+void PaintShape(const TPaintContext& c) {
+    c.Painter.save();
+    c.Painter.setPen(Qt::black);
+    c.Painter.setBrush(Qt::white);
+    const TDesignValue* s = c.Object.Value("Shape");
+    const QRect r = c.Rect.adjusted(0, 0, -1, -1);
+    if (s && (s->Text == "stEllipse" || s->Text == "stCircle"))
+        c.Painter.drawEllipse(r);
+    else if (s && (s->Text == "stRoundRect" || s->Text == "stRoundSquare"))
+        c.Painter.drawRoundedRect(r, 8, 8);
+    else
+        c.Painter.drawRect(r);
+    c.Painter.restore();
+}
+
+void PaintDashed(const TPaintContext& c) {
+    c.Painter.save();
+    c.Painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    c.Painter.drawRect(c.Rect.adjusted(0, 0, -1, -1));
+    c.Painter.restore();
+}
+
+void PaintBevel(const TPaintContext& c) {
+    qDrawShadeRect(&c.Painter, c.Rect, c.Widget->palette(), true, 1);
+}
+
+void PaintBar(const TPaintContext& c, QStyle::ControlElement element) {
+    if (element == QStyle::CE_ProgressBar) {
+        QStyleOptionProgressBar p;
+        p.rect = c.Rect;
+        p.minimum = 0;
+        p.maximum = 100;
+        p.progress = 0;
+        p.state = QStyle::State_Enabled;
+        c.Widget->style()->drawControl(element, &p, &c.Painter, c.Widget);
+        return;
+    }
+    Raised(c);
+}
+
+void PaintScrollBar(const TPaintContext& c) {
+    QStyleOptionSlider s;
+    s.rect = c.Rect;
+    const TDesignValue* kind = c.Object.Value("Kind");
+    s.orientation = kind && kind->Text == "sbVertical" ? Qt::Vertical : Qt::Horizontal;
+    s.minimum = 0;
+    s.maximum = 100;
+    s.state = QStyle::State_Enabled |
+              (s.orientation == Qt::Horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+    c.Widget->style()->drawComplexControl(QStyle::CC_ScrollBar, &s, &c.Painter, c.Widget);
+}
+
+void PaintStatusBar(const TPaintContext& c) {
+    Raised(c);
+    TextIn(c, c.Rect.adjusted(4, 0, -4, 0), Caption(c.Object, "SimpleText"),
+           Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void PaintUnknown(const TPaintContext& c) {
+    c.Painter.save();
+    c.Painter.setPen(c.Widget->palette().color(QPalette::Dark));
+    c.Painter.drawRect(c.Rect.adjusted(0, 0, -1, -1));
+    c.Painter.restore();
+    TextIn(c, c.Rect, ToQString(c.Object.Name()), Qt::AlignCenter);
+}
+
+void RegisterBuiltIns() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& p = Painters();
+    p.emplace("TButton", PaintButton);
+    p.emplace("TSpeedButton", PaintButton);
+    p.emplace("TToolbarButton97", PaintButton);
+    p.emplace("TCheckBox", [](const TPaintContext& c) { PaintCheck(c, false); });
+    p.emplace("TRadioButton", [](const TPaintContext& c) { PaintCheck(c, true); });
+    p.emplace("TCustomLabel", PaintLabel);
+    p.emplace("TCustomEdit", PaintEdit);
+    p.emplace("TCustomComboBox", PaintCombo);
+    p.emplace("TCustomMemo", [](const TPaintContext& c) { PaintList(c, "Lines.Strings"); });
+    p.emplace("TCustomListBox", [](const TPaintContext& c) { PaintList(c, "Items.Strings"); });
+    p.emplace("TCustomTreeView", [](const TPaintContext& c) { PaintList(c, "Items.Strings"); });
+    p.emplace("TCustomListView", [](const TPaintContext& c) { PaintList(c, "Items.Strings"); });
+    p.emplace("TCustomGroupBox", PaintGroup);
+    p.emplace("TCustomRadioGroup", PaintGroup);
+    p.emplace("TCustomPanel", PaintPanel);
+    p.emplace("TScrollBox", [](const TPaintContext& c) { Sunken(c, c.Color); });
+    p.emplace("TCustomTabControl", PaintTabs);
+    p.emplace("TTabSet", PaintTabs);
+    p.emplace("TNotebook", PaintDashed);
+    p.emplace("TCustomGrid", PaintGrid);
+    p.emplace("TShape", PaintShape);
+    p.emplace("TBevel", PaintBevel);
+    p.emplace("TImage", PaintDashed);
+    p.emplace("TPaintBox", PaintDashed);
+    p.emplace("TProgressBar", [](const TPaintContext& c) { PaintBar(c, QStyle::CE_ProgressBar); });
+    p.emplace("TTrackBar", [](const TPaintContext& c) { PaintBar(c, QStyle::CE_ProgressBarGroove); });
+    p.emplace("TScrollBar", PaintScrollBar);
+    p.emplace("TdfsStatusBar", PaintStatusBar);
+    p.emplace("TSplitter", [](const TPaintContext& c) {
+        c.Painter.fillRect(c.Rect, c.Widget->palette().color(QPalette::Mid));
+    });
+}
+
+} // namespace
+
+void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter) {
+    RegisterBuiltIns();
+    Painters()[libraryClass] = std::move(painter);
+}
+
+void PaintControl(const TPaintContext& context) {
+    RegisterBuiltIns();
+    // The nearest class with a painter.
+    std::string cls = context.Object.ClassName();
+    for (int guard = 0; guard < 64 && !cls.empty(); ++guard) {
+        auto it = Painters().find(cls);
+        if (it != Painters().end()) {
+            context.Painter.save();
+            it->second(context);
+            context.Painter.restore();
+            return;
+        }
+        const TComponentClassInfo* info = context.Metadata.FindClass(cls);
+        cls = info ? info->Parent : std::string();
+    }
+    PaintUnknown(context);
+}
+
+QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,
+                   bool isNumber, const QColor& fallback) {
+    std::int64_t value = number;
+    if (!isNumber) {
+        auto n = metadata.IdentToInt("TColor", text);
+        if (!n)
+            return fallback;
+        value = *n;
+    }
+    if (value < 0) {
+        // System colours: the index in the low byte.
+        const QPalette pal = QApplication::palette();
+        switch (value & 0xFF) {
+        case 5:
+            return pal.color(QPalette::Base); // clWindow
+        case 8:
+            return pal.color(QPalette::WindowText); // clWindowText
+        case 13:
+            return pal.color(QPalette::Highlight); // clHighlight
+        case 14:
+            return pal.color(QPalette::HighlightedText);
+        case 18:
+            return pal.color(QPalette::ButtonText);
+        case 24:
+            return pal.color(QPalette::ToolTipBase); // clInfoBk
+        default:
+            return pal.color(QPalette::Window); // clBtnFace and the rest
+        }
+    }
+    if (value == 0x1FFFFFFF || value == 0x20000000)
+        return fallback; // clNone, clDefault
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QPixmap PaletteGlyph(const std::string& className, int imageIndex) {
+    // A small drawing of its own for every palette class: a tinted tile with the class's initials.
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = QColor::fromHsv((imageIndex * 47) % 360, 90, 225);
+    p.setPen(tint.darker(180));
+    p.setBrush(tint);
+    p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
+    QString initials;
+    const std::string name = className.size() > 1 ? className.substr(1) : className;
+    for (std::size_t i = 0; i < name.size() && initials.size() < 3; ++i)
+        if (std::isupper(static_cast<unsigned char>(name[i])) || i == 0)
+            initials += QLatin1Char(name[i]);
+    QFont f = p.font();
+    f.setPixelSize(initials.size() > 2 ? 8 : 10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(1, 3, 22, 18), Qt::AlignCenter, initials);
+    return pm;
+}
+
+} // namespace fenrik

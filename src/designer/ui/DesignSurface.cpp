@@ -1,0 +1,419 @@
+#include "designer/ui/DesignSurface.h"
+
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignModel.h"
+#include "designer/FormDesigner.h"
+#include "designer/PaletteClasses.h"
+#include "designer/ui/ControlPainters.h"
+#include "platform/CodePage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTitleBar>
+#include <qdrawutil.h>
+
+namespace fenrik {
+
+namespace {
+
+// The root's frame in classic metrics, fixed whatever the desktop's theme is.
+constexpr int kFrame = 4;
+constexpr int kCaption = 19;
+constexpr int kMenuBar = 19;
+constexpr int kTile = 28;
+constexpr int kHandle = 5;
+
+QRect ToQRect(const TDesignRect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+int Snap(int v) {
+    return v - ((v % TFormDesigner::kGrid) + TFormDesigner::kGrid) % TFormDesigner::kGrid;
+}
+
+} // namespace
+
+TDesignSurface::TDesignSurface(TFormDesigner& designer, QWidget* parent)
+    : QWidget(parent), designer_(designer) {
+    setObjectName(QStringLiteral("DesignSurface"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    DesignChanged();
+}
+
+void TDesignSurface::Run(const std::function<void()>& work) {
+    if (Guard)
+        Guard(work);
+    else
+        work();
+}
+
+void TDesignSurface::DesignChanged() {
+    const TDesignRect b = designer_.Bounds(designer_.Root());
+    // Room for the handles around the form.
+    setFixedSize(std::max(b.Width, 40) + kHandle, std::max(b.Height, 40) + kHandle);
+    update();
+}
+
+QPoint TDesignSurface::ClientOrigin() const {
+    return {kFrame, kFrame + kCaption + (designer_.Root()->Value("Menu") ? kMenuBar : 0)};
+}
+
+QPoint TDesignSurface::OriginOf(const TDesignObject* container) const {
+    if (!container || container == designer_.Root())
+        return ClientOrigin();
+    const QPoint parent = OriginOf(container->Parent());
+    const TDesignRect r = designer_.ShownBounds(container);
+    return parent + QPoint(r.Left, r.Top);
+}
+
+QRect TDesignSurface::WidgetRect(const TDesignObject* object) const {
+    if (object == designer_.Root()) {
+        const TDesignRect b = designer_.Bounds(object);
+        return {0, 0, b.Width, b.Height};
+    }
+    TDesignRect r = designer_.ShownBounds(object);
+    if (!designer_.IsControl(object))
+        r.Width = r.Height = kTile;
+    return ToQRect(r).translated(OriginOf(object->Parent()));
+}
+
+TDesignObject* TDesignSurface::ObjectAt(const QPoint& pos) const {
+    const QPoint c = pos - ClientOrigin();
+    const TDesignRect client = designer_.ClientRect(designer_.Root());
+    if (c.x() < 0 || c.y() < 0 || c.x() >= client.Width || c.y() >= client.Height)
+        return designer_.Root();
+    return designer_.HitTest(designer_.Root(), c.x(), c.y());
+}
+
+QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& parentFont) const {
+    const TDesignValue* parentFontFlag = object->Value("ParentFont");
+    const bool own = object->Value("Font.Name") || object->Value("Font.Height") ||
+                     object->Value("Font.Style") || (parentFontFlag && parentFontFlag->Text == "False");
+    if (!own)
+        return parentFont;
+    QFont f = parentFont;
+    if (const TDesignValue* n = object->Value("Font.Name"))
+        f.setFamily(ToQString(n->Text)); // a missing font is substituted, for drawing only
+    if (const TDesignValue* h = object->Value("Font.Height"); h && h->Integer != 0)
+        f.setPixelSize(static_cast<int>(h->Integer < 0 ? -h->Integer : h->Integer));
+    if (const TDesignValue* s = object->Value("Font.Style")) {
+        auto has = [&](const char* e) { return std::find(s->Set.begin(), s->Set.end(), e) != s->Set.end(); };
+        f.setBold(has("fsBold"));
+        f.setItalic(has("fsItalic"));
+        f.setUnderline(has("fsUnderline"));
+        f.setStrikeOut(has("fsStrikeOut"));
+    }
+    return f;
+}
+
+void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
+                                   const QFont& parentFont) const {
+    const TComponentMetadata& meta = designer_.Metadata();
+    for (TDesignObject* child : designer_.PaintOrder(container)) {
+        // Hidden controls are drawn too: the designer shows everything it can select.
+        const bool control = designer_.IsControl(child);
+        QRect r = ToQRect(designer_.ShownBounds(child)).translated(origin);
+        const QFont font = ObjectFont(child, parentFont);
+        if (!control) {
+            // A component that is no control: a tile with its glyph and name.
+            r.setSize({kTile, kTile});
+            qDrawShadePanel(&painter, r, palette(), false, 1, &palette().brush(QPalette::Button));
+            const TPaletteClassInfo* info = FindPaletteClass(child->ClassName());
+            painter.drawPixmap(r.left() + 2, r.top() + 2,
+                               PaletteGlyph(child->ClassName(), info ? info->Glyph : 0));
+            painter.save();
+            painter.setFont(parentFont);
+            painter.drawText(QRect(r.left() - 30, r.bottom() + 1, kTile + 60, 14),
+                             Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
+            painter.restore();
+            continue;
+        }
+        if (!painter.clipBoundingRect().isEmpty() && !painter.clipBoundingRect().intersects(r))
+            continue;
+        QColor color;
+        if (const TDesignValue* c = child->Value("Color"))
+            color = DesignColor(meta, c->Text, c->Integer, c->Kind == TDesignValueKind::vkInteger, QColor());
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, meta});
+        if (child->ChildCount() > 0)
+            PaintChildren(painter, child, r.topLeft(), font);
+        painter.restore();
+    }
+}
+
+void TDesignSurface::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+    const TDesignObject* root = designer_.Root();
+    const TDesignRect b = designer_.Bounds(root);
+    const QRect frame(0, 0, b.Width, b.Height);
+
+    // The frame and the caption bar.
+    const QColor face = [&] {
+        if (const TDesignValue* c = root->Value("Color"))
+            return DesignColor(designer_.Metadata(), c->Text, c->Integer,
+                               c->Kind == TDesignValueKind::vkInteger, palette().color(QPalette::Window));
+        return palette().color(QPalette::Window);
+    }();
+    painter.fillRect(frame, palette().color(QPalette::Window));
+    qDrawWinPanel(&painter, frame, palette(), false);
+    const QRect caption(kFrame, kFrame, b.Width - 2 * kFrame, kCaption - 1);
+    QLinearGradient grad(caption.topLeft(), caption.topRight());
+    grad.setColorAt(0, QColor(0, 0, 128));
+    grad.setColorAt(1, QColor(16, 132, 208));
+    painter.fillRect(caption, grad);
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    captionFont.setPixelSize(11);
+    painter.setFont(captionFont);
+    painter.setPen(Qt::white);
+    const TDesignValue* title = root->Value("Caption");
+    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     title ? ToQString(title->Text) : QString());
+
+    // The main menu bar of the form's Menu.
+    const QPoint origin = ClientOrigin();
+    if (const TDesignValue* menu = root->Value("Menu")) {
+        const QRect bar(kFrame, kFrame + kCaption, b.Width - 2 * kFrame, kMenuBar);
+        painter.fillRect(bar, palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.setFont(font());
+        int x = bar.left() + 6;
+        if (const TDesignObject* m = designer_.FindObject(menu->Text))
+            for (std::size_t i = 0; i < m->ChildCount(); ++i) {
+                const TDesignValue* c = m->Child(i)->Value("Caption");
+                QString text = c ? ToQString(c->Text).remove(QLatin1Char('&')) : QString();
+                const int w = painter.fontMetrics().horizontalAdvance(text) + 14;
+                painter.drawText(QRect(x, bar.top(), w, bar.height()), Qt::AlignCenter, text);
+                x += w;
+            }
+    }
+
+    // The client area with the grid.
+    const TDesignRect client = designer_.ClientRect(root);
+    const QRect area(origin, QSize(client.Width, client.Height));
+    painter.fillRect(area, face);
+    painter.setPen(face.lightness() > 128 ? face.darker(170) : face.lighter(170));
+    for (int y = area.top(); y < area.bottom(); y += TFormDesigner::kGrid)
+        for (int x = area.left(); x < area.right(); x += TFormDesigner::kGrid)
+            painter.drawPoint(x, y);
+
+    QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
+    if (!root->Value("Font.Height"))
+        rootFont.setPixelSize(11);
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    PaintChildren(painter, root, origin, rootFont);
+    painter.restore();
+
+    // Handles of the selection: filled for one object, grey outlines for several.
+    const auto& selection = designer_.Selection();
+    for (const TDesignObject* o : selection) {
+        if (o == root && selection.size() == 1)
+            continue;
+        QRect r = WidgetRect(o);
+        if (drag_ == TDrag::Move)
+            r.translate(Snap(currentPos_.x() - pressPos_.x()), Snap(currentPos_.y() - pressPos_.y()));
+        const QPoint pts[] = {
+            r.topLeft(),     {r.center().x(), r.top()},    r.topRight(),   {r.right(), r.center().y()},
+            r.bottomRight(), {r.center().x(), r.bottom()}, r.bottomLeft(), {r.left(), r.center().y()}};
+        for (const QPoint& p : pts) {
+            const QRect h(p.x() - kHandle / 2, p.y() - kHandle / 2, kHandle, kHandle);
+            if (selection.size() == 1)
+                painter.fillRect(h, Qt::black);
+            else
+                painter.fillRect(h, Qt::gray);
+        }
+        if (drag_ == TDrag::Move) {
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+    // The rubber band of a selection or of an insert.
+    if (drag_ == TDrag::Band || drag_ == TDrag::Insert || drag_ == TDrag::Size) {
+        QRect band = QRect(pressPos_, currentPos_).normalized();
+        if (drag_ == TDrag::Size && selection.size() == 1)
+            band = QRect();
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        if (!band.isNull())
+            painter.drawRect(band);
+    }
+}
+
+int TDesignSurface::HandleAt(const QPoint& pos) const {
+    const auto& selection = designer_.Selection();
+    if (selection.size() != 1 || selection.front() == designer_.Root() ||
+        !designer_.IsControl(selection.front()))
+        return -1;
+    const QRect r = WidgetRect(selection.front());
+    const QPoint pts[] = {
+        r.topLeft(),     {r.center().x(), r.top()},    r.topRight(),   {r.right(), r.center().y()},
+        r.bottomRight(), {r.center().x(), r.bottom()}, r.bottomLeft(), {r.left(), r.center().y()}};
+    for (int i = 0; i < 8; ++i)
+        if (QRect(pts[i].x() - kHandle, pts[i].y() - kHandle, 2 * kHandle, 2 * kHandle).contains(pos))
+            return i;
+    return -1;
+}
+
+void TDesignSurface::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus();
+    pressPos_ = currentPos_ = event->position().toPoint();
+    Run([&] {
+        TDesignObject* hit = ObjectAt(pressPos_);
+        pressContainer_ = hit;
+        if (!designer_.PaletteClassToInsert.empty()) {
+            drag_ = TDrag::Insert;
+            return;
+        }
+        if ((handle_ = HandleAt(pressPos_)) >= 0) {
+            drag_ = TDrag::Size;
+            return;
+        }
+        const bool add = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        if (hit == designer_.Root()) {
+            designer_.Select(designer_.Root());
+            drag_ = TDrag::Band;
+            return;
+        }
+        if (!designer_.IsSelected(hit) || add)
+            designer_.Select(hit, add);
+        drag_ = add ? TDrag::None : TDrag::Move;
+    });
+    update();
+}
+
+void TDesignSurface::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (drag_ == TDrag::None) {
+        const int h = HandleAt(pos);
+        static const Qt::CursorShape shapes[] = {
+            Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+            Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+        setCursor(h >= 0 ? shapes[h]
+                         : (designer_.PaletteClassToInsert.empty() ? Qt::ArrowCursor : Qt::CrossCursor));
+        return;
+    }
+    currentPos_ = pos;
+    update();
+}
+
+void TDesignSurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TDrag drag = std::exchange(drag_, TDrag::None);
+    currentPos_ = event->position().toPoint();
+    const QPoint delta = currentPos_ - pressPos_;
+    const bool moved = delta.manhattanLength() > 3;
+    Run([&] {
+        switch (drag) {
+        case TDrag::Insert: {
+            TDesignObject* container = pressContainer_ ? pressContainer_ : designer_.Root();
+            // A click on a control inserts into the nearest container (the designer walks up).
+            const QPoint origin =
+                OriginOf(designer_.IsContainer(designer_.Metadata(), container->ClassName()) ||
+                                 container == designer_.Root()
+                             ? container
+                             : container->Parent());
+            QRect r = moved ? QRect(pressPos_, currentPos_).normalized() : QRect(pressPos_, QSize(0, 0));
+            r.translate(-origin);
+            designer_.Insert(std::string(), container,
+                             {r.left(), r.top(), moved ? r.width() : 0, moved ? r.height() : 0});
+            break;
+        }
+        case TDrag::Move:
+            if (moved)
+                designer_.MoveSelection(Snap(delta.x()), Snap(delta.y()));
+            break;
+        case TDrag::Size: {
+            TDesignObject* o = designer_.Selection().front();
+            TDesignRect b = designer_.Bounds(o);
+            int l = b.Left, t = b.Top, r = b.Left + b.Width, bt = b.Top + b.Height;
+            const int dx = Snap(delta.x()), dy = Snap(delta.y());
+            if (handle_ == 0 || handle_ == 6 || handle_ == 7)
+                l += dx;
+            if (handle_ == 2 || handle_ == 3 || handle_ == 4)
+                r += dx;
+            if (handle_ == 0 || handle_ == 1 || handle_ == 2)
+                t += dy;
+            if (handle_ == 4 || handle_ == 5 || handle_ == 6)
+                bt += dy;
+            if (moved)
+                designer_.SetBounds(o, {std::min(l, r), std::min(t, bt), std::abs(r - l), std::abs(bt - t)});
+            break;
+        }
+        case TDrag::Band: {
+            if (!moved)
+                break;
+            TDesignObject* container = designer_.Root();
+            QRect r = QRect(pressPos_, currentPos_).normalized().translated(-ClientOrigin());
+            designer_.SelectInRect(container, {r.left(), r.top(), r.width(), r.height()});
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    pressContainer_ = nullptr;
+    update();
+    if (OnMouseUp)
+        OnMouseUp();
+}
+
+void TDesignSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !designer_.PaletteClassToInsert.empty())
+        return;
+    drag_ = TDrag::None;
+    TDesignObject* hit = ObjectAt(event->position().toPoint());
+    if (OnDoubleClick)
+        Run([&] { OnDoubleClick(hit); });
+}
+
+bool TDesignSurface::event(QEvent* event) {
+    // The surface's own keys win over the window's shortcuts while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Undo) ||
+            (key->key() >= Qt::Key_Left && key->key() <= Qt::Key_Down)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TDesignSurface::keyPressEvent(QKeyEvent* event) {
+    Run([&] {
+        if (event->key() == Qt::Key_Delete) {
+            designer_.DeleteSelection();
+        } else if (event->matches(QKeySequence::Undo)) {
+            designer_.Undo();
+        } else if (event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down) {
+            const int g = TFormDesigner::kGrid;
+            const int dx = event->key() == Qt::Key_Left ? -g : event->key() == Qt::Key_Right ? g : 0;
+            const int dy = event->key() == Qt::Key_Up ? -g : event->key() == Qt::Key_Down ? g : 0;
+            if (event->modifiers() & Qt::ShiftModifier)
+                designer_.MoveSelection(0, 0, dx, dy);
+            else
+                designer_.MoveSelection(dx, dy);
+        } else if (event->key() == Qt::Key_Escape) {
+            // Up to the parent, as the class library's designer does.
+            const auto& s = designer_.Selection();
+            if (s.size() == 1 && s.front()->Parent())
+                designer_.Select(s.front()->Parent());
+        } else {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        update();
+    });
+}
+
+} // namespace fenrik

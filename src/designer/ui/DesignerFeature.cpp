@@ -1,0 +1,289 @@
+#include "designer/ui/DesignerFeature.h"
+
+#include "classeditor/ClassEditorHost.h"
+#include "classeditor/ClassExplorer.h"
+#include "classmodel/FormClassTest.h"
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignModel.h"
+#include "designer/NameRules.h"
+#include "designer/PaletteClasses.h"
+#include "designer/Strings.h"
+#include "designer/ui/ControlPainters.h"
+#include "designer/ui/DesignSurface.h"
+#include "designer/ui/ObjectInspector.h"
+#include "frame/CommandRegistry.h"
+#include "frame/ui/ErrorGuard.h"
+#include "platform/CodePage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+
+constexpr int kPaletteButtonSize = 27;
+constexpr char kWebBaseClass[] = "%Library.TMCSPpage";
+
+void Guarded(const std::function<void()>& work) {
+    RunGuarded(work);
+}
+
+QVBoxLayout* ColumnOf(QWidget* page) {
+    if (auto* box = qobject_cast<QVBoxLayout*>(page->layout()))
+        return box;
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
+} // namespace
+
+TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer,
+                                   const TDesignerPlaces& places, QObject* parent)
+    : QObject(parent), host_(host), explorer_(explorer), places_(places),
+      hosting_(std::make_unique<TDesignerHosting>(host, explorer)) {
+    TFormDesigner& designer = hosting_->Designer();
+
+    // The surface in its scroll box on the Design page.
+    if (places_.designPage) {
+        DesignBox = new QScrollArea(places_.designPage);
+        DesignBox->setObjectName(QStringLiteral("DesignBox"));
+        DesignBox->setBackgroundRole(QPalette::Dark);
+        DesignBox->setWidgetResizable(false);
+        DesignSurface = new TDesignSurface(designer);
+        DesignBox->setWidget(DesignSurface);
+        DesignBox->horizontalScrollBar()->setTracking(true);
+        DesignBox->verticalScrollBar()->setTracking(true);
+        ColumnOf(places_.designPage)->addWidget(DesignBox);
+        DesignSurface->Guard = Guarded;
+        DesignSurface->OnDoubleClick = [this](TDesignObject* o) { DefaultEvent(o); };
+        DesignSurface->OnMouseUp = [this] { DesignSurface->setFocus(); };
+    }
+    if (places_.inspectorPlace) {
+        FInspector = new TObjectInspector(designer, places_.inspectorPlace);
+        ColumnOf(places_.inspectorPlace)->addWidget(FInspector);
+        FInspector->Guard = Guarded;
+        FInspector->OnChangedPropValue = [this](const std::string&, const std::string&) {
+            if (DesignSurface)
+                DesignSurface->update();
+        };
+    }
+    if (places_.arrow)
+        connect(places_.arrow, &QToolButton::clicked, this, [this] { Guarded([this] { tbArrowClick(); }); });
+    if (places_.editorPages)
+        connect(places_.editorPages, &QTabWidget::currentChanged, this,
+                [this] { Guarded([this] { EditorPageChanged(); }); });
+
+    // The window answers the pack's question whether it is a tool form.
+    busListener_ = hosting_->Bus().AddListener([](TDesignerMessage& m) {
+        if (m.Msg == cmToolBarForm)
+            m.Result = 1;
+    });
+
+    hosting_->SetView(this);
+    explorer.SetDesigner(hosting_.get());
+    TCommandRegistry& registry = host_.CommandRegistry();
+    registry.SetHandler(TCommandId::DesignWindow, [this] { miDesignWindowClick(); });
+    registry.SetClipboardHandler(TClipboardRoute::Designer,
+                                 [this](TClipboardOp op) { DesignerClipboard(op); });
+    previousPage_ = places_.editorPages ? places_.editorPages->currentWidget() : nullptr;
+}
+
+TDesignerFeature::~TDesignerFeature() {
+    TCommandRegistry& registry = host_.CommandRegistry();
+    registry.SetHandler(TCommandId::DesignWindow, nullptr);
+    registry.SetClipboardHandler(TClipboardRoute::Designer, nullptr);
+    hosting_->SetView(nullptr);
+    explorer_.SetDesigner(nullptr);
+    delete DesignBox;
+    delete FInspector;
+}
+
+void TDesignerFeature::FrameShown() {
+    // The palette follows the kind of the start class.
+    const TFormClassKind kind = FormClassTest(host_.Server(), host_.StartClassName(), kWebBaseClass);
+    FPalettePages = kind.IsForm      ? BuildFormPalette()
+                    : kind.IsWebForm ? BuildWebPalette()
+                                     : BuildEmptyPalette();
+    BuildPaletteCategoryMenu();
+}
+
+void TDesignerFeature::BuildPaletteCategoryMenu() {
+    if (!places_.categories)
+        return;
+    places_.categories->clear();
+    for (std::size_t i = 0; i < FPalettePages.size(); ++i) {
+        QAction* item = places_.categories->addAction(ToQString(FPalettePages[i].Caption));
+        const int page = static_cast<int>(i);
+        connect(item, &QAction::triggered, this, [this, page, item] {
+            Guarded([&] {
+                if (places_.categoryButton)
+                    places_.categoryButton->setText(item->text());
+                if (places_.arrow)
+                    places_.arrow->setChecked(true);
+                tbArrowClick();
+                ShowPalettePage(page);
+            });
+        });
+    }
+    if (places_.categoryButton && !places_.categories->actions().isEmpty())
+        places_.categoryButton->setText(places_.categories->actions().front()->text());
+}
+
+void TDesignerFeature::ShowPalettePage(int page) {
+    QWidget* panel = places_.paletteButtons;
+    if (!panel || page < 0 || page >= static_cast<int>(FPalettePages.size()))
+        return;
+    for (auto it = FPaletteButtons.rbegin(); it != FPaletteButtons.rend(); ++it)
+        delete *it;
+    FPaletteButtons.clear();
+    const TPalletePage& p = FPalettePages[static_cast<std::size_t>(page)];
+    panel->resize(kPaletteButtonSize * static_cast<int>(p.Items.size()), kPaletteButtonSize);
+    panel->setMinimumWidth(panel->width());
+    for (std::size_t i = 0; i < p.Items.size(); ++i) {
+        auto* button = new QToolButton(panel);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setGeometry(static_cast<int>(i) * kPaletteButtonSize, 0, kPaletteButtonSize,
+                            kPaletteButtonSize);
+        button->setIcon(QIcon(PaletteGlyph(p.Items[i].ClassName, p.Items[i].ImageIndex)));
+        button->setIconSize(QSize(24, 24));
+        button->setToolTip(ToQString(ServerClassName(p.Items[i].ClassName)));
+        button->show();
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { Guarded([&] { PaletteButtonClick(button); }); });
+        FPaletteButtons.push_back(button);
+    }
+}
+
+void TDesignerFeature::PaletteButtonClick(QToolButton* button) {
+    // One button down at a time (group 1, all may be up).
+    for (QToolButton* b : FPaletteButtons)
+        if (b != button)
+            b->setChecked(false);
+    if (places_.arrow)
+        places_.arrow->setChecked(false);
+    QToolButton* down = nullptr;
+    for (QToolButton* b : FPaletteButtons)
+        if (b->isChecked() && !down)
+            down = b;
+    if (!down) {
+        tbArrowClick();
+        if (places_.arrow)
+            places_.arrow->setChecked(true);
+        return;
+    }
+    hosting_->SetPaletteClass(PaletteClassName(FromQString(down->toolTip())));
+}
+
+void TDesignerFeature::tbArrowClick() {
+    hosting_->SetPaletteClass(std::string());
+    for (QToolButton* b : FPaletteButtons)
+        b->setChecked(false);
+    if (places_.arrow)
+        places_.arrow->setChecked(true);
+}
+
+void TDesignerFeature::PaletteReset() {
+    tbArrowClick();
+}
+
+void TDesignerFeature::miDesignWindowClick() {
+    QTabWidget* pages = places_.editorPages;
+    if (!pages || !places_.designPage)
+        return;
+    const int design = pages->indexOf(places_.designPage);
+    if (design < 0 || !pages->isTabVisible(design))
+        return;
+    if (pages->currentIndex() == design) {
+        for (int i = 1; i < pages->count(); ++i) {
+            const int next = (design + i) % pages->count();
+            if (pages->isTabVisible(next)) {
+                pages->setCurrentIndex(next);
+                break;
+            }
+        }
+    } else {
+        pages->setCurrentIndex(design);
+        if (DesignSurface)
+            DesignSurface->setFocus();
+    }
+}
+
+void TDesignerFeature::EditorPageChanged() {
+    QWidget* now = places_.editorPages->currentWidget();
+    // Leaving the Design page writes the design into the class.
+    if (previousPage_ == places_.designPage && now != places_.designPage)
+        hosting_->SaveDesignToClass();
+    previousPage_ = now;
+}
+
+void TDesignerFeature::DesignerClipboard(TClipboardOp op) {
+    TFormDesigner& designer = hosting_->Designer();
+    if (op == TClipboardOp::Paste) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        if (!data)
+            return;
+        const QString type = QString::fromLatin1(text::kDesignerClipboardFormat);
+        const std::string text =
+            data->hasFormat(type) ? data->data(type).toStdString() : FromQString(data->text());
+        TDesignObject* container = designer.Selection().size() == 1 ? designer.Selection().front() : nullptr;
+        if (container && !TFormDesigner::IsContainer(designer.Metadata(), container->ClassName()))
+            container = container->Parent();
+        designer.Paste(text, container);
+        return;
+    }
+    const std::string text = designer.CopySelection();
+    if (text.empty())
+        return;
+    auto* data = new QMimeData;
+    data->setText(ToQString(text));
+    data->setData(QString::fromLatin1(text::kDesignerClipboardFormat), QByteArray::fromStdString(text));
+    QApplication::clipboard()->setMimeData(data);
+    if (op == TClipboardOp::Cut)
+        designer.CutSelection();
+}
+
+void TDesignerFeature::DefaultEvent(TDesignObject* object) {
+    if (!object)
+        return;
+    TFormDesigner& designer = hosting_->Designer();
+    const auto events = designer.Metadata().Events(object->ClassName());
+    if (events.empty())
+        return;
+    // The form's creation, else a click, else a change, else the first event.
+    std::string event = events.front().Name;
+    const std::vector<const char*> preferred = object == designer.Root()
+                                                   ? std::vector<const char*>{"OnCreate"}
+                                                   : std::vector<const char*>{"OnClick", "OnChange"};
+    for (auto it = preferred.rbegin(); it != preferred.rend(); ++it)
+        for (const TPropInfo& e : events)
+            if (e.Name == *it)
+                event = e.Name;
+    designer.CreateEventHandler(object, event);
+}
+
+void TDesignerFeature::DesignChanged() {
+    if (DesignSurface)
+        DesignSurface->DesignChanged();
+    if (FInspector)
+        FInspector->Refresh();
+}
+
+void TDesignerFeature::SelectionChanged() {
+    if (FInspector)
+        FInspector->SelectionChanged();
+    if (DesignSurface)
+        DesignSurface->update();
+}
+
+} // namespace fenrik

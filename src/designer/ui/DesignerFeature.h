@@ -1,0 +1,85 @@
+#pragma once
+// The form designer as one feature of the main window: the design surface in its scroll box on the
+// Design page, the component palette in the palette toolbar, the object inspector on its page, the
+// Design window toggle and the designer's clipboard. The rules live in the hosting
+// (DesignerHosting.h); this shows them and hands the user's actions to them.
+
+#include "designer/DesignerHosting.h"
+#include "frame/FrameSeams.h"
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace fenrik {
+
+class TClassEditorHost;
+class TClassExplorer;
+class TDesignSurface;
+class TObjectInspector;
+struct TPalletePage;
+
+// Where the window puts the designer's widgets.
+struct TDesignerPlaces {
+    QWidget* designPage = nullptr;     // the Design page of the editor pages
+    QWidget* inspectorPlace = nullptr; // on the Object Inspector page
+    QTabWidget* editorPages = nullptr;
+    QToolButton* categoryButton = nullptr;
+    QMenu* categories = nullptr;
+    QToolButton* arrow = nullptr;
+    QWidget* paletteButtons = nullptr;
+};
+
+class TDesignerFeature : public QObject, public TFrameFeature, private TDesignerView {
+    Q_OBJECT
+public:
+    TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer, const TDesignerPlaces& places,
+                     QObject* parent = nullptr);
+    ~TDesignerFeature() override;
+
+    TDesignerHosting& Hosting() { return *hosting_; }
+
+    // TFrameFeature: the palette of the start class's kind is built when the window is shown.
+    void FrameShown() override;
+
+    // The palette.
+    void BuildPaletteCategoryMenu();
+    void ShowPalettePage(int page);
+    void PaletteButtonClick(QToolButton* button);
+    void tbArrowClick();
+    const std::vector<QToolButton*>& PaletteButtons() const { return FPaletteButtons; }
+    // F12: to the Design page and away from it.
+    void miDesignWindowClick();
+    // The selected components as text on the clipboard, and back.
+    void DesignerClipboard(TClipboardOp op);
+
+    QScrollArea* DesignBox = nullptr;
+    TDesignSurface* DesignSurface = nullptr;
+    TObjectInspector* FInspector = nullptr;
+
+private:
+    void DesignChanged() override;
+    void SelectionChanged() override;
+    void PaletteReset() override;
+    void EditorPageChanged();
+    void DefaultEvent(TDesignObject* object);
+
+    TClassEditorHost& host_;
+    TClassExplorer& explorer_;
+    TDesignerPlaces places_;
+    std::unique_ptr<TDesignerHosting> hosting_;
+    std::vector<TPalletePage> FPalettePages;
+    std::vector<QToolButton*> FPaletteButtons;
+    QWidget* previousPage_ = nullptr;
+    int busListener_ = 0;
+};
+
+} // namespace fenrik

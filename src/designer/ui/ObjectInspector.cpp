@@ -1,0 +1,234 @@
+#include "designer/ui/ObjectInspector.h"
+
+#include "designer/DesignModel.h"
+#include "designer/FormDesigner.h"
+#include "designer/InspectorModel.h"
+#include "designer/NameRules.h"
+#include "designer/Strings.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "serverlink/Helpers.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+
+// One editor per kind of row: drop-downs for identifiers, references and handlers, a line edit
+// for the rest; dialogs open on a double click.
+class TInspectorDelegate : public QStyledItemDelegate {
+public:
+    TInspectorDelegate(TInspectorModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        switch (model_.Editor(index)) {
+        case TInspectorEditor::Choice:
+        case TInspectorEditor::Reference:
+        case TInspectorEditor::Color:
+        case TInspectorEditor::Event: {
+            auto* box = new QComboBox(parent);
+            const TInspectorEditor kind = model_.Editor(index);
+            box->setEditable(kind == TInspectorEditor::Color || kind == TInspectorEditor::Event);
+            box->addItems(model_.Choices(index));
+            box->setFrame(false);
+            return box;
+        }
+        case TInspectorEditor::Strings:
+        case TInspectorEditor::Font:
+        case TInspectorEditor::Picture:
+        case TInspectorEditor::Collection:
+        case TInspectorEditor::ReadOnly:
+            return nullptr;
+        default:
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const int at = box->findText(text);
+            if (at >= 0)
+                box->setCurrentIndex(at);
+            else if (box->isEditable())
+                box->setEditText(text);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TInspectorModel& model_;
+};
+
+} // namespace
+
+TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
+    : QWidget(parent), designer_(designer) {
+    setObjectName(QStringLiteral("FInspectorPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    FComponentList = new QComboBox(this);
+    FComponentList->setObjectName(QStringLiteral("FComponentList"));
+    layout->addWidget(FComponentList);
+    tcObjectInspector = new QTabBar(this);
+    tcObjectInspector->setObjectName(QStringLiteral("tcObjectInspector"));
+    tcObjectInspector->addTab(UiText(text::kPropertiesTab));
+    tcObjectInspector->addTab(UiText(text::kEventsTab));
+    layout->addWidget(tcObjectInspector);
+    FInspector = new QTreeView(this);
+    FInspector->setObjectName(QStringLiteral("FInspector"));
+    model_ = new TInspectorModel(designer_, this);
+    FInspector->setModel(model_);
+    FInspector->setItemDelegate(new TInspectorDelegate(*model_, FInspector));
+    FInspector->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                                QAbstractItemView::EditKeyPressed);
+    FInspector->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    FInspector->header()->resizeSection(0, 110);
+    FInspector->header()->setStretchLastSection(true);
+    FInspector->header()->hide();
+    FInspector->setAlternatingRowColors(true);
+    FInspector->setUniformRowHeights(true);
+    layout->addWidget(FInspector, 1);
+
+    model_->OnError = [this](const std::string& error) { Run([error] { throw ETarvelUserError(error); }); };
+    model_->OnChangedPropValue = [this](const std::string& path, const std::string& text) {
+        if (OnChangedPropValue)
+            OnChangedPropValue(path, text);
+    };
+    connect(tcObjectInspector, &QTabBar::currentChanged, this,
+            [this](int tab) { tcObjectInspectorChange(tab); });
+    connect(FComponentList, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { ComponentsListChange(i); });
+    connect(FInspector, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { RowDoubleClicked(index); });
+    SelectionChanged();
+}
+
+TObjectInspector::~TObjectInspector() = default;
+
+void TObjectInspector::Run(const std::function<void()>& work) {
+    if (Guard)
+        Guard(work);
+    else
+        work();
+}
+
+void TObjectInspector::tcObjectInspectorChange(int tab) {
+    model_->SetFilter(tab == 1 ? kEventsFilter : kPropertiesFilter);
+}
+
+void TObjectInspector::FillComponentList() {
+    filling_ = true;
+    FComponentList->clear();
+    const auto& selection = designer_.Selection();
+    int current = -1;
+    for (TDesignObject* o : designer_.Design().Objects()) {
+        const std::string name = DesignerDisplayName(o);
+        if (name.empty())
+            continue;
+        if (selection.size() == 1 && selection.front() == o)
+            current = FComponentList->count();
+        FComponentList->addItem(ToQString(name), ToQString(o->Name()));
+    }
+    FComponentList->setCurrentIndex(current);
+    filling_ = false;
+}
+
+void TObjectInspector::ComponentsListChange(int index) {
+    if (filling_ || index < 0)
+        return;
+    const std::string name = FromQString(FComponentList->itemData(index).toString());
+    if (TDesignObject* o = designer_.FindObject(name))
+        designer_.Select(o);
+}
+
+void TObjectInspector::SelectionChanged() {
+    FillComponentList();
+    model_->Rebuild();
+    FInspector->expandToDepth(-1);
+}
+
+void TObjectInspector::Refresh() {
+    model_->Refresh();
+}
+
+void TObjectInspector::ClearInspector() {
+    filling_ = true;
+    FComponentList->clear();
+    filling_ = false;
+    designer_.SelectList({});
+    model_->Rebuild();
+}
+
+void TObjectInspector::RowDoubleClicked(const QModelIndex& index) {
+    const QModelIndex value = index.siblingAtColumn(1);
+    Run([&] {
+        switch (model_->Editor(value)) {
+        case TInspectorEditor::Event:
+            model_->CreateEventHandler(value);
+            break;
+        case TInspectorEditor::Strings: {
+            bool ok = false;
+            QStringList lines;
+            for (const std::string& l : model_->Lines(value))
+                lines << ToQString(l);
+            const QString text = QInputDialog::getMultiLineText(
+                this, UiText(text::kStringListEditor), QString(), lines.join(QLatin1Char('\n')), &ok);
+            if (!ok)
+                break;
+            std::vector<std::string> out;
+            for (const QString& l : text.split(QLatin1Char('\n')))
+                out.push_back(FromQString(l));
+            if (!out.empty() && out.back().empty())
+                out.pop_back();
+            model_->SetLines(value, out);
+            break;
+        }
+        case TInspectorEditor::Color: {
+            const QColor c = QColorDialog::getColor(Qt::white, this);
+            if (!c.isValid())
+                break;
+            // The class library's number: $00BBGGRR.
+            model_->SetValueText(value, ColorNumberText((c.blue() << 16) | (c.green() << 8) | c.red()));
+            break;
+        }
+        case TInspectorEditor::Font: {
+            bool ok = false;
+            const std::string path = model_->Path(value);
+            QFont current(ToQString(model_->ValueText(model_->FindPath(path + ".Name"))));
+            current.setPointSize(
+                std::max(1, ServerTextToIntDef(model_->ValueText(model_->FindPath(path + ".Size")), 8)));
+            const QFont f = QFontDialog::getFont(&ok, current, this);
+            if (!ok)
+                break;
+            model_->SetValueText(model_->FindPath(path + ".Name"), FromQString(f.family()));
+            model_->SetValueText(model_->FindPath(path + ".Size"), std::to_string(f.pointSize()));
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace fenrik
