@@ -237,16 +237,19 @@ void PaintBar(const TPaintContext& c, QStyle::ControlElement element) {
     Raised(c);
 }
 
+// Drawn by hand: the style's scroll bar keeps state of its own that reaches past the rectangle.
 void PaintScrollBar(const TPaintContext& c) {
-    QStyleOptionSlider s;
-    s.rect = c.Rect;
     const TDesignValue* kind = c.Object.Value("Kind");
-    s.orientation = kind && kind->Text == "sbVertical" ? Qt::Vertical : Qt::Horizontal;
-    s.minimum = 0;
-    s.maximum = 100;
-    s.state = QStyle::State_Enabled |
-              (s.orientation == Qt::Horizontal ? QStyle::State_Horizontal : QStyle::State_None);
-    c.Widget->style()->drawComplexControl(QStyle::CC_ScrollBar, &s, &c.Painter, c.Widget);
+    const bool vertical = kind && kind->Text == "sbVertical";
+    c.Painter.fillRect(c.Rect, c.Widget->palette().color(QPalette::Midlight));
+    const int side = vertical ? c.Rect.width() : c.Rect.height();
+    const QRect first(c.Rect.topLeft(), QSize(side, side));
+    const QRect last = vertical ? QRect(c.Rect.left(), c.Rect.bottom() - side + 1, side, side)
+                                : QRect(c.Rect.right() - side + 1, c.Rect.top(), side, side);
+    for (const QRect& r : {first, last}) {
+        c.Painter.fillRect(r, c.Widget->palette().color(QPalette::Button));
+        qDrawShadePanel(&c.Painter, r, c.Widget->palette(), false, 1);
+    }
 }
 
 void PaintStatusBar(const TPaintContext& c) {

@@ -1,0 +1,180 @@
+// The designer's widgets offscreen: every palette class drawn inside its own rectangle and found
+// there again, the palette's pending class and the arrow, the inspector's tabs and F12.
+#include "classeditor/ExplorerFixture.h"
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignModel.h"
+#include "designer/FormDesigner.h"
+#include "designer/InspectorModel.h"
+#include "designer/PaletteClasses.h"
+#include "designer/ui/DesignSurface.h"
+#include "designer/ui/DesignerFeature.h"
+#include "designer/ui/ObjectInspector.h"
+#include "frame/CommandRegistry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class PlainSite : public TCodeDesignerSite {
+public:
+    TCacheClass* DesignedClass() override { return &cls; }
+    bool MarkClassModified() override { return true; }
+    TCacheClass cls;
+};
+
+QImage Render(QWidget& w) {
+    QImage image(w.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    w.render(&image);
+    return image;
+}
+
+// Answers the form-class test of the start class.
+class FormClassServer : public NoServer {
+public:
+    std::string Execute(const std::string&) override { return {}; }
+    std::string GetValue(const std::string& e) override { return e == "isForm" ? form : web; }
+    std::string form = "1";
+    std::string web = "0";
+};
+
+} // namespace
+
+TEST(DesignSurface, EveryPaletteClassPaintsInsideItsRectangleAndHitTestsToItself) {
+    for (const TPaletteClassInfo& info : PaletteClasses()) {
+        if (!*info.Page)
+            continue;
+        PlainSite site;
+        TFormDesigner designer(TComponentMetadata::Instance(), site);
+        designer.SetBounds(designer.Root(), {0, 0, 400, 240});
+        TDesignSurface surface(designer);
+        surface.DesignChanged();
+        const QImage blank = Render(surface);
+        TDesignObject* o = designer.Insert(info.ClassName, designer.Root(), {40, 40, 0, 0});
+        ASSERT_NE(o, nullptr) << info.ClassName;
+        designer.Select(designer.Root());
+        const QImage drawn = Render(surface);
+        const QRect r = surface.WidgetRect(o);
+        EXPECT_EQ(surface.ObjectAt(r.center()), o) << info.ClassName;
+        if (!designer.IsControl(o))
+            continue; // a tile carries its name below it
+        bool changed = false;
+        QPoint outside(-1, -1);
+        const auto rowBytes = static_cast<std::size_t>(blank.bytesPerLine());
+        for (int y = 0; y < blank.height(); ++y)
+            if (std::memcmp(blank.constScanLine(y), drawn.constScanLine(y), rowBytes) != 0)
+                for (int x = 0; x < blank.width(); ++x)
+                    if (blank.pixel(x, y) != drawn.pixel(x, y)) {
+                        changed = true;
+                        if (!r.contains(x, y) && outside.x() < 0)
+                            outside = {x, y};
+                    }
+        EXPECT_TRUE(changed) << info.ClassName << " drew nothing";
+        EXPECT_LT(outside.x(), 0) << info.ClassName << " drew at " << outside.x() << "," << outside.y()
+                                  << " outside " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                  << r.height();
+    }
+}
+
+class DesignerFeatureTest : public ::testing::Test {
+protected:
+    DesignerFeatureTest() {
+        host.server = &server;
+        editorPages.addTab(&classPage, "Basic");
+        editorPages.addTab(&designPage, "Design");
+        editorPages.addTab(&codePage, "Code");
+        arrow.setCheckable(true);
+        feature = std::make_unique<TDesignerFeature>(host, explorer,
+                                                     TDesignerPlaces{&designPage, &inspectorPlace,
+                                                                     &editorPages, &categoryButton,
+                                                                     &categories, &arrow, &paletteButtons});
+        bus = feature->Hosting().Bus().AddListener([this](TDesignerMessage& m) {
+            if (m.Msg == cmPaletteClick)
+                sentClasses.push_back(m.WParam);
+        });
+    }
+    FakeHost host;
+    FormClassServer server;
+    TClassExplorer explorer{host};
+    QTabWidget editorPages;
+    QWidget classPage, designPage, codePage, inspectorPlace, paletteButtons;
+    QToolButton categoryButton, arrow;
+    QMenu categories;
+    std::unique_ptr<TDesignerFeature> feature;
+    std::vector<std::string> sentClasses;
+    int bus = 0;
+};
+
+TEST_F(DesignerFeatureTest, APaletteClickPendsItsClassAndTheArrowTakesItBack) {
+    feature->FrameShown();
+    ASSERT_FALSE(categories.actions().isEmpty());
+    EXPECT_EQ(categoryButton.text(), categories.actions().front()->text());
+    EXPECT_TRUE(feature->PaletteButtons().empty()); // no page until one is picked
+    categories.actions().front()->trigger();
+    ASSERT_FALSE(feature->PaletteButtons().empty());
+    QToolButton* first = feature->PaletteButtons().front();
+    EXPECT_EQ(first->toolTip(), "%TMMainMenu");
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 27, 27));
+
+    QToolButton* button = feature->PaletteButtons()[3];
+    button->click();
+    EXPECT_EQ(feature->Hosting().Designer().PaletteClassToInsert, "CEdit");
+    EXPECT_EQ(sentClasses, std::vector<std::string>{"CEdit"});
+    EXPECT_FALSE(arrow.isChecked());
+
+    arrow.click();
+    EXPECT_TRUE(feature->Hosting().Designer().PaletteClassToInsert.empty());
+    EXPECT_TRUE(arrow.isChecked());
+    for (QToolButton* b : feature->PaletteButtons())
+        EXPECT_FALSE(b->isChecked());
+    // With no button down a click sends nothing.
+    feature->PaletteButtonClick(nullptr);
+    EXPECT_EQ(sentClasses.size(), 1u);
+}
+
+TEST_F(DesignerFeatureTest, APaletteForEveryKindOfStartClass) {
+    struct Case {
+        const char* form;
+        const char* web;
+        std::vector<TPalletePage> palette;
+    } cases[] = {
+        {"1", "0", BuildFormPalette()}, {"0", "1", BuildWebPalette()}, {"0", "0", BuildEmptyPalette()}};
+    for (const Case& c : cases) {
+        server.form = c.form;
+        server.web = c.web;
+        feature->FrameShown();
+        ASSERT_EQ(categories.actions().size(), static_cast<int>(c.palette.size())) << c.form << c.web;
+        for (std::size_t i = 0; i < c.palette.size(); ++i)
+            EXPECT_EQ(categories.actions()[static_cast<int>(i)]->text().toStdString(), c.palette[i].Caption);
+        categories.actions().back()->trigger();
+        EXPECT_EQ(feature->PaletteButtons().size(), c.palette.back().Items.size()) << c.form << c.web;
+    }
+    EXPECT_TRUE(BuildEmptyPalette().front().Items.empty());
+    EXPECT_EQ(BuildWebPalette().front().Caption, "HTML");
+}
+
+TEST_F(DesignerFeatureTest, TheInspectorTabsSwitchTheFilterAndF12TogglesTheDesignPage) {
+    feature->FInspector->tcObjectInspector->setCurrentIndex(1);
+    EXPECT_EQ(feature->FInspector->Model().Filter(), kEventsFilter);
+    feature->FInspector->tcObjectInspector->setCurrentIndex(0);
+    EXPECT_EQ(feature->FInspector->Model().Filter(), kPropertiesFilter);
+
+    EXPECT_EQ(editorPages.currentWidget(), &classPage);
+    EXPECT_TRUE(host.registry.RunHandler(TCommandId::DesignWindow));
+    EXPECT_EQ(editorPages.currentWidget(), &designPage);
+    host.registry.RunHandler(TCommandId::DesignWindow);
+    EXPECT_EQ(editorPages.currentWidget(), &codePage);
+    editorPages.setTabVisible(1, false);
+    host.registry.RunHandler(TCommandId::DesignWindow);
+    EXPECT_EQ(editorPages.currentWidget(), &codePage);
+}
