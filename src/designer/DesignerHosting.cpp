@@ -5,6 +5,9 @@
 #include "classmodel/CacheClass.h"
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignText.h"
+#include "designer/EventMethods.h"
+#include "designer/FormClassGenerator.h"
+#include "designer/PaletteClasses.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
@@ -265,15 +268,21 @@ void TDesignerHosting::DesignChanged() {
         view_->DesignChanged();
 }
 
-void TDesignerHosting::CreateEventMethod(TCacheClass& /*cls*/, const std::string& /*name*/,
-                                         const TTypeInfo& /*event*/) {}
+void TDesignerHosting::CreateEventMethod(TCacheClass& cls, const std::string& name, const TTypeInfo& event) {
+    // Whether the class is a web form is the model's answer, read when the class was loaded.
+    fenrik::CreateEventMethod(cls, name, event, StreamRegistry());
+}
 
-bool TDesignerHosting::IsCompatibleMethod(const TCacheMethod& /*method*/, const TTypeInfo& /*event*/) {
-    return false;
+bool TDesignerHosting::IsCompatibleMethod(const TCacheMethod& method, const TTypeInfo& event) {
+    return IsCompatibleEventMethod(method, event);
 }
 
 bool TDesignerHosting::IsEmptyHandler(const TCacheMethod& method) {
-    return UserCodeIsEmpty(method.Code);
+    return EventMethodState(method) == hsEmpty;
+}
+
+void TDesignerHosting::GenerateFormMembers(TCacheClass& cls, bool createEventMethods) {
+    TDFMAnalyzer(cls.Design).Generate(cls, createEventMethods);
 }
 
 int UserCodeCaretOffset(const std::vector<std::string>& code) {

@@ -81,6 +81,7 @@ public:
     void Undo() override;
     bool CanUndo() const override;
     bool DesignModified() const override;
+    void GenerateFormMembers(TCacheClass& cls, bool createEventMethods) override;
 
     // The handler check of the class save, on the design stored in the class: a handler whose user
     // code is empty is deleted with its bindings; a missing one is asked about (Yes removes the

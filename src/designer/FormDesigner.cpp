@@ -791,6 +791,22 @@ std::string TFormDesigner::DefaultHandlerName(const TDesignObject* object, const
     return (object == Root() ? std::string(text::kFormHandlerPrefix) : object->Name()) + e;
 }
 
+std::vector<std::string> TFormDesigner::CompatibleMethods(const std::string& event) const {
+    std::vector<std::string> out;
+    TCacheClass* cls = site_.DesignedClass();
+    if (!cls || selection_.empty())
+        return out;
+    const auto prop = metadata_.FindPropertyPath(selection_.front()->ClassName(), event);
+    const TTypeInfo* type =
+        prop && prop->Kind == TTypeKind::tkMethod ? metadata_.FindType(prop->TypeKey) : nullptr;
+    if (!type)
+        return out;
+    for (const TCacheMethod& m : cls->Methods)
+        if (site_.IsCompatibleMethod(m, *type))
+            out.push_back(m.Name);
+    return out;
+}
+
 void TFormDesigner::DoBind(const std::string& event, const std::string& handler,
                            const std::vector<TDesignObject*>& objects) {
     TCacheClass& cls = RequireClass();

@@ -151,6 +151,8 @@ public:
     // and shows the method.
     std::string CreateEventHandler(TDesignObject* object, const std::string& event);
     std::string DefaultHandlerName(const TDesignObject* object, const std::string& event) const;
+    // The class's own methods a handler of the event may be bound to.
+    std::vector<std::string> CompatibleMethods(const std::string& event) const;
 
     // Clipboard: the selected objects as "object ... end" text, and back.
     std::string CopySelection() const;

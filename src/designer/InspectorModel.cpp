@@ -483,7 +483,10 @@ QStringList TInspectorModel::Choices(const QModelIndex& index) const {
         out.prepend(QString());
         break;
     case TInspectorEditor::Event:
-        out = QStringList{};
+        // The class's own handlers that fit the event.
+        out << QString();
+        for (const std::string& name : designer_.CompatibleMethods(item.Path))
+            out << ToQString(name);
         break;
     default:
         break;
