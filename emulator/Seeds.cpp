@@ -277,6 +277,70 @@ void SeedSystemClasses(GlobalStore& store) {
     };
     for (const SeedClass& c : classes)
         Write(store, ns, c);
+    // The other palette classes' wrappers, so a class property of every control's type resolves.
+    for (const char* name : {"DBGrid",
+                             "DBNumberEdit",
+                             "DBDateEdit",
+                             "NumberEdit",
+                             "DBRadioGroup",
+                             "DBLookupComboBox",
+                             "DBLookupListBox",
+                             "DBMemo",
+                             "DBListBox",
+                             "DBComboBox",
+                             "DBCheckBox",
+                             "DBImage",
+                             "DBLabel",
+                             "DBEdit",
+                             "CompositeReport",
+                             "ClientDataSet",
+                             "Bevel",
+                             "Chart",
+                             "ScrollBox",
+                             "FontDialog",
+                             "ColorDialog",
+                             "PrintDialog",
+                             "PrinterSetupDialog",
+                             "OleContainer",
+                             "Locator",
+                             "Timer",
+                             "TreeView",
+                             "Splitter",
+                             "ListView",
+                             "ImageList",
+                             "Notebook",
+                             "TabControl",
+                             "PageControl",
+                             "TabSet",
+                             "StatusBar",
+                             "DataSet",
+                             "FReport",
+                             "FDesigner",
+                             "SpeedButton",
+                             "Dock",
+                             "Toolbar",
+                             "ToolbarSep",
+                             "CheckListBox",
+                             "DateEdit",
+                             "DataSource",
+                             "ScrollBar",
+                             "RichEdit",
+                             "TrackBar",
+                             "ProgressBar",
+                             "Shape",
+                             "PaintBox",
+                             "Image",
+                             "RxDrawGrid",
+                             "OpenDialog",
+                             "ComPort",
+                             "SaveDialog",
+                             "MenuItem",
+                             "TabSheet"}) {
+        const std::string wrapper = std::string("%Library.TM") + name;
+        const std::string description = std::string("The server side of the palette's ") + name + ".";
+        Write(store, ns,
+              SeedClass{wrapper.c_str(), "%Library.TMPersistent", description.c_str(), "", With({}), {}});
+    }
 }
 
 void SeedDemo(GlobalStore& store, const std::string& ns) {
@@ -325,10 +389,12 @@ void SeedDemo(GlobalStore& store, const std::string& ns) {
                     {"Button1", "%Library.TMButton", ""}},
                    {{"DesignDefinition", "", false, designLines},
                     {"Button1Click",
-                     "Sender",
+                     "Args:%String",
                      false,
-                     {" ;Beginning of user code", " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text",
-                      " ;End of user code"}}}};
+                     {" ; Args format: $lb(Sender)", " n Sender",
+                      " s Sender=##class(%TMPersistent).GetObjOref($lg(Args,1))", " ;Beginning of user code",
+                      " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text", " ;End of user code",
+                      " s Args=$lb(Sender)", " q"}}}};
     Write(store, ns, form);
     if (!ClassDefined(store, ns, "User.Person")) {
         SeedClass person{"User.Person",

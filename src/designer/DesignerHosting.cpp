@@ -3,15 +3,18 @@
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/FormClassTest.h"
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignText.h"
 #include "designer/EventMethods.h"
 #include "designer/FormClassGenerator.h"
+#include "designer/NameRules.h"
 #include "designer/PaletteClasses.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/Piece.h"
 #include "serverlink/Strings.h"
 
 #include <algorithm>
@@ -199,6 +202,45 @@ void TDesignerHosting::SetPaletteClass(const std::string& className) {
         TDesignerMessage m{cmPaletteClick, className, nullptr, 0};
         bus_.Broadcast(m);
     }
+}
+
+std::optional<TDesignerHosting::THelp>
+TDesignerHosting::ObjectInspectorActivePropertyChanged(const std::string& objectClass,
+                                                       const std::string& property, bool helpShown) {
+    if (!FormClassTest(host_.Server(), host_.StartClassName(), text::kWebFormBase).IsForm || !helpShown)
+        return std::nullopt;
+    const std::string serverClass = ServerClassName(HelpClassName(objectClass));
+    const std::string key = Format("%s.%s", {serverClass, property});
+    if (key == FHelpKey)
+        return std::nullopt;
+    const int major = host_.ServerMajorVersion();
+    const std::string last = NormalizeClassName(text::kPersistentBase, major);
+    std::string name = NormalizeClassName(serverClass, major);
+    std::string help;
+    try {
+        for (int guard = 0; guard < 64 && !name.empty(); ++guard) {
+            TCacheClass* cls = explorer_.FindRegisteredClass(name);
+            if (!cls || !cls->FullyLoaded) {
+                explorer_.LoadClass(name, false);
+                cls = explorer_.FindRegisteredClass(name);
+            }
+            if (!cls)
+                break;
+            if (const TCacheProperty* p = cls->FindProperty(property)) {
+                help = p->Description;
+                break;
+            }
+            if (SameText(name, last))
+                break;
+            const std::string super = TCachePiece(cls->Super, ',').GetPiece(0);
+            name = super.empty() ? std::string() : NormalizeClassName(super, major);
+        }
+    } catch (const std::exception&) {
+        // A class that cannot be loaded leaves the help as it was.
+        return std::nullopt;
+    }
+    FHelpKey = key;
+    return THelp{property, help};
 }
 
 // ---- the code designer's requests ------------------------------------------------------------

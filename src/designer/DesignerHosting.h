@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ public:
     // While set, the code designer's requests go to this class instead of the current one.
     TCacheClass* CodeDesignerClass = nullptr;
 
+    // Property help for the inspector's active property: nothing unless the start class is a form
+    // class (asked of the server on every change) and the help is shown; the description comes
+    // from the control's server class or the nearest super class that has the property, up to
+    // the product's persistent base. None when nothing changes.
+    struct THelp {
+        std::string Property;
+        std::string Text;
+    };
+    std::optional<THelp> ObjectInspectorActivePropertyChanged(const std::string& objectClass,
+                                                              const std::string& property, bool helpShown);
+
     // The palette: the class inserted by the next click, and back to the arrow.
     void SetPaletteClass(const std::string& className);
 
@@ -126,6 +138,7 @@ private:
     TDesignerBus bus_;
     TDesignerView* view_ = nullptr;
     int updateCount_ = 0;
+    std::string FHelpKey;
 };
 
 // The caret offset of a handler's first user-code line in its code text (lines joined by one

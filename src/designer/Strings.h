@@ -44,6 +44,9 @@ inline constexpr char kCannotPaste[] = "Cannot paste a component of class %s";
 inline constexpr char kReferencedMethodMissing[] =
     "Referenced method %s does not exist. Remove the reference?";
 inline constexpr char kCantFindMethod[] = "Can't find method '%s'";
+inline constexpr char kWebFormBase[] = "%Library.TMCSPpage";
+inline constexpr char kPersistentBase[] = "%Library.TMPersistent";
+inline constexpr char kShowPropertiesHelp[] = "Show properties help";
 inline constexpr char kPropertiesTab[] = "Properties";
 inline constexpr char kEventsTab[] = "Events";
 inline constexpr char kStringListEditor[] = "String list editor";

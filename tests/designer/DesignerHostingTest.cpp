@@ -199,3 +199,54 @@ TEST_F(DesignerHostingTest, TheClassEditorsRenamesAndDeletionsReachTheDesign) {
     hosting.DeleteControl("Edit1");
     EXPECT_EQ(hosting.Designer().FindObject("Edit1"), nullptr);
 }
+
+namespace {
+
+// Answers the form-class test and records what it was asked.
+class FormTestServer : public NoServer {
+public:
+    std::string Execute(const std::string& c) override {
+        sent.push_back(c);
+        return {};
+    }
+    std::string GetValue(const std::string& e) override {
+        sent.push_back("get " + e);
+        return e == "isForm" ? "1" : "0";
+    }
+    std::vector<std::string> sent;
+};
+
+} // namespace
+
+TEST_F(DesignerHostingTest, PropertyHelpAsksTheFormTestEveryTimeAndReadsADescriptionOnceAKey) {
+    FormTestServer server;
+    host.server = &server;
+    host.startClass = "User.DemoForm";
+    TCacheClass& button = AddLoadedClass(explorer, "%Library.TMButton", {"Caption"});
+    button.Super = "%Library.TMPersistent";
+    button.Properties[0].Description = "The text on the button.";
+    TCacheClass& base = AddLoadedClass(explorer, "%Library.TMPersistent", {"Hint"});
+    base.Properties[0].Description = "The hint.";
+
+    const std::vector<std::string> test = {"s "
+                                           "isForm=##class(%Library.TarvProject).IsExistEtalonClass(\"User."
+                                           "DemoForm\",\"%Library.TMFormClass\",.filtr)"
+                                           "    k filtr",
+                                           "s "
+                                           "isWebForm=##class(%Library.TarvProject).IsExistEtalonClass("
+                                           "\"User.DemoForm\",\"%Library.TMCSPpage\",.filtr)"
+                                           "    k filtr",
+                                           "get isForm", "get isWebForm"};
+    EXPECT_FALSE(hosting.ObjectInspectorActivePropertyChanged("CButton", "Caption", false));
+    EXPECT_EQ(server.sent, test);
+
+    auto help = hosting.ObjectInspectorActivePropertyChanged("CButton", "Caption", true);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->Text, "The text on the button.");
+    // The same key again changes nothing; a property of the super class is found there.
+    EXPECT_FALSE(hosting.ObjectInspectorActivePropertyChanged("CButton", "Caption", true));
+    help = hosting.ObjectInspectorActivePropertyChanged("CButton", "Hint", true);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->Text, "The hint.");
+    EXPECT_EQ(server.sent.size(), 4 * test.size());
+}

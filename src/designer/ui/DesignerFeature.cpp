@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,11 +73,19 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
         FInspector = new TObjectInspector(designer, places_.inspectorPlace);
         ColumnOf(places_.inspectorPlace)->addWidget(FInspector);
         FInspector->Guard = Guarded;
+        FInspector->OnActivePropertyChanged = [this](const std::string& path) { ShowPropertyHelp(path); };
+        FInspector->OnHelpModeClick = [this](bool down) {
+            if (places_.descriptionPanel)
+                places_.descriptionPanel->setVisible(down);
+            ShowPropertyHelp(FInspector->ActiveProperty());
+        };
         FInspector->OnChangedPropValue = [this](const std::string&, const std::string&) {
             if (DesignSurface)
                 DesignSurface->update();
         };
     }
+    if (places_.descriptionPanel)
+        places_.descriptionPanel->setVisible(false);
     if (places_.arrow)
         connect(places_.arrow, &QToolButton::clicked, this, [this] { Guarded([this] { tbArrowClick(); }); });
     if (places_.editorPages)
@@ -270,6 +279,20 @@ void TDesignerFeature::DefaultEvent(TDesignObject* object) {
             if (e.Name == *it)
                 event = e.Name;
     designer.CreateEventHandler(object, event);
+}
+
+void TDesignerFeature::ShowPropertyHelp(const std::string& path) {
+    const auto& selection = hosting_->Designer().Selection();
+    if (selection.empty() || path.empty())
+        return;
+    const auto help = hosting_->ObjectInspectorActivePropertyChanged(selection.front()->ClassName(), path,
+                                                                     FInspector->sbHelpMode->isChecked());
+    if (!help || !places_.description)
+        return;
+    places_.description->clear();
+    places_.description->setHtml(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(ToQString(help->Property).toHtmlEscaped(), ToQString(help->Text).toHtmlEscaped()));
 }
 
 void TDesignerFeature::DesignChanged() {

@@ -16,6 +16,7 @@ class QAction;
 class QMenu;
 class QScrollArea;
 class QTabWidget;
+class QTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -36,6 +37,8 @@ struct TDesignerPlaces {
     QMenu* categories = nullptr;
     QToolButton* arrow = nullptr;
     QWidget* paletteButtons = nullptr;
+    QWidget* descriptionPanel = nullptr; // the property help, shown while its button is down
+    QTextEdit* description = nullptr;
 };
 
 class TDesignerFeature : public QObject, public TFrameFeature, private TDesignerView {
@@ -71,6 +74,7 @@ private:
     void PaletteReset() override;
     void EditorPageChanged();
     void DefaultEvent(TDesignObject* object);
+    void ShowPropertyHelp(const std::string& path);
 
     TClassEditorHost& host_;
     TClassExplorer& explorer_;

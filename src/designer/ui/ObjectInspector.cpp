@@ -12,11 +12,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -94,7 +97,16 @@ TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
     tcObjectInspector->setObjectName(QStringLiteral("tcObjectInspector"));
     tcObjectInspector->addTab(UiText(text::kPropertiesTab));
     tcObjectInspector->addTab(UiText(text::kEventsTab));
-    layout->addWidget(tcObjectInspector);
+    sbHelpMode = new QToolButton(this);
+    sbHelpMode->setObjectName(QStringLiteral("sbHelpMode"));
+    sbHelpMode->setCheckable(true);
+    sbHelpMode->setText(QStringLiteral("?"));
+    sbHelpMode->setToolTip(UiText(text::kShowPropertiesHelp));
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->addWidget(tcObjectInspector, 1);
+    tabs->addWidget(sbHelpMode);
+    layout->addLayout(tabs);
     FInspector = new QTreeView(this);
     FInspector->setObjectName(QStringLiteral("FInspector"));
     model_ = new TInspectorModel(designer_, this);
@@ -119,6 +131,14 @@ TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
             [this](int tab) { tcObjectInspectorChange(tab); });
     connect(FComponentList, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { ComponentsListChange(i); });
+    connect(FInspector->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (OnActivePropertyChanged)
+            Run([this] { OnActivePropertyChanged(ActiveProperty()); });
+    });
+    connect(sbHelpMode, &QToolButton::toggled, this, [this](bool down) {
+        if (OnHelpModeClick)
+            Run([&] { OnHelpModeClick(down); });
+    });
     connect(FInspector, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { RowDoubleClicked(index); });
     SelectionChanged();
@@ -131,6 +151,14 @@ void TObjectInspector::Run(const std::function<void()>& work) {
         Guard(work);
     else
         work();
+}
+
+std::string TObjectInspector::ActiveProperty() const {
+    const QModelIndex current = FInspector->currentIndex();
+    if (!current.isValid())
+        return {};
+    // A set element's row names its set.
+    return model_->Path(current);
 }
 
 void TObjectInspector::tcObjectInspectorChange(int tab) {

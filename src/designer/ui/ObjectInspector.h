@@ -9,6 +9,7 @@
 class QComboBox;
 class QTabBar;
 class QTreeView;
+class QToolButton;
 
 namespace fenrik {
 
@@ -34,7 +35,14 @@ public:
     // An edit changed a value (the modified mark follows).
     std::function<void(const std::string& path, const std::string& text)> OnChangedPropValue;
 
+    // The row of the active property changed (its property path), and the help button.
+    std::function<void(const std::string& path)> OnActivePropertyChanged;
+    std::function<void(bool down)> OnHelpModeClick;
+    // The property path of the active row, empty without one.
+    std::string ActiveProperty() const;
+
     QComboBox* FComponentList = nullptr;
+    QToolButton* sbHelpMode = nullptr;
     QTabBar* tcObjectInspector = nullptr;
     QTreeView* FInspector = nullptr;
 

@@ -171,7 +171,8 @@ void TMainForm::CreateRuntimeParts() {
     AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));
     designer_ = &AddFeature(std::make_unique<TDesignerFeature>(
         *this, classEditor_->Explorer(),
-        TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls}));
+        TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls,
+                        pnlDescription, FDescriptionEdit}));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

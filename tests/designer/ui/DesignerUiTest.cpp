@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -177,4 +178,34 @@ TEST_F(DesignerFeatureTest, TheInspectorTabsSwitchTheFilterAndF12TogglesTheDesig
     editorPages.setTabVisible(1, false);
     host.registry.RunHandler(TCommandId::DesignWindow);
     EXPECT_EQ(editorPages.currentWidget(), &codePage);
+}
+
+TEST(DesignSurface, MouseInsertsMovesAndSelectsThroughTheDesigner) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.SetBounds(designer.Root(), {0, 0, 400, 300});
+    TDesignSurface surface(designer);
+    surface.show();
+    const QPoint origin = surface.ClientOrigin();
+    // A pending class is inserted where the click is, on the grid.
+    designer.PaletteClassToInsert = "CButton";
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, origin + QPoint(150, 100));
+    TDesignObject* button = designer.FindObject("Button1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(designer.Bounds(button), (TDesignRect{144, 96, 75, 25}));
+    EXPECT_TRUE(designer.PaletteClassToInsert.empty());
+    // A drag moves the selection by whole grid steps.
+    const QPoint inside = surface.WidgetRect(button).center();
+    QTest::mousePress(&surface, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(&surface, inside + QPoint(20, 3));
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, inside + QPoint(20, 3));
+    EXPECT_EQ(designer.Bounds(button).Left, 160);
+    EXPECT_EQ(designer.Bounds(button).Top, 96);
+    // A click on the form selects the form; Delete on a selected control removes it.
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, origin + QPoint(5, 5));
+    EXPECT_EQ(designer.Selection().front(), designer.Root());
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, surface.WidgetRect(button).center());
+    QTest::keyClick(&surface, Qt::Key_Delete);
+    EXPECT_EQ(designer.FindObject("Button1"), nullptr);
+    EXPECT_EQ(site.cls.FindProperty("Button1"), nullptr);
 }

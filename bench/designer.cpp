@@ -1,0 +1,94 @@
+// The designer on a form of 2,000 controls: reading its text, opening it on the surface and painting
+// it the first time, and one action (a move) with its undo step, each against reading the text.
+
+#include "RatioReporter.h"
+#include "classmodel/CacheClass.h"
+#include "designer/ComponentMetadata.h"
+#include "designer/DesignText.h"
+#include "designer/FormDesigner.h"
+#include "designer/ui/DesignSurface.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace fenrik;
+
+namespace {
+
+constexpr int kControls = 2000;
+
+class PlainSite : public TCodeDesignerSite {
+public:
+    TCacheClass* DesignedClass() override { return &cls; }
+    bool MarkClassModified() override { return true; }
+    TCacheClass cls;
+};
+
+const std::string& BigDesign() {
+    static const std::string text = [] {
+        std::string t = "object DesignForm: TDesignForm\r\n  Width = 1600\r\n  Height = 1200\r\n"
+                        "  PixelsPerInch = 96\r\n  TextHeight = 13\r\n";
+        const char* const classes[] = {"CButton", "CEdit", "CLabel", "CCheckBox"};
+        for (int i = 0; i < kControls; ++i) {
+            const std::string cls = classes[i % 4];
+            const std::string name = cls.substr(1) + std::to_string(i + 1);
+            t += "  object " + name + ": " + cls + "\r\n    Left = " + std::to_string(8 + (i % 20) * 78) +
+                 "\r\n    Top = " + std::to_string(8 + (i / 20) * 11) +
+                 "\r\n    Width = 75\r\n    Height = 25\r\n";
+            if (cls != "CEdit")
+                t += "    Caption = '" + name + "'\r\n";
+            t += "  end\r\n";
+        }
+        return t + "end\r\n";
+    }();
+    return text;
+}
+
+void BM_ReadDesignText(benchmark::State& state) {
+    const auto classifier = TComponentMetadata::Instance().Classifier();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadDesignText(BigDesign(), classifier));
+}
+
+void BM_OpenAndFirstPaint(benchmark::State& state) {
+    PlainSite site;
+    for (auto _ : state) {
+        TFormDesigner designer(TComponentMetadata::Instance(), site);
+        designer.LoadDesign(BigDesign());
+        TDesignSurface surface(designer);
+        QImage image(surface.size(), QImage::Format_ARGB32);
+        surface.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_MoveAndUndo(benchmark::State& state) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign(BigDesign());
+    for (auto _ : state) {
+        designer.Select(designer.FindObject("Button1"));
+        designer.MoveSelection(TFormDesigner::kGrid, 0);
+        designer.Undo();
+    }
+    if (designer.SaveDesign() != BigDesign())
+        state.SkipWithError("undo did not restore the design");
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadDesignText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAndUndo)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return fenrik::bench::RunWithRatios(
+        argc, argv,
+        {{{"BM_OpenAndFirstPaint", "BM_ReadDesignText"}, "open and first paint / read (2,000)"},
+         {{"BM_MoveAndUndo", "BM_ReadDesignText"}, "one move and its undo / read (2,000)"}});
+}
