@@ -69,6 +69,12 @@ void TDesignerHosting::LoadClassDesign() {
     TCacheClass* cls = CurrentClass();
     if (!cls)
         throw ETarvelUserError(text::kNoActiveClassDesign);
+    // Changes not yet written go into the class they were made for before its design is replaced;
+    // that class's edit lock was taken by the first of them.
+    if (designer_->Modified() && !designedClass_.empty())
+        if (TCacheClass* previous = explorer_.FindRegisteredClass(designedClass_))
+            previous->Design = designer_->SaveDesign();
+    designedClass_ = cls->Name;
     if (cls->Design.empty())
         designer_->ClearForm();
     else

@@ -139,6 +139,7 @@ private:
     TDesignerView* view_ = nullptr;
     int updateCount_ = 0;
     std::string FHelpKey;
+    std::string designedClass_; // the class whose design the surface shows
 };
 
 // The caret offset of a handler's first user-code line in its code text (lines joined by one

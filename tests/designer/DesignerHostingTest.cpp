@@ -97,6 +97,18 @@ TEST_F(DesignerHostingTest, TheCurrentClassesDesignIsLoadedAndWrittenBackOnlyWhe
     EXPECT_EQ(lifeCycle.locks.size(), 1u); // the lock is taken once
 }
 
+TEST_F(DesignerHostingTest, ChangesNotWrittenYetGoIntoTheirClassWhenAnotherClassIsOpened) {
+    TFormDesigner& d = hosting.Designer();
+    d.Select(d.FindObject("Button1"));
+    d.MoveSelection(8, 0);
+    TCacheClass& other = AddLoadedClass(explorer, "User.OtherForm");
+    other.HasDesign = true;
+    explorer.BuildClassTree();
+    explorer.SelectNode(explorer.ClassNode("User.OtherForm"));
+    EXPECT_EQ(d.FindObject("Button1"), nullptr); // an empty surface for the other class
+    EXPECT_NE(cls->Design.find("    Left = 72\r\n    Top = 56"), std::string::npos);
+}
+
 TEST_F(DesignerHostingTest, WithoutACurrentClassTheDesignCannotLoad) {
     explorer.RemoveClassFromModel(*cls);
     try {
