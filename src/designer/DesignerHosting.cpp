@@ -213,7 +213,8 @@ void TDesignerHosting::SetPaletteClass(const std::string& className) {
 std::optional<TDesignerHosting::THelp>
 TDesignerHosting::ObjectInspectorActivePropertyChanged(const std::string& objectClass,
                                                        const std::string& property, bool helpShown) {
-    if (!FormClassTest(host_.Server(), host_.StartClassName(), text::kWebFormBase).IsForm || !helpShown)
+    if (!FormClassTest(host_.Server(), host_.StartClassName(), text::kWebFormBase, false).IsForm ||
+        !helpShown)
         return std::nullopt;
     const std::string serverClass = ServerClassName(HelpClassName(objectClass));
     const std::string key = Format("%s.%s", {serverClass, property});

@@ -248,7 +248,7 @@ TEST_F(DesignerHostingTest, PropertyHelpAsksTheFormTestEveryTimeAndReadsADescrip
                                            "isWebForm=##class(%Library.TarvProject).IsExistEtalonClass("
                                            "\"User.DemoForm\",\"%Library.TMCSPpage\",.filtr)"
                                            "    k filtr",
-                                           "get isForm", "get isWebForm"};
+                                           "get isForm"};
     EXPECT_FALSE(hosting.ObjectInspectorActivePropertyChanged("CButton", "Caption", false));
     EXPECT_EQ(server.sent, test);
 

@@ -119,7 +119,7 @@ TDesignerFeature::~TDesignerFeature() {
 
 void TDesignerFeature::FrameShown() {
     // The palette follows the kind of the start class.
-    const TFormClassKind kind = FormClassTest(host_.Server(), host_.StartClassName(), kWebBaseClass);
+    const TFormClassKind kind = FormClassTest(host_.Server(), host_.StartClassName(), kWebBaseClass, false);
     FPalettePages = kind.IsForm      ? BuildFormPalette()
                     : kind.IsWebForm ? BuildWebPalette()
                                      : BuildEmptyPalette();
