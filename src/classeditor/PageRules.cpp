@@ -100,9 +100,10 @@ std::vector<std::string> BuildTypeList(const TClassList& classes, const std::str
 }
 
 std::string MethodPrototype(const TCacheMethod& method, int majorVersion) {
+    // The return type as the method names it: a short "%Integer" stays short.
     std::string line;
     if (!Trim(method.ReturnType).empty())
-        line = NormalizeClassName(method.ReturnType, majorVersion) + " ";
+        line = std::string(Trim(method.ReturnType)) + " ";
     return line + NormalizeClassName(method.ClassName, majorVersion) + "." + method.Name + "(" +
            method.FormalSpec + ")";
 }

@@ -35,7 +35,8 @@ THierarchyNode BuildHierarchy(const TClassList& classes, const std::string& clas
 // each part sorted without regard to case.
 std::vector<std::string> BuildTypeList(const TClassList& classes, const std::string& delimiter);
 
-// "ReturnType Class.Name(FormalSpec)", the return type and its blank left out when blank.
+// "ReturnType Class.Name(FormalSpec)", the return type and its blank left out when blank; the
+// class name normalised for the version.
 std::string MethodPrototype(const TCacheMethod& method, int majorVersion);
 
 // The override dialog's editor kinds.

@@ -67,6 +67,7 @@ TEST(MethodPrototype, WithAndWithoutReturnType) {
     m.FormalSpec = "x";
     m.ReturnType = "%Integer";
     EXPECT_EQ(MethodPrototype(m, 5), "%Integer Sample.Person.Age(x)");
+    EXPECT_EQ(MethodPrototype(m, 3), "%Integer Person.Age(x)");
     m.ReturnType = "  ";
     EXPECT_EQ(MethodPrototype(m, 5), "Sample.Person.Age(x)");
 }
