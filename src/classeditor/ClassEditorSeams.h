@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 namespace fenrik {
 
 class TCacheClass;
@@ -71,6 +73,11 @@ public:
     // The document was written to the server and its own edit lock released: remember the
     // server's new stamp.
     virtual void DocumentSaved(const std::string& /*name*/, TDocumentType /*type*/) {}
+    // The current document is read-only in this run.
+    virtual bool IsCurrentObjectLocked() const { return false; }
+    // An editing control of the class pages, made read-only with the class; controls register in
+    // the order the class's read-only switch goes through them.
+    virtual void RegisterClassControl(QObject* /*control*/) {}
 };
 
 // How the method page's language chooses the code editor's highlighter.

@@ -7,6 +7,7 @@
 #include "classeditor/PageStrings.h"
 #include "classmodel/CacheClass.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/ObjectHolder.h"
 #include "serverlink/Piece.h"
 
 #include <algorithm>
@@ -292,6 +293,56 @@ void SetNameValue(TStringList& lines, std::string_view name, std::string_view va
     } else {
         lines[static_cast<std::size_t>(i)] = std::string(name) + "=" + std::string(value);
     }
+}
+
+namespace {
+
+std::vector<std::string> Chosen(std::string_view text, bool trim) {
+    std::vector<std::string> chosen = SplitCommaText(text);
+    if (trim)
+        for (std::string& entry : chosen)
+            entry = std::string(Trim(entry));
+    return chosen;
+}
+
+void Offer(TPickerLists& lists, const std::string& name) {
+    if (std::find(lists.Chosen.begin(), lists.Chosen.end(), name) == lists.Chosen.end() &&
+        std::find(lists.Available.begin(), lists.Available.end(), name) == lists.Available.end())
+        lists.Available.push_back(name);
+}
+
+} // namespace
+
+TPickerLists MethodPickerLists(std::string_view text, const TCacheClass& cls) {
+    TPickerLists lists{{}, Chosen(text, false)};
+    for (const TCacheMethod& m : cls.Methods)
+        Offer(lists, m.Name);
+    return lists;
+}
+
+TPickerLists ClassPickerLists(std::string_view text, const std::vector<std::string>& classNames) {
+    TPickerLists lists{{}, Chosen(text, true)};
+    for (const std::string& name : classNames)
+        Offer(lists, name);
+    return lists;
+}
+
+TPickerLists PackagePickerLists(std::string_view text, const std::vector<std::string>& classNames) {
+    TPickerLists lists{{}, Chosen(text, true)};
+    for (const std::string& name : classNames) {
+        const std::string package = TClassList::ClassPackageName(name);
+        if (!package.empty())
+            Offer(lists, package);
+    }
+    return lists;
+}
+
+std::vector<bool> SuperClassChecks(const std::vector<std::string>& names, std::string_view super) {
+    const std::vector<std::string> entries = Pieces(super, ',');
+    std::vector<bool> checks;
+    for (const std::string& name : names)
+        checks.push_back(std::find(entries.begin(), entries.end(), name) != entries.end());
+    return checks;
 }
 
 } // namespace fenrik

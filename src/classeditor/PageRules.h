@@ -92,4 +92,16 @@ std::string NameValue(const TStringList& lines, std::string_view name);
 // removes the line.
 void SetNameValue(TStringList& lines, std::string_view name, std::string_view value);
 
+// The two lists of a picker: the names offered and the names chosen, in order.
+struct TPickerLists {
+    std::vector<std::string> Available, Chosen;
+};
+// The edit's comma text chosen; offered: the class's own methods, every class of the list, or the
+// packages of the list's classes (once each), without what is chosen.
+TPickerLists MethodPickerLists(std::string_view text, const TCacheClass& cls);
+TPickerLists ClassPickerLists(std::string_view text, const std::vector<std::string>& classNames);
+TPickerLists PackagePickerLists(std::string_view text, const std::vector<std::string>& classNames);
+// Which of the server's class names the Super text names (exact comparison).
+std::vector<bool> SuperClassChecks(const std::vector<std::string>& names, std::string_view super);
+
 } // namespace fenrik

@@ -69,6 +69,10 @@ TCacheDialogItem Item(std::string caption, int image, const char* typeText) {
 
 } // namespace
 
+std::vector<std::string> ServerClassNames(TMConnect& cc) {
+    return FirstColumn(cc, kClassQueryClass, kClassQuery, {});
+}
+
 bool TServerDocumentLister::Hidden(const std::string& name, bool namespaceFilter) const {
     return namespaceFilter && HideOtherNamespaces && name.find('%') != std::string::npos;
 }

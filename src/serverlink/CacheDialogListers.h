@@ -26,6 +26,10 @@ enum TCacheDialogImage {
     ciProject = 9,
 };
 
+// Field 0 of every row of the class query "ClassInfo" of "%ClassDefinition", in the server's
+// order, run into a list query of its own.
+std::vector<std::string> ServerClassNames(TMConnect& cc);
+
 // One entry of the dialog's list.
 struct TCacheDialogItem {
     std::string Caption;

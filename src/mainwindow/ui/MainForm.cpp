@@ -5,6 +5,7 @@
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
 #include "designer/ui/DesignerFeature.h"
+#include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "designer/FormClassCommands.h"
@@ -129,6 +130,7 @@ TMainForm::~TMainForm() {
     compile_ = nullptr;
     bulk_ = nullptr;
     designer_ = nullptr;
+    classPages_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -173,6 +175,13 @@ void TMainForm::CreateRuntimeParts() {
         *this, classEditor_->Explorer(),
         TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls,
                         pnlDescription, FDescriptionEdit}));
+    classPages_ = &AddFeature(std::make_unique<TClassPagesForm>(
+        *this, *classEditor_,
+        TClassPagesPlaces{PC, tsClass, tsProperty, tsMethod, tsMethodCode, tsParameter, tsQuery, QTextSheet,
+                          shStorage, tsDesign, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
+                          [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
+                          // The pages go before the completion feature does, after the window let go of it.
+                          [assist = codeAssist_](TSynEdit* editor) { assist->DetachCodeEditor(editor); }}));
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -46,6 +46,7 @@ class TCodeAssistFeature;
 class TCacheClass;
 class TClassEditor;
 class TDesignerFeature;
+class TClassPagesForm;
 class TClassListService;
 class TConnectionDialog;
 class TFilterControl;
@@ -142,6 +143,8 @@ public:
     // The class editor and the class list the other features reach (MainFormClasses.cpp).
     TClassEditor& ClassEditor() const { return *classEditor_; }
     TDesignerFeature& Designer() const { return *designer_; }
+    // The editor pages of a class and its members.
+    TClassPagesForm& ClassPages() const { return *classPages_; }
     TClassListService& ClassList() const;
     TCacheClass* FindClass(const std::string& name);
     void LoadClass(const std::string& name, bool withSupers);
@@ -346,6 +349,7 @@ private:
     TBulkDocuments* bulk_ = nullptr;
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
+    TClassPagesForm* classPages_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

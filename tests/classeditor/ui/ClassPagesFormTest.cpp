@@ -1,0 +1,275 @@
+// The class pages' widgets over a class model without a server: what the controls show and give
+// back, combos that keep values they have no item for, the method language, the override dialog,
+// and the layout a reconnect gives the pages.
+
+#include "classeditor/ui/ClassPagesForm.h"
+#include "classeditor/ExplorerFixture.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/OverrideForm.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/Highlighters.h"
+#include "frame/ui/LookUpComboBox.h"
+#include "frame/ui/RadioGroup.h"
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+using K = TClassNodeKind;
+
+class ClassPagesForm : public ::testing::Test {
+protected:
+    ClassPagesForm() {
+        for (QWidget** page :
+             {&tsClass, &tsProperty, &tsMethod, &tsMethodCode, &tsParameter, &tsQuery, &QTextSheet,
+              &shStorage, &tsDesign, &classesPage, &props, &methods, &params, &queries}) {
+            *page = new QWidget;
+            PC.addTab(*page, QStringLiteral("page"));
+        }
+        editor = std::make_unique<TClassEditor>(
+            host, TClassEditorPlaces{classesPage, props, methods, params, queries});
+        pages = std::make_unique<TClassPagesForm>(host, *editor,
+                                                  TClassPagesPlaces{&PC,
+                                                                    tsClass,
+                                                                    tsProperty,
+                                                                    tsMethod,
+                                                                    tsMethodCode,
+                                                                    tsParameter,
+                                                                    tsQuery,
+                                                                    QTextSheet,
+                                                                    shStorage,
+                                                                    tsDesign,
+                                                                    new TLookUpComboBox(tsProperty),
+                                                                    new TLookUpComboBox(tsMethod),
+                                                                    new TLookUpComboBox(tsQuery),
+                                                                    {},
+                                                                    {}});
+        TClassExplorer& explorer = editor->Explorer();
+        explorer.SetLifeCycle(&life);
+        TCacheClass& cls = AddLoadedClass(explorer, "User.Form1", {"Edit1"}, {"Button1Click"});
+        TCacheParameter& parameter = cls.AddParameter("P1");
+        parameter.Flags = "LIST,EDIT";
+        form = &cls;
+        explorer.BuildClassTree();
+        // This edition's tree has no parameter folder; the page is reached all the same.
+        explorer.AddClassTreeNode(explorer.ClassNode("User.Form1"), form, imgNewMember, K::Parameter,
+                                  &parameter);
+    }
+    ~ClassPagesForm() override {
+        pages.reset();
+        editor.reset();
+    }
+    TClassTreeNode* Show(K kind, const std::string& caption) {
+        TClassExplorer& explorer = editor->Explorer();
+        TClassTreeNode* node = explorer.FindClassTreeNode(kind, "User.Form1", nullptr, caption);
+        explorer.SetCurrentClassNode(node);
+        explorer.ClassTree().SetSelected(node);
+        pages->ShowNodePage(node);
+        return node;
+    }
+    void Apply(TClassTreeNode* node) { editor->Explorer().ApplyNodePage(node); }
+
+    ScriptedDialogs dialogs;
+    FakeHost host;
+    FakeLifeCycle life;
+    QTabWidget PC;
+    QWidget *tsClass, *tsProperty, *tsMethod, *tsMethodCode, *tsParameter, *tsQuery, *QTextSheet, *shStorage,
+        *tsDesign, *classesPage, *props, *methods, *params, *queries;
+    std::unique_ptr<TClassEditor> editor;
+    std::unique_ptr<TClassPagesForm> pages;
+    TCacheClass* form = nullptr;
+};
+
+TEST_F(ClassPagesForm, CombosKeepValuesTheyHaveNoItemFor) {
+    TCacheMethod& m = form->Methods[0];
+    m.Language = "basic";
+    m.CodeMode = "expression"; // the code-mode combo has no items before a reconnect
+    m.SoapBodyUse = "odd";
+    form->Properties[0].Cardinality = "several";
+    TClassTreeNode* method = Show(K::Method, "Button1Click");
+    EXPECT_EQ(pages->cbMethodLang->currentText(), "basic");
+    EXPECT_EQ(pages->CodeModeCB->currentText(), "expression");
+    pages->SetModifiedFlag(true);
+    Apply(method);
+    EXPECT_EQ(m.Language, "basic");
+    EXPECT_EQ(m.CodeMode, "expression");
+    EXPECT_EQ(m.SoapBodyUse, "odd");
+
+    // The passing item goes with the next method.
+    m.Language = "cache";
+    Show(K::Method, "Button1Click");
+    EXPECT_EQ(pages->cbMethodLang->findText("basic"), -1);
+    EXPECT_EQ(pages->cbMethodLang->currentText(), "cache");
+
+    TClassTreeNode* property = Show(K::Property, "Edit1");
+    EXPECT_EQ(pages->cmbCardinality->currentText(), "several");
+    pages->SetModifiedFlag(true);
+    Apply(property);
+    EXPECT_EQ(form->Properties[0].Cardinality, "several");
+
+    TClassTreeNode* parameter = Show(K::Parameter, "P1");
+    EXPECT_EQ(pages->cbParamFlags->currentIndex(), -1);
+    EXPECT_EQ(pages->cbParamFlags->currentText(), "LIST,EDIT");
+    pages->SetModifiedFlag(true);
+    Apply(parameter);
+    EXPECT_EQ(form->Parameters[0].Flags, "LIST,EDIT");
+}
+
+TEST_F(ClassPagesForm, MethodPageShowsPrototypeCodeAndLanguageRules) {
+    TCacheMethod& m = form->Methods[0];
+    m.FormalSpec = "Args:%String";
+    m.Code = {" ;Beginning of user code", " w 1", " ;End of user code"};
+    Show(K::Method, "Button1Click");
+    EXPECT_EQ(pages->ParamsEdit->text(), "Args:%String");
+    EXPECT_EQ(pages->lblPrototype->text(), "User.Form1.Button1Click(Args:%String)");
+    EXPECT_EQ(pages->CodeEditor->text(), " ;Beginning of user code\r\n w 1\r\n ;End of user code");
+    EXPECT_TRUE(pages->CodeEditor->HighLighter() == &pages->CacheHighlighter());
+    EXPECT_FALSE(pages->PageModified());
+
+    pages->cbMethodLang->setCurrentText("javascript");
+    pages->cbMethodLangClick();
+    pages->cbMethodLangChange();
+    EXPECT_TRUE(pages->isClientMethod->isChecked());
+    EXPECT_TRUE(pages->isWebMethod->isChecked());
+    EXPECT_FALSE(pages->isClassMethod->isChecked());
+    EXPECT_TRUE(pages->CodeEditor->HighLighter() == &pages->CacheHighlighter());
+    EXPECT_TRUE(pages->PageModified());
+
+    // The caret stays where it was put, without marking the page.
+    pages->SetModifiedFlag(false);
+    pages->SetMethodCaretOffset(5);
+    EXPECT_EQ(pages->MethodCaretOffset(), 5);
+    pages->SetMethodCaretOffset(100000);
+    EXPECT_EQ(pages->MethodCaretOffset(), pages->CodeEditor->length());
+    EXPECT_FALSE(pages->PageModified());
+}
+
+TEST_F(ClassPagesForm, ClassTypeIsTakenOnlyWhenTheUserChoseIt) {
+    form->Persistent = true;
+    TClassTreeNode* node = Show(K::Class, "User.Form1");
+    // The form's two items cannot show "persistent".
+    EXPECT_EQ(pages->rgClassType->ItemIndex(), -1);
+    pages->SetModifiedFlag(true);
+    Apply(node);
+    EXPECT_TRUE(form->Persistent);
+    EXPECT_FALSE(form->Serial);
+}
+
+TEST_F(ClassPagesForm, ReconnectAddsItemsAndAnOlderServerKeepsThem) {
+    auto items = [](const QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(pages->Panel11->height(), 8);
+    EXPECT_TRUE(pages->Panel26->isHidden());
+    EXPECT_EQ(pages->CodeModeCB->count(), 0);
+    host.versionNumber = 4.2;
+    host.major = 4;
+    pages->ApplyServerVersionToPages();
+    EXPECT_FALSE(pages->Panel26->isHidden());
+    EXPECT_FALSE(pages->Panel11->isHidden());
+    EXPECT_EQ(items(pages->ClassChecks),
+              "Abstract|Datatype|Final|System|Hidden|Dynamic|No Context|Procedure Block");
+    EXPECT_EQ(pages->rgClassType->Items().join(QLatin1Char('|')), "none|serial|persistent|datatype|view");
+    EXPECT_EQ(pages->CodeModeCB->count(), 4);
+
+    host.versionNumber = 4.1;
+    pages->ApplyServerVersionToPages();
+    for (QWidget* panel : {pages->Panel11, pages->Panel25, pages->Panel32, pages->Panel26, pages->Panel20})
+        EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(items(pages->ClassChecks),
+              "Abstract|Datatype|Final|System|Hidden|Dynamic|No Context|Procedure Block");
+    EXPECT_EQ(items(pages->ChecksLB),
+              "Private|Final|Class Method|SQL Stored Procedure|Not For Property|Not Inheritable|Web Method|"
+              "Abstract Method|Procedure Block|Server Only");
+    EXPECT_EQ(pages->rgClassType->Items().join(QLatin1Char('|')), "none|serial|persistent|datatype");
+    EXPECT_EQ(pages->gbProjection->height(), 82);
+}
+
+TEST_F(ClassPagesForm, OverrideDialogEditors) {
+    host.versionNumber = 5.0;
+    const struct {
+        int typeIndex;
+        const char* flags;
+        const char* name;
+        const char* value;
+        const char* back;
+    } cases[] = {
+        {3, "ENUM", "ValueEditEnum", "CHOICE", "CHOICE"},
+        {0, "", "ValueEditString", "abc", "abc"},
+        {1, "", "ValueEditText", "two\nlines", "two\nlines"},
+        {2, "", "ValueEditBool", "0", "0"},
+        {2, "", "ValueEditBool", "true", "1"},
+        {3, "", "ValueEditInteger", "abc", "0"},
+        {4, "", "ValueEditNumber", "1.5", "1.5"},
+        {5, "", "ValueEditCOS", " s x=1", " s x=1"},
+        {6, "", "ValueEditSQL", "SELECT 1", "SELECT 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOverrideForm dialog;
+        dialog.SetParameterType(c.typeIndex, c.flags, "EXPLICIT,CHOICE,SUBSTITUTIoNGROUP");
+        ASSERT_NE(dialog.Editor(), nullptr);
+        EXPECT_EQ(dialog.Editor()->objectName(), c.name);
+        dialog.SetValue(c.value);
+        EXPECT_EQ(dialog.GetValue(), c.back);
+        dialog.OverrideCBClick();
+        EXPECT_FALSE(dialog.Editor()->isEnabled());
+        dialog.OverrideCB->setChecked(true);
+        dialog.OverrideCBClick();
+        EXPECT_TRUE(dialog.Editor()->isEnabled());
+    }
+}
+
+TEST_F(ClassPagesForm, OverridingAParameterRowMarksItAndTheApplyWritesIt) {
+    TCacheClass& type = AddLoadedClass(editor->Explorer(), "%Library.String");
+    type.Datatype = true;
+    TCacheParameter& maxlen = type.AddParameter("MAXLEN");
+    maxlen.Default = "50";
+    maxlen.Type = "INTEGER";
+    TCacheProperty& p = form->Properties[0];
+    p.Type = "%Library.String";
+    TClassTreeNode* node = Show(K::Property, "Edit1");
+    ASSERT_EQ(pages->ParamsView->topLevelItemCount(), 14);
+    QTreeWidgetItem* row = pages->ParamsView->findItems("MAXLEN", Qt::MatchExactly).value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(1), "50");
+    EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), 0);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TOverrideForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Value of 'MAXLEN'");
+        EXPECT_FALSE(dialog->OverrideCB->isChecked());
+        dialog->OverrideCB->setChecked(true);
+        dialog->OverrideCBClick();
+        qobject_cast<QDoubleSpinBox*>(dialog->Editor())->setValue(80);
+        dialog->accept();
+    });
+    pages->ParamsView->setCurrentItem(row);
+    pages->ParamsViewDblClick();
+    EXPECT_EQ(row->text(1), "80");
+    EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_TRUE(pages->PageModified());
+    Apply(node);
+    EXPECT_EQ(p.Parameters, (TStringList{"MAXLEN=80"}));
+}
+
+} // namespace

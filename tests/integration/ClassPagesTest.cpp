@@ -1,0 +1,228 @@
+// The class pages of the main window against the emulator's demo namespace, offscreen: a form's
+// event-handler method shown with its code, edited and applied with Ctrl+S; the caret kept across
+// methods; a control's property parameters; the super-class picker over the server's classes.
+
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/Strings.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/ClassPagesForm.h"
+#include "classeditor/ui/ClassTreeView.h"
+#include "classeditor/ui/PickerDialogs.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/Highlighters.h"
+#include "emulator/Emulator.h"
+#include "frame/ui/ErrorGuard.h"
+#include "mainwindow/MainStrings.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/MainForm.h"
+#include "serverlink/DataModule.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+#include <sstream>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_integration";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<TFenrikApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<TFenrikApplication> app_;
+};
+
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+class Dialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override {}
+    void SetAliasText(const std::string&) override {}
+    void SetLoginText(const std::string&) override {}
+    void SetPasswordText(const std::string&) override {}
+    bool Execute() override { return false; }
+    TConnectionValues values;
+};
+
+using K = TClassNodeKind;
+
+class DemoClassPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emu::EmulatorOptions o;
+        o.seed = "demo";
+        o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
+        emulator = std::make_unique<emu::Emulator>(o);
+        emulator->Start();
+        dialog.values.Host = "127.0.0.1";
+        dialog.values.Port = std::to_string(emulator->Port());
+        dialog.values.NameSpace = "USER";
+        dialog.values.TimeOut = "1";
+        dialog.values.ClassName = "User.DemoForm";
+        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+        ASSERT_TRUE(dm->CC.Active());
+        form = std::make_unique<TMainForm>(dialog);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        SetApplicationTitle(text::kProgramTitle);
+    }
+
+    TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
+    TClassTreeNode* Node(K kind, const std::string& cls, const std::string& caption) {
+        return Explorer().FindClassTreeNode(kind, cls, nullptr, caption);
+    }
+    // The captions of the visible tabs of the editor page control.
+    std::string Tabs() const {
+        std::string tabs;
+        for (int i = 0; i < form->PC->count(); ++i)
+            if (form->PC->isTabVisible(i))
+                tabs += form->PC->tabText(i).toStdString() + "|";
+        return tabs;
+    }
+    int Loads(const std::string& cls) const {
+        std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str(), wanted = "%OpenId(\\\"" + cls + "\\\")";
+        int n = 0;
+        for (std::size_t at = all.find(wanted); at != std::string::npos; at = all.find(wanted, at + 1))
+            ++n;
+        return n;
+    }
+    // Clicks the node in the tree view, as a user does.
+    void Click(TClassTreeNode* node) {
+        TClassTreeView* view = form->ClassEditor().ClassTree;
+        const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    QTemporaryDir dir;
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    Dialog dialog;
+    std::unique_ptr<emu::Emulator> emulator;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
+    TClassPagesForm& pages = form->ClassPages();
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethod);
+    EXPECT_EQ(pages.MNameEdit->text(), "Button1Click");
+    EXPECT_EQ(pages.ParamsEdit->text(), "Sender");
+    EXPECT_EQ(pages.lblPrototype->text(), "User.DemoForm.Button1Click(Sender)");
+    EXPECT_EQ(pages.CodeEditor->text(), " ;Beginning of user code\r\n"
+                                        " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text\r\n"
+                                        " ;End of user code");
+    EXPECT_TRUE(pages.CodeEditor->HighLighter() == &pages.CacheHighlighter());
+    EXPECT_FALSE(pages.PageModified());
+
+    form->PC->setCurrentWidget(form->tsMethodCode);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    pages.CodeEditor->setFocus();
+    pages.CodeEditor->setCursorPosition(1, 0);
+    QTest::keyClicks(pages.CodeEditor, " w 1");
+    EXPECT_TRUE(pages.PageModified());
+    QTest::keyClick(pages.CodeEditor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(pages.PageModified());
+
+    TClassTreeNode* method = Node(K::Method, "User.DemoForm", "Button1Click");
+    EXPECT_EQ(method->ImageIndex(), 5);
+    EXPECT_EQ(Node(K::Class, "User.DemoForm", "User.DemoForm")->ImageIndex(), 7);
+    const TCacheMethod* m = NodeMethod(method->Data());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Code.size(), 3u);
+    EXPECT_EQ(m->Code[1], " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(DemoClassPages, CaretOffsetIsKeptWhenAnotherMethodIsSelected) {
+    TClassPagesForm& pages = form->ClassPages();
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    pages.SetMethodCaretOffset(30);
+    Click(Node(K::Method, "User.DemoForm", "DesignDefinition"));
+    EXPECT_EQ(pages.MNameEdit->text(), "DesignDefinition");
+    EXPECT_EQ(pages.MethodCaretOffset(), 30);
+    EXPECT_FALSE(pages.PageModified());
+}
+
+TEST_F(DemoClassPages, ControlPropertyListsTheStandardParametersAndAStringItsOwn) {
+    TClassPagesForm& pages = form->ClassPages();
+    ASSERT_TRUE(Explorer().SelectNode(Node(K::Property, "User.DemoForm", "Edit1")));
+    EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    QStringList captions;
+    for (int i = 0; i < pages.ParamsView->topLevelItemCount(); ++i)
+        captions << pages.ParamsView->topLevelItem(i)->text(0);
+    EXPECT_EQ(captions.join(QLatin1Char('|')),
+              "CAPTION|EXTERNALSQLNAME|JAVATYPE|POPSPEC|XMLCHOICELIST|XMLIO|XMLITEMNAME|XMLKEYNAME|XMLNAME|"
+              "XMLPROJECTION|XMLREFERENCE|XMLTYPECONSTRAINT|XSDTYPE");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // A string property: the type class is read from the server with its parameters.
+    TCacheProperty text;
+    text.Type = "%String";
+    text.ClassName = "User.DemoForm";
+    auto row = [&](const TPropertyPageValues& v, const std::string& name) {
+        for (const TParamRow& r : v.Parameters)
+            if (r.Caption == name)
+                return r;
+        return TParamRow{};
+    };
+    const TParamRow plain = row(pages.PropertyPageValues(text), "MAXLEN");
+    EXPECT_EQ(plain.Value, "50");
+    EXPECT_EQ(plain.Image, 0);
+    text.Parameters = {"MAXLEN=80"};
+    const TParamRow overridden = row(pages.PropertyPageValues(text), "MAXLEN");
+    EXPECT_EQ(overridden.Value, "80");
+    EXPECT_EQ(overridden.Image, 1);
+}
+
+TEST_F(DemoClassPages, SuperClassPickerListsTheServerClassesAndCancelKeepsTheText) {
+    TClassPagesForm& pages = form->ClassPages();
+    std::vector<std::string> checked;
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TSelectSuperclassesForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->windowTitle(), "Select superclasses");
+        rows = picker->clbClasses->count();
+        checked = picker->Checked();
+        picker->reject();
+    });
+    EXPECT_EQ(pages.SelectSuperClasses("%Library.TMFormClass"), "%Library.TMFormClass");
+    EXPECT_GT(rows, 10);
+    EXPECT_EQ(checked, (std::vector<std::string>{"%Library.TMFormClass"}));
+}
+
+} // namespace
