@@ -75,9 +75,6 @@ public:
     virtual void DocumentSaved(const std::string& /*name*/, TDocumentType /*type*/) {}
     // The current document is read-only in this run.
     virtual bool IsCurrentObjectLocked() const { return false; }
-    // An editing control of the class pages, made read-only with the class; controls register in
-    // the order the class's read-only switch goes through them.
-    virtual void RegisterClassControl(QObject* /*control*/) {}
 };
 
 // How the method page's language chooses the code editor's highlighter.
@@ -107,6 +104,9 @@ public:
     virtual void ClassModelCleared() {}
     // The shown page's edits were dropped or made moot by a command.
     virtual void ClearPageModified() {}
+    // The editing controls of the pages, in the order the class's read-only switch goes through
+    // them.
+    virtual std::vector<QObject*> ClassControls() const { return {}; }
 };
 
 // The form designer, by the operations the class editor calls.

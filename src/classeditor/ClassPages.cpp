@@ -70,7 +70,7 @@ void TClassPageEditor::ShowNodePage(TClassTreeNode* node) {
         break;
     case TClassNodeKind::Property:
         if (const TCacheProperty* p = NodeProperty(data))
-            ShowPropertyValues(PropertyPageValues(*p));
+            ShowPropertyValues(PropertyPageValues(*p, !DeferPropertyParameters()));
         break;
     case TClassNodeKind::Method:
         if (const TCacheMethod* m = NodeMethod(data))
@@ -300,7 +300,18 @@ TCacheClass* TClassPageEditor::PropertyTypeClass(const TCacheProperty& property)
     return explorer_.FindRegisteredClass(name);
 }
 
-TPropertyPageValues TClassPageEditor::PropertyPageValues(const TCacheProperty& p) {
+std::vector<TParamRow> TClassPageEditor::PropertyParameters(const TCacheProperty& p) {
+    if (p.Type.empty())
+        return {};
+    try {
+        return PropertyParameterRows(p, PropertyTypeClass(p), FStandardParameters);
+    } catch (const std::exception& e) {
+        ShowParameterError(e.what());
+        return {};
+    }
+}
+
+TPropertyPageValues TClassPageEditor::PropertyPageValues(const TCacheProperty& p, bool withParameters) {
     TPropertyPageValues v;
     v.Name = p.Name;
     v.Type = QualifyClassName(p.Type, MajorVersion(), ExtractPackageName(p.ClassName));
@@ -315,14 +326,8 @@ TPropertyPageValues TClassPageEditor::PropertyPageValues(const TCacheProperty& p
     v.ReadOnly = p.ReadOnly;
     v.SequenceNumber = std::to_string(p.SequenceNumber);
     v.UdlTexts = p.UDLTexts.empty() ? text::kUdlTextsNone : text::kUdlTextsShown;
-    if (!p.Type.empty()) {
-        try {
-            v.Parameters = PropertyParameterRows(p, PropertyTypeClass(p), FStandardParameters);
-        } catch (const std::exception& e) {
-            ShowParameterError(e.what());
-            v.Parameters.clear();
-        }
-    }
+    if (withParameters)
+        v.Parameters = PropertyParameters(p);
     return v;
 }
 

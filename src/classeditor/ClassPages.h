@@ -87,7 +87,10 @@ public:
     // and nothing was written.
     TClassPageValues ClassPageValues(const TCacheClass& cls) const;
     bool ApplyClassPage(TCacheClass& cls, const TClassPageValues& values);
-    TPropertyPageValues PropertyPageValues(const TCacheProperty& property);
+    TPropertyPageValues PropertyPageValues(const TCacheProperty& property, bool withParameters = true);
+    // The rows of the property's parameters; a type class that cannot be read is reported once and
+    // gives none.
+    std::vector<TParamRow> PropertyParameters(const TCacheProperty& property);
     bool ApplyPropertyPage(TCacheClass& cls, TCacheProperty& property, const TPropertyPageValues& values);
     TMethodPageValues MethodPageValues(const TCacheMethod& method) const;
     bool ApplyMethodPage(TCacheClass& cls, TCacheMethod& method, const TMethodPageValues& values);
@@ -130,6 +133,9 @@ protected:
     virtual TQueryPageValues ReadQueryValues() const = 0;
     // A property's parameters could not be read: the message, once.
     virtual void ShowParameterError(const std::string& message) = 0;
+    // The widgets fill the parameters after the selection that showed the page has settled: reading
+    // the type class may add class nodes to the tree.
+    virtual bool DeferPropertyParameters() const { return false; }
 
     double VersionNumber() const;
     int MajorVersion() const;

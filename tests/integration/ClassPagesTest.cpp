@@ -181,6 +181,7 @@ TEST_F(DemoClassPages, ControlPropertyListsTheStandardParametersAndAStringItsOwn
     TClassPagesForm& pages = form->ClassPages();
     ASSERT_TRUE(Explorer().SelectNode(Node(K::Property, "User.DemoForm", "Edit1")));
     EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.ParamsView->topLevelItemCount() > 0; }, 10000));
     QStringList captions;
     for (int i = 0; i < pages.ParamsView->topLevelItemCount(); ++i)
         captions << pages.ParamsView->topLevelItem(i)->text(0);

@@ -20,9 +20,12 @@
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,8 +33,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -140,9 +145,15 @@ QFormLayout* PageForm(QWidget* page, QWidget* keep = nullptr) {
         column->removeWidget(keep);
     while (QLayoutItem* item = column->takeAt(0))
         delete item;
-    auto* form = new QFormLayout;
+    // The page scrolls rather than holding the window to its fields' height.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget;
+    auto* form = new QFormLayout(inner);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addLayout(form);
+    scroll->setWidget(inner);
+    column->addWidget(scroll);
     return form;
 }
 
@@ -223,9 +234,10 @@ void TClassPagesForm::BuildClassPage() {
     CNameEdit = new QLineEdit;
     CNameEdit->setReadOnly(true);
     SuperEdit = new QLineEdit;
-    auto* sbSelectSuperClasses = new QToolButton;
-    sbSelectSuperClasses->setObjectName(QStringLiteral("sbSelectSuperClasses"));
-    sbSelectSuperClasses->setText(QStringLiteral("..."));
+    auto* superButton = new QToolButton;
+    superButton->setObjectName(QStringLiteral("sbSelectSuperClasses"));
+    superButton->setText(QStringLiteral("..."));
+    sbSelectSuperClasses = superButton;
     Panel23 = Row({sbSelectSuperClasses});
     Panel23->setVisible(false);
     CodeIncEdit = new QLineEdit;
@@ -289,7 +301,7 @@ void TClassPagesForm::BuildClassPage() {
     connect(CNameEdit, &QLineEdit::textEdited, this, [this] { ValueChanged(); });
     connect(treeHierarchy, &QTreeWidget::itemDoubleClicked, this,
             [this] { RunGuarded([this] { treeHierarchyDblClick(); }); });
-    connect(sbSelectSuperClasses, &QToolButton::clicked, this,
+    connect(superButton, &QToolButton::clicked, this,
             [this] { RunGuarded([this] { sbSelectSuperClassesClick(); }); });
     connect(btnCompileAfter, &QToolButton::clicked, this,
             [this] { RunGuarded([this] { btnCompileAfterClick(); }); });
@@ -653,6 +665,16 @@ void TClassPagesForm::ShowPropertyValues(const TPropertyPageValues& v) {
         edPropUDLTexts->setText(ToQString(v.UdlTexts));
     }
     FillParamsView(v.Parameters);
+    // Once the selection has settled: reading the type class may add nodes to the class tree.
+    QTimer::singleShot(0, this, [this] {
+        RunGuarded([this] {
+            const TClassTreeNode* node = Explorer().ClassTree().Selected();
+            const TCacheProperty* p =
+                NodeKind(node) == TClassNodeKind::Property ? NodeProperty(node->Data()) : nullptr;
+            if (p && ParamsView->topLevelItemCount() == 0)
+                FillParamsView(PropertyParameters(*p));
+        });
+    });
 }
 
 TPropertyPageValues TClassPagesForm::ReadPropertyValues() const {
@@ -928,6 +950,69 @@ TQueryPageValues TClassPagesForm::ReadQueryValues() const {
     return v;
 }
 
+std::vector<QObject*> TClassPagesForm::ClassControls() const {
+    return {PNameEdit,
+            TypeCombo,
+            ChracteristicsLB,
+            CollectionCB,
+            InitValueEdit,
+            cbRelationship,
+            cmbCardinality,
+            cmbInverse,
+            edPropSequenceNumber,
+            ParamsView,
+            DescriptionMemo,
+            MNameEdit,
+            ReturnTypeCombo,
+            ChecksLB,
+            ParamsEdit,
+            CodeModeCB,
+            cbMethodLang,
+            edtGenerateAfter,
+            edtPlaceAfter,
+            edtSQLName,
+            edClientName,
+            edSequenceNumber,
+            edPublicList,
+            edSoapBindingStyle,
+            edSoapBodyUse,
+            MDescriptionMemo,
+            ParamNameEdit,
+            FinalCB,
+            ValueEdit,
+            cbParamFlags,
+            cbParamType,
+            sbSelectSuperClasses,
+            edParamSequenceNumber,
+            edtParamConstraint,
+            ParamDMemo,
+            CNameEdit,
+            ClassChecks,
+            SuperEdit,
+            CodeIncEdit,
+            GenIncEdit,
+            CompileAfterEdit,
+            edImport,
+            cbClassSoapBodyUse,
+            cbClassSoapBindingStyle,
+            cbClassLanguage,
+            CDescriptionMemo,
+            treeHierarchy,
+            CodeEditor,
+            rgClassType,
+            cmbStorage,
+            QNameEdit,
+            QParamsEdit,
+            IDColumnEdit,
+            SQLViewCB,
+            SQLViewEdit,
+            SQLStoredProcCB,
+            edtQuerySQLName,
+            RowSpecEdit,
+            QDescription,
+            QueryEditor};
+}
+
 // ---- The server version and the page control ---------------------------------------------------
 
 void TClassPagesForm::ApplyServerVersionToPages() {
@@ -1002,7 +1087,6 @@ void TClassPagesForm::PCChange() {
         }
         break;
     }
-    Host().UpdateLayout();
 }
 
 } // namespace fenrik

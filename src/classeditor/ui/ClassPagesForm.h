@@ -69,6 +69,7 @@ public:
     void SetMethodCaretOffset(int offset) override;
     void SetMethodHighlighter(TMethodHighlighter highlighter) override;
     void SetClassNameReadOnly(bool readOnly) override;
+    std::vector<QObject*> ClassControls() const override;
 
     void ApplyServerVersionToPages();
     // The page control's change: the left page that goes with the right page and the highlighter
@@ -102,6 +103,7 @@ public:
     QComboBox *cbClassLanguage, *cbClassSoapBodyUse, *cbClassSoapBindingStyle;
     QTreeWidget* treeHierarchy;
     QWidget *Panel26, *Panel23, *Panel24, *Panel28;
+    QWidget* sbSelectSuperClasses;
     // Storage page.
     TRadioGroup* rgClassType;
     QComboBox* cmbStorage;
@@ -156,6 +158,7 @@ protected:
     TQueryPageValues ReadQueryValues() const override;
     void ShowParameterError(const std::string& message) override;
     void ClassModelCleared() override { FQueryTypes.clear(); }
+    bool DeferPropertyParameters() const override { return true; }
 
 private:
     void BuildClassPage();

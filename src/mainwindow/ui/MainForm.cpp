@@ -771,6 +771,11 @@ void TMainForm::BottomDockPanel1Resize() {
 }
 
 void TMainForm::PCChange() {
+    // A left side dragged shut opens again when the editor page changes.
+    if (upperSplitter_ && upperSplitter_->sizes().value(0) == 0) {
+        const QList<int> sizes = upperSplitter_->sizes();
+        upperSplitter_->setSizes({200, std::max(sizes.value(1) - 200, 0)});
+    }
     SetStatusPanelText(6, std::string());
     UpdateLayout();
 }

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -247,6 +248,8 @@ TEST_F(ClassPagesForm, OverridingAParameterRowMarksItAndTheApplyWritesIt) {
     TCacheProperty& p = form->Properties[0];
     p.Type = "%Library.String";
     TClassTreeNode* node = Show(K::Property, "Edit1");
+    // The rows come once the selection has settled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages->ParamsView->topLevelItemCount() > 0; }, 5000));
     ASSERT_EQ(pages->ParamsView->topLevelItemCount(), 14);
     QTreeWidgetItem* row = pages->ParamsView->findItems("MAXLEN", Qt::MatchExactly).value(0);
     ASSERT_NE(row, nullptr);
@@ -270,6 +273,19 @@ TEST_F(ClassPagesForm, OverridingAParameterRowMarksItAndTheApplyWritesIt) {
     EXPECT_TRUE(pages->PageModified());
     Apply(node);
     EXPECT_EQ(p.Parameters, (TStringList{"MAXLEN=80"}));
+}
+
+TEST_F(ClassPagesForm, EveryEditingControlIsOfferedToTheReadOnlySwitchInItsOrder) {
+    const std::vector<QObject*> controls = pages->ClassControls();
+    ASSERT_FALSE(controls.empty());
+    EXPECT_EQ(controls.front(), pages->PNameEdit);
+    EXPECT_EQ(controls.back(), pages->QueryEditor);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        ASSERT_NE(controls[i], nullptr) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(controls[i], controls[j]) << i;
+    }
+    EXPECT_EQ(editor->Explorer().Pages().ClassControls(), controls);
 }
 
 } // namespace
