@@ -85,9 +85,13 @@ struct Pages {
     TClassTreeNode* method = nullptr;
 };
 
+// Made once, gone before the application is.
+std::unique_ptr<Pages> thePages;
+
 Pages& ThePages() {
-    static Pages pages;
-    return pages;
+    if (!thePages)
+        thePages = std::make_unique<Pages>();
+    return *thePages;
 }
 
 void BM_ShowPropertyPage(benchmark::State& state) {
@@ -129,8 +133,10 @@ BENCHMARK(BM_SetTextBareEditor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return fenrik::bench::RunWithRatios(
+    const int result = fenrik::bench::RunWithRatios(
         argc, argv,
         {{{"BM_ShowPropertyPage", "BM_SortClassNames"}, "property page / sort 2,000 names"},
          {{"BM_ShowLongMethod", "BM_SetTextBareEditor"}, "method of 20,000 lines / bare setText"}});
+    thePages.reset();
+    return result;
 }

@@ -337,8 +337,9 @@ bool TClassPageEditor::ApplyPropertyPage(TCacheClass& cls, TCacheProperty& p,
     if (rename) {
         if (explorer_.FindProperty(cls, values.Name))
             throw ETarvelUserError(text::kPropertyExists);
+        // The designer says why it refuses; the page shows the property as it is.
         if (cls.HasDesign && !explorer_.Designer().CanRenameControl(p.Name, values.Name))
-            return true;
+            return false;
     }
     if (!Lock(cls))
         return false;
@@ -408,7 +409,7 @@ bool TClassPageEditor::ApplyMethodPage(TCacheClass& cls, TCacheMethod& m, const 
         if (explorer_.FindMethod(cls, values.Name))
             throw ETarvelUserError(text::kMethodExists);
         if (cls.HasDesign && !explorer_.Designer().CanRenameControl(m.Name, values.Name))
-            return true;
+            return false;
     }
     if (!Lock(cls))
         return false;

@@ -83,8 +83,8 @@ public:
     void miApplyChangesClick();
 
     // Values of the pages as the model gives them, and written back. Names are checked first
-    // (raising what they refuse), then the class's edit lock is taken: false when it was refused
-    // and nothing was written.
+    // (raising what they refuse), then the class's edit lock is taken: false when the lock or the
+    // designer's rename was refused and nothing was written.
     TClassPageValues ClassPageValues(const TCacheClass& cls) const;
     bool ApplyClassPage(TCacheClass& cls, const TClassPageValues& values);
     TPropertyPageValues PropertyPageValues(const TCacheProperty& property, bool withParameters = true);

@@ -216,6 +216,19 @@ TEST_F(ClassPages, PropertyRenameGoesThroughTheDesignerAndADuplicateChangesNothi
     EXPECT_EQ(Form().Undo.GetEntryName(0), "Edit1");
 }
 
+TEST_F(ClassPages, RenameTheDesignerRefusesWritesNothing) {
+    TClassTreeNode* node = Show(K::Method, "Button1Click");
+    designer.allow = false;
+    pages.method.Name = "Button2Click";
+    pages.SetModifiedFlag(true);
+    explorer.ApplyNodePage(node);
+    EXPECT_EQ(Form().Methods[0].Name, "Button1Click");
+    EXPECT_TRUE(designer.calls.empty());
+    EXPECT_FALSE(Form().Modified);
+    EXPECT_TRUE(life.modified.empty());
+    EXPECT_EQ(pages.method.Name, "Button1Click");
+}
+
 TEST_F(ClassPages, RefusedLockWritesNothingAndRefillsThePage) {
     TClassTreeNode* node = Show(K::Method, "Button1Click");
     EXPECT_EQ(pages.highlighter, TMethodHighlighter::Cache);

@@ -167,6 +167,30 @@ TEST(PropertyParameters, StandardRowsOverridesAndTheApplyKeepsWhatHasNoRow) {
     EXPECT_EQ(p.Parameters, (TStringList{"CUSTOM=1", "XMLNAME=n"}));
 }
 
+TEST(Pickers, ChosenNamesAreNotOfferedAndPackagesComeOnce) {
+    TCacheClass cls;
+    cls.AddMethod("A");
+    cls.AddMethod("B");
+    cls.AddMethod("C");
+    const std::vector<std::string> classes{"P.One", "P.Two", "Q.Three", "Plain"};
+    const struct {
+        const char* name;
+        TPickerLists lists;
+        std::vector<std::string> available, chosen;
+    } cases[] = {
+        {"methods", MethodPickerLists("C,A", cls), {"B"}, {"C", "A"}},
+        {"classes", ClassPickerLists("P.Two, Plain", classes), {"P.One", "Q.Three"}, {"P.Two", "Plain"}},
+        {"packages", PackagePickerLists("", classes), {"P", "Q"}, {}},
+        {"packages chosen", PackagePickerLists("Q", classes), {"P"}, {"Q"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.lists.Available, c.available) << c.name;
+        EXPECT_EQ(c.lists.Chosen, c.chosen) << c.name;
+    }
+    EXPECT_EQ(SuperClassChecks({"%Library.Persistent", "User.A", "User.B"}, "User.B,%Library.Persistent"),
+              (std::vector<bool>{true, false, true}));
+}
+
 TEST(NameValueLines, AddSetAndRemove) {
     TStringList lines{"ROWSPEC=a:%String", "OTHER=x"};
     EXPECT_EQ(NameValue(lines, "ROWSPEC"), "a:%String");
