@@ -153,26 +153,11 @@ void TClassPageEditor::miApplyChangesClick() {
 
 bool TClassPageEditor::SetClassModified(TClassTreeNode* classNode, bool flag) {
     TCacheClass* cls = classNode ? NodeClass(classNode->Data()) : nullptr;
-    if (!cls || cls->Modified == flag)
-        return true;
-    if (flag &&
-        !explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls->Name, TDocumentType::Class))
-        return false;
-    cls->Modified = flag;
-    const int image = flag ? imgModifiedClass : imgClass;
-    explorer_.ClassTree().SetImages(classNode, image, image, image);
-    return true;
+    return !cls || explorer_.SetClassModified(*cls, flag);
 }
 
 bool TClassPageEditor::Lock(TCacheClass& cls) {
-    if (TClassTreeNode* node = explorer_.ClassNode(cls.Name))
-        return SetClassModified(node, true);
-    if (cls.Modified)
-        return true;
-    if (!explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls.Name, TDocumentType::Class))
-        return false;
-    cls.Modified = true;
-    return true;
+    return explorer_.SetClassModified(cls, true);
 }
 
 void TClassPageEditor::RenameInDesign(TCacheClass& cls, const std::string& oldName,

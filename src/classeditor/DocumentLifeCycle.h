@@ -105,7 +105,7 @@ public:
     void MarkObjectLocked(const std::string& name, TDocumentType type, int lockKind) override;
     void MarkObjectUnlocked(const std::string& name, TDocumentType type);
     bool IsObjectReadOnly(const std::string& name, TDocumentType type) const override;
-    bool IsCurrentObjectLocked() const;
+    bool IsCurrentObjectLocked() const override;
     void UpdateLockState() override;
     void UpdateLockPanel();
     bool GetCurrentObject(std::string& name, TDocumentType& type) const;

@@ -213,8 +213,9 @@ void TDesignerHosting::SetPaletteClass(const std::string& className) {
 std::optional<TDesignerHosting::THelp>
 TDesignerHosting::ObjectInspectorActivePropertyChanged(const std::string& objectClass,
                                                        const std::string& property, bool helpShown) {
-    if (!FormClassTest(host_.Server(), host_.StartClassName(), text::kWebFormBase, false).IsForm ||
-        !helpShown)
+    TFormClassTest test(host_.Server());
+    test.Send(host_.StartClassName(), text::kWebFormBase);
+    if (!test.IsForm() || !helpShown)
         return std::nullopt;
     const std::string serverClass = ServerClassName(HelpClassName(objectClass));
     const std::string key = Format("%s.%s", {serverClass, property});
@@ -263,13 +264,9 @@ bool TDesignerHosting::MarkClassModified() {
     if (cls->Modified)
         return true;
     // The first change takes the class's edit lock; a refusal leaves the class unchanged.
-    if (!explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, cls->Name, TDocumentType::Class))
+    if (!explorer_.SetClassModified(*cls, true))
         return false;
-    cls->Modified = true;
-    if (TClassTreeNode* node = ClassNodeOf(*cls))
-        explorer_.ClassTree().SetImages(node, imgModifiedClass, imgModifiedClass, imgModifiedClass);
     explorer_.LifeCycle().UpdateLockState();
-    host_.CommandsChanged();
     return true;
 }
 

@@ -119,10 +119,14 @@ TDesignerFeature::~TDesignerFeature() {
 
 void TDesignerFeature::FrameShown() {
     // The palette follows the kind of the start class.
-    const TFormClassKind kind = FormClassTest(host_.Server(), host_.StartClassName(), kWebBaseClass, false);
-    FPalettePages = kind.IsForm      ? BuildFormPalette()
-                    : kind.IsWebForm ? BuildWebPalette()
-                                     : BuildEmptyPalette();
+    TFormClassTest test(host_.Server());
+    test.Send(host_.StartClassName(), kWebBaseClass);
+    if (test.IsForm())
+        FPalettePages = BuildFormPalette();
+    else if (test.IsWebForm())
+        FPalettePages = BuildWebPalette();
+    else
+        FPalettePages = BuildEmptyPalette();
     BuildPaletteCategoryMenu();
 }
 
