@@ -139,11 +139,16 @@ TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
     EXPECT_EQ(form->PC->currentWidget(), form->tsMethod);
     EXPECT_EQ(pages.MNameEdit->text(), "Button1Click");
-    EXPECT_EQ(pages.ParamsEdit->text(), "Sender");
-    EXPECT_EQ(pages.lblPrototype->text(), "User.DemoForm.Button1Click(Sender)");
-    EXPECT_EQ(pages.CodeEditor->text(), " ;Beginning of user code\r\n"
+    EXPECT_EQ(pages.ParamsEdit->text(), "Args:%String");
+    EXPECT_EQ(pages.lblPrototype->text(), "User.DemoForm.Button1Click(Args:%String)");
+    EXPECT_EQ(pages.CodeEditor->text(), " ; Args format: $lb(Sender)\r\n"
+                                        " n Sender\r\n"
+                                        " s Sender=##class(%TMPersistent).GetObjOref($lg(Args,1))\r\n"
+                                        " ;Beginning of user code\r\n"
                                         " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text\r\n"
-                                        " ;End of user code");
+                                        " ;End of user code\r\n"
+                                        " s Args=$lb(Sender)\r\n"
+                                        " q");
     EXPECT_TRUE(pages.CodeEditor->HighLighter() == &pages.CacheHighlighter());
     EXPECT_FALSE(pages.PageModified());
 
@@ -151,7 +156,7 @@ TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     QApplication::processEvents();
     EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
     pages.CodeEditor->setFocus();
-    pages.CodeEditor->setCursorPosition(1, 0);
+    pages.CodeEditor->setCursorPosition(4, 0);
     QTest::keyClicks(pages.CodeEditor, " w 1");
     EXPECT_TRUE(pages.PageModified());
     QTest::keyClick(pages.CodeEditor, Qt::Key_S, Qt::ControlModifier);
@@ -162,8 +167,8 @@ TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     EXPECT_EQ(Node(K::Class, "User.DemoForm", "User.DemoForm")->ImageIndex(), 7);
     const TCacheMethod* m = NodeMethod(method->Data());
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->Code.size(), 3u);
-    EXPECT_EQ(m->Code[1], " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text");
+    ASSERT_EQ(m->Code.size(), 8u);
+    EXPECT_EQ(m->Code[4], " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -588,9 +588,9 @@ TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
     QAction* find = commands->Action(TCommandId::Find);
     EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(form->actions().contains(find) || find->parent() == form.get());
-    // Nothing on screen to search yet, and no feature behind Compile...: both stay off.
+    // Nothing on screen to search yet, and no feature behind Tab Order: both stay off.
     EXPECT_FALSE(find->isEnabled());
-    EXPECT_FALSE(commands->Action(TCommandId::CompileDialog)->isEnabled());
+    EXPECT_FALSE(commands->Action(TCommandId::TabOrder)->isEnabled());
     EXPECT_TRUE(form->miExit->isEnabled());
     form->miExit->trigger();
     QApplication::processEvents();
@@ -616,7 +616,7 @@ TEST_F(MainFormTest, OpeningAndClosingADocumentUpdatesTheCommands) {
 TEST_F(MainFormTest, AFeatureMadeLaterRegistersCommandsThatTheCentralRuleEnables) {
     auto form = Show();
     TMainCommands* commands = form->Commands();
-    EXPECT_FALSE(commands->Action(TCommandId::ApplyChanges)->isEnabled()); // nothing behind it yet
+    EXPECT_FALSE(commands->Action(TCommandId::TabOrder)->isEnabled()); // nothing behind it
     auto& saving = form->AddFeature(std::make_unique<SavingFeature>(*form));
 
     // Every command the feature registered is on exactly when the rule says so for the window's state.
