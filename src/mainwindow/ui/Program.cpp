@@ -28,6 +28,9 @@ TProgramResult RunProgram(TConnectionDialog& connectionDialog, const std::vector
         // Shown before the logo goes, so there is never a moment without a window.
         mainForm.show();
         logo->close();
+        // The logo had the keyboard; without this the first keys go nowhere until a click.
+        mainForm.raise();
+        mainForm.activateWindow();
         result.MainWindowShown = true;
         result.ExitCode = QApplication::exec();
         // The window's destruction must not talk to the server.
