@@ -27,6 +27,9 @@ class TFenrikApplication : public QApplication {
 public:
     TFenrikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    static void ReturnFocusToOwner(QWidget* closed);
 };
 
 } // namespace fenrik
