@@ -8,6 +8,7 @@
 #include "classeditor/ui/ClassTreeView.h"
 #include "emulator/Emulator.h"
 #include "frame/ui/ErrorGuard.h"
+#include "integration/DemoWindow.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
@@ -31,101 +32,9 @@ using namespace fenrik::test;
 
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_integration";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<TFenrikApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<TFenrikApplication> app_;
-};
-
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-class Dialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override { return false; }
-    TConnectionValues values;
-};
-
 using K = TClassNodeKind;
 
-class DemoClassTree : public ::testing::Test {
-protected:
-    void SetUp() override {
-        emu::EmulatorOptions o;
-        o.seed = "demo";
-        o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
-        emulator = std::make_unique<emu::Emulator>(o);
-        emulator->Start();
-        dialog.values.Host = "127.0.0.1";
-        dialog.values.Port = std::to_string(emulator->Port());
-        dialog.values.NameSpace = "USER";
-        dialog.values.TimeOut = "1";
-        dialog.values.ClassName = "User.DemoForm";
-        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
-        ASSERT_TRUE(dm->CC.Active());
-        form = std::make_unique<TMainForm>(dialog);
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form.reset();
-        dm.reset();
-        SetApplicationTitle(text::kProgramTitle);
-    }
-
-    TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
-    TClassTreeNode* Node(K kind, const std::string& cls, const std::string& caption) {
-        return Explorer().FindClassTreeNode(kind, cls, nullptr, caption);
-    }
-    // The captions of the visible tabs of the editor page control.
-    std::string Tabs() const {
-        std::string tabs;
-        for (int i = 0; i < form->PC->count(); ++i)
-            if (form->PC->isTabVisible(i))
-                tabs += form->PC->tabText(i).toStdString() + "|";
-        return tabs;
-    }
-    int Loads(const std::string& cls) const {
-        std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str(), wanted = "%OpenId(\\\"" + cls + "\\\")";
-        int n = 0;
-        for (std::size_t at = all.find(wanted); at != std::string::npos; at = all.find(wanted, at + 1))
-            ++n;
-        return n;
-    }
-    // Clicks the node in the tree view, as a user does.
-    void Click(TClassTreeNode* node) {
-        TClassTreeView* view = form->ClassEditor().ClassTree;
-        const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    }
-
-    QTemporaryDir dir;
-    TempHive hive;
-    ScriptedDialogs dialogs;
-    Dialog dialog;
-    std::unique_ptr<emu::Emulator> emulator;
-    std::unique_ptr<TDM> dm;
-    std::unique_ptr<TMainForm> form;
-};
+class DemoClassTree : public DemoWindowTest {};
 
 TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
     const TClassTree& tree = Explorer().ClassTree();

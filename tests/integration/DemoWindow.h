@@ -1,0 +1,127 @@
+#pragma once
+// The main window against the emulator's demo namespace, offscreen, for the tests that walk it as
+// a user does.
+
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/ClassTreeView.h"
+#include "emulator/Emulator.h"
+#include "frame/ui/ErrorGuard.h"
+#include "mainwindow/MainStrings.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/ui/MainForm.h"
+#include "serverlink/DataModule.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace fenrik::test {
+
+class DemoAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_integration";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<TFenrikApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<TFenrikApplication> app_;
+};
+
+// One application for every test of the program that includes this.
+inline const auto* const kDemoWindowEnv = ::testing::AddGlobalTestEnvironment(new DemoAppEnvironment);
+
+class DemoDialog : public TConnectionDialog {
+public:
+    TConnectionValues& Values() override { return values; }
+    void BringToFront() override {}
+    void SetAliasText(const std::string&) override {}
+    void SetLoginText(const std::string&) override {}
+    void SetPasswordText(const std::string&) override {}
+    bool Execute() override { return false; }
+    TConnectionValues values;
+};
+
+// The main window connected to the demo namespace on the start class User.DemoForm, its requests
+// written to a transcript.
+class DemoWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        emu::EmulatorOptions o;
+        o.seed = "demo";
+        o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
+        emulator = std::make_unique<emu::Emulator>(o);
+        emulator->Start();
+        dialog.values.Host = "127.0.0.1";
+        dialog.values.Port = std::to_string(emulator->Port());
+        dialog.values.NameSpace = "USER";
+        dialog.values.TimeOut = "1";
+        dialog.values.ClassName = "User.DemoForm";
+        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+        ASSERT_TRUE(dm->CC.Active());
+        form = std::make_unique<TMainForm>(dialog);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        dm.reset();
+        SetApplicationTitle(text::kProgramTitle);
+    }
+
+    TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
+    TClassTreeNode* Node(TClassNodeKind kind, const std::string& cls, const std::string& caption) {
+        return Explorer().FindClassTreeNode(kind, cls, nullptr, caption);
+    }
+    // The captions of the visible tabs of the editor page control.
+    std::string Tabs() const {
+        std::string tabs;
+        for (int i = 0; i < form->PC->count(); ++i)
+            if (form->PC->isTabVisible(i))
+                tabs += form->PC->tabText(i).toStdString() + "|";
+        return tabs;
+    }
+    int Loads(const std::string& cls) const {
+        std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str(), wanted = "%OpenId(\\\"" + cls + "\\\")";
+        int n = 0;
+        for (std::size_t at = all.find(wanted); at != std::string::npos; at = all.find(wanted, at + 1))
+            ++n;
+        return n;
+    }
+    // Clicks the node in the tree view, as a user does.
+    void Click(TClassTreeNode* node) {
+        TClassTreeView* view = form->ClassEditor().ClassTree;
+        const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+
+    QTemporaryDir dir;
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    DemoDialog dialog;
+    std::unique_ptr<emu::Emulator> emulator;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace fenrik::test
