@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <zlib.h>
@@ -339,8 +338,8 @@ TEST_F(Seeded, ClassQueryRowsAndCallFunc) {
             {"r", "$p(q.RowSpec,\",\")", "Name:%String"}});
 }
 
-TEST(SeededStart, DemoStartsInUnderASecondAndAnswersTheConnect) {
-    auto t0 = std::chrono::steady_clock::now();
+// How fast it starts is bench/emulator_requests' BM_StartWithDemoSeed; a bound here fails under load.
+TEST(SeededStart, DemoStartsAndAnswersTheConnect) {
     EmulatorOptions o;
     o.seed = "demo";
     Emulator emu(o);
@@ -350,8 +349,6 @@ TEST(SeededStart, DemoStartsInUnderASecondAndAnswersTheConnect) {
     EXPECT_EQ(c.Eval("##class(%Dictionary.ClassDefinition).%ExistsId(\"User.DemoForm\")"), "1");
     EXPECT_EQ(c.Eval("##class(%Dictionary.ClassDefinition).%OpenId(\"User.Person\").Super"),
               "%Library.Persistent");
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(secs, 1.0);
 }
 
 } // namespace

@@ -88,8 +88,8 @@ TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
             }
     });
     poll.start(20);
-    // Never hang the test program.
-    QTimer::singleShot(5000, [] { QApplication::exit(1); });
+    // Never hang the test program; the bound is generous, since a loaded machine starts slowly.
+    QTimer::singleShot(60000, [] { QApplication::exit(1); });
     const TProgramResult result = RunProgram(
         dialog,
         {"-h127.0.0.1", "-p" + std::to_string(server.Port()), "-nUSER", "-t1", "-ume", "-fUser.Form1"},
