@@ -16,6 +16,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
+#include "integration/DemoWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -28,36 +30,6 @@ using namespace fenrik;
 using namespace fenrik::test;
 
 namespace {
-
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_integration";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<TFenrikApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<TFenrikApplication> app_;
-};
-
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-class Dialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override { return false; }
-    TConnectionValues values;
-};
 
 // The Add New Class dialog as the user fills it.
 class TypedNewClass : public TClassCommandsWindow {
@@ -110,7 +82,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    Dialog dialog;
+    DemoDialog dialog;
     TypedNewClass typed;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;

@@ -16,6 +16,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
+#include "integration/DemoWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -30,17 +32,6 @@ using namespace fenrik;
 using namespace fenrik::test;
 
 namespace {
-
-class NoDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override { return false; }
-    TConnectionValues values;
-};
 
 // The class save the window will have: the model written back, or refused.
 class ModelSave : public TClassSaveSeam {
@@ -114,7 +105,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    NoDialog dialog;
+    DemoDialog dialog;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TMainForm> form;
