@@ -21,7 +21,7 @@ struct TEditedClass {
 class TCodeAssistHost : public virtual TFeatureHost {
 public:
     virtual TEditedClass EditedClass() const = 0;
-    // The formal specification of the method of the selected class-tree node; empty when none.
+    // The formal spec (FormalSpec) of the method of the selected class-tree node; empty when none.
     virtual QString NodeMethodFormalSpec() const = 0;
     // The method code page ("Code") is the page shown.
     virtual bool MethodCodePageShown() const = 0;

@@ -133,7 +133,7 @@ TCellKey CellKey(TColumnType type, const std::string& text, const TTextCollation
     }
 }
 
-// The keys of one row, one per spec, appended to keys; the row's list is walked once.
+// The keys of one row, one per sort key, appended to keys; the row's list is walked once.
 void AppendRowKeys(const TCellRow& row, const std::vector<TKeySpec>& specs, const TTextCollation& collation,
                    std::vector<TCellKey>& keys) {
     int last = 0;
