@@ -86,4 +86,22 @@ inline constexpr char kSummaryDamaged[] = "The server's answer for the members o
 // Editor command names as stored key lists refer to them.
 inline constexpr char kEcUserCommentName[] = "ecUserComment";
 
+// Code templates: the file names in the settings folder, the XML elements and the setting.
+inline constexpr char kTemplateFileName[] = "kovrin.dci";
+inline constexpr char kOldTemplateFileName[] = "dravin.dci";
+inline constexpr char kTemplatesRoot[] = "Templates";
+inline constexpr char kTemplatesCos[] = "COS";
+inline constexpr char kTemplatesBasic[] = "Basic";
+inline constexpr char kTemplatesCsp[] = "CSP";
+inline constexpr char kTemplateElement[] = "Template";
+inline constexpr char kTemplateName[] = "Name";
+inline constexpr char kTemplateDescription[] = "Description";
+inline constexpr char kTemplateCode[] = "Code";
+inline constexpr char kSettingCodeInsight[] = "CodeInsight";
+inline constexpr char kTemplateItem[] = "%s=%s";
+inline constexpr char kTemplateFileUnreadable[] = "The code-template file %s cannot be read: %s";
+inline constexpr char kTemplateFileUnwritable[] = "The code-template file %s cannot be written: %s";
+inline constexpr char kTemplateXmlBroken[] = "not well-formed XML (%s at byte %d)";
+inline constexpr char kTemplateOldFileCut[] = "a record runs past the end of the file at byte %d";
+
 } // namespace fenrik::text
