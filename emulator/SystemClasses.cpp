@@ -271,7 +271,7 @@ private:
 
 // ---- time stamps of documents ----
 
-std::string DocumentStamp(Interp& in, const std::string& doc) {
+std::string DocumentStamp(Interp& in, const std::string& doc, const std::string& root) {
     GlobalStore& store = in.Rt().store;
     std::size_t dot = doc.rfind('.');
     if (dot == std::string::npos)
@@ -287,10 +287,30 @@ std::string DocumentStamp(Interp& in, const std::string& doc) {
             t = ClassField(store, ns, name, "TimeCreated");
         return HorologToOdbc(t);
     }
+    // A CSP address: the time its file was last written.
+    if (!doc.empty() && doc[0] == '/') {
+        std::string p = root.empty() ? std::string() : FileObject::Confine(root, doc.substr(1));
+        std::error_code ec;
+        if (p.empty() || !fs::is_regular_file(p, ec))
+            return {};
+        const auto written = fs::last_write_time(p, ec);
+        if (ec)
+            return {};
+        const std::time_t t = std::chrono::system_clock::to_time_t(
+            std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                std::chrono::file_clock::to_sys(written)));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+        return text;
+    }
+    // Each kind's stamp is the (N,0) node of its own routine global.
+    const std::string global = ext == "mac" ? "rMAC" : ext == "inc" ? "rINC" : "ROUTINE";
     // Routines whose names begin with "%" live in "%SYS", as such classes do.
     std::string ns = ClassNamespace(name, in.Namespace());
     Path p{SubKey::From(Value(name)), SubKey::From(Value::Int(0))};
-    std::optional<Value> v = store.Get(ns, "ROUTINE", p);
+    std::optional<Value> v = store.Get(ns, global, p);
     return v ? HorologToOdbc(v->s) : std::string{};
 }
 
@@ -326,6 +346,8 @@ public:
         }
         if (ext == "INC")
             return StatusOk(); // include files are not compiled
+        // A Basic routine is not ObjectScript: it compiles without the ObjectScript check.
+        const bool basic = ext == "BAS";
         std::vector<std::string> lines;
         for (long long i = 1; i <= ToInt(*count); ++i) {
             p[2] = SubKey::From(Value::Int(i));
@@ -336,7 +358,7 @@ public:
             text += l + "\n";
         auto parsed = ParseRoutineText(base, text);
         int errors = 0;
-        for (std::size_t i = 0; i < parsed->lines.size(); ++i)
+        for (std::size_t i = 0; !basic && i < parsed->lines.size(); ++i)
             if (parsed->lines[i].bad) {
                 in.Write(name_ + "(" + std::to_string(i + 1) + ") : <SYNTAX>\r\n");
                 ++errors;
@@ -541,6 +563,26 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         return Value{};
     });
 
+    // GetDirNSP^%SYS.GD(ns,name) and GetDir^%GD(ns,name): the global names of the namespace as
+    // name(global)="" in the caller's local array called name.
+    auto globalDirectory = [](Interp& in, CallArgs& a) {
+        const std::string ns = Arg(a, 0, Value(in.Namespace())).s;
+        const std::string var = Arg(a, 1).s;
+        if (var.empty() || var.find_first_of("(^\"") != std::string::npos)
+            Throw(kErrUndefined, "");
+        GlobalStore& store = in.Rt().store;
+        Node& root = *in.LocalRoot(var, true);
+        for (const std::string& name : store.GlobalNames(ns))
+            if (store.Data(ns, name, {}) != 0) {
+                Node& n = root.kids[SubKey::From(Value(name))];
+                n.has = true;
+                n.v = Value("");
+            }
+        return Value{};
+    };
+    add("%SYS.GD", "GetDirNSP", globalDirectory);
+    add("%GD", "GetDir", globalDirectory);
+
     host.AddClassMethod("SYS.Lock", "DeleteAllLocks", [](Interp& in, ClassHost&, CallArgs& a) {
         // The class lives in "%SYS", as on the server.
         if (in.Namespace() != kSysNamespace)
@@ -551,14 +593,14 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         in.Rt().locks.ReleaseAll(static_cast<int>(job));
         return StatusOk();
     });
-    host.AddClassMethod("%Library.RoutineMgr", "TS", [](Interp& in, ClassHost&, CallArgs& a) {
-        return Value(DocumentStamp(in, Arg(a, 0).s));
+    std::string root = options.filesRoot;
+    host.AddClassMethod("%Library.RoutineMgr", "TS", [root](Interp& in, ClassHost&, CallArgs& a) {
+        return Value(DocumentStamp(in, Arg(a, 0).s, root));
     });
     host.AddClassMethod("%SYSTEM.CSP", "GetDefaultApp", [](Interp& in, ClassHost&, CallArgs& a) {
         return Value("/csp/" + Lower(Arg(a, 0, Value(in.Namespace())).s));
     });
 
-    std::string root = options.filesRoot;
     host.AddClassMethod("%Library.File", "%New", [root](Interp& in, ClassHost& h, CallArgs& a) {
         return h.Ref(in, std::make_shared<FileObject>(root, Arg(a, 0).s));
     });
@@ -628,9 +670,24 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
                                 return Value::Int(0);
                             return Value::Int(DescendsFrom(in.Rt().store, in.Namespace(), cls, base) ? 1 : 0);
                         });
-    host.AddClassMethod("%Library.TarvProject", "TS", [](Interp& in, ClassHost&, CallArgs& a) {
-        return Value(DocumentStamp(in, Arg(a, 0).s));
+    host.AddClassMethod("%Library.TarvProject", "TS", [root](Interp& in, ClassHost&, CallArgs& a) {
+        return Value(DocumentStamp(in, Arg(a, 0).s, root));
     });
+    // A node's value as a bit string: its bytes in order, each byte's bits from the lowest; the
+    // answer is $LB(bit count, "", the bits as "0" and "1" characters).
+    host.AddClassMethod("%Library.TarvProject", "GetGlobalNodeAsBitString",
+                        [](Interp&, ClassHost&, CallArgs& a) {
+                            const std::string value = Arg(a, 0).s;
+                            std::string bits;
+                            for (unsigned char c : value)
+                                for (int b = 0; b < 8; ++b)
+                                    bits += (c >> b) & 1 ? '1' : '0';
+                            std::string list;
+                            ListAppend(list, Value::Int(static_cast<long long>(bits.size())));
+                            ListAppendString(list, "");
+                            ListAppendString(list, bits);
+                            return Value(list);
+                        });
     host.AddClassMethod("%Library.TarvProject", "GetCSPApplications",
                         [root](Interp& in, ClassHost&, CallArgs&) {
                             std::string list;

@@ -10,6 +10,16 @@ namespace {
 
 constexpr char kCmdRoutineExists[] = "$d(^%s(\"%s\"))";
 constexpr char kCmdRoutineCompiled[] = "$d(^rOBJ(\"%s\"))";
+constexpr char kRoutineObjectVar[] = "RtnObj";
+constexpr char kNewRoutineObject[] = "s %s=##class(%%Routine).%%New(\"%s\")";
+constexpr char kCompileWithOutput[] = "s TmpRes=%s.Compile()";
+constexpr char kCompileWithList[] = "s TmpRes=%s.Compile(.%s,.%s)";
+constexpr char kOutputVar[] = "output";
+constexpr char kErrorsVar[] = "errmsgs";
+constexpr char kErrorCount[] = "$G(%s(0),0)";
+constexpr char kErrorLine[] = "$G(%s(%d),\"\")";
+constexpr char kCloseRoutineObject[] = "d %s.%%Close()";
+constexpr int kLastListCompilerVersion = 3;
 constexpr char kModifiedMark[] = " *";
 constexpr char kRuleFileExtension[] = ".CSR";
 constexpr int kCSPPageType = 6;
@@ -30,6 +40,38 @@ bool TCacheRoutine::IsCompiled(TServerRequests& server, const std::string& routi
     if (!IsRoutineName(routineName))
         return false;
     return server.GetValue(Format(kCmdRoutineCompiled, {DoubleQuotes(RemoveExtension(routineName))})) == "1";
+}
+
+bool TCacheRoutine::Compile(TServerRequests& server, const std::string& routineName, int majorVersion,
+                            std::vector<std::string>* messages) {
+    try {
+        CheckServerName(TServerName::Routine, routineName);
+        server.Execute(Format(kNewRoutineObject, {kRoutineObjectVar, DoubleQuotes(routineName)}));
+        if (server.GetValue(kRoutineObjectVar).empty()) {
+            server.Kill(kRoutineObjectVar);
+            return false;
+        }
+        if (majorVersion > kLastListCompilerVersion) {
+            server.ExecuteTerminal(Format(kCompileWithOutput, {kRoutineObjectVar}));
+            server.Kill(kRoutineObjectVar);
+            return true;
+        }
+        server.Kill(kOutputVar);
+        server.Kill(kErrorsVar);
+        server.Execute(Format(kCompileWithList, {kRoutineObjectVar, kOutputVar, kErrorsVar}));
+        const std::int64_t count =
+            ServerTextToInteger(server.GetValue(Format(kErrorCount, {kErrorsVar}))).value_or(0);
+        if (messages)
+            for (std::int64_t i = 1; i <= count; ++i)
+                messages->push_back(server.GetValue(Format(kErrorLine, {kErrorsVar, i})));
+        server.Kill(kOutputVar);
+        server.Kill(kErrorsVar);
+        server.Execute(Format(kCloseRoutineObject, {kRoutineObjectVar}));
+        server.Kill(kRoutineObjectVar);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string StripModifiedMark(std::string_view caption) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fenrik {
 
@@ -18,6 +19,12 @@ public:
     // The routine has object code: the server's object-code node of its base name is exactly "1".
     // False, with nothing asked, for a name that is no routine name.
     static bool IsCompiled(TServerRequests& server, const std::string& routineName);
+
+    // Compiles the routine (name with extension) through the server's routine class. Above major
+    // version 3 the compiler's messages come back as terminal output; at 3 and below they are
+    // read from its error list and appended to messages when given. False on any failure.
+    static bool Compile(TServerRequests& server, const std::string& routineName, int majorVersion,
+                        std::vector<std::string>* messages = nullptr);
 };
 
 // A tab caption without the " *" that marks unsaved changes (every occurrence).

@@ -1,0 +1,207 @@
+#include "serverlink/RoutineStore.h"
+
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
+#include "serverlink/Piece.h"
+#include "serverlink/ServerRequests.h"
+#include "serverlink/Strings.h"
+
+#include <algorithm>
+
+namespace fenrik {
+
+namespace {
+
+// The staging local: CRTNSAVE(1..c) hold the lines as $LIST chunks, CRTNSAVE("w",i) the lines
+// unpacked; nothing of the routine changes until the last request.
+constexpr char kStageVar[] = "CRTNSAVE";
+constexpr char kStageChunk[] = "CRTNSAVE(%d)";
+// Unpacks the chunks (in its own line, so the loops end there), then replaces the routine's
+// nodes and writes count, stamp and language in the same command.
+constexpr char kUnpackStage[] =
+    "k CRTNSAVE(\"w\") s CRTNSAVE(\"n\")=0 x \"f CRTNSAVE(\"\"c\"\")=1:1:%d f CRTNSAVE(\"\"j\"\")=1:1:"
+    "$ll(CRTNSAVE(CRTNSAVE(\"\"c\"\"))) s CRTNSAVE(\"\"n\"\")=CRTNSAVE(\"\"n\"\")+1,"
+    "CRTNSAVE(\"\"w\"\",CRTNSAVE(\"\"n\"\"))=$li(CRTNSAVE(CRTNSAVE(\"\"c\"\")),CRTNSAVE(\"\"j\"\"))\"";
+constexpr char kReplaceRoutine[] = " k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE(\"w\") s "
+                                   "^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=$H,^%s(\"%s\",\"LANG\")=%d";
+constexpr char kBasicSize[] = ",^%s(\"%s\",\"0\",\"SIZE\")=%d";
+constexpr char kReplaceIndex[] = " k ^rINDEX(\"%s\",\"%s\") s ^rINDEX(\"%s\",\"%s\")=$lb($zdt($h,3),%d)";
+constexpr char kDropStage[] = " k CRTNSAVE";
+constexpr char kRoutineNode[] = "^%s(\"%s\")";
+constexpr char kIndexNode[] = "^rINDEX(\"%s\",\"%s\")";
+constexpr char kNextName[] = "$O(^%s(\"%s\"))";
+constexpr char kLanguage[] = "$G(^ROUTINE(\"%s\",\"LANG\"))";
+constexpr char kBasicLanguage[] = "9";
+// A chunk stays under the wire's list limit, as the chunked reader's do.
+constexpr std::size_t kChunkLimit = 29999;
+constexpr int kFirstIndexVersion = 5;
+
+constexpr char kIncExt[] = ".INC";
+constexpr char kIntExt[] = ".INT";
+constexpr char kMacExt[] = ".MAC";
+constexpr char kBasExt[] = ".BAS";
+constexpr int kBasicType = 5;
+
+std::string BaseName(const std::string& routineName) {
+    return DoubleQuotes(RemoveExtension(routineName));
+}
+
+std::string ExtWithoutDot(const std::string& routineName) {
+    return TextAfterLastChar(routineName, '.');
+}
+
+TRoutineType CheckedType(const std::string& routineName) {
+    const TRoutineType type = RoutineTypeByExt(routineName);
+    if (type.DocType == 0)
+        throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
+    CheckServerName(TServerName::Routine, routineName);
+    return type;
+}
+
+} // namespace
+
+std::int64_t RoutineTextLength(const std::vector<std::string>& lines) {
+    std::int64_t length = 0;
+    for (const std::string& line : lines)
+        length += static_cast<std::int64_t>(line.size()) + 2;
+    return length;
+}
+
+std::vector<std::string> TRoutineStore::Read(const std::string& routineName) {
+    std::vector<std::string> lines;
+    LoadRoutineTextInChunks(server_, routineName, lines);
+    return lines;
+}
+
+void TRoutineStore::Write(const std::string& routineName, const std::vector<std::string>& lines) {
+    const TRoutineType type = CheckedType(routineName);
+    const std::string n = BaseName(routineName);
+    const std::string& g = type.Global;
+    const std::int64_t length = RoutineTextLength(lines);
+
+    std::vector<std::string> chunks(1);
+    for (const std::string& line : lines) {
+        const std::string element = TCacheList::EncodeString(ReplaceChar(line, '\t', ' '));
+        if (!chunks.back().empty() && chunks.back().size() + element.size() > kChunkLimit)
+            chunks.emplace_back();
+        chunks.back() += element;
+    }
+    if (chunks.back().empty())
+        chunks.pop_back();
+
+    server_.Kill(kStageVar);
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        server_.SetValue(Format(kStageChunk, {static_cast<std::int64_t>(i + 1)}), chunks[i]);
+
+    const std::int64_t count = static_cast<std::int64_t>(lines.size());
+    std::string command = Format(kUnpackStage, {static_cast<std::int64_t>(chunks.size())});
+    command += Format(kReplaceRoutine, {g, n, g, n, g, n, count, g, n, g, n,
+                                        std::int64_t{type.DocType == kBasicType ? 9 : 0}});
+    if (type.DocType == kBasicType)
+        command += Format(kBasicSize, {g, n, length});
+    if (majorVersion_ >= kFirstIndexVersion) {
+        const std::string e = DoubleQuotes(ExtWithoutDot(routineName));
+        command += Format(kReplaceIndex, {n, e, n, e, length});
+    }
+    command += kDropStage;
+    server_.Execute(command);
+}
+
+void TRoutineStore::Copy(const std::string& oldName, const std::string& newName, bool move) {
+    const TRoutineType from = CheckedType(oldName);
+    const TRoutineType to = CheckedType(newName);
+    const std::vector<std::string> lines = Read(oldName);
+    Write(newName, lines);
+    if (!move || oldName == newName)
+        return;
+    const bool sameNode = from.Global == to.Global && RemoveExtension(oldName) == RemoveExtension(newName);
+    if (!sameNode)
+        server_.Kill(Format(kRoutineNode, {from.Global, BaseName(oldName)}));
+    if (majorVersion_ >= kFirstIndexVersion)
+        server_.Kill(Format(kIndexNode, {BaseName(oldName), DoubleQuotes(ExtWithoutDot(oldName))}));
+}
+
+void TRoutineStore::Delete(const std::string& routineName) {
+    const TRoutineType type = CheckedType(routineName);
+    if (!RoutineExists(server_, routineName))
+        return;
+    server_.Kill(Format(kRoutineNode, {type.Global, BaseName(routineName)}));
+    if (majorVersion_ >= kFirstIndexVersion)
+        server_.Kill(Format(kIndexNode, {BaseName(routineName), DoubleQuotes(ExtWithoutDot(routineName))}));
+}
+
+bool TRoutineStore::Exists(const std::string& routineName) {
+    return RoutineExists(server_, routineName);
+}
+
+// basic: -1 takes every name, 0 only those whose language is not Basic, 1 only Basic ones.
+void TRoutineStore::WalkGlobal(const char* global, std::string_view baseMask, std::string_view extension,
+                               int basic, std::vector<std::string>& names) {
+    std::string name;
+    for (;;) {
+        name = server_.GetValue(Format(kNextName, {global, DoubleQuotes(name)}));
+        if (name.empty())
+            return;
+        if (!MatchesMask(name, baseMask, true))
+            continue;
+        if (basic >= 0) {
+            const bool isBasic = server_.GetValue(Format(kLanguage, {DoubleQuotes(name)})) == kBasicLanguage;
+            if (isBasic != (basic == 1))
+                continue;
+        }
+        names.push_back(name + std::string(extension));
+    }
+}
+
+void TRoutineStore::ListIncludeRoutines(std::string_view baseMask, std::vector<std::string>& names) {
+    WalkGlobal("rINC", baseMask, kIncExt, -1, names);
+}
+
+void TRoutineStore::ListMacroRoutines(std::string_view baseMask, std::vector<std::string>& names) {
+    WalkGlobal("rMAC", baseMask, kMacExt, -1, names);
+}
+
+void TRoutineStore::ListIntRoutines(std::string_view baseMask, std::vector<std::string>& names) {
+    WalkGlobal("ROUTINE", baseMask, kIntExt, 0, names);
+}
+
+void TRoutineStore::ListBasicRoutines(std::string_view baseMask, std::vector<std::string>& names) {
+    WalkGlobal("ROUTINE", baseMask, kBasExt, 1, names);
+}
+
+void TRoutineStore::ListRoutinesByMask(std::string_view mask, std::vector<std::string>& names) {
+    const std::size_t dot = mask.rfind('.');
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : mask.substr(dot);
+    const std::string_view base = dot == std::string_view::npos ? mask : mask.substr(0, dot);
+    if (ext == kIncExt)
+        ListIncludeRoutines(base, names);
+    else if (ext == kIntExt)
+        ListIntRoutines(base, names);
+    else if (ext == kMacExt)
+        ListMacroRoutines(base, names);
+    else if (SameText(ext, kBasExt))
+        ListBasicRoutines(base, names);
+    else {
+        ListIncludeRoutines(base, names);
+        ListMacroRoutines(base, names);
+        ListIntRoutines(base, names);
+        ListBasicRoutines(base, names);
+    }
+}
+
+std::vector<std::string> TRoutineStore::ListRoutines(std::string_view filter) {
+    std::vector<std::string> names;
+    const TCachePiece masks(filter, ';');
+    for (int i = 0; i < masks.Count(); ++i)
+        ListRoutinesByMask(masks.GetPiece(i), names);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = Lower(a), lb = Lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+} // namespace fenrik
