@@ -65,8 +65,10 @@ void TClassPageEditor::ShowNodePage(TClassTreeNode* node) {
     TClassNodeData* data = node->Data();
     switch (NodeKind(node)) {
     case TClassNodeKind::Class:
-        if (const TCacheClass* cls = NodeClass(data))
+        if (const TCacheClass* cls = NodeClass(data)) {
             ShowClassValues(ClassPageValues(*cls), Hierarchy(cls->Name));
+            ShowStoragePage(node);
+        }
         break;
     case TClassNodeKind::Property:
         if (const TCacheProperty* p = NodeProperty(data))

@@ -136,6 +136,8 @@ protected:
     // The widgets fill the parameters after the selection that showed the page has settled: reading
     // the type class may add class nodes to the tree.
     virtual bool DeferPropertyParameters() const { return false; }
+    // The Storage page fills itself after the class page (ui/StoragePageForm.h).
+    virtual void ShowStoragePage(TClassTreeNode* /*classNode*/) {}
 
     double VersionNumber() const;
     int MajorVersion() const;

@@ -7,8 +7,10 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/PageStrings.h"
 #include "classeditor/Strings.h"
+#include "classeditor/ui/ClassDialogCommands.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/OverrideForm.h"
+#include "classeditor/ui/StoragePageForm.h"
 #include "classmodel/CacheClass.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/CodeEditor.h"
@@ -177,6 +179,9 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
     BuildMethodPages();
     BuildParameterPage();
     BuildQueryPages();
+    storagePage_ = std::make_unique<TStoragePageForm>(host, Explorer(), *this, places_.shStorage, rgClassType,
+                                                      cmbStorage, cacheHighlighter_.get());
+    dialogCommands_ = std::make_unique<TClassDialogCommands>(host, Explorer(), *this);
     Explorer().SetPages(this);
     host.CommandRegistry().SetHandler(TCommandId::ApplyChanges, [this] { miApplyChangesClick(); });
     shownPage_ = places_.PC->currentWidget();
@@ -205,6 +210,15 @@ TClassPagesForm::~TClassPagesForm() {
         places_.DetachCodeEditor(CodeEditor);
         places_.DetachCodeEditor(QueryEditor);
     }
+}
+
+void TClassPagesForm::ClassModelCleared() {
+    FQueryTypes.clear();
+    storagePage_->Page().ClassModelCleared();
+}
+
+void TClassPagesForm::ShowStoragePage(TClassTreeNode* classNode) {
+    storagePage_->ShowStoragePage(classNode);
 }
 
 void TClassPagesForm::Watch(QObject* control) {

@@ -32,6 +32,8 @@ class TClassEditor;
 class TLookUpComboBox;
 class TRadioGroup;
 class TSqlHighlighter;
+class TStoragePageForm;
+class TClassDialogCommands;
 class TSynEdit;
 enum class TCodeEditorKind;
 
@@ -144,6 +146,9 @@ public:
     QStringList FQueryTypes;
 
     TCacheHighlighter& CacheHighlighter() const { return *cacheHighlighter_; }
+    // The storage list of the Storage page, and the class dialogs' handlers.
+    TStoragePageForm& StoragePage() const { return *storagePage_; }
+    TClassDialogCommands& DialogCommands() const { return *dialogCommands_; }
 
 protected:
     void ShowClassValues(const TClassPageValues& values, const THierarchyNode& hierarchy) override;
@@ -157,7 +162,8 @@ protected:
     void ShowQueryValues(const TQueryPageValues& values) override;
     TQueryPageValues ReadQueryValues() const override;
     void ShowParameterError(const std::string& message) override;
-    void ClassModelCleared() override { FQueryTypes.clear(); }
+    void ClassModelCleared() override;
+    void ShowStoragePage(TClassTreeNode* classNode) override;
     bool DeferPropertyParameters() const override { return true; }
 
 private:
@@ -183,6 +189,8 @@ private:
     bool classTypeChosen_ = false;
     QPointer<QWidget> shownPage_;
     bool reverting_ = false;
+    std::unique_ptr<TStoragePageForm> storagePage_;
+    std::unique_ptr<TClassDialogCommands> dialogCommands_;
 };
 
 } // namespace fenrik
