@@ -4,6 +4,7 @@
 
 #include "classeditor/MemberDialogRules.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/ui/DialogItems.h"
 #include "classmodel/CacheClass.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -101,9 +102,7 @@ TIndexForm::TIndexForm(double serverVersion, QWidget* parent) : QDialog(parent),
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
 
-    auto guard = [this](void (TIndexForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
+    auto guard = [this](void (TIndexForm::*handler)()) { return dialog::Guarded(this, handler); };
     connect(Button1, &QPushButton::clicked, this, guard(&TIndexForm::Button1Click));
     connect(Button2, &QPushButton::clicked, this, guard(&TIndexForm::Button2Click));
     connect(ExtentRB, &QRadioButton::clicked, this, guard(&TIndexForm::ExtentRBClick));

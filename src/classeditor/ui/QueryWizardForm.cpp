@@ -5,6 +5,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/StorageStrings.h"
 #include "classeditor/Strings.h"
+#include "classeditor/ui/DialogItems.h"
 #include "classmodel/CacheClass.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -178,9 +179,7 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
     layout->addWidget(NB, 1);
     layout->addLayout(buttons);
 
-    auto guard = [this](void (TQueryWizardForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
+    auto guard = [this](void (TQueryWizardForm::*handler)()) { return dialog::Guarded(this, handler); };
     connect(NextBtn, &QPushButton::clicked, this, guard(&TQueryWizardForm::NextBtnClick));
     connect(BackBtn, &QPushButton::clicked, this, guard(&TQueryWizardForm::BackBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, guard(&TQueryWizardForm::CancelBtnClick));

@@ -4,6 +4,7 @@
 
 #include "classeditor/StorageEditing.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/ui/DialogItems.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -30,10 +31,7 @@ namespace fenrik {
 
 namespace {
 
-constexpr int kStateRole = Qt::UserRole;
-constexpr int kObjectRole = Qt::UserRole + 1;
-// An entry of the field picker that names no property: shown for one field only.
-constexpr int kExtraRole = Qt::UserRole + 2;
+using namespace dialog;
 
 enum : int {
     stStorage = 1,
@@ -48,20 +46,8 @@ enum : int {
     stMaps = 10,
 };
 
-int StateOf(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kStateRole).toInt() : 0;
-}
-
-template <typename T> T* ObjectOf(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<T*>(item->data(0, kObjectRole).value<quintptr>()) : nullptr;
-}
-
 template <typename T> T* CellObject(const QTableWidgetItem* item) {
     return item ? reinterpret_cast<T*>(item->data(kObjectRole).value<quintptr>()) : nullptr;
-}
-
-QVariant Pointer(const void* object) {
-    return QVariant::fromValue(reinterpret_cast<quintptr>(object));
 }
 
 std::string S(const QString& text) {
@@ -399,9 +385,7 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     Panel42->setVisible(v42);
     tabs->setTabVisible(2, v42);
 
-    auto guard = [this](void (TSQLStorageForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
+    auto guard = [this](void (TSQLStorageForm::*handler)()) { return Guarded(this, handler); };
     connect(treeStorage, &QTreeWidget::currentItemChanged, this, guard(&TSQLStorageForm::treeStorageChange));
     connect(OK, &QPushButton::clicked, this, guard(&TSQLStorageForm::OKClick));
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -427,11 +411,7 @@ void TSQLStorageForm::SetTypeItems(const std::vector<std::string>& types, const 
 
 QTreeWidgetItem* TSQLStorageForm::AddNode(QTreeWidgetItem* parent, const std::string& caption, int state,
                                           void* object) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeStorage);
-    item->setText(0, Q(caption));
-    item->setData(0, kStateRole, state);
-    item->setData(0, kObjectRole, Pointer(object));
-    return item;
+    return dialog::AddNode(treeStorage, parent, caption, state, object);
 }
 
 void TSQLStorageForm::AddMapNode(QTreeWidgetItem* mapsNode, TSQLMapDefinition& map) {

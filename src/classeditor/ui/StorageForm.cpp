@@ -4,6 +4,7 @@
 
 #include "classeditor/StorageEditing.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
@@ -31,20 +32,9 @@ namespace fenrik {
 
 namespace {
 
-constexpr int kStateRole = Qt::UserRole;
-constexpr int kObjectRole = Qt::UserRole + 1;
-// Entries of the pickers that name no property of the list: shown for one node only.
-constexpr int kExtraRole = Qt::UserRole + 2;
+using namespace dialog;
 
 enum : int { stStorage = 1, stDataNodes = 2, stData = 3, stIndex = 4, stIndexNodes = 5 };
-
-int StateOf(const QTreeWidgetItem* item) {
-    return item ? item->data(0, kStateRole).toInt() : 0;
-}
-
-template <typename T> T* ObjectOf(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<T*>(item->data(0, kObjectRole).value<quintptr>()) : nullptr;
-}
 
 std::string S(const QString& text) {
     return FromQString(text);
@@ -231,9 +221,7 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     ReferenceChangeTimer->setSingleShot(true);
     ReferenceChangeTimer->setInterval(100);
 
-    auto guard = [this](void (TStorageForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
+    auto guard = [this](void (TStorageForm::*handler)()) { return Guarded(this, handler); };
     connect(treeStorage, &QTreeWidget::currentItemChanged, this, guard(&TStorageForm::treeStorageChange));
     connect(treeStorage, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmDataNodesPopup();
@@ -283,11 +271,7 @@ void TStorageForm::SetPropertyControlsEnabled(bool enabled) {
 
 QTreeWidgetItem* TStorageForm::AddNode(QTreeWidgetItem* parent, const std::string& caption, int state,
                                        void* object) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeStorage);
-    item->setText(0, ToQString(caption));
-    item->setData(0, kStateRole, state);
-    item->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
-    return item;
+    return dialog::AddNode(treeStorage, parent, caption, state, object);
 }
 
 void TStorageForm::SetStorage(const TStorageDefinition& storage) {
@@ -372,7 +356,7 @@ void TStorageForm::ShowNodePage(QTreeWidgetItem* node) {
             TStorageDataDefinition& d = copy_->DataDefinitions.GetItem(i);
             auto* row =
                 new QTreeWidgetItem(listDataNodes, {ToQString(d.Name), ToQString(DataNodeListValue(d))});
-            row->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(&d)));
+            row->setData(0, kObjectRole, Pointer(&d));
         }
         break;
     case stIndexNodes:
@@ -380,7 +364,7 @@ void TStorageForm::ShowNodePage(QTreeWidgetItem* node) {
         for (int i = 0; i < copy_->IndexDefinitions.Count(); ++i) {
             TStorageIndexDefinition& d = copy_->IndexDefinitions.GetItem(i);
             auto* row = new QTreeWidgetItem(lvIndex, {ToQString(d.Name), ToQString(d.Location)});
-            row->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(&d)));
+            row->setData(0, kObjectRole, Pointer(&d));
         }
         break;
     case stIndex: {

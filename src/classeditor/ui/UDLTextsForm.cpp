@@ -5,6 +5,7 @@
 #include "classeditor/ClassPages.h"
 #include "classeditor/MemberDialogRules.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace fenrik {
-
-namespace {
-
-constexpr int kRecordRole = Qt::UserRole;
-
-} // namespace
 
 TUDLTextsForm::TUDLTextsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(UiText(text::kUDLTextsCaption));
@@ -72,9 +67,7 @@ TUDLTextsForm::TUDLTextsForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
 
-    auto guard = [this](void (TUDLTextsForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
+    auto guard = [this](void (TUDLTextsForm::*handler)()) { return dialog::Guarded(this, handler); };
     connect(lvUDLTexts, &QTreeWidget::itemClicked, this, guard(&TUDLTextsForm::lvUDLTextsClick));
     connect(edName, &QLineEdit::textEdited, this, guard(&TUDLTextsForm::edNameChange));
     connect(edTextType, &QLineEdit::textEdited, this, guard(&TUDLTextsForm::edTextTypeChange));
@@ -110,14 +103,12 @@ void TUDLTextsForm::SetTexts(const TOwnedList<TCacheUDLTextDefinition>& list) {
     EnableEditors(false);
     for (TCacheUDLTextDefinition& t : texts_) {
         auto* row = new QTreeWidgetItem(lvUDLTexts, {ToQString(t.Name)});
-        row->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(&t)));
+        row->setData(0, dialog::kObjectRole, dialog::Pointer(&t));
     }
 }
 
 TCacheUDLTextDefinition* TUDLTextsForm::Selected() const {
-    const QTreeWidgetItem* row = lvUDLTexts->currentItem();
-    return row ? reinterpret_cast<TCacheUDLTextDefinition*>(row->data(0, kRecordRole).value<quintptr>())
-               : nullptr;
+    return dialog::ObjectOf<TCacheUDLTextDefinition>(lvUDLTexts->currentItem());
 }
 
 void TUDLTextsForm::ShowSelected() {
@@ -173,7 +164,7 @@ void TUDLTextsForm::sbNewClick() {
     record->SequenceNumber = NextUDLSequenceNumber(texts_);
     TCacheUDLTextDefinition& t = texts_.Append(std::move(record));
     auto* row = new QTreeWidgetItem(lvUDLTexts, {ToQString(t.Name)});
-    row->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(&t)));
+    row->setData(0, dialog::kObjectRole, dialog::Pointer(&t));
     lvUDLTexts->setCurrentItem(row);
     lvUDLTexts->setFocus();
     ShowSelected();
