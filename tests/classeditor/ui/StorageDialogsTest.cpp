@@ -153,6 +153,13 @@ TEST_F(StorageUi, GridShowsTheStoragesAndTheButtonsChangeThem) {
     ASSERT_EQ(cls->Storages.Count(), 1);
     EXPECT_EQ(Cell(1, 0), "nEWsTORAGE1");
     EXPECT_TRUE(pages->PageModified());
+
+    // A read-only class offers no storage changes; its storages can still be looked at.
+    editor->Explorer().ReadOnlyControls().SetReadOnly(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{Page().rgClassType, Page().cmbStorage,
+                                                            Page().sbStorageNew, Page().sbStorageDelete})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(Page().sbStorageEdit->isEnabled());
 }
 
 TEST_F(StorageUi, ShowingThePageSelectsTheStrategyOrTheOnlyStorage) {
