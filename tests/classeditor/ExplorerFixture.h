@@ -38,6 +38,8 @@ public:
     }
 };
 
+// Its own namespace: the completion fixtures have a FakeHost too, and a test binary may hold both.
+namespace explorer_fixture {
 class FakeHost : public TClassEditorHost {
 public:
     FakeHost() {
@@ -111,6 +113,8 @@ public:
     int commandsChanged = 0;
     int waits = 0;
 };
+} // namespace explorer_fixture
+using explorer_fixture::FakeHost;
 
 // A life cycle that counts and may deny the read.
 class FakeLifeCycle : public TDocumentLifeCycle {

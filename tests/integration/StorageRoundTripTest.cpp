@@ -2,11 +2,7 @@
 // Storage page and a data node edited in the storage dialog come back equal after the full save
 // and a reload; the query viewer lists what a class query of the server gives.
 
-// The completion tests of this binary have a FakeHost of their own; the class explorer's takes
-// another name here so the two never meet.
-#define FakeHost ExplorerFakeHost
 #include "classeditor/ExplorerFixture.h"
-#undef FakeHost
 #include "classeditor/StoragePage.h"
 #include "classeditor/ui/QueryViewForm.h"
 #include "classeditor/ui/StorageForm.h"
@@ -38,7 +34,7 @@ protected:
 
     ScriptedDialogs dialogs;
     DemoConnection demo;
-    ExplorerFakeHost host;
+    FakeHost host;
     FakeLifeCycle life;
     TClassExplorer explorer{host};
 };
