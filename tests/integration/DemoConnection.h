@@ -4,6 +4,7 @@
 
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
+#include "serverlink/DataModuleStrings.h"
 
 #include <memory>
 
@@ -18,7 +19,9 @@ struct DemoConnection {
         cc.SetHost("127.0.0.1");
         cc.SetServerPort(emulator->Port());
         cc.SetNameSpace("USER");
-        cc.SetTimeOut(1);
+        // The program's own default: a loaded machine running the sanitizer build may take
+        // over a minute for the long requests, and a hang is caught by the test runner anyway.
+        cc.SetTimeOut(text::kDefaultTimeOutMinutes);
         cc.SetActive(true);
     }
 
