@@ -129,6 +129,9 @@ TMainForm::~TMainForm() {
     lifeCycle_ = nullptr;
     compile_ = nullptr;
     bulk_ = nullptr;
+    routines_ = nullptr;
+    globals_ = nullptr;
+    csp_ = nullptr;
     designer_ = nullptr;
     classPages_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
@@ -168,6 +171,7 @@ void TMainForm::CreateRuntimeParts() {
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
     compile_->SetClassSave(classEditor_);
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
+    CreateDocumentEditors();
     launcher_ = std::make_unique<TDetachedLauncher>();
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
     AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));

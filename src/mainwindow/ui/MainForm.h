@@ -18,6 +18,9 @@
 #include "mainwindow/FormRun.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
+#include "mainwindow/ui/CSPEditors.h"
+#include "mainwindow/ui/GlobalsPage.h"
+#include "mainwindow/ui/RoutineEditors.h"
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>
@@ -41,6 +44,7 @@ class QToolButton;
 namespace fenrik {
 
 class TClassListCatalog;
+class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCacheClass;
@@ -66,7 +70,10 @@ class TMainForm : public QMainWindow,
                   public TClassEditorHost,
                   public TLifeCycleHost,
                   public TCompileHost,
-                  public TFormRunHost {
+                  public TFormRunHost,
+                  public TRoutineEditorsHost,
+                  public TGlobalsHost,
+                  public TCSPEditorsHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -89,7 +96,7 @@ public:
     int ServerMajorVersion() override;
     double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
-    bool ServerClassInstalled() const { return FServerClassInstalled; }
+    bool ServerClassInstalled() const override { return FServerClassInstalled; }
 
     // Output window.
     TOutputWindow& OutputWindow() const { return *output_; }
@@ -153,7 +160,7 @@ public:
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
-    TLifeCycle& LifeCycle() const;
+    TLifeCycle& LifeCycle() const override;
     std::string LoginUserName() const override;
     std::string ProjectHookRoutine() const override;
     bool Busy() const override;
@@ -210,6 +217,27 @@ public:
     void SelectLastMessageLine() override;
     void ProcessMessages() override;
     TMConnect* DialogConnection() override;
+
+    // The routine, CSP and global editors (MainFormDocuments.cpp).
+    TRoutineEditors& RoutineEditors() const { return *routines_; }
+    TRoutineWidgets RoutineWidgets() override;
+    bool ExecuteServerDialog(TCustomCacheDialog& dialog) override;
+    void AttachRoutineEditor(TSynEdit* editor, bool basic) override;
+    void DetachRoutineEditor(TSynEdit* editor) override;
+    bool Guarded(const std::function<void()>& work) override;
+    void RoutineTabsChanged() override;
+    TGlobalsPage& GlobalsPage() const { return *globals_; }
+    TCSPEditors& CSPEditors() const { return *csp_; }
+    TCSPWidgets CSPWidgets() override;
+    std::string CSPRoot() const override;
+    void CSPTabsChanged() override;
+    TGlobalWidgets GlobalWidgets() override;
+    std::string ConnectionNamespace() const override;
+    bool ConfirmNodeDelete() const override;
+    // View > Toolbars > Navigation: the bar's visibility follows the check mark.
+    void Navigation1Click();
+    // Ctrl+F4: closes the active routine or CSP tab by the left page shown.
+    void CloseSourceText();
 
     // The palette only on the Design page, the output window away while it is shown.
     void UpdateLayout() override;
@@ -347,6 +375,14 @@ private:
     TLifeCycleFeature* lifeCycle_ = nullptr;
     TCompileCommands* compile_ = nullptr;
     TBulkDocuments* bulk_ = nullptr;
+    TRoutineEditors* routines_ = nullptr;
+    TGlobalsPage* globals_ = nullptr;
+    TCSPEditors* csp_ = nullptr;
+    // Made before the document editors, so it outlives them; kept for their last detach.
+    TCodeAssistFeature* documentAssist_ = nullptr;
+    std::unique_ptr<TClassCommandsWindow> documentPages_;
+    std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
+    void CreateDocumentEditors();
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;

@@ -1,0 +1,344 @@
+#include "mainwindow/GlobalViewer.h"
+
+#include "mainwindow/DocumentStrings.h"
+#include "mainwindow/RoutineEditing.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
+#include "serverlink/ServerRequests.h"
+
+#include <algorithm>
+
+namespace fenrik {
+
+namespace {
+
+constexpr char kData[] = "$D(%s)";
+constexpr char kDataLower[] = "$d(%s)";
+constexpr char kNextOpen[] = "$O(%s\"%s\"))";
+constexpr char kNextAfter[] = "$O(%s,\"%s\"))";
+constexpr char kDataOpen[] = "$D(%s\"%s\"))";
+constexpr char kDataAfter[] = "$D(%s,\"%s\"))";
+constexpr char kChildOpen[] = "%s\"%s\"";
+constexpr char kChildAfter[] = "%s,\"%s\"";
+constexpr char kMerge[] = "m %s=%s";
+constexpr char kReplaceMerge[] = "k %s m %s=%s";
+constexpr char kValueOnly[] = "1";
+constexpr char kChildrenOnly[] = "10";
+constexpr char kBoth[] = "11";
+constexpr char kNone[] = "0";
+constexpr char kShortened[] = "...";
+constexpr unsigned char kShownControl = 127;
+constexpr char kDirectoryVar[] = "lvn";
+constexpr char kNamespaceDirectory[] = "D GetDirNSP^%SYS.GD($ZU(5),\"lvn\")";
+constexpr char kSystemDirectory[] = "D GetDir^%GD(\"%SYS\",\"lvn\")";
+constexpr char kNextDirectoryName[] = "$O(%s(\"%s\"))";
+constexpr char kBackToNamespace[] = "zn \"%s\"";
+
+bool IsOpenPrefix(std::string_view prefix) {
+    return !prefix.empty() && prefix.back() == '(';
+}
+
+} // namespace
+
+bool IsIllegalGlobalReference(std::string_view r) {
+    return r.empty() || r.front() != '^' || (r.size() > 2 && r[1] == '|');
+}
+
+bool IsPatternReference(std::string_view r) {
+    bool quoted = false;
+    for (char c : r) {
+        if (c == '"')
+            quoted = !quoted; // a doubled quote closes and opens again
+        else if (!quoted && (c == '*' || c == '?'))
+            return true;
+    }
+    return false;
+}
+
+std::string VisibleCaption(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32)
+            c = static_cast<char>(kShownControl);
+    return out;
+}
+
+std::string ShortenGlobalValue(std::string_view value, int maxLen) {
+    if (maxLen >= 0 && value.size() > static_cast<std::size_t>(maxLen))
+        return VisibleCaption(value.substr(0, static_cast<std::size_t>(maxLen))) + kShortened;
+    return VisibleCaption(value);
+}
+
+std::string GlobalValueToCOSLiteral(std::string_view value) {
+    if (value.empty())
+        return "\"\"";
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (!out.empty())
+            out += '_';
+        const bool control = static_cast<unsigned char>(value[i]) < 32;
+        std::size_t j = i;
+        while (j < value.size() && (static_cast<unsigned char>(value[j]) < 32) == control)
+            ++j;
+        if (control) {
+            out += "$C(";
+            for (std::size_t k = i; k < j; ++k) {
+                if (k > i)
+                    out += ',';
+                out += std::to_string(static_cast<unsigned char>(value[k]));
+            }
+            out += ')';
+        } else {
+            out += '"' + DoubleQuotes(value.substr(i, j - i)) + '"';
+        }
+        i = j;
+    }
+    return out;
+}
+
+std::string ListValueToCOSLiteral(std::string_view value) {
+    TCacheList list;
+    list.SetText(std::string(value));
+    std::vector<std::string> items;
+    const bool whole = !value.empty() && list.ForEach([&](const TListElement& e) {
+        items.push_back(ListValueToCOSLiteral(e.Text()));
+        return true;
+    });
+    if (!whole || items.empty())
+        return GlobalValueToCOSLiteral(value);
+    std::string out = "$LB(";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
+    return out + ")";
+}
+
+std::string BitStringText(std::string_view answer) {
+    TCacheList list;
+    list.SetText(std::string(answer));
+    const int n = ServerTextToIntDef(list.GetItem(1), 0);
+    const std::string bits = list.GetItem(3);
+    if (n <= 0)
+        return bits;
+    std::string out = "[";
+    for (int i = 0; i < n && i < static_cast<int>(bits.size()); ++i) {
+        if (i)
+            out += ',';
+        out += bits[static_cast<std::size_t>(i)];
+    }
+    return out + "]";
+}
+
+std::string TGlobalNode::Reference() const {
+    return IsOpenPrefix(Prefix) ? Prefix.substr(0, Prefix.size() - 1) : Prefix + ")";
+}
+
+int TGlobalNode::IndexInParent() const {
+    if (!Parent)
+        return 0;
+    for (std::size_t i = 0; i < Parent->Children.size(); ++i)
+        if (Parent->Children[i].get() == this)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string TGlobalViewer::NodeCaption(const std::string& reference, const std::string& data) {
+    if (data == kValueOnly || data == kBoth)
+        return VisibleCaption(reference + "=" + ShortenGlobalValue(server_.GetValue(reference), MaxLen));
+    return VisibleCaption(reference);
+}
+
+TGlobalViewer::TOpenResult TGlobalViewer::Open(const std::string& reference) {
+    if (IsIllegalGlobalReference(reference)) {
+        root_.reset();
+        return TOpenResult::Illegal;
+    }
+    if (IsPatternReference(reference)) {
+        root_.reset();
+        return TOpenResult::Pattern;
+    }
+    const bool subscripted = reference.find('(') != std::string::npos;
+    if (subscripted && reference.back() != ')')
+        return TOpenResult::Unchanged;
+    // The reference becomes code: only a global and literal subscripts get that far.
+    if (!IsGlobalReference(reference)) {
+        root_.reset();
+        return TOpenResult::Illegal;
+    }
+    root_.reset();
+    const std::string data = server_.GetValue(Format(kData, {reference}));
+    if (data != kValueOnly && data != kChildrenOnly && data != kBoth)
+        return TOpenResult::Opened;
+    auto root = std::make_unique<TGlobalNode>();
+    root->Prefix = subscripted ? reference.substr(0, reference.size() - 1) : reference + "(";
+    root->Caption = NodeCaption(reference, data);
+    root_ = std::move(root);
+    if (data != kValueOnly) {
+        root_->HasChildren = true;
+        FetchGlobalNodes(root_.get(), nullptr);
+    }
+    return TOpenResult::Opened;
+}
+
+void TGlobalViewer::FetchGlobalNodes(TGlobalNode* parent, const TGlobalNode* after) {
+    if (!parent)
+        return;
+    parent->Fetched = true;
+    const std::string& prefix = parent->Prefix;
+    const bool open = IsOpenPrefix(prefix);
+    std::string s;
+    if (after && after->Prefix.size() > prefix.size() && after->Prefix.starts_with(prefix)) {
+        std::string rest = after->Prefix.substr(prefix.size());
+        // Open parent: "x"; otherwise: ,"x".
+        const std::size_t from = open ? 1 : 2;
+        if (rest.size() >= from + 1)
+            s = rest.substr(from, rest.size() - from - 1);
+    }
+    int fetched = 0;
+    const int limit = FetchTimes + 1;
+    while (fetched < limit) {
+        s = DoubleQuotes(server_.GetValue(Format(open ? kNextOpen : kNextAfter, {prefix, s})));
+        if (s.empty())
+            break;
+        ++fetched;
+        const std::string data = server_.GetValue(Format(open ? kDataOpen : kDataAfter, {prefix, s}));
+        if (data != kValueOnly && data != kChildrenOnly && data != kBoth)
+            continue;
+        auto child = std::make_unique<TGlobalNode>();
+        child->Prefix = Format(open ? kChildOpen : kChildAfter, {prefix, s});
+        child->Caption = NodeCaption(child->Prefix + ")", data);
+        child->HasChildren = data != kValueOnly;
+        child->Parent = parent;
+        parent->Children.push_back(std::move(child));
+    }
+    if (fetched == limit && !s.empty()) {
+        auto more = std::make_unique<TGlobalNode>();
+        more->Caption = text::kContinuationCaption;
+        more->Parent = parent;
+        parent->Children.push_back(std::move(more));
+    }
+}
+
+void TGlobalViewer::Expand(TGlobalNode* node) {
+    if (node && !node->Fetched && node->Children.empty() && !node->IsContinuation())
+        FetchGlobalNodes(node, nullptr);
+}
+
+TGlobalNode* TGlobalViewer::Continue(TGlobalNode* continuation) {
+    if (!continuation || !continuation->IsContinuation() || !continuation->Parent)
+        return nullptr;
+    TGlobalNode* parent = continuation->Parent;
+    const int at = continuation->IndexInParent();
+    const TGlobalNode* before = at > 0 ? parent->Children[static_cast<std::size_t>(at - 1)].get() : nullptr;
+    const std::size_t count = parent->Children.size();
+    FetchGlobalNodes(parent, before);
+    TGlobalNode* first = parent->Children.size() > count && !parent->Children[count]->IsContinuation()
+                             ? parent->Children[count].get()
+                             : nullptr;
+    parent->Children.erase(parent->Children.begin() + at);
+    return first;
+}
+
+bool TGlobalViewer::NodeValue(const TGlobalNode& node, std::string& value) {
+    if (node.IsContinuation())
+        return false;
+    const std::string reference = node.Reference();
+    const std::string data = server_.GetValue(Format(kData, {reference}));
+    if (data == kNone || data == kChildrenOnly)
+        return false;
+    value = server_.GetValue(reference);
+    return true;
+}
+
+TGlobalNode* TGlobalViewer::KillNode(TGlobalNode* node) {
+    if (!node || node->IsContinuation())
+        return nullptr;
+    server_.Kill(node->Reference());
+    TGlobalNode* parent = node->Parent;
+    if (!parent) {
+        root_.reset();
+        return nullptr;
+    }
+    const std::size_t at = static_cast<std::size_t>(node->IndexInParent());
+    TGlobalNode* next = at + 1 < parent->Children.size() ? parent->Children[at + 1].get()
+                        : at > 0                         ? parent->Children[at - 1].get()
+                                                         : parent;
+    parent->Children.erase(parent->Children.begin() + static_cast<std::ptrdiff_t>(at));
+    return next;
+}
+
+std::vector<std::string> ListGlobals(TServerRequests& server, const std::string& filter,
+                                     const std::string& nameSpace) {
+    std::vector<std::string> names;
+    auto walk = [&](const char* directory) {
+        server.Kill(kDirectoryVar);
+        server.Execute(directory);
+        std::string name;
+        for (;;) {
+            name = server.GetValue(Format(kNextDirectoryName, {kDirectoryVar, DoubleQuotes(name)}));
+            if (name.empty())
+                return;
+            const std::string caption = "^" + name;
+            if (!MatchesFilter(caption, filter, true) ||
+                std::find(names.begin(), names.end(), caption) != names.end())
+                continue;
+            names.insert(names.begin() + FindSortedInsertIndex(names, caption, false), caption);
+        }
+    };
+    walk(kNamespaceDirectory);
+    walk(kSystemDirectory);
+    server.Kill(kDirectoryVar);
+    server.Execute(Format(kBackToNamespace, {DoubleQuotes(nameSpace)}));
+    return names;
+}
+
+void DeleteGlobalOnServer(TServerRequests& server, const std::string& reference) {
+    CheckServerName(TServerName::GlobalReference, reference);
+    if (server.GetValue(Format(kDataLower, {reference})) != kNone)
+        server.Kill(reference);
+}
+
+bool GlobalExists(TServerRequests& server, const std::string& reference) {
+    CheckServerName(TServerName::GlobalReference, reference);
+    return server.GetValue(Format(kDataLower, {reference})) != kNone;
+}
+
+std::string NormalizeGlobalName(std::string_view name) {
+    const std::string trimmed(Trim(name));
+    const std::string withCaret = trimmed.starts_with('^') ? trimmed : "^" + trimmed;
+    return IsGlobalName(std::string_view(withCaret).substr(1)) ? withCaret : std::string();
+}
+
+bool GlobalsOverlap(std::string_view a, std::string_view b) {
+    auto open = [](std::string_view r) {
+        std::string s(r);
+        if (!s.empty() && s.back() == ')')
+            s.back() = ',';
+        else
+            s += '(';
+        return s;
+    };
+    return a == b || b.starts_with(open(a)) || a.starts_with(open(b));
+}
+
+bool CopyGlobalOnServer(TServerRequests& server, const std::string& oldName, const std::string& newName,
+                        bool move, bool replace, std::string& message) {
+    message.clear();
+    for (const std::string* name : {&oldName, &newName})
+        if (!IsGlobalReference(*name)) {
+            message = Format(text::kNotAGlobalName, {*name});
+            return false;
+        }
+    if (GlobalsOverlap(oldName, newName)) {
+        message = Format(text::kGlobalOverlaps, {oldName, newName});
+        return false;
+    }
+    server.Execute(replace ? Format(kReplaceMerge, {newName, newName, oldName})
+                           : Format(kMerge, {newName, oldName}));
+    if (move)
+        server.Kill(oldName);
+    return true;
+}
+
+} // namespace fenrik

@@ -1,0 +1,103 @@
+#pragma once
+// The globals list on the left and the global viewer on the "View Global" page: a reference box,
+// the tree of a global's nodes fetched a batch at a time, a node's value as a string, a list and
+// bits, and the buttons that update, fetch the next batch, set and kill a node.
+
+#include "classeditor/DocumentLifeCycle.h"
+#include "frame/FrameSeams.h"
+#include "mainwindow/DocumentSeams.h"
+#include "mainwindow/GlobalViewer.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+
+class QComboBox;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace fenrik {
+
+class TFilterState;
+
+struct TGlobalWidgets {
+    QWidget* ListPage = nullptr;
+    QWidget* ViewPage = nullptr;
+    TFilterState* Filter = nullptr;
+};
+
+class TGlobalsHost : public virtual TFeatureHost {
+public:
+    virtual TServerRequests& Server() = 0;
+    virtual TGlobalWidgets GlobalWidgets() = 0;
+    virtual bool Guarded(const std::function<void()>& work) = 0;
+    virtual bool ServerClassInstalled() const = 0;
+    virtual std::string ConnectionNamespace() const = 0;
+    // The setting "GlobalConfirmNodeDelete".
+    virtual bool ConfirmNodeDelete() const = 0;
+};
+
+class TGlobalsPage : public QObject, public TFrameFeature {
+    Q_OBJECT
+public:
+    explicit TGlobalsPage(TGlobalsHost& host);
+    ~TGlobalsPage() override;
+
+    void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
+    TGlobalViewer& Viewer() { return viewer_; }
+
+    QListWidget* GlobalsListView = nullptr;
+    QComboBox* ReferenceEdit = nullptr;
+    QTreeWidget* GlobalTreeView = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QPlainTextEdit* AsStringMemo = nullptr;
+    QPlainTextEdit* AsListMemo = nullptr;
+    QPlainTextEdit* memoAsBitString = nullptr;
+    QPushButton* SetBtn = nullptr;
+    QMenu* pmGlobals = nullptr;
+    QMenu* pmGlobalViewer = nullptr;
+
+    void RefreshGlobalsList();
+    void ApplyGlobalsFilter(const std::string& filter, bool active);
+    // Enter in the reference box.
+    void OpenReference();
+    void GlobalsListDblClick();
+    void NextBtnClick();
+    void SetBtnClick();
+    void KillBtnClick();
+    void GlobalTreeViewClick();
+    void GlobalTreeViewDblClick(QTreeWidgetItem* item);
+    void Rename2Click();
+    void Delete2Click();
+    void ResetGlobalView();
+    std::string SelectedGlobal() const;
+    void SetGlobalViewerFont(const std::string& name, const std::string& size, int charSet);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RebuildTree();
+    void AddItems(QTreeWidgetItem* parentItem, TGlobalNode& node);
+    QTreeWidgetItem* ItemOf(const TGlobalNode* node) const;
+    TGlobalNode* NodeOf(QTreeWidgetItem* item) const;
+    void ShowValue(TGlobalNode* node);
+    void ClearMemos();
+
+    TGlobalsHost& host_;
+    TGlobalWidgets widgets_;
+    TGlobalViewer viewer_;
+    std::map<QTreeWidgetItem*, TGlobalNode*> nodes_;
+    TDocumentProjectSeam noProject_;
+    TDocumentProjectSeam* project_ = &noProject_;
+    bool building_ = false;
+};
+
+} // namespace fenrik

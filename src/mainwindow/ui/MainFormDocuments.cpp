@@ -1,0 +1,153 @@
+// The window's part of the routine, CSP and global editors: the places they fill, the server
+// dialogs, completion for their editors, and the commands of their pages that other features
+// reach (Save, Close All, the bulk delete).
+
+#include "classeditor/ClassCommands.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "codeeditor/ui/CodeAssistFeature.h"
+#include "frame/CommandRegistry.h"
+#include "frame/ui/ErrorGuard.h"
+#include "frame/ui/FilterControl.h"
+#include "mainwindow/DocumentStrings.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/RoutineEditors.h"
+#include "serverlink/Settings.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace fenrik {
+
+namespace {
+
+// The Save and Close All of the class commands on the document pages.
+class TDocumentPages : public TClassCommandsWindow {
+public:
+    explicit TDocumentPages(TMainForm& window) : window_(window) {}
+    void SaveOnPage(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().SaveActiveRoutine();
+        else if (page == TLeftPage::CSP)
+            window_.CSPEditors().SaveActiveCSP();
+    }
+    void CloseAllOnPage(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().CloseAllEditors();
+        else if (page == TLeftPage::CSP)
+            window_.CSPEditors().CloseAllEditors();
+    }
+
+private:
+    TMainForm& window_;
+};
+
+class TDocumentDeletes : public TDocumentDeleteSeam {
+public:
+    explicit TDocumentDeletes(TMainForm& window) : window_(window) {}
+    void DeleteRoutineOnServer(const std::string& name) override {
+        window_.RoutineEditors().DeleteRoutineOnServer(name);
+    }
+    std::string SelectedGlobal() const override {
+        const std::string name = window_.GlobalsPage().SelectedGlobal();
+        return name.empty() ? name : name.substr(1);
+    }
+    std::string SelectedCSPAddress() const override { return window_.CSPEditors().SelectedCSPAddress(); }
+    void DeleteCSPOnServer(const std::string& name) override {
+        bool nonEmpty = false;
+        fenrik::DeleteCSPOnServer(window_.RunConnection(), name, nonEmpty);
+    }
+    void DeleteGlobalOnServer(const std::string& name) override {
+        fenrik::DeleteGlobalOnServer(window_.Server(), name.starts_with('^') ? name : "^" + name);
+    }
+
+private:
+    TMainForm& window_;
+};
+
+} // namespace
+
+void TMainForm::CreateDocumentEditors() {
+    documentAssist_ = codeAssist_;
+    routines_ = &AddFeature(std::make_unique<TRoutineEditors>(*this));
+    globals_ = &AddFeature(std::make_unique<TGlobalsPage>(*this));
+    csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
+    compile_->SetRoutines(routines_);
+    bulk_->SetRoutines(routines_);
+    documentDeletes_ = std::make_unique<TDocumentDeletes>(*this);
+    bulk_->SetDocuments(documentDeletes_.get());
+    documentPages_ = std::make_unique<TDocumentPages>(*this);
+    classEditor_->SetOtherPages(documentPages_.get());
+    CommandRegistry().SetHandler(TCommandId::Close, [this] { CloseSourceText(); });
+    connect(tbViewOther, &QAction::triggered, this,
+            [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
+    connect(miNavigationToolbar, &QAction::triggered, this, [this] { Navigation1Click(); });
+}
+
+void TMainForm::Navigation1Click() {
+    tlbNavigation->setVisible(miNavigationToolbar->isChecked());
+    EnableNavigation(LeftPageShown() == TLeftPage::Routines);
+}
+
+void TMainForm::CloseSourceText() {
+    if (LeftPageShown() == TLeftPage::Routines)
+        routines_->miCloseRoutineClick();
+    else if (LeftPageShown() == TLeftPage::CSP)
+        csp_->CloseCSPClick();
+}
+
+TCSPWidgets TMainForm::CSPWidgets() {
+    return {tsCSPs, CSPControls, FCSPFilter};
+}
+
+std::string TMainForm::CSPRoot() const {
+    return DataModule().VR.GetValue(text::kCSPRootSetting).AsString();
+}
+
+void TMainForm::CSPTabsChanged() {
+    SetCSPTabsStyle();
+    UpdateLayout();
+    CommandsChanged();
+}
+
+TGlobalWidgets TMainForm::GlobalWidgets() {
+    return {tsGlobals, tsGlobalView, FGlobalFilter};
+}
+
+std::string TMainForm::ConnectionNamespace() const {
+    return DataModule().CC.NameSpace();
+}
+
+bool TMainForm::ConfirmNodeDelete() const {
+    return DataModule().VR.GetValue("GlobalConfirmNodeDelete").AsBool();
+}
+
+TRoutineWidgets TMainForm::RoutineWidgets() {
+    return {tsRoutinesList, RoutinesControl, cbLabelsList, FRoutineFilter};
+}
+
+bool TMainForm::ExecuteServerDialog(TCustomCacheDialog& dialog) {
+    return TCompileHost::ExecuteDialog(dialog);
+}
+
+void TMainForm::AttachRoutineEditor(TSynEdit* editor, bool basic) {
+    (void)basic;
+    AttachCodeEditor(editor, TCodeEditorKind::Routine);
+}
+
+void TMainForm::DetachRoutineEditor(TSynEdit* editor) {
+    if (documentAssist_)
+        documentAssist_->DetachCodeEditor(editor);
+}
+
+bool TMainForm::Guarded(const std::function<void()>& work) {
+    return RunGuarded(work);
+}
+
+void TMainForm::RoutineTabsChanged() {
+    SetRoutineTabsStyle();
+    UpdateLayout();
+    CommandsChanged();
+}
+
+} // namespace fenrik

@@ -1,0 +1,747 @@
+#include "mainwindow/ui/RoutineEditors.h"
+
+#include "codeeditor/RoutineLabels.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/Highlighters.h"
+#include "frame/FilterState.h"
+#include "frame/ui/LookUpComboBox.h"
+#include "mainwindow/DocumentStrings.h"
+#include "mainwindow/RoutineEditing.h"
+#include "platform/CodePage.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/NameGrammar.h"
+#include "serverlink/RoutineStore.h"
+#include "serverlink/ServerRequests.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace fenrik {
+
+namespace {
+
+constexpr char kTagProperty[] = "Tag";
+constexpr char kStampProperty[] = "Stamp";
+// A new document holds text the server has not got, though its editor has no edit to undo.
+constexpr char kUnsavedProperty[] = "Unsaved";
+
+bool Unsaved(const TSynEdit* editor) {
+    return editor->isModified() || editor->property(kUnsavedProperty).toBool();
+}
+constexpr char kEditorPrefix[] = "re";
+constexpr int kImageRole = Qt::UserRole + 1;
+
+int SheetTag(QWidget* sheet) {
+    return sheet ? sheet->property(kTagProperty).toInt() : 0;
+}
+
+std::vector<std::string> EditorLines(TSynEdit* editor) {
+    return SplitLines(FromQString(editor->text()));
+}
+
+bool IsBasicName(const std::string& name) {
+    return RoutineDocumentType(name) == TDocumentType::Basic;
+}
+
+} // namespace
+
+TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
+    : host_(host), widgets_(host.RoutineWidgets()), cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
+      basicHighlighter_(std::make_unique<TBasicHighlighter>()) {
+    RoutinesListView = new QListWidget(widgets_.ListPage);
+    RoutinesListView->setObjectName(QStringLiteral("RoutinesListView"));
+    RoutinesListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (widgets_.ListPage && widgets_.ListPage->layout())
+        widgets_.ListPage->layout()->addWidget(RoutinesListView);
+    RoutinesListView->installEventFilter(this);
+    connect(RoutinesListView, &QListWidget::itemDoubleClicked, this,
+            [this] { host_.Guarded([this] { miOpenRoutineClick(); }); });
+
+    pmRoutines = new QMenu(RoutinesListView);
+    auto item = [this](const char* caption, std::function<void()> handler) {
+        QAction* a = pmRoutines->addAction(UiText(caption));
+        connect(a, &QAction::triggered, this, [this, handler] { host_.Guarded(handler); });
+        return a;
+    };
+    item(text::kOpenReload, [this] { miOpenRoutineClick(); })->setObjectName(QStringLiteral("miOpenRoutine"));
+    item(text::kOpenReadOnly, [] {})->setObjectName(QStringLiteral("miOpenRoutineReadOnly"));
+    item(text::kRename, [this] { Rename1Click(); })->setObjectName(QStringLiteral("Rename1"));
+    item(text::kDelete, [this] { miRoutineDeleteClick(); })->setObjectName(QStringLiteral("miRoutineDelete"));
+    item(text::kAddToProject, [this] {
+        if (QListWidgetItem* i = RoutinesListView->currentItem())
+            project_->AddRoutine(FromQString(i->text()));
+    })->setObjectName(QStringLiteral("miAddRoutineToProject"));
+    connect(RoutinesListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        pmRoutinesPopup();
+        pmRoutines->popup(RoutinesListView->mapToGlobal(at));
+    });
+
+    if (widgets_.Tabs)
+        connect(widgets_.Tabs, &QTabWidget::currentChanged, this,
+                [this] { host_.Guarded([this] { RoutinesControlChanging(); }); });
+    if (widgets_.Filter)
+        widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
+            host_.Guarded([&] { ApplyRoutinesFilter(filter, active); });
+        };
+    if (widgets_.Labels) {
+        widgets_.Labels->OnGetLookUpItems = [this](TLookUpComboBox&, QStringList& items) {
+            items.clear();
+            if (TSynEdit* editor = GetActiveRoutineEditor())
+                CollectLineLabels(editor->text().split('\n'), items);
+        };
+        connect(widgets_.Labels, &QComboBox::textActivated, this,
+                [this](const QString& target) { host_.Guarded([&] { JumpToLabel(target); }); });
+    }
+    lifeCycle_ = &host_.LifeCycle();
+    lifeCycle_->SetSite(TLeftPage::Routines, this);
+}
+
+TRoutineEditors::~TRoutineEditors() {
+    lifeCycle_->SetSite(TLeftPage::Routines, nullptr);
+    if (widgets_.Tabs)
+        for (int i = widgets_.Tabs->count() - 1; i >= 0; --i)
+            if (TSynEdit* editor = TabEditor(i))
+                host_.DetachRoutineEditor(editor);
+}
+
+// ---- The list ----------------------------------------------------------------------------------
+
+void TRoutineEditors::RefreshRoutinesList() {
+    QApplication::processEvents();
+    host_.BeginWaitCursor();
+    std::exception_ptr error;
+    try {
+        const std::string filter =
+            widgets_.Filter ? RoutineFilterText(widgets_.Filter->Filter(), true) : "*.*";
+        TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
+        const std::vector<std::string> names = store.ListRoutines(filter);
+        RoutinesListView->setUpdatesEnabled(false);
+        RoutinesListView->clear();
+        for (const std::string& name : names)
+            AddRoutineListItem(name);
+        RoutinesListView->setUpdatesEnabled(true);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    host_.EndWaitCursor();
+    if (error)
+        std::rethrow_exception(error);
+    if (RoutinesListView->count() == 0 && widgets_.Filter && widgets_.Filter->Active()) {
+        host_.Dialogs().MessageDlg(text::kNoRoutinesFound, TMsgDlgType::mtInformation, mbOK,
+                                   ApplicationTitle());
+        widgets_.Filter->SetActive(false);
+    }
+}
+
+void TRoutineEditors::ApplyRoutinesFilter(const std::string& filter, bool active) {
+    const std::string text = RoutineFilterText(filter, active);
+    if (widgets_.Filter && widgets_.Filter->Filter() != text && active)
+        widgets_.Filter->SetFilter(text);
+    RefreshRoutinesList();
+}
+
+QListWidgetItem* TRoutineEditors::AddRoutineListItem(const std::string& name) {
+    auto* item = new QListWidgetItem(ToQString(name), RoutinesListView);
+    item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);
+    return item;
+}
+
+QListWidgetItem* TRoutineEditors::FindListItem(const std::string& name) const {
+    for (int i = 0; i < RoutinesListView->count(); ++i)
+        if (FromQString(RoutinesListView->item(i)->text()) == name)
+            return RoutinesListView->item(i);
+    return nullptr;
+}
+
+void TRoutineEditors::UpdateListImage(const std::string& name, bool changed) {
+    if (QListWidgetItem* item = FindListItem(name)) {
+        const TRoutineType type = RoutineTypeByExt(name);
+        item->setData(kImageRole, changed ? type.SelectedIndex : type.ImageIndex);
+    }
+}
+
+// ---- Tabs --------------------------------------------------------------------------------------
+
+int TRoutineEditors::FindTab(const std::string& name) const {
+    if (!widgets_.Tabs)
+        return -1;
+    for (int i = 0; i < widgets_.Tabs->count(); ++i)
+        if (StripModifiedMark(FromQString(widgets_.Tabs->tabText(i))) == name)
+            return i;
+    return -1;
+}
+
+TSynEdit* TRoutineEditors::TabEditor(int index) const {
+    QWidget* sheet = widgets_.Tabs && index >= 0 ? widgets_.Tabs->widget(index) : nullptr;
+    return sheet ? sheet->findChild<TSynEdit*>() : nullptr;
+}
+
+TSynEdit* TRoutineEditors::GetActiveRoutineEditor() const {
+    return widgets_.Tabs ? TabEditor(widgets_.Tabs->currentIndex()) : nullptr;
+}
+
+std::string TRoutineEditors::ActiveTabName() const {
+    if (!widgets_.Tabs || widgets_.Tabs->currentIndex() < 0)
+        return {};
+    return StripModifiedMark(FromQString(widgets_.Tabs->tabText(widgets_.Tabs->currentIndex())));
+}
+
+void TRoutineEditors::SetTabModifiedMark(int index, bool marked) {
+    const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
+    widgets_.Tabs->setTabText(index, ToQString(marked ? name + " *" : name));
+}
+
+void TRoutineEditors::SetHighlighterByName(TSynEdit* editor, const std::string& name) {
+    if (IsBasicName(name))
+        editor->SetHighLighter(basicHighlighter_.get());
+    else
+        editor->SetHighLighter(cacheHighlighter_.get());
+}
+
+void TRoutineEditors::SetEditorLines(TSynEdit* editor, const std::vector<std::string>& lines) {
+    const QSignalBlocker block(editor);
+    editor->setText(ToQString(JoinLines(lines)));
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->setModified(false);
+}
+
+bool TRoutineEditors::LoadRoutineText(const std::string& name, std::vector<std::string>& lines) {
+    TLifeCycle& lifeCycle = host_.LifeCycle();
+    const TDocumentType type = RoutineDocumentType(name);
+    if (!lifeCycle.DocumentEvent(TDocumentEvent::PreRead, name, type))
+        return false;
+    lines = TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Read(name);
+    lifeCycle.DocumentEvent(TDocumentEvent::PostRead, name, type);
+    if (lifeCycle.IsDocumentProtected(name, type)) {
+        host_.Dialogs().MessageDlg(Format(text::kRoutineProtected, {name}), TMsgDlgType::mtInformation, mbOK,
+                                   ApplicationTitle());
+        lifeCycle.MarkObjectLocked(name, type, 1);
+    }
+    return true;
+}
+
+void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
+    const int open = FindTab(name);
+    if (open >= 0) {
+        widgets_.Tabs->setCurrentIndex(open);
+        TSynEdit* editor = TabEditor(open);
+        if (!editor)
+            return;
+        if (Unsaved(editor)) {
+            const TModalResult answer =
+                host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
+                                           mbYes | mbNo | mbCancel, ApplicationTitle());
+            if (answer == TModalResult::mrCancel)
+                return;
+            if (answer == TModalResult::mrYes && !SaveActiveRoutine())
+                return;
+        }
+        SetHighlighterByName(editor, name);
+        SetTabModifiedMark(open, false);
+        widgets_.Tabs->widget(open)->setProperty(kTagProperty, 0);
+        std::vector<std::string> lines;
+        SetEditorLines(editor, {});
+        if (LoadRoutineText(name, lines)) {
+            SetEditorLines(editor, lines);
+            host_.LifeCycle().RefreshDocumentStamp(name, RoutineDocumentType(name));
+        }
+        UpdateListImage(name, false);
+        return;
+    }
+    host_.BeginWaitCursor();
+    auto* sheet = new QWidget;
+    auto* editor = new TSynEdit(sheet);
+    editor->setObjectName(ToQString(kEditorPrefix + TickCountText()));
+    (new QVBoxLayout(sheet))->addWidget(editor);
+    sheet->layout()->setContentsMargins(0, 0, 0, 0);
+    sheet->setProperty(kTagProperty, 0);
+    SetHighlighterByName(editor, name);
+    host_.AttachRoutineEditor(editor, IsBasicName(name));
+    editor->installEventFilter(this);
+    connect(editor, &QsciScintilla::textChanged, this,
+            [this, editor] { host_.Guarded([&] { RoutineEditorChange(editor); }); });
+    // An undo back to the saved text clears the modified flag after the text changed.
+    connect(editor, &QsciScintilla::modificationChanged, this,
+            [this, editor] { host_.Guarded([&] { RoutineEditorChange(editor); }); });
+    const int index = widgets_.Tabs->addTab(sheet, ToQString(name));
+    widgets_.Tabs->setCurrentIndex(index);
+    std::exception_ptr error;
+    try {
+        if (load) {
+            std::vector<std::string> lines;
+            if (LoadRoutineText(name, lines))
+                SetEditorLines(editor, lines);
+            host_.LifeCycle().RefreshDocumentStamp(name, RoutineDocumentType(name));
+        } else {
+            editor->setProperty(kUnsavedProperty, true);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    host_.EndWaitCursor();
+    host_.RoutineTabsChanged();
+    editor->setFocus();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TRoutineEditors::RoutineEditorChange(TSynEdit* editor) {
+    if (undoing_ || !widgets_.Tabs)
+        return;
+    const int index = widgets_.Tabs->indexOf(editor->parentWidget());
+    if (index < 0)
+        return;
+    QWidget* sheet = widgets_.Tabs->widget(index);
+    const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
+    const TDocumentType type = RoutineDocumentType(name);
+    if (type == TDocumentType::None)
+        return;
+    if (SheetTag(sheet) == 0) {
+        if (host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, name, type))
+            sheet->setProperty(kTagProperty, 1);
+    } else if (!Unsaved(editor)) {
+        sheet->setProperty(kTagProperty, 0);
+    }
+    const bool marked = SheetTag(sheet) == 1;
+    SetTabModifiedMark(index, marked);
+    UpdateListImage(name, marked);
+}
+
+bool TRoutineEditors::SaveActiveRoutine() {
+    TSynEdit* editor = GetActiveRoutineEditor();
+    if (!editor)
+        return false;
+    const int index = widgets_.Tabs->currentIndex();
+    std::string name = ActiveTabName();
+    if (RoutineDocumentType(name) == TDocumentType::None) {
+        TCacheSaveDialog dialog;
+        dialog.CacheConnect = host_.DialogConnection();
+        dialog.Filter = text::kRoutineSaveFilter;
+        dialog.FilterIndex = 1;
+        dialog.SetFileName(name);
+        if (!host_.ExecuteServerDialog(dialog))
+            return false;
+        if (dialog.FileName().empty()) {
+            host_.Dialogs().MessageDlg(text::kNoFilesSelected, TMsgDlgType::mtInformation, mbOK,
+                                       ApplicationTitle());
+            return false;
+        }
+        name = UpperCaseRoutineExt(dialog.FileName());
+        if (RoutineDocumentType(name) == TDocumentType::None)
+            return false;
+        CheckServerName(TServerName::Routine, name);
+    }
+    const TDocumentType type = RoutineDocumentType(name);
+    TLifeCycle& lifeCycle = host_.LifeCycle();
+    if (!lifeCycle.DocumentEvent(TDocumentEvent::PreSave, name, type))
+        return false;
+    // The store replaces the routine in its last request: a failure leaves the old one whole and
+    // the tab modified.
+    TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Write(name, EditorLines(editor));
+    lifeCycle.DocumentEvent(TDocumentEvent::PostSave, name, type);
+    editor->setModified(false);
+    editor->setProperty(kUnsavedProperty, false);
+    SetHighlighterByName(editor, name);
+    widgets_.Tabs->setTabText(index, ToQString(name));
+    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 0);
+    if (QListWidgetItem* item = FindListItem(name))
+        item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);
+    else if (widgets_.Filter &&
+             MatchesFilter(name, RoutineFilterText(widgets_.Filter->Filter(), true), true)) {
+        QListWidgetItem* added = AddRoutineListItem(name);
+        RoutinesListView->setCurrentItem(added);
+        RoutinesListView->scrollToItem(added);
+    }
+    lifeCycle.RefreshDocumentStamp(name, type);
+    return true;
+}
+
+std::string TRoutineEditors::NewRoutineName() const {
+    std::vector<std::string> captions;
+    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i)
+        captions.push_back(FromQString(widgets_.Tabs->tabText(i)));
+    return NewDocumentName(captions);
+}
+
+void TRoutineEditors::miNewRoutineClick() {
+    host_.ShowLeftPage(TLeftPage::Routines);
+    const std::string name = NewRoutineName();
+    OpenRoutine(name, false);
+    const int index = FindTab(name);
+    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 1);
+    SetTabModifiedMark(index, true);
+}
+
+void TRoutineEditors::miNewBasicRoutineClick() {
+    miNewRoutineClick();
+    if (TSynEdit* editor = GetActiveRoutineEditor())
+        editor->SetHighLighter(basicHighlighter_.get());
+}
+
+void TRoutineEditors::DestroyTab(int index) {
+    QWidget* sheet = widgets_.Tabs->widget(index);
+    if (TSynEdit* editor = TabEditor(index)) {
+        host_.DetachRoutineEditor(editor);
+        editor->removeEventFilter(this);
+        editor->disconnect(this);
+    }
+    widgets_.Tabs->removeTab(index);
+    delete sheet;
+}
+
+bool TRoutineEditors::miCloseRoutineClick() {
+    if (!widgets_.Tabs || widgets_.Tabs->currentIndex() < 0)
+        return true;
+    const int index = widgets_.Tabs->currentIndex();
+    const std::string name = ActiveTabName();
+    const TDocumentType type = RoutineDocumentType(name);
+    if (TSynEdit* editor = TabEditor(index); editor && Unsaved(editor)) {
+        const TModalResult answer =
+            host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
+                                       mbYes | mbNo | mbCancel, ApplicationTitle());
+        if (answer == TModalResult::mrCancel)
+            return false;
+        if (answer == TModalResult::mrYes) {
+            if (!SaveActiveRoutine())
+                return false;
+        } else if (type != TDocumentType::None) {
+            host_.LifeCycle().UnlockDocument(name, type);
+        }
+    }
+    const std::string closed = ActiveTabName();
+    DestroyTab(widgets_.Tabs->currentIndex());
+    host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, closed, RoutineDocumentType(closed));
+    host_.RoutineTabsChanged();
+    if (TSynEdit* editor = GetActiveRoutineEditor())
+        editor->setFocus();
+    host_.LifeCycle().UpdateLockState();
+    return true;
+}
+
+bool TRoutineEditors::CloseAllEditors() {
+    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
+        widgets_.Tabs->setCurrentIndex(0);
+        QWidget* first = widgets_.Tabs->widget(0);
+        miCloseRoutineClick();
+        if (widgets_.Tabs->count() > 0 && widgets_.Tabs->widget(0) == first)
+            return false;
+    }
+    return true;
+}
+
+void TRoutineEditors::SetRoutineReadOnly(const std::string& name, bool readOnly) {
+    if (TSynEdit* editor = TabEditor(FindTab(name)))
+        editor->setReadOnly(readOnly);
+}
+
+// ---- Closing the window ------------------------------------------------------------------------
+
+bool TRoutineEditors::AskToClose() {
+    discard_.clear();
+    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i) {
+        TSynEdit* editor = TabEditor(i);
+        if (!editor || !Unsaved(editor))
+            continue;
+        const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(i)));
+        widgets_.Tabs->setCurrentIndex(i);
+        const TModalResult answer =
+            host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
+                                       mbYes | mbNo | mbCancel, ApplicationTitle());
+        if (answer == TModalResult::mrCancel)
+            return false;
+        // Saving closes nothing, so it happens now; a failed save keeps the window open.
+        if (answer == TModalResult::mrYes) {
+            bool saved = false;
+            host_.Guarded([&] { saved = SaveActiveRoutine(); });
+            if (!saved)
+                return false;
+        } else {
+            discard_.push_back(name);
+        }
+    }
+    return true;
+}
+
+void TRoutineEditors::CarryOutClose() {
+    for (const std::string& name : discard_)
+        if (RoutineDocumentType(name) != TDocumentType::None)
+            host_.LifeCycle().UnlockDocument(name, RoutineDocumentType(name));
+    discard_.clear();
+    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
+        const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(0)));
+        DestroyTab(0);
+        host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, name, RoutineDocumentType(name));
+    }
+}
+
+// ---- Server work -------------------------------------------------------------------------------
+
+bool TRoutineEditors::CopyRoutineOnServer(const std::string& oldName, const std::string& newName, bool move,
+                                          std::string& message) {
+    message.clear();
+    if (RoutineDocumentType(oldName) == TDocumentType::None) {
+        message = Format(text::kUnknownRoutineFormat, {oldName});
+        return false;
+    }
+    try {
+        std::vector<std::string> lines;
+        if (!LoadRoutineText(oldName, lines))
+            return false;
+        TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
+        store.Write(newName, lines);
+        if (move && oldName != newName) {
+            const bool sameNode = RoutineTypeByExt(oldName).Global == RoutineTypeByExt(newName).Global &&
+                                  RemoveExtension(oldName) == RemoveExtension(newName);
+            if (!sameNode)
+                store.Delete(oldName);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        message = e.what();
+        return false;
+    }
+}
+
+void TRoutineEditors::DeleteRoutineOnServer(const std::string& name) {
+    TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Delete(name);
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void TRoutineEditors::miOpenRoutineClick() {
+    if (QListWidgetItem* item = RoutinesListView->currentItem())
+        OpenRoutine(FromQString(item->text()), true);
+}
+
+void TRoutineEditors::Rename1Click() {
+    QListWidgetItem* item = RoutinesListView->currentItem();
+    if (!item)
+        return;
+    const std::string oldName = FromQString(item->text());
+    std::string newName = oldName;
+    for (;;) {
+        if (!host_.Dialogs().InputQuery(Format(text::kRenameRoutineTitle, {oldName}),
+                                        text::kRenameRoutinePrompt, newName))
+            return;
+        if (newName != oldName && RoutineDocumentType(newName) != TDocumentType::None &&
+            IsRoutineName(newName))
+            break;
+    }
+    TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
+    const int targetTab = FindTab(newName);
+    if (store.Exists(newName)) {
+        if (host_.Dialogs().MessageDlg(Format(text::kAlreadyExists, {newName}), TMsgDlgType::mtConfirmation,
+                                       mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
+            return;
+    }
+    if (targetTab >= 0) {
+        TSynEdit* editor = TabEditor(targetTab);
+        if (editor && Unsaved(editor) &&
+            host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {newName}), TMsgDlgType::mtConfirmation,
+                                       mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
+            return;
+    }
+    std::string message;
+    if (!CopyRoutineOnServer(oldName, newName, true, message)) {
+        if (!message.empty())
+            host_.Dialogs().MessageDlg(message, TMsgDlgType::mtError, mbOK, ApplicationTitle());
+        return;
+    }
+    if (const int t = FindTab(newName); t >= 0) {
+        DestroyTab(t);
+        host_.RoutineTabsChanged();
+    }
+    if (const int t = FindTab(oldName); t >= 0) {
+        const bool marked = SheetTag(widgets_.Tabs->widget(t)) == 1;
+        widgets_.Tabs->setTabText(t, ToQString(marked ? newName + " *" : newName));
+        widgets_.Tabs->setCurrentIndex(t);
+    }
+    if (QListWidgetItem* existing = FindListItem(newName); existing && existing != item)
+        delete existing;
+    item->setText(ToQString(newName));
+    item->setData(kImageRole, RoutineTypeByExt(newName).ImageIndex);
+    if (project_->ProjectOpen())
+        project_->RoutineRenamed(oldName, newName);
+}
+
+void TRoutineEditors::miRoutineDeleteClick() {
+    QListWidgetItem* item = RoutinesListView->currentItem();
+    if (!item)
+        return;
+    const std::string name = FromQString(item->text());
+    TUserDialogs& dialogs = host_.Dialogs();
+    auto ask = [&](const std::string& question) {
+        return dialogs.MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, ApplicationTitle()) ==
+               TModalResult::mrYes;
+    };
+    if (project_->ProjectOpen()) {
+        if (project_->PrePostRoutine() == name && !ask(text::kPrePostRoutineDelete))
+            return;
+        if (project_->HookRoutine() == name && !ask(text::kHookRoutineDelete))
+            return;
+    }
+    if (!ask(Format(text::kRemoveRoutine, {name})))
+        return;
+    DeleteRoutineOnServer(name);
+    delete item;
+    if (project_->ProjectOpen())
+        project_->RoutineDeleted(name);
+    if (const int t = FindTab(name); t >= 0) {
+        DestroyTab(t);
+        host_.RoutineTabsChanged();
+    }
+}
+
+void TRoutineEditors::pmRoutinesPopup() {
+    const bool selected = RoutinesListView->currentItem() != nullptr;
+    for (QAction* a : pmRoutines->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("miOpenRoutine") || n == QLatin1String("miOpenRoutineReadOnly"))
+            a->setEnabled(selected);
+        else if (n == QLatin1String("miAddRoutineToProject"))
+            a->setEnabled(project_->ProjectOpen() && selected);
+        else
+            a->setEnabled(selected);
+    }
+}
+
+void TRoutineEditors::tbViewOtherClick() {
+    if (host_.EditorPageShown() != TEditorPage::RoutinesView || !GetActiveRoutineEditor())
+        return;
+    const std::string other = OtherRoutineName(ActiveTabName());
+    if (!other.empty())
+        OpenRoutine(other, true);
+}
+
+void TRoutineEditors::cbLabelsListDropDown() {
+    if (!widgets_.Labels)
+        return;
+    QStringList labels;
+    if (TSynEdit* editor = GetActiveRoutineEditor())
+        CollectLineLabels(editor->text().split('\n'), labels);
+    const QSignalBlocker block(widgets_.Labels);
+    widgets_.Labels->clear();
+    widgets_.Labels->addItems(labels);
+}
+
+void TRoutineEditors::JumpToLabel(const QString& target) {
+    TSynEdit* editor = GetActiveRoutineEditor();
+    if (!editor)
+        return;
+    QStringList lines = editor->text().split('\n');
+    for (QString& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    const int line = FindLabelLine(lines, target);
+    if (line < 0)
+        return;
+    editor->setCursorPosition(line, 0);
+    editor->ensureLineVisible(line);
+    const int visible = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    editor->setFirstVisibleLine(std::max(0, line - visible / 3 + 1));
+    editor->setFocus();
+}
+
+void TRoutineEditors::RoutinesControlChanging() {
+    host_.LifeCycle().UpdateLockState();
+    cbLabelsListDropDown();
+    if (TSynEdit* editor = GetActiveRoutineEditor())
+        services_->RestoreTabBookmarks(editor);
+}
+
+bool TRoutineEditors::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == RoutinesListView && enter) {
+        host_.Guarded([this] { miOpenRoutineClick(); });
+        return true;
+    }
+    auto* editor = qobject_cast<TSynEdit*>(watched);
+    if (editor && enter && (key->modifiers() & Qt::ControlModifier)) {
+        int line = 0, column = 0;
+        editor->getCursorPosition(&line, &column);
+        const std::string target = IncludeTarget(editor->text(line).remove('\r').remove('\n'), column);
+        if (target.empty())
+            return QObject::eventFilter(watched, event);
+        host_.Guarded([&] {
+            if (!IsRoutineName(target) || !RoutineExists(host_.Server(), target))
+                return;
+            QListWidgetItem* item = nullptr;
+            for (int i = 0; i < RoutinesListView->count() && !item; ++i)
+                if (SameText(FromQString(RoutinesListView->item(i)->text()), target))
+                    item = RoutinesListView->item(i);
+            if (!item)
+                item = AddRoutineListItem(target);
+            RoutinesListView->setCurrentItem(item);
+            OpenRoutine(target, true);
+        });
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- The life cycle's site ---------------------------------------------------------------------
+
+bool TRoutineEditors::CurrentObject(std::string& name, TDocumentType& type) const {
+    name = ActiveTabName();
+    type = RoutineDocumentType(name);
+    return !name.empty();
+}
+
+void TRoutineEditors::SetObjectReadOnly(const std::string& name, TDocumentType, bool readOnly) {
+    SetRoutineReadOnly(name, readOnly);
+}
+
+void TRoutineEditors::UndoRefusedEdit() {
+    if (TSynEdit* editor = GetActiveRoutineEditor()) {
+        undoing_ = true;
+        editor->undo();
+        editor->setModified(false);
+        undoing_ = false;
+    }
+}
+
+std::string TRoutineEditors::RememberedStamp(const std::string& name, TDocumentType) const {
+    TSynEdit* editor = TabEditor(FindTab(name));
+    return editor ? FromQString(editor->property(kStampProperty).toString()) : std::string();
+}
+
+void TRoutineEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
+    if (TSynEdit* editor = TabEditor(FindTab(name)))
+        editor->setProperty(kStampProperty, ToQString(stamp));
+}
+
+void TRoutineEditors::ReloadDocument(const std::string& name, TDocumentType) {
+    TSynEdit* editor = TabEditor(FindTab(name));
+    if (!editor)
+        return;
+    editor->setModified(false);
+    OpenRoutine(name, true);
+}
+
+// ---- Compile -----------------------------------------------------------------------------------
+
+std::string TRoutineEditors::SelectedRoutineName() const {
+    QListWidgetItem* item = RoutinesListView->currentItem();
+    return item ? FromQString(item->text()) : std::string();
+}
+
+bool TRoutineEditors::ActiveRoutineModified() const {
+    TSynEdit* editor = GetActiveRoutineEditor();
+    return editor && Unsaved(editor);
+}
+
+bool TRoutineEditors::CompileRoutine(const std::string& name, std::vector<std::string>& messages) {
+    return TCacheRoutine::Compile(host_.Server(), name, host_.ServerMajorVersion(), &messages);
+}
+
+} // namespace fenrik

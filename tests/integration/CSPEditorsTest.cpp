@@ -1,0 +1,123 @@
+// The CSP editors in the main window against the emulator's files: a new page saved under an
+// address, and a write the server refuses.
+
+#include "mainwindow/ui/CSPEditors.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "integration/DemoWindow.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/CacheDialogModel.h"
+
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedWindow : public TCacheDialogWindow {
+public:
+    bool ShowModal(TCacheDialogModel& model) override { return script ? script(model) : false; }
+    std::function<bool(TCacheDialogModel&)> script;
+};
+
+class CSPEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(dir.path().toStdString()) / "files";
+        fs::create_directories(root / "csp" / "user");
+        std::ofstream(root / "csp" / "user" / "page.csp") << "<html>\r\n</html>\r\n";
+        emu::EmulatorOptions o;
+        o.seed = "demo";
+        o.filesRoot = root.string();
+        emulator = std::make_unique<emu::Emulator>(o);
+        emulator->Start();
+        dialog.values.Host = "127.0.0.1";
+        dialog.values.Port = std::to_string(emulator->Port());
+        dialog.values.NameSpace = "USER";
+        dialog.values.TimeOut = "1";
+        dialog.values.ClassName = "User.DemoForm";
+        dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+        ASSERT_TRUE(dm->CC.Active());
+        form = std::make_unique<TMainForm>(dialog);
+        form->show();
+        QApplication::processEvents();
+        form->SetLeftPageVisible(TLeftPage::CSP, true);
+        form->ShowLeftPage(TLeftPage::CSP);
+        SetCacheDialogWindow(&window);
+    }
+    void TearDown() override {
+        SetCacheDialogWindow(nullptr);
+        form.reset();
+        dm.reset();
+        SetApplicationTitle(text::kProgramTitle);
+    }
+    TCSPEditors& Editors() { return form->CSPEditors(); }
+    std::string Caption() {
+        return form->CSPControls->tabText(form->CSPControls->currentIndex()).toStdString();
+    }
+
+    QTemporaryDir dir;
+    fs::path root;
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    DemoDialog dialog;
+    ScriptedWindow window;
+    std::unique_ptr<emu::Emulator> emulator;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(CSPEditorsTest, ANewPageSavedUnderAnAddressLeavesNoNonameCaption) {
+    Editors().mmiNewCSPClick();
+    ASSERT_EQ(Caption(), "Noname1 *");
+    window.script = [](TCacheDialogModel& m) {
+        m.FileNameText = "/csp/user/fresh.csp";
+        return m.OK();
+    };
+    EXPECT_TRUE(Editors().SaveActiveCSP());
+    EXPECT_EQ(Caption(), "/csp/user/fresh.csp");
+    EXPECT_FALSE(Editors().GetActiveCSPEditor()->isModified());
+    std::ifstream in(root / "csp" / "user" / "fresh.csp");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("<HTML>\r\n<HEAD>\r\n")) << text;
+}
+
+TEST_F(CSPEditorsTest, AWriteTheServerRefusesKeepsTheTabModified) {
+    Editors().OpenCSP("/csp/user/page.csp");
+    TSynEdit* editor = Editors().GetActiveCSPEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "<html>\r\n</html>\r\n");
+    QTest::keyClick(editor, Qt::Key_X);
+    EXPECT_EQ(Caption(), "/csp/user/page.csp *");
+    // The file's folder goes, so the server cannot open it for writing.
+    fs::remove_all(root / "csp" / "user");
+    EXPECT_FALSE(Editors().SaveActiveCSP());
+    EXPECT_EQ(Caption(), "/csp/user/page.csp *");
+    EXPECT_TRUE(editor->isModified());
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().type, TMsgDlgType::mtError);
+}
+
+TEST_F(CSPEditorsTest, TheTreeListsTheApplicationsFilesAndOpensThem) {
+    ASSERT_TRUE(form->ServerClassInstalled());
+    Editors().RefreshCSPTree();
+    QTreeWidgetItem* app = nullptr;
+    for (int i = 0; i < Editors().treeCSPs->topLevelItemCount(); ++i)
+        if (Editors().treeCSPs->topLevelItem(i)->text(0) == "/csp/user")
+            app = Editors().treeCSPs->topLevelItem(i);
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->childCount(), 1);
+    Editors().treeCSPs->setCurrentItem(app->child(0));
+    EXPECT_EQ(Editors().SelectedCSPAddress(), "/csp/user/page.csp");
+    Editors().OpenSelected();
+    EXPECT_EQ(Caption(), "/csp/user/page.csp");
+    EXPECT_TRUE(Editors().CloseCSPClick());
+    EXPECT_EQ(form->CSPControls->count(), 0);
+}
