@@ -2,7 +2,6 @@
 
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
-#include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
@@ -14,18 +13,12 @@ namespace fenrik {
 
 namespace {
 
-// The staging local: CRTNSAVE(1..c) hold the lines as $LIST chunks, CRTNSAVE("w",i) the lines
-// unpacked; nothing of the routine changes until the last request.
+// The staging local: CRTNSAVE(i) holds line i; nothing of the routine changes until the last
+// request, which replaces the routine's nodes and writes count, stamp and language.
 constexpr char kStageVar[] = "CRTNSAVE";
-constexpr char kStageChunk[] = "CRTNSAVE(%d)";
-// Unpacks the chunks (in its own line, so the loops end there), then replaces the routine's
-// nodes and writes count, stamp and language in the same command.
-constexpr char kUnpackStage[] =
-    "k CRTNSAVE(\"w\") s CRTNSAVE(\"n\")=0 x \"f CRTNSAVE(\"\"c\"\")=1:1:%d f CRTNSAVE(\"\"j\"\")=1:1:"
-    "$ll(CRTNSAVE(CRTNSAVE(\"\"c\"\"))) s CRTNSAVE(\"\"n\"\")=CRTNSAVE(\"\"n\"\")+1,"
-    "CRTNSAVE(\"\"w\"\",CRTNSAVE(\"\"n\"\"))=$li(CRTNSAVE(CRTNSAVE(\"\"c\"\")),CRTNSAVE(\"\"j\"\"))\"";
-constexpr char kReplaceRoutine[] = " k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE(\"w\") s "
-                                   "^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=$H,^%s(\"%s\",\"LANG\")=%d";
+constexpr char kStageLine[] = "CRTNSAVE(%d)";
+constexpr char kReplaceRoutine[] =
+    "k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE s ^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=$H,^%s(\"%s\",\"LANG\")=%d";
 constexpr char kBasicSize[] = ",^%s(\"%s\",\"0\",\"SIZE\")=%d";
 constexpr char kReplaceIndex[] = " k ^rINDEX(\"%s\",\"%s\") s ^rINDEX(\"%s\",\"%s\")=$lb($zdt($h,3),%d)";
 constexpr char kDropStage[] = " k CRTNSAVE";
@@ -34,8 +27,6 @@ constexpr char kIndexNode[] = "^rINDEX(\"%s\",\"%s\")";
 constexpr char kNextName[] = "$O(^%s(\"%s\"))";
 constexpr char kLanguage[] = "$G(^ROUTINE(\"%s\",\"LANG\"))";
 constexpr char kBasicLanguage[] = "9";
-// A chunk stays under the wire's list limit, as the chunked reader's do.
-constexpr std::size_t kChunkLimit = 29999;
 constexpr int kFirstIndexVersion = 5;
 
 constexpr char kIncExt[] = ".INC";
@@ -81,24 +72,14 @@ void TRoutineStore::Write(const std::string& routineName, const std::vector<std:
     const std::string& g = type.Global;
     const std::int64_t length = RoutineTextLength(lines);
 
-    std::vector<std::string> chunks(1);
-    for (const std::string& line : lines) {
-        const std::string element = TCacheList::EncodeString(ReplaceChar(line, '\t', ' '));
-        if (!chunks.back().empty() && chunks.back().size() + element.size() > kChunkLimit)
-            chunks.emplace_back();
-        chunks.back() += element;
-    }
-    if (chunks.back().empty())
-        chunks.pop_back();
-
     server_.Kill(kStageVar);
-    for (std::size_t i = 0; i < chunks.size(); ++i)
-        server_.SetValue(Format(kStageChunk, {static_cast<std::int64_t>(i + 1)}), chunks[i]);
+    std::int64_t i = 0;
+    for (const std::string& line : lines)
+        server_.SetValue(Format(kStageLine, {++i}), ReplaceChar(line, '\t', ' '));
 
     const std::int64_t count = static_cast<std::int64_t>(lines.size());
-    std::string command = Format(kUnpackStage, {static_cast<std::int64_t>(chunks.size())});
-    command += Format(kReplaceRoutine, {g, n, g, n, g, n, count, g, n, g, n,
-                                        std::int64_t{type.DocType == kBasicType ? 9 : 0}});
+    std::string command = Format(kReplaceRoutine, {g, n, g, n, g, n, count, g, n, g, n,
+                                                   std::int64_t{type.DocType == kBasicType ? 9 : 0}});
     if (type.DocType == kBasicType)
         command += Format(kBasicSize, {g, n, length});
     if (majorVersion_ >= kFirstIndexVersion) {

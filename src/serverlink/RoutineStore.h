@@ -29,8 +29,8 @@ public:
     std::vector<std::string> Read(const std::string& routineName);
 
     // Replaces the routine with the lines (tabs stored as blanks). The lines are first handed
-    // to the server in a local, then one command replaces the old nodes: a failure before that
-    // command leaves the old routine whole.
+    // to the server in a local, one set request a line, then one command replaces the old nodes:
+    // a failure before that command leaves the old routine whole.
     void Write(const std::string& routineName, const std::vector<std::string>& lines);
 
     // Writes the old routine's text under the new name as Write does; a move then removes the

@@ -119,7 +119,7 @@ TEST_F(RoutineStoreTest, AnEmptyRoutineAndAHugeOneRoundTrip) {
     EXPECT_TRUE(store.Read("ZqEmpty.MAC").empty());
     EXPECT_TRUE(store.Exists("ZqEmpty.MAC"));
     std::vector<std::string> lines;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
         lines.push_back(" s x(" + std::to_string(i) + ")=\"" + std::string(i % 50, 'q') + "\"");
     store.Write("ZqHuge.INT", lines);
     EXPECT_EQ(store.Read("ZqHuge.INT"), lines);

@@ -149,16 +149,14 @@ TEST(RoutineStore, SaveWritesTheStorageTableInOneLastCommand) {
 // Whatever request the server refuses, the save raises and sends nothing after it; only the last
 // request touches the routine, so a refusal leaves the old routine whole.
 TEST(RoutineStore, ARefusedRequestStopsTheSaveBeforeTheRoutineChanges) {
-    std::vector<std::string> big;
-    for (int i = 0; i < 3000; ++i)
-        big.push_back(" s x=" + std::to_string(i) + " ; a line long enough to need several chunks");
+    const std::vector<std::string> big = {"Big ; three lines", " s x=1", " q"};
     int total = 0;
     {
         RecordingServer rs;
         TRoutineStore(rs.cc, 5).Write("Big.MAC", big);
         total = static_cast<int>(rs.Lines().size());
     }
-    ASSERT_GE(total, 4) << "the lines travel in several chunks";
+    ASSERT_EQ(total, 5) << "a kill, a set a line, the command";
     for (int k = 1; k <= total; ++k) {
         SCOPED_TRACE(k);
         RecordingServer rs;
