@@ -108,19 +108,22 @@ void TClassReadOnlyControls::Register(QObject* control) {
         SetControlsReadOnly({control}, true);
 }
 
-std::vector<QObject*> TClassReadOnlyControls::Controls() const {
+std::vector<QObject*> TClassReadOnlyControls::Controls(const std::vector<QObject*>& pageControls) const {
     std::vector<QObject*> live;
+    for (QObject* c : pageControls)
+        if (c && std::find(live.begin(), live.end(), c) == live.end())
+            live.push_back(c);
     for (const QPointer<QObject>& c : controls_)
-        if (c)
+        if (c && std::find(live.begin(), live.end(), c.data()) == live.end())
             live.push_back(c.data());
     std::stable_sort(live.begin(), live.end(),
                      [](const QObject* a, const QObject* b) { return Rank(a) < Rank(b); });
     return live;
 }
 
-void TClassReadOnlyControls::SetReadOnly(bool readOnly) {
+void TClassReadOnlyControls::SetReadOnly(bool readOnly, const std::vector<QObject*>& pageControls) {
     readOnly_ = readOnly;
-    for (QObject* control : Controls())
+    for (QObject* control : Controls(pageControls))
         SetControlsReadOnly({control}, readOnly);
 }
 
@@ -136,7 +139,7 @@ bool TClassDocuments::CurrentObject(std::string& name, TDocumentType& type) cons
 }
 
 void TClassDocuments::SetObjectReadOnly(const std::string&, TDocumentType, bool readOnly) {
-    explorer_.ReadOnlyControls().SetReadOnly(readOnly);
+    explorer_.ReadOnlyControls().SetReadOnly(readOnly, explorer_.Pages().ClassControls());
 }
 
 std::string TClassDocuments::RememberedStamp(const std::string& name, TDocumentType) const {

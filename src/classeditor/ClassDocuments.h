@@ -21,10 +21,12 @@ class TClassReadOnlyControls {
 public:
     // A control registered while the class is read-only becomes read-only at once.
     void Register(QObject* control);
-    void SetReadOnly(bool readOnly);
+    // Switches the registered controls and the pages' own (which the pages keep), in one order.
+    void SetReadOnly(bool readOnly, const std::vector<QObject*>& pageControls = {});
     bool ReadOnly() const { return readOnly_; }
-    // The registered controls in the order they are switched (gone ones left out).
-    std::vector<QObject*> Controls() const;
+    // The registered controls and the pages' ones in the order they are switched (gone ones left
+    // out, each once).
+    std::vector<QObject*> Controls(const std::vector<QObject*>& pageControls = {}) const;
 
 private:
     std::vector<QPointer<QObject>> controls_;

@@ -135,6 +135,8 @@ public:
     virtual void GenerateFormMembers(TCacheClass& /*cls*/, bool /*createEventMethods*/) {}
     // Deletes the controls selected on the design surface.
     virtual void DeleteSelection() {}
+    // Closes the design's open editor windows (collection, menu and property editors).
+    virtual void CloseEditorWindows() {}
 };
 
 // Bookmarks across editors and the caret panel.

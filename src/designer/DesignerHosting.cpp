@@ -327,6 +327,19 @@ bool TDesignerHosting::IsEmptyHandler(const TCacheMethod& method) {
     return EventMethodState(method) == hsEmpty;
 }
 
+void TDesignerHosting::AddEditorWindow(QObject* window) {
+    if (window)
+        editorWindows_.emplace_back(window);
+}
+
+void TDesignerHosting::CloseEditorWindows() {
+    const auto windows = std::move(editorWindows_);
+    editorWindows_.clear();
+    for (const QPointer<QObject>& window : windows)
+        if (window)
+            QMetaObject::invokeMethod(window.data(), "close", Qt::DirectConnection);
+}
+
 void TDesignerHosting::GenerateFormMembers(TCacheClass& cls, bool createEventMethods) {
     TDFMAnalyzer(cls.Design).Generate(cls, createEventMethods);
 }

@@ -8,6 +8,7 @@
 #include "classeditor/ClassEditorSeams.h"
 #include "designer/FormDesigner.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,9 @@ public:
     bool CanUndo() const override;
     bool DesignModified() const override;
     void GenerateFormMembers(TCacheClass& cls, bool createEventMethods) override;
+    void CloseEditorWindows() override;
+    // An editor window of the design (anything with a close() slot); closed with the others.
+    void AddEditorWindow(QObject* window);
 
     // The handler check of the class save, on the design stored in the class: a handler whose user
     // code is empty is deleted with its bindings; a missing one is asked about (Yes removes the
@@ -138,6 +142,7 @@ private:
     TDesignerBus bus_;
     TDesignerView* view_ = nullptr;
     int updateCount_ = 0;
+    std::vector<QPointer<QObject>> editorWindows_;
     std::string FHelpKey;
     std::string designedClass_; // the class whose design the surface shows
 };

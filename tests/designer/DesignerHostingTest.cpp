@@ -262,3 +262,35 @@ TEST_F(DesignerHostingTest, PropertyHelpAsksTheFormTestEveryTimeAndReadsADescrip
     EXPECT_EQ(help->Text, "The hint.");
     EXPECT_EQ(server.sent.size(), 4 * test.size());
 }
+
+namespace {
+
+// An editor window as the designer sees one: something that can be closed.
+class EditorWindow : public QObject {
+    Q_OBJECT
+public:
+    int closed = 0;
+public slots:
+    bool close() {
+        ++closed;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(DesignerHostingTest, OpenEditorWindowsAreClosedOnceAndGoneOnesSkipped) {
+    EditorWindow collection, menu;
+    auto* gone = new EditorWindow;
+    hosting.AddEditorWindow(&collection);
+    hosting.AddEditorWindow(gone);
+    hosting.AddEditorWindow(&menu);
+    delete gone;
+    hosting.CloseEditorWindows();
+    EXPECT_EQ(collection.closed, 1);
+    EXPECT_EQ(menu.closed, 1);
+    hosting.CloseEditorWindows();
+    EXPECT_EQ(collection.closed, 1) << "a closed window is forgotten";
+}
+
+#include "DesignerHostingTest.moc"

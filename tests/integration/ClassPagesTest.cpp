@@ -79,6 +79,13 @@ TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     ASSERT_EQ(m->Code.size(), 8u);
     EXPECT_EQ(m->Code[4], " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text");
     EXPECT_TRUE(dialogs.shown.empty());
+    // The first change took the class's edit lock on the server (the transcript quotes the
+    // command, its inner quotes escaped).
+    std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
+    std::stringstream transcript;
+    transcript << in.rdbuf();
+    EXPECT_NE(transcript.str().find(R"t("Lock +^oddDEF(\"User.DemoForm\"):0 s lockresult=$T")t"),
+              std::string::npos);
 }
 
 TEST_F(DemoClassPages, CaretOffsetIsKeptWhenAnotherMethodIsSelected) {

@@ -1066,8 +1066,11 @@ bool TClassPagesForm::PCChanging(QWidget* leaving) {
     TClassExplorer& explorer = Explorer();
     if (!explorer.Navigation().Moving() && !explorer.ClassTreeChanging(explorer.ClassTree().Selected()))
         return false;
-    if (leaving == places_.tsDesign && explorer.Designer().DesignModified())
+    if (leaving == places_.tsDesign && explorer.Designer().DesignModified()) {
+        // An editor window left open would go on editing a design already written back.
+        explorer.Designer().CloseEditorWindows();
         explorer.Designer().SaveDesignToClass();
+    }
     return true;
 }
 

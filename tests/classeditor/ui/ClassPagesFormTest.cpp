@@ -3,6 +3,7 @@
 // and the layout a reconnect gives the pages.
 
 #include "classeditor/ui/ClassPagesForm.h"
+#include "classeditor/ClassDocuments.h"
 #include "classeditor/ExplorerFixture.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/OverrideForm.h"
@@ -286,6 +287,51 @@ TEST_F(ClassPagesForm, EveryEditingControlIsOfferedToTheReadOnlySwitchInItsOrder
             EXPECT_NE(controls[i], controls[j]) << i;
     }
     EXPECT_EQ(editor->Explorer().Pages().ClassControls(), controls);
+}
+
+TEST_F(ClassPagesForm, AReadOnlyClassMakesThePagesControlsReadOnlyAndBack) {
+    TClassDocuments documents(editor->Explorer());
+    // A control with a read-only state of its own gets it; any other is disabled.
+    const auto locked = [](const QObject* c) {
+        return c->metaObject()->indexOfProperty("readOnly") >= 0 ? c->property("readOnly").toBool()
+                                                                 : !c->property("enabled").toBool();
+    };
+    QWidget* const samples[] = {pages->PNameEdit, pages->cbRelationship, pages->CodeEditor,
+                                pages->QueryEditor};
+    for (const bool readOnly : {true, false}) {
+        documents.SetObjectReadOnly("User.Form1", TDocumentType::Class, readOnly);
+        for (const QObject* control : pages->ClassControls())
+            EXPECT_EQ(locked(control), readOnly) << control->objectName().toStdString();
+        for (const QObject* control : samples)
+            EXPECT_EQ(locked(control), readOnly) << control->objectName().toStdString();
+        // The list pages' pop-up items, which the class editor registers itself, go with them.
+        EXPECT_EQ(editor->Property1->isEnabled(), !readOnly);
+    }
+    EXPECT_FALSE(pages->cbRelationship->metaObject()->indexOfProperty("readOnly") >= 0);
+}
+
+TEST_F(ClassPagesForm, LeavingTheDesignWithChangesClosesItsEditorWindowsBeforeWritingItBack) {
+    struct Designer : TClassDesigner {
+        bool DesignModified() const override { return modified; }
+        void CloseEditorWindows() override { steps += "close;"; }
+        void SaveDesignToClass() override { steps += "save;"; }
+        bool modified = false;
+        std::string steps;
+    } designer;
+    editor->Explorer().SetDesigner(&designer);
+    for (const bool modified : {false, true}) {
+        designer.modified = modified;
+        designer.steps.clear();
+        PC.setCurrentWidget(tsDesign);
+        PC.setCurrentWidget(tsClass);
+        EXPECT_EQ(designer.steps, modified ? "close;save;" : "") << modified;
+        EXPECT_EQ(PC.currentWidget(), tsClass);
+    }
+    // Leaving another page leaves the design alone.
+    designer.steps.clear();
+    PC.setCurrentWidget(tsMethod);
+    EXPECT_EQ(designer.steps, "");
+    editor->Explorer().SetDesigner(nullptr);
 }
 
 } // namespace
