@@ -3,6 +3,7 @@
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/CdlReader.h"
 #include "platform/ClipboardFormat.h"
 #include "serverlink/Helpers.h"
 
@@ -87,6 +88,11 @@ void TClassMemberClipboard::MergeMembers(const TCacheClass& scratch, TCacheClass
     MergeKind(
         scratch.Queries, target, [&](const std::string& n) { return target.FindQuery(n); },
         [&](const std::string& n) -> TCacheQuery& { return target.AddQuery(n); }, CopyCacheQuery);
+}
+
+void TClassMemberClipboard::ReadCdlMembers(const std::string& text, TCacheClass& into, int majorVersion) {
+    classmodel::TCDLParser parser(text, majorVersion);
+    parser.ParseInto(into);
 }
 
 void TClassMemberClipboard::PasteMemberFromClipboard(TClassTreeNode* node) {

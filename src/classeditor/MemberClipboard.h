@@ -37,6 +37,9 @@ public:
     // Copies the scratch class's properties, methods, parameters and queries into the target, over
     // members of the same name; each overwritten member and each new one gets an undo entry.
     static void MergeMembers(const TCacheClass& scratch, TCacheClass& target);
+    // The reader Paste uses: member blocks of class-definition text, read as a server of that
+    // major version writes them.
+    static void ReadCdlMembers(const std::string& text, TCacheClass& into, int majorVersion);
 
 private:
     TClassExplorer& explorer_;

@@ -90,7 +90,8 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     // Commands without an entry that choose their targets in a dialog of their own; "Classes..."
     // and Save As stay off in this edition.
     for (TCommandId id : {TCommandId::CompileOptions, TCommandId::CompileRoutines, TCommandId::DeleteGlobals,
-                          TCommandId::DeleteRoutines, TCommandId::DeleteCSPFiles, TCommandId::Options})
+                          TCommandId::DeleteRoutines, TCommandId::DeleteCSPFiles, TCommandId::Options,
+                          TCommandId::DeleteClasses})
         set(id, true);
 
     set(TCommandId::ViewClasses, true);

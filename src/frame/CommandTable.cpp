@@ -89,6 +89,9 @@ std::array<TCommandInfo, kCommandCount> BuildTable() {
         {C::Options, "miOptions", nullptr, "", V::NoEntry, 0},
         {C::EventLog, "miEventLog", text::kCmdEventLog, "", V::NoEntry, 0},
         {C::FormWizard, "miFormWizard", nullptr, "", V::NoEntry, 0},
+        {C::DeleteClasses, "mmiDeleteClasses", nullptr, "", V::NoEntry, 0},
+        {C::CloseAll, "mmiCloseAll", nullptr, "", V::NoEntry, 0},
+        {C::NewIndex, "mmiNewIndex", nullptr, "", V::NoEntry, 0},
     };
     static_assert(std::size(rows) == kCommandCount, "one row per command");
     std::array<TCommandInfo, kCommandCount> table{};

@@ -54,6 +54,9 @@ enum class TCommandId {
     Options,
     EventLog,
     FormWizard,
+    DeleteClasses,
+    CloseAll,
+    NewIndex,
     Count
 };
 

@@ -126,4 +126,48 @@ TEST_F(MemberClipboardTest, CutOfAFormPropertyRemovesItsControlAndUndoBringsBack
     EXPECT_EQ(designer.deleted.size(), 1u);
 }
 
+// Copy on one class and Paste on another through the program's own class-definition reader: the
+// member arrives whole.
+TEST_F(MemberClipboardTest, MembersCopiedFromOneClassArriveWholeOnAnother) {
+    part.SetReader([](const std::string& text, TCacheClass& into) {
+        TClassMemberClipboard::ReadCdlMembers(text, into, 5);
+    });
+    TCacheClass& from = Loaded("User.From", {"Name"}, {"Greet"});
+    TCacheMethod& greet = from.Methods[0];
+    greet.FormalSpec = "who:%String=\"you\"";
+    greet.ReturnType = "%Library.String";
+    greet.ClassMethod = greet.ClassMethodItem = true;
+    greet.Description = "Says \"hello\".";
+    greet.Code = {" s x=\"Hello, \"_who", " ; a comment \xC0", " q x"};
+    TCacheProperty& name = from.Properties[0];
+    name.Type = "%Library.String";
+    name.Required = true;
+    name.Parameters = {"MAXLEN=80"};
+    TCacheClass& to = Loaded("User.To", {}, {});
+    host.currentClass = "User.To";
+    explorer.SelectNode(Node(TClassNodeKind::Class, "User.To", "User.To"));
+
+    part.CopyMemberToClipboard(Node(TClassNodeKind::Method, "User.From", "Greet"));
+    part.PasteMemberFromClipboard(Node(TClassNodeKind::Class, "User.To", "User.To"));
+    part.CopyMemberToClipboard(Node(TClassNodeKind::Property, "User.From", "Name"));
+    part.PasteMemberFromClipboard(Node(TClassNodeKind::Class, "User.To", "User.To"));
+
+    const TCacheMethod* m = to.FindMethod("Greet");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Code, greet.Code);
+    EXPECT_EQ(m->FormalSpec, greet.FormalSpec);
+    EXPECT_EQ(m->ReturnType, greet.ReturnType);
+    EXPECT_TRUE(m->ClassMethod);
+    EXPECT_EQ(m->Description, greet.Description + "\r\n") << "descriptions are read as lines";
+    const TCacheProperty* p = to.FindProperty("Name");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Type, "%Library.String");
+    EXPECT_TRUE(p->Required);
+    EXPECT_EQ(p->Parameters, name.Parameters);
+    EXPECT_NE(Node(TClassNodeKind::Method, "User.To", "Greet"), nullptr);
+    EXPECT_NE(Node(TClassNodeKind::Property, "User.To", "Name"), nullptr);
+    EXPECT_TRUE(to.Modified);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+}
+
 } // namespace

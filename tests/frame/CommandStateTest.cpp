@@ -159,6 +159,10 @@ TEST(CommandState, EnabledCommandsForEveryPageCombination) {
         for (C c : {C::NewClassForm, C::CompileDialog, C::RunForm, C::Exit})
             EXPECT_TRUE(state.Enabled(c));
         EXPECT_FALSE(state.Enabled(C::IncrementalSearch));
+        // Delete > Classes... is never switched off; Close All and the Class menu's New items are.
+        EXPECT_TRUE(state.Enabled(C::DeleteClasses));
+        EXPECT_FALSE(state.Enabled(C::CloseAll));
+        EXPECT_FALSE(state.Enabled(C::NewIndex));
     }
 }
 

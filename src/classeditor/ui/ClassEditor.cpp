@@ -10,7 +10,6 @@
 #include "platform/CodePage.h"
 
 #include "classeditor/ui/ClassDialogs.h"
-#include "classmodel/CdlReader.h"
 #include "platform/Errors.h"
 #include <QApplication>
 #include <QHeaderView>
@@ -46,8 +45,7 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     explorer_->SetMemberClipboard(memberClipboard_.get());
     explorer_->SetClassCreation(this);
     memberClipboard_->SetReader([this](const std::string& text, TCacheClass& into) {
-        classmodel::TCDLParser parser(text, explorer_->Classes().ServerMajorVersion());
-        parser.ParseInto(into);
+        TClassMemberClipboard::ReadCdlMembers(text, into, explorer_->Classes().ServerMajorVersion());
     });
 
     ClassTree = new TClassTreeView(places.classesPage);
@@ -123,7 +121,8 @@ TClassEditor::~TClassEditor() {
     registry.SetClassTreeTest(nullptr);
     registry.SetClipboardHandler(TClipboardRoute::ClassTree, nullptr);
     for (TCommandId id :
-         {TCommandId::Save, TCommandId::NewClass, TCommandId::Delete, TCommandId::Refresh, TCommandId::Undo})
+         {TCommandId::Save, TCommandId::NewClass, TCommandId::Delete, TCommandId::Refresh, TCommandId::Undo,
+          TCommandId::DeleteClasses, TCommandId::CloseAll, TCommandId::NewIndex})
         registry.RemoveHandler(id);
     explorer_->SetMemberClipboard(nullptr);
     memberClipboard_.reset();
@@ -371,6 +370,9 @@ void TClassEditor::RegisterCommands() {
     registry.SetHandler(TCommandId::Delete, [c] { c->tbDeleteClick(); });
     registry.SetHandler(TCommandId::Refresh, [c] { c->miRefreshClassClick(); });
     registry.SetHandler(TCommandId::Undo, [this] { UndoClick(); });
+    registry.SetHandler(TCommandId::DeleteClasses, [c] { c->mmiDeleteClassesClick(); });
+    registry.SetHandler(TCommandId::CloseAll, [c] { c->mmiCloseAllClick(); });
+    registry.SetHandler(TCommandId::NewIndex, [c] { c->mmiNewIndexClick(); });
     popupHandlers_[NewMethod2] = [c] { c->kmAddNewMethodClick(); };
     popupHandlers_[NewProperty2] = [c] { c->Newproperti1Click(); };
     popupHandlers_[Property1] = [c] { c->miNewPropertyClick(); };

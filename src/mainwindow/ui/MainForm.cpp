@@ -12,9 +12,11 @@
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
+#include "mainwindow/ClassCommandsPages.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
+#include "mainwindow/ui/DocumentTabs.h"
 #include "mainwindow/ui/FrameIcons.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
@@ -125,6 +127,8 @@ TMainForm::~TMainForm() {
     // window no longer lists them meanwhile.
     output_ = nullptr;
     codeAssist_ = nullptr;
+    if (classEditor_)
+        classEditor_->SetOtherPages(nullptr);
     classEditor_ = nullptr;
     lifeCycle_ = nullptr;
     compile_ = nullptr;
@@ -134,6 +138,7 @@ TMainForm::~TMainForm() {
     csp_ = nullptr;
     designer_ = nullptr;
     classPages_ = nullptr;
+    classCommandsPages_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
     while (!features.empty())
@@ -171,6 +176,9 @@ void TMainForm::CreateRuntimeParts() {
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
     compile_->SetClassSave(classEditor_);
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
+    classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this));
+    classCommandsPages_->SetTabs(std::make_unique<TDocumentTabs>(RoutinesControl, CSPControls));
+    classEditor_->SetOtherPages(classCommandsPages_);
     CreateDocumentEditors();
     launcher_ = std::make_unique<TDetachedLauncher>();
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));

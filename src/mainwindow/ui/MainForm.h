@@ -48,6 +48,8 @@ class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCacheClass;
+class TClassCommandsPages;
+class TPageDocumentsSeam;
 class TClassEditor;
 class TDesignerFeature;
 class TClassPagesForm;
@@ -157,6 +159,7 @@ public:
     void LoadClass(const std::string& name, bool withSupers);
     void InitClassModel();
     void RefilterClassTree();
+    TClassCommandsPages& ClassCommandsPages() const { return *classCommandsPages_; }
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
@@ -380,12 +383,14 @@ private:
     TCSPEditors* csp_ = nullptr;
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
-    std::unique_ptr<TClassCommandsWindow> documentPages_;
+    std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     void CreateDocumentEditors();
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;
+    // The class commands' dialogs, "Messages" page and the other pages' documents.
+    TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
     QProgressBar* gauge_ = nullptr;

@@ -8,6 +8,7 @@
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
+#include "mainwindow/ClassCommandsPages.h"
 #include "mainwindow/DocumentStrings.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/RoutineEditors.h"
@@ -21,8 +22,8 @@ namespace fenrik {
 
 namespace {
 
-// The Save and Close All of the class commands on the document pages.
-class TDocumentPages : public TClassCommandsWindow {
+// The Save of the class commands on the document pages; Close All goes through each tab's Close.
+class TDocumentPages : public TPageDocumentsSeam {
 public:
     explicit TDocumentPages(TMainForm& window) : window_(window) {}
     void SaveOnPage(TLeftPage page) override {
@@ -30,12 +31,6 @@ public:
             window_.RoutineEditors().SaveActiveRoutine();
         else if (page == TLeftPage::CSP)
             window_.CSPEditors().SaveActiveCSP();
-    }
-    void CloseAllOnPage(TLeftPage page) override {
-        if (page == TLeftPage::Routines)
-            window_.RoutineEditors().CloseAllEditors();
-        else if (page == TLeftPage::CSP)
-            window_.CSPEditors().CloseAllEditors();
     }
 
 private:
@@ -77,7 +72,7 @@ void TMainForm::CreateDocumentEditors() {
     documentDeletes_ = std::make_unique<TDocumentDeletes>(*this);
     bulk_->SetDocuments(documentDeletes_.get());
     documentPages_ = std::make_unique<TDocumentPages>(*this);
-    classEditor_->SetOtherPages(documentPages_.get());
+    classCommandsPages_->SetDocuments(documentPages_.get());
     CommandRegistry().SetHandler(TCommandId::Close, [this] { CloseSourceText(); });
     connect(tbViewOther, &QAction::triggered, this,
             [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
