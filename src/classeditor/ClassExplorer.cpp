@@ -111,17 +111,21 @@ void TClassExplorer::FillCommandWindowState(TCommandWindowState& state) const {
 
 std::unique_ptr<TCacheClass> TClassExplorer::NewClassModel(const std::string& name) {
     auto cls = std::make_unique<TCacheClass>();
-    cls->SetConnection(&host_.Server());
-    // The window read the version once; the model must not ask again.
-    cls->ServerVersion = host_.ServerMajorVersion();
-    cls->ServerVersionEx = host_.GetServerVersionNumber();
-    cls->Undo.UndoChanged = [this](TClassUndo& undo) { Pages().UpdateUndoState(&undo); };
-    cls->OnProgress = [this](TCacheClass&, const std::string& text, int percent,
-                             const std::string& className) {
-        host_.ShowClassProgress(text, className, percent);
-    };
+    BindClassModel(*cls);
     cls->SetClassName(name);
     return cls;
+}
+
+void TClassExplorer::BindClassModel(TCacheClass& cls) {
+    cls.SetConnection(&host_.Server());
+    // The window read the version once; the model must not ask again.
+    cls.ServerVersion = host_.ServerMajorVersion();
+    cls.ServerVersionEx = host_.GetServerVersionNumber();
+    cls.Undo.UndoChanged = [this](TClassUndo& undo) { Pages().UpdateUndoState(&undo); };
+    cls.OnProgress = [this](TCacheClass&, const std::string& text, int percent,
+                            const std::string& className) {
+        host_.ShowClassProgress(text, className, percent);
+    };
 }
 
 void TClassExplorer::RemoveClassFromModel(TCacheClass& cls) {

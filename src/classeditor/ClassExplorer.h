@@ -112,6 +112,8 @@ public:
     // A class model on the window's connection and server version, its undo and progress events
     // bound, named name; not registered yet.
     std::unique_ptr<TCacheClass> NewClassModel(const std::string& name);
+    // Binds a model made elsewhere (an import's) as NewClassModel binds its own.
+    void BindClassModel(TCacheClass& cls);
     TCacheClass& AddClassToModel(std::unique_ptr<TCacheClass> cls) {
         return classes_.AddClassToModel(std::move(cls));
     }

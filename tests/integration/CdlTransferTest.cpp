@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "classeditor/CdlImport.h"
+#include "classeditor/ClassCommands.h"
+#include "classeditor/ClassExplorer.h"
 #include "classmodel/CdlCanonical.h"
 #include "classmodel/CdlReader.h"
 #include "classmodel/EveryKind.h"
@@ -16,7 +19,9 @@
 #include "integration/SameModel.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
+#include "support/MinimalClassHost.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
 
 using namespace fenrik;
 
@@ -115,5 +120,71 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
         test::ExpectSameModel(read, *inB, classes[i].form ? test::TSave::FormClass : test::TSave::Full);
         EXPECT_EQ(inB->Design, original.Design);
         EXPECT_EQ(inB->HasDesign, original.HasDesign);
+    }
+}
+
+// The same file through the import command into namespace B: every class registered, saved with
+// the import's defaults and read back from B as the import left it, the design included.
+TEST(CdlTransfer, TheImportCommandBringsAFileOfClassesIntoAnotherNamespace) {
+    test::EnsureCoreApplication();
+    emu::EmulatorOptions o;
+    o.seed = "demo";
+    o.namespaces = {"A", "B"};
+    emu::Emulator server(o);
+    server.Start();
+    TMConnect a, b;
+    Open(a, server.Port(), "A");
+    Open(b, server.Port(), "B");
+    {
+        TCacheClass every;
+        test::FillEveryKind(every);
+        // The save refuses system classes, so the import does too.
+        every.System = false;
+        every.Connection = &a;
+        ASSERT_TRUE(every.SaveToServer());
+    }
+    const struct {
+        const char* name;
+        bool form;
+    } classes[] = {{"User.DemoForm", true}, {"User.Person", false}, {"User.Every", false}};
+    TStringList lines;
+    std::vector<std::unique_ptr<TCacheClass>> fromA;
+    for (const auto& c : classes) {
+        fromA.push_back(Load(a, c.name, c.form));
+        fromA.back()->ExportCDL(lines);
+    }
+    std::string file;
+    for (const std::string& line : lines)
+        file += line + "\r\n";
+
+    test::ScriptedDialogs dialogs;
+    test::TempHive hive;
+    test::MinimalClassEditorHost host;
+    host.server = &b;
+    TClassExplorer explorer(host);
+    TClassCommands commands(host, explorer);
+    TCdlImport importer(host, explorer, commands);
+    struct AllChosen : TCdlImportWindow {
+        bool SelectClasses(std::vector<std::string>& names) override {
+            shown = names;
+            return true;
+        }
+        std::vector<std::string> shown;
+    } window;
+    importer.SetWindow(&window);
+    int answer = oaNone;
+    importer.ImportCDLText(file, "three.cdl", answer);
+    EXPECT_EQ(window.shown, (std::vector<std::string>{"User.DemoForm", "User.Person", "User.Every"}));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    for (std::size_t i = 0; i < std::size(classes); ++i) {
+        SCOPED_TRACE(classes[i].name);
+        TCacheClass* imported = explorer.FindRegisteredClass(classes[i].name);
+        ASSERT_NE(imported, nullptr);
+        EXPECT_FALSE(imported->Modified);
+        EXPECT_EQ(explorer.Classes().IsFormClassName(classes[i].name), classes[i].form);
+        const auto inB = Load(b, classes[i].name, classes[i].form);
+        test::ExpectSameModel(*imported, *inB, test::TSave::Full);
+        EXPECT_EQ(inB->Design, fromA[i]->Design);
     }
 }

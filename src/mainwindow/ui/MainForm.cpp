@@ -1,6 +1,7 @@
 #include "mainwindow/ui/MainForm.h"
 
 #include "classeditor/ClassListCatalog.h"
+#include "classeditor/ui/CdlImportFeature.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
@@ -138,6 +139,7 @@ TMainForm::~TMainForm() {
     csp_ = nullptr;
     designer_ = nullptr;
     classPages_ = nullptr;
+    cdlImport_ = nullptr;
     classCommandsPages_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
@@ -176,6 +178,8 @@ void TMainForm::CreateRuntimeParts() {
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
     compile_->SetClassSave(classEditor_);
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
+    cdlImport_ = &AddFeature(std::make_unique<TCdlImportFeature>(
+        *this, *classEditor_, output_->ImportLB, [this] { ShowOutputWindow(true); }, this));
     classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this));
     classCommandsPages_->SetTabs(std::make_unique<TDocumentTabs>(RoutinesControl, CSPControls));
     classEditor_->SetOtherPages(classCommandsPages_);

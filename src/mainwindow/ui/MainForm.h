@@ -48,6 +48,7 @@ class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCacheClass;
+class TCdlImportFeature;
 class TClassCommandsPages;
 class TPageDocumentsSeam;
 class TClassEditor;
@@ -159,6 +160,9 @@ public:
     void LoadClass(const std::string& name, bool withSupers);
     void InitClassModel();
     void RefilterClassTree();
+    // Imports one CDL file; Answer carries the overwrite answer to the command's next file.
+    void ImportCDLFile(const std::string& FileName, int& Answer);
+    TCdlImportFeature& CdlImport() const { return *cdlImport_; }
     TClassCommandsPages& ClassCommandsPages() const { return *classCommandsPages_; }
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
@@ -389,6 +393,7 @@ private:
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;
+    TCdlImportFeature* cdlImport_ = nullptr;
     // The class commands' dialogs, "Messages" page and the other pages' documents.
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;

@@ -2,6 +2,7 @@
 // the editor pages by their tags, the left pages, the wait cursor and the class filter.
 
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/ui/CdlImportFeature.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "frame/ui/FilterControl.h"
 #include "mainwindow/Startup.h"
@@ -30,6 +31,10 @@ void TMainForm::InitClassModel() {
 
 void TMainForm::RefilterClassTree() {
     classEditor_->Explorer().RefilterClassTree();
+}
+
+void TMainForm::ImportCDLFile(const std::string& FileName, int& Answer) {
+    cdlImport_->ImportCDLFile(FileName, Answer);
 }
 
 // ---- The class editor's host -------------------------------------------------------------------
