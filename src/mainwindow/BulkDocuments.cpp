@@ -3,6 +3,7 @@
 #include "frame/CommandRegistry.h"
 #include "mainwindow/BulkStrings.h"
 #include "mainwindow/CompileStrings.h"
+#include "mainwindow/DocumentCommands.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
@@ -47,17 +48,8 @@ struct TBulkDocuments::TDeleteKind {
 
 std::vector<std::string> GlobalsOfDocuments(const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    const std::string ext = text::kGlobalExtension;
-    for (const std::string& name : names) {
-        std::string global;
-        const std::string lower = Lower(name);
-        std::size_t from = 0;
-        for (std::size_t at = lower.find(ext); at != std::string::npos; at = lower.find(ext, from)) {
-            global += name.substr(from, at - from);
-            from = at + ext.size();
-        }
-        out.push_back(global + name.substr(from));
-    }
+    for (const std::string& name : names)
+        out.push_back(WithoutExtension(name, text::kGlobalExtension));
     return out;
 }
 

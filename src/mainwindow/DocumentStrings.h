@@ -74,4 +74,18 @@ inline constexpr char kCSPNotWritten[] = "The CSP file %s could not be written."
 inline constexpr char kViewInBrowser[] = "View in browser";
 inline constexpr char kCSPRootSetting[] = "CSPRoot";
 
+// Refresh All, New and Save As.
+inline constexpr char kSaveRoutineAsCaption[] = "Save Routine %s As";
+inline constexpr char kSaveRoutineAsFilter[] =
+    "Macro Routines (*.mac)|*.mac|Intermediate Routines (*.int)|*.int|Basic Routines (*.bas)|*.bas|Include "
+    "Files (*.inc)|*.inc|All Routines (*.int, *.mac, *.inc, *.bas)|*.int, *.mac, *.inc, *.bas";
+inline constexpr char kSaveClassAsCaption[] = "Save Class %s As";
+inline constexpr char kClassExtension[] = ".cls";
+inline constexpr char kSaveCSPAsCaption[] = "Save %s As";
+inline constexpr char kSaveCSPAsFilter[] = "Cache Server Pages (*.csp, *.csr)|*.csp, *.csr";
+inline constexpr char kSaveProjectAsCaption[] = "Save Project %s As";
+inline constexpr char kSaveProjectAsFilter[] = "Project Files (*.prj)|*.prj";
+inline constexpr char kProjectExtension[] = ".prj";
+inline constexpr char kSaveGlobalAsCaption[] = "Save Global %s As";
+
 } // namespace fenrik::text

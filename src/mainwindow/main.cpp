@@ -5,10 +5,10 @@
 #include "mainwindow/MainStrings.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/Program.h"
+#include "mainwindow/ui/ProgramDialogs.h"
 #include "mainwindow/ui/StartupDialog.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
-#include "platform/ui/QtUserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/ui/CacheDialogForm.h"
 #include "serverlink/ui/ConnectForm.h"
@@ -19,7 +19,7 @@ using namespace fenrik;
 int main(int argc, char** argv) {
     TFenrikApplication app(argc, argv);
     SetApplicationTitle(text::kProgramTitle);
-    TQtUserDialogs dialogs;
+    TProgramDialogs dialogs;
     SetUserDialogs(&dialogs);
     TDesktopDocumentOpener opener;
     SetDocumentOpener(&opener);

@@ -149,6 +149,8 @@ public:
     // The storage list of the Storage page, and the class dialogs' handlers.
     TStoragePageForm& StoragePage() const { return *storagePage_; }
     TClassDialogCommands& DialogCommands() const { return *dialogCommands_; }
+    TBasicHighlighter& BasicHighlighter() const { return *basicHighlighter_; }
+    TSqlHighlighter& SqlHighlighter() const { return *sqlHighlighter_; }
 
 protected:
     void ShowClassValues(const TClassPageValues& values, const THierarchyNode& hierarchy) override;

@@ -137,6 +137,8 @@ TMainForm::~TMainForm() {
     routines_ = nullptr;
     globals_ = nullptr;
     csp_ = nullptr;
+    options_ = nullptr;
+    documents_ = nullptr;
     designer_ = nullptr;
     classPages_ = nullptr;
     cdlImport_ = nullptr;
@@ -198,6 +200,7 @@ void TMainForm::CreateRuntimeParts() {
                           [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
                           // The pages go before the completion feature does, after the window let go of it.
                           [assist = codeAssist_](TSynEdit* editor) { assist->DetachCodeEditor(editor); }}));
+    CreateDocumentFeatures();
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -15,6 +15,7 @@
 #include "frame/FrameSeams.h"
 #include "mainwindow/BulkDocuments.h"
 #include "mainwindow/CompileCommands.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/FormRun.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
@@ -63,6 +64,8 @@ enum class TCodeEditorKind;
 class TLifeCycleFeature;
 class TLookUpComboBox;
 class TMainCommands;
+class TOptionsFeature;
+struct TOptionsValues;
 class TOutputWindow;
 class TProgramLauncher;
 
@@ -245,6 +248,14 @@ public:
     void Navigation1Click();
     // Ctrl+F4: closes the active routine or CSP tab by the left page shown.
     void CloseSourceText();
+    // Options, Refresh All, New and Save As (MainFormOptions.cpp).
+    TOptionsFeature& Options() const { return *options_; }
+    TDocumentCommands& DocumentCommands() const { return *documents_; }
+    // The code editor a routine or CSP tab holds: the sheet's first child editor, or none.
+    static TSynEdit* GetSheetEditor(QWidget* sheet);
+    // The editor settings on the method code editor (and, through their pages, every routine
+    // and CSP editor).
+    void ApplyEditorSettings(const TOptionsValues& values);
 
     // The palette only on the Design page, the output window away while it is shown.
     void UpdateLayout() override;
@@ -356,6 +367,7 @@ private:
     void CreateLookupCombos();
     void CreateFilterPanels();
     void CreateCommands();
+    void CreateDocumentFeatures();
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -390,6 +402,9 @@ private:
     std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     void CreateDocumentEditors();
+    TOptionsFeature* options_ = nullptr;
+    TDocumentCommands* documents_ = nullptr;
+    std::unique_ptr<TClassPageSeam> classPageSeam_;
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;
