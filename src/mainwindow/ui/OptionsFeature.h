@@ -13,6 +13,7 @@
 
 namespace fenrik {
 
+class TCodeInsightAdaptor;
 class TCommandRegistry;
 class THtmlHighlighter;
 class TSynEdit;
@@ -48,6 +49,8 @@ public:
     void miOptionsClick();
 
     TOptionsForm& OptionsForm() const { return *form_; }
+    // The store the "Code Templates" page edits.
+    void SetTemplateStore(TCodeInsightAdaptor* store) { form_->SetTemplateStore(store); }
     THtmlHighlighter& CspHighlighter() const { return *cspHighlighter_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/OptionsForm.h"
 
+#include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "mainwindow/OptionsStrings.h"
@@ -28,6 +29,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace fenrik {
@@ -244,6 +246,12 @@ TOptionsForm::TOptionsForm(TVRegistry& settings, THive& hive, THighlighters high
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     // Cancel writes nothing.
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing empties the list; the templates stay in the store.
+    connect(this, &QDialog::finished, this, [this] {
+        lstTemplates->clear();
+        TemplatePreview->clear();
+    });
+    RunTemplateDialog = [](TCodeTemplateForm& form) { return form.exec() == QDialog::Accepted; };
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -341,14 +349,39 @@ QWidget* TOptionsForm::TemplatesPage() {
     cbCodeInsight->setObjectName(QStringLiteral("cbCodeInsight"));
     gbTemplates = new QGroupBox;
     gbTemplates->setObjectName(QStringLiteral("gbTemplates"));
+    lstTemplates = new QTreeWidget;
+    lstTemplates->setObjectName(QStringLiteral("lstTemplates"));
+    lstTemplates->setRootIsDecorated(false);
+    lstTemplates->setHeaderLabels(
+        {UiText(text::kTemplateNameColumn), UiText(text::kTemplateDescriptionColumn)});
+    lstTemplates->setColumnWidth(0, 100);
+    lstTemplates->setColumnWidth(1, 179);
+    sbNewCI = Button(text::kNewTemplateButton, "sbNewCI");
+    sbDelCI = Button(text::kDeleteTemplateButton, "sbDelCI");
+    TemplatePreview = new TSynEdit;
+    TemplatePreview->setObjectName(QStringLiteral("TemplatePreview"));
+    TemplatePreview->setReadOnly(true);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(sbNewCI);
+    buttons->addWidget(sbDelCI);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(lstTemplates, 1);
+    top->addLayout(buttons);
+    auto* groupLayout = new QVBoxLayout(gbTemplates);
+    groupLayout->addLayout(top, 1);
+    groupLayout->addWidget(TemplatePreview, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(cbEnableCodeInsight);
     layout->addWidget(cbCodeInsight);
     layout->addWidget(gbTemplates, 1);
-    connect(cbEnableCodeInsight, &QCheckBox::toggled, this, [this](bool on) {
-        cbCodeInsight->setEnabled(on);
-        gbTemplates->setEnabled(on);
-    });
+    connect(cbEnableCodeInsight, &QCheckBox::toggled, this, [this] { cbEnableCodeInsightClick(); });
+    connect(cbCodeInsight, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { cbCodeInsightClick(); });
+    connect(lstTemplates, &QTreeWidget::currentItemChanged, this, [this] { lstTemplatesChange(); });
+    connect(lstTemplates, &QTreeWidget::itemDoubleClicked, this, [this] { lstTemplatesDblClick(); });
+    connect(sbNewCI, &QPushButton::clicked, this, [this] { Guarded([this] { sbNewCIClick(); }); });
+    connect(sbDelCI, &QPushButton::clicked, this, [this] { sbDelCIClick(); });
     return page;
 }
 
@@ -513,17 +546,20 @@ void TOptionsForm::FormShow() {
     globalFont_ = {v.GlobalViewerFontName, v.GlobalViewerFontSize, v.GlobalViewerFontCharSet};
     ShowFontPanel(pnlGlobalFont, globalFont_);
 
+    cbCodeInsight->blockSignals(true);
     cbCodeInsight->clear();
     for (const char* name : {text::kHighlighterCache, text::kHighlighterBasic, text::kHighlighterCSP})
         cbCodeInsight->addItem(UiText(name));
     cbCodeInsight->setCurrentIndex(0);
+    cbCodeInsight->blockSignals(false);
+    cbCodeInsightClick();
+    FTemplatesChanged = false;
 
     cbCodeComplete->setChecked(v.CodeComplete);
     tbDelay->setValue(v.DelayPosition);
     cbParametersHint->setChecked(v.ParametersHint);
     cbEnableCodeInsight->setChecked(v.CodeInsight);
-    cbCodeInsight->setEnabled(v.CodeInsight);
-    gbTemplates->setEnabled(v.CodeInsight);
+    cbEnableCodeInsightClick();
     for (std::size_t i = 0; i < CompileFlagBoxes.size(); ++i)
         CompileFlagBoxes[i]->setChecked(v.CompileFlags[i]);
     Pages->setCurrentIndex(0);
@@ -571,6 +607,8 @@ void TOptionsForm::Button1Click() {
             }
     FClassExplorerChanged = WriteOptions(settings_, v);
     values_ = v;
+    if (FTemplatesChanged && templates_)
+        templates_->Save();
     accept();
 }
 
@@ -656,6 +694,120 @@ void TOptionsForm::chbxAttrForegroundClick() {
 void TOptionsForm::chbxAttrBackgroundClick() {
     if (chbxAttrBackground->isChecked())
         cbxAttrBackground->SetColor(clWindow);
+}
+
+// ---- Code templates --------------------------------------------------------------------------------
+
+TCodeInsightList* TOptionsForm::TemplateList() const {
+    if (!templates_ || cbCodeInsight->currentIndex() < 0)
+        return nullptr;
+    // The combo's order is the store's: ObjectScript, Basic, CSP.
+    return &templates_->ListOf(cbCodeInsight->currentIndex());
+}
+
+THighlighter* TOptionsForm::TemplateHighlighter() const {
+    switch (cbCodeInsight->currentIndex()) {
+    case 1:
+        return highlighters_.Basic;
+    case 2:
+        return highlighters_.Csp;
+    default:
+        return highlighters_.Cache;
+    }
+}
+
+void TOptionsForm::ShowTemplates() {
+    lstTemplates->clear();
+    if (const TCodeInsightList* list = TemplateList())
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            auto* row = new QTreeWidgetItem(lstTemplates,
+                                            {ToQString((*list)[i].Name), ToQString((*list)[i].Description)});
+            row->setData(0, Qt::UserRole, static_cast<int>(i));
+        }
+    TemplatePreview->clear();
+}
+
+void TOptionsForm::cbCodeInsightClick() {
+    ShowTemplates();
+    TemplatePreview->SetHighLighter(TemplateHighlighter());
+}
+
+void TOptionsForm::cbEnableCodeInsightClick() {
+    cbCodeInsight->setEnabled(cbEnableCodeInsight->isChecked());
+    gbTemplates->setEnabled(cbEnableCodeInsight->isChecked());
+}
+
+const TCodeInsight* TOptionsForm::SelectedTemplate() const {
+    const TCodeInsightList* list = TemplateList();
+    const QTreeWidgetItem* row = lstTemplates->currentItem();
+    if (!list || !row)
+        return nullptr;
+    const int index = row->data(0, Qt::UserRole).toInt();
+    return index >= 0 && static_cast<std::size_t>(index) < list->size() ? &(*list)[index] : nullptr;
+}
+
+void TOptionsForm::lstTemplatesChange() {
+    const TCodeInsight* t = SelectedTemplate();
+    TemplatePreview->setText(t ? ToQString(t->Code) : QString());
+}
+
+void TOptionsForm::sbNewCIClick() {
+    TCodeInsightList* list = TemplateList();
+    if (!list)
+        return;
+    TCodeTemplateForm& form = TemplateForm();
+    form.edtName->clear();
+    form.edtDescription->clear();
+    form.mweCode->SetHighLighter(TemplateHighlighter());
+    form.mweCode->clear();
+    if (!RunTemplateDialog(form))
+        return;
+    templates_->AddTemplate(*list, FromQString(form.edtName->text()),
+                            FromQString(form.edtDescription->text()), FromQString(form.mweCode->text()));
+    const TCodeInsight& added = list->back();
+    auto* row = new QTreeWidgetItem(lstTemplates, {ToQString(added.Name), ToQString(added.Description)});
+    row->setData(0, Qt::UserRole, static_cast<int>(list->size() - 1));
+    lstTemplates->setCurrentItem(row);
+    FTemplatesChanged = true;
+}
+
+void TOptionsForm::sbDelCIClick() {
+    TCodeInsightList* list = TemplateList();
+    if (!list || !SelectedTemplate())
+        return;
+    const int index = lstTemplates->currentItem()->data(0, Qt::UserRole).toInt();
+    list->erase(list->begin() + index);
+    // The rows after it refer to one place earlier now.
+    ShowTemplates();
+    FTemplatesChanged = true;
+}
+
+void TOptionsForm::lstTemplatesDblClick() {
+    TCodeInsightList* list = TemplateList();
+    if (!list || !SelectedTemplate())
+        return;
+    QTreeWidgetItem* row = lstTemplates->currentItem();
+    TCodeInsight& t = (*list)[row->data(0, Qt::UserRole).toInt()];
+    TCodeTemplateForm& form = TemplateForm();
+    form.edtName->setText(ToQString(t.Name));
+    form.edtDescription->setText(ToQString(t.Description));
+    form.mweCode->SetHighLighter(TemplateHighlighter());
+    form.mweCode->setText(ToQString(t.Code));
+    if (!RunTemplateDialog(form))
+        return;
+    t.Name = FromQString(form.edtName->text());
+    t.Description = FromQString(form.edtDescription->text());
+    t.Code = std::string(Trim(FromQString(form.mweCode->text())));
+    row->setText(0, ToQString(t.Name));
+    row->setText(1, ToQString(t.Description));
+    lstTemplatesChange();
+    FTemplatesChanged = true;
+}
+
+TCodeTemplateForm& TOptionsForm::TemplateForm() {
+    if (!templateForm_)
+        templateForm_ = new TCodeTemplateForm(this);
+    return *templateForm_;
 }
 
 // ---- Fonts ---------------------------------------------------------------------------------------

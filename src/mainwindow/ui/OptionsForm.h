@@ -26,6 +26,8 @@ class QTreeWidget;
 
 namespace fenrik {
 
+class TCodeInsightAdaptor;
+struct TCodeInsight;
 class THighlighter;
 class THive;
 class TSynEdit;
@@ -90,12 +92,17 @@ public:
 
     // The monospaced font dialog; tests put their own chooser in. Nothing when cancelled.
     std::function<std::optional<QFont>(const QFont& initial, QWidget* parent)> ChooseFont;
+    // The template store the "Code Templates" page edits; none shows empty lists.
+    void SetTemplateStore(TCodeInsightAdaptor* store) { templates_ = store; }
+    // Runs the template dialog; true on OK. Tests answer it themselves.
+    std::function<bool(TCodeTemplateForm&)> RunTemplateDialog;
     // The global viewer takes a newly chosen font at once.
     std::function<void(const QFont&)> GlobalViewerFontChanged;
 
     const THighlighters& Highlighters() const { return highlighters_; }
     // Set by OK when a class explorer box differs from its setting.
     bool ClassExplorerChanged() const { return FClassExplorerChanged; }
+    bool TemplatesChanged() const { return FTemplatesChanged; }
 
     void FormShow();
     void Button1Click();
@@ -106,6 +113,12 @@ public:
     void chbxAttrBackgroundClick();
     void FontBtnClick();
     void Button3Click();
+    void cbCodeInsightClick();
+    void cbEnableCodeInsightClick();
+    void lstTemplatesChange();
+    void lstTemplatesDblClick();
+    void sbNewCIClick();
+    void sbDelCIClick();
 
     QTabWidget* Pages = nullptr;
     // "Class Editor".
@@ -122,6 +135,9 @@ public:
     QCheckBox* cbEnableCodeInsight = nullptr;
     QComboBox* cbCodeInsight = nullptr;
     QGroupBox* gbTemplates = nullptr;
+    QTreeWidget* lstTemplates = nullptr;
+    QPushButton *sbNewCI, *sbDelCI;
+    TSynEdit* TemplatePreview = nullptr;
     // "Code Complete".
     QCheckBox *cbCodeComplete, *cbParametersHint;
     QSlider* tbDelay = nullptr;
@@ -148,6 +164,11 @@ protected:
 
 private:
     THighlighter* SelectedHighlighter() const;
+    std::vector<TCodeInsight>* TemplateList() const;
+    THighlighter* TemplateHighlighter() const;
+    const TCodeInsight* SelectedTemplate() const;
+    void ShowTemplates();
+    TCodeTemplateForm& TemplateForm();
     void ShowFontPanel(QLabel* panel, const TFontChoice& font);
     QWidget* ClassEditorPage();
     QWidget* ColorPage();
@@ -164,7 +185,10 @@ private:
     TOptionsValues values_;
     TFontChoice codeFont_;
     TFontChoice globalFont_;
+    TCodeInsightAdaptor* templates_ = nullptr;
+    TCodeTemplateForm* templateForm_ = nullptr;
     bool FClassExplorerChanged = false;
+    bool FTemplatesChanged = false;
     bool showingAttribute_ = false;
 };
 

@@ -3,6 +3,7 @@
 // the code template dialog's OK rule, and the Options command with the global viewer's limits.
 
 #include "mainwindow/ui/OptionsForm.h"
+#include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
@@ -14,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +24,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace fenrik;
 using namespace fenrik::test;
@@ -253,6 +257,103 @@ TEST(OptionsCommand, LimitsReachTheViewerAndTheKeyOnlyWhenItExists) {
         EXPECT_TRUE(calls.empty());
     }
     GlobalViewerLimits() = {};
+}
+
+} // namespace
+
+namespace {
+
+// The template page over a store on a temporary file; the template dialog is answered by the test.
+struct TemplatesFixture : Fixture {
+    TemplatesFixture() : store(hive.dir.filePath(QStringLiteral("kovrin.dci")).toStdString()) {
+        store.AddTemplate(store.ListOf(clObjectScript), "fori", "for loop", "f i=1:1:10 {\n}");
+        store.AddTemplate(store.ListOf(clObjectScript), "wr", "write", "w !,|");
+        store.AddTemplate(store.ListOf(clBasic), "ifb", "if block", "If | Then\nEnd If");
+        form.SetTemplateStore(&store);
+        form.RunTemplateDialog = [this](TCodeTemplateForm& dialog) {
+            shownName = dialog.edtName->text();
+            if (!answer)
+                return false;
+            dialog.edtName->setText(answer->at(0));
+            dialog.edtDescription->setText(answer->at(1));
+            dialog.mweCode->setText(answer->at(2));
+            return true;
+        };
+    }
+    QStringList Names() const {
+        QStringList out;
+        for (int i = 0; i < form.lstTemplates->topLevelItemCount(); ++i)
+            out << form.lstTemplates->topLevelItem(i)->text(0);
+        return out;
+    }
+    TCodeInsightAdaptor store;
+    std::optional<QStringList> answer; // none: the dialog is cancelled
+    QString shownName;
+};
+
+TEST(OptionsTemplates, NewEditDeleteChangeTheStoreAndOnlyOkWritesTheFile) {
+    TemplatesFixture f;
+    f.form.FormShow();
+    EXPECT_EQ(f.Names(), (QStringList{"fori", "wr"}));
+    f.form.lstTemplates->setCurrentItem(f.form.lstTemplates->topLevelItem(1));
+    EXPECT_EQ(f.form.TemplatePreview->text(), QStringLiteral("w !,|"));
+    f.form.cbCodeInsight->setCurrentIndex(1);
+    EXPECT_EQ(f.Names(), QStringList{"ifb"});
+    EXPECT_TRUE(f.form.TemplatePreview->text().isEmpty());
+
+    // New on the Basic list, then an edit whose code loses its surrounding blanks.
+    f.answer = QStringList{"sub", "a sub", "Sub |\nEnd Sub"};
+    f.form.sbNewCIClick();
+    EXPECT_EQ(f.Names(), (QStringList{"ifb", "sub"}));
+    EXPECT_EQ(f.form.lstTemplates->currentItem()->text(0), QStringLiteral("sub"));
+    f.answer = QStringList{"sub2", "", "  \n Sub x\n\n "};
+    f.form.lstTemplatesDblClick();
+    EXPECT_EQ(f.shownName, QStringLiteral("sub"));
+    EXPECT_EQ(f.store.ListOf(clBasic).back().Name, "sub2");
+    EXPECT_EQ(f.store.ListOf(clBasic).back().Code, "Sub x");
+    EXPECT_EQ(f.form.lstTemplates->currentItem()->text(0), QStringLiteral("sub2"));
+
+    // A cancelled dialog changes nothing; Delete removes the selected one.
+    f.answer.reset();
+    f.form.sbNewCIClick();
+    EXPECT_EQ(f.store.ListOf(clBasic).size(), 2u);
+    f.form.lstTemplates->setCurrentItem(f.form.lstTemplates->topLevelItem(0));
+    f.form.sbDelCIClick();
+    EXPECT_EQ(f.Names(), QStringList{"sub2"});
+    EXPECT_TRUE(f.form.TemplatesChanged());
+
+    // Cancel keeps the edits in memory only; OK of a later showing does not write them either,
+    // since nothing changed in that showing.
+    QTimer::singleShot(0, &f.form, [&] { f.form.Button2->click(); });
+    f.form.exec();
+    EXPECT_EQ(f.form.lstTemplates->topLevelItemCount(), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(f.store.FileName())));
+    f.form.FormShow();
+    f.form.Button1Click();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(f.store.FileName())));
+
+    // An edit and OK in the same showing write the file.
+    f.form.FormShow();
+    f.form.lstTemplates->setCurrentItem(f.form.lstTemplates->topLevelItem(0));
+    f.form.sbDelCIClick();
+    f.form.Button1Click();
+    TCodeInsightAdaptor reread(f.store.FileName());
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.ListOf(clObjectScript).size(), 1u);
+    EXPECT_EQ(reread.ListOf(clBasic).size(), 1u);
+}
+
+TEST(OptionsTemplates, CodeInsightSwitchesTheLanguageAndTheList) {
+    TemplatesFixture f;
+    f.settings.SetValue("CodeInsight", false);
+    f.form.FormShow();
+    EXPECT_FALSE(f.form.cbCodeInsight->isEnabled());
+    EXPECT_FALSE(f.form.gbTemplates->isEnabled());
+    f.form.cbEnableCodeInsight->setChecked(true);
+    EXPECT_TRUE(f.form.cbCodeInsight->isEnabled());
+    EXPECT_TRUE(f.form.gbTemplates->isEnabled());
+    f.form.Button1Click();
+    EXPECT_TRUE(f.settings.GetValue("CodeInsight").AsBool());
 }
 
 } // namespace
