@@ -3,21 +3,12 @@
 #include "frame/CommandRegistry.h"
 #include "mainwindow/BulkStrings.h"
 #include "mainwindow/CompileStrings.h"
-#include "mainwindow/DocumentStrings.h"
+#include "mainwindow/SaveAsStrings.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
-#include "serverlink/NameGrammar.h"
-#include "serverlink/ServerRequests.h"
 
 namespace fenrik {
-
-namespace {
-
-// Kills the target and merges the source into it, so nothing of the old target stays.
-constexpr char kReplaceGlobal[] = "k %s m %s=%s";
-
-} // namespace
 
 TClassNewItem ClassNewItemOf(int kind) {
     using I = TClassNewItem;
@@ -62,15 +53,6 @@ std::string WithoutExtension(const std::string& name, const std::string& extensi
         from = at + ext.size();
     }
     return out + name.substr(from);
-}
-
-void SaveGlobalOnServer(TServerRequests& server, const std::string& source, const std::string& target) {
-    CheckServerName(TServerName::GlobalReference, source);
-    CheckServerName(TServerName::GlobalReference, target);
-    // Killing the target first would lose the source itself.
-    if (source == target)
-        return;
-    server.Execute(Format(kReplaceGlobal, {target, target, source}));
 }
 
 TDocumentCommands::TDocumentCommands(TCompileHost& host) : host_(host) {
@@ -302,8 +284,12 @@ void TDocumentCommands::SaveGlobalAs() {
     if (target.empty() || target[0] != '^')
         target = "^" + target;
     const std::string source = global[0] == '^' ? global : "^" + global;
-    SaveGlobalOnServer(host_.Server(), source, target);
-    pages_->ShowCopiedGlobal(target);
+    // The dialog asked before an existing global is replaced, so the copy replaces it.
+    std::string error;
+    if (pages_->CopyGlobalOnServer(source, target, error))
+        pages_->ShowCopiedGlobal(target);
+    else if (!error.empty())
+        ShowMessage(error);
 }
 
 } // namespace fenrik

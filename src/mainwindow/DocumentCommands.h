@@ -5,7 +5,7 @@
 // their seams, the window through TCompileHost.
 
 #include "frame/CompileSeams.h"
-#include "frame/DocumentSeams.h"
+#include "frame/DocumentPageSeams.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/CompileCommands.h"
 
@@ -88,9 +88,4 @@ private:
 std::string UpperCaseRoutineExt(const std::string& name);
 // The name without any of its occurrences of the extension, in any case: "^A.GLB" is "^A".
 std::string WithoutExtension(const std::string& name, const std::string& extension);
-// Writes the global under the other name, replacing what the target held: one request that kills
-// the target and merges the source into it. Both names carry their "^" and are checked before
-// anything is sent; the same name sends nothing.
-void SaveGlobalOnServer(TServerRequests& server, const std::string& source, const std::string& target);
-
 } // namespace fenrik

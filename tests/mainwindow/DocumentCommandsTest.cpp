@@ -63,6 +63,12 @@ public:
         return copyError.empty();
     }
     void OpenCSP(const std::string& address) override { log.push_back("open csp " + address); }
+    bool CopyGlobalOnServer(const std::string& source, const std::string& target,
+                            std::string& error) override {
+        log.push_back("copy global " + source + " " + target);
+        error = copyError;
+        return copyError.empty();
+    }
     void ShowCopiedGlobal(const std::string& name) override { log.push_back("show global " + name); }
     std::string SelectedGlobal() const override { return global; }
     // Project.
@@ -328,41 +334,33 @@ TEST(SaveAs, ClassesProjectAndCSPPages) {
         RunSaveAs(c);
 }
 
-TEST(SaveAs, GlobalsPageReplacesTheTargetInOneRequest) {
+TEST(SaveAs, GlobalsPageNamesTheTargetAsAGlobal) {
     const SaveAsCase cases[] = {
         {"a name without ^ gets one and loses .glb",
          TLeftPage::Globals,
          "Copy.glb",
          "Save Global Orders As|1|Orders.glb",
-         {"show global ^Copy"},
-         {"exec k ^Copy m ^Copy=^Orders"},
+         {"copy global ^Orders ^Copy", "show global ^Copy"},
+         {},
          ""},
         {"a name with ^ keeps it",
          TLeftPage::Globals,
          "^Old.GLB",
          "Save Global Orders As|1|Orders.glb",
-         {"show global ^Old"},
-         {"exec k ^Old m ^Old=^Orders"},
-         ""},
-        {"the same name sends nothing",
-         TLeftPage::Globals,
-         "Orders.glb",
-         "Save Global Orders As|1|Orders.glb",
-         {"show global ^Orders"},
+         {"copy global ^Orders ^Old", "show global ^Old"},
          {},
          ""},
     };
     for (const auto& c : cases)
         RunSaveAs(c);
-
-    // A name that is no global is refused before anything is sent.
-    Fixture f;
-    f.host.leftPage = TLeftPage::Globals;
-    f.pages.global = "Orders";
-    f.host.chosen = {"A k ^Orders"};
-    EXPECT_THROW(f.commands.miSaveAsClick(), ETarvelUserError);
-    EXPECT_TRUE(f.server.sent.empty());
-    EXPECT_TRUE(f.pages.log.empty());
+    RunSaveAs({"a refused copy shows why",
+               TLeftPage::Globals,
+               "Orders.glb",
+               "Save Global Orders As|1|Orders.glb",
+               {"copy global ^Orders ^Orders"},
+               {},
+               "The globals overlap"},
+              "The globals overlap");
 }
 
 TEST(SaveAs, NothingToSaveAskNothing) {

@@ -47,6 +47,14 @@ public:
     virtual bool CopyCSPFile(const std::string& /*source*/, const std::string& /*target*/) { return false; }
     // Opens (or reads again) the CSP file's tab.
     virtual void OpenCSP(const std::string& /*address*/) {}
+    // Writes the global under the other name (both with their "^"), replacing what the target
+    // held: the target is killed and the source merged into it in one request. False with the
+    // reason in error when it was refused (no global name, globals that overlap).
+    virtual bool CopyGlobalOnServer(const std::string& /*source*/, const std::string& /*target*/,
+                                    std::string& error) {
+        error.clear();
+        return false;
+    }
     // After a copy: the list shows the global once at its sorted place, selected, and the viewer
     // shows it. The name carries its "^".
     virtual void ShowCopiedGlobal(const std::string& /*name*/) {}

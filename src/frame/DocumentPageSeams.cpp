@@ -1,4 +1,4 @@
-#include "frame/DocumentSeams.h"
+#include "frame/DocumentPageSeams.h"
 
 namespace fenrik {
 
