@@ -10,6 +10,18 @@
 
 namespace fenrik {
 
+namespace {
+
+// The name with its extension in upper case: "abc.int" is "abc.INT".
+std::string RoutineNameWithUpperExt(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    return name.substr(0, dot) + Upper(name.substr(dot));
+}
+
+} // namespace
+
 TClassNewItem ClassNewItemOf(int kind) {
     using I = TClassNewItem;
     switch (kind) {
@@ -34,13 +46,6 @@ TClassNewItem ClassNewItemOf(int kind) {
     default:
         return I::None;
     }
-}
-
-std::string UpperCaseRoutineExt(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return name;
-    return name.substr(0, dot) + Upper(name.substr(dot));
 }
 
 std::string WithoutExtension(const std::string& name, const std::string& extension) {
@@ -201,7 +206,7 @@ void TDocumentCommands::SaveRoutineAs() {
     const std::string chosen = ChooseName(dialog);
     if (chosen.empty())
         return;
-    const std::string target = UpperCaseRoutineExt(chosen);
+    const std::string target = RoutineNameWithUpperExt(chosen);
     std::string error;
     if (pages_->CopyRoutineOnServer(source, target, error))
         pages_->ShowCopiedRoutine(target);

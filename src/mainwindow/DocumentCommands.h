@@ -84,8 +84,6 @@ private:
     TDocumentDeleteSeam* selection_ = &defaultSelection_;
 };
 
-// The routine name with its extension in upper case: "abc.int" is "abc.INT".
-std::string UpperCaseRoutineExt(const std::string& name);
 // The name without any of its occurrences of the extension, in any case: "^A.GLB" is "^A".
 std::string WithoutExtension(const std::string& name, const std::string& extension);
 } // namespace fenrik

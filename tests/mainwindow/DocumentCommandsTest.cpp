@@ -376,9 +376,6 @@ TEST(SaveAs, NothingToSaveAskNothing) {
 }
 
 TEST(SaveAs, ExtensionRules) {
-    EXPECT_EQ(UpperCaseRoutineExt("abc.int"), "abc.INT");
-    EXPECT_EQ(UpperCaseRoutineExt("my.pkg.mac"), "my.pkg.MAC");
-    EXPECT_EQ(UpperCaseRoutineExt("Noname1"), "Noname1");
     EXPECT_EQ(WithoutExtension("^A.glb.GLB", ".glb"), "^A");
     EXPECT_EQ(WithoutExtension("User.Person.Cls", ".cls"), "User.Person");
     EXPECT_EQ(WithoutExtension("Shop", ".prj"), "Shop");
