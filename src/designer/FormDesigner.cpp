@@ -616,6 +616,15 @@ TDesignObject* TFormDesigner::Insert(const std::string& className, TDesignObject
     return object;
 }
 
+bool TFormDesigner::RunAction(const std::function<void()>& change) {
+    if (!Begin())
+        return false;
+    TAction action(*this);
+    change();
+    action.Commit();
+    return true;
+}
+
 void TFormDesigner::MoveSelection(int dx, int dy, int dw, int dh) {
     std::vector<TDesignObject*> objects;
     for (TDesignObject* o : selection_)
@@ -722,6 +731,7 @@ void TFormDesigner::DeleteSelection() {
         design_->RemoveObject(o);
         for (const std::string& n : names)
             ControlDeleted(n);
+        ClearReferences(names);
     }
     selection_ = {Root()};
     action.Commit();

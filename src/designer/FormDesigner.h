@@ -181,6 +181,49 @@ public:
     // The name check shared with the class editor's property page.
     static bool IsValidControlName(const std::string& name);
 
+    // ---- The layout dialogs: each is one action on the selected controls ----
+    enum class THorzAlign { None, LeftSides, Centers, RightSides, SpaceEqually, CenterInWindow };
+    enum class TVertAlign { None, Tops, Centers, Bottoms, SpaceEqually, CenterInWindow };
+    enum class TSizeMode { NoChange, ShrinkToSmallest, GrowToLargest, Value };
+    // Lines the controls up with the first selected one (or spaces them, or centres them in their
+    // parent).
+    void AlignSelection(THorzAlign horz, TVertAlign vert);
+    void SizeSelection(TSizeMode widthMode, int width, TSizeMode heightMode, int height);
+    // Positions, sizes and the controls inside them, in percent.
+    void ScaleSelection(int percent);
+    // The non-visual components in the order they are created, and a new order.
+    std::vector<TDesignObject*> CreationOrder() const;
+    void SetCreationOrder(const std::vector<TDesignObject*>& order);
+    // The windowed children of a container by TabOrder, and a new order (TabOrder 0, 1, ...).
+    std::vector<TDesignObject*> TabOrderList(const TDesignObject* container) const;
+    void SetTabOrder(TDesignObject* container, const std::vector<TDesignObject*>& order);
+
+    // ---- Component editors: page books and menus ----
+    // The verbs a component's editor offers (a page book's pages, a menu's designer).
+    std::vector<std::string> Verbs(const TDesignObject* object) const;
+    void ExecuteVerb(TDesignObject* object, const std::string& verb);
+    static bool IsPageBook(const TComponentMetadata& metadata, const std::string& className);
+    static bool IsMenu(const TComponentMetadata& metadata, const std::string& className);
+    std::vector<TDesignObject*> Pages(const TDesignObject* book) const;
+    TDesignObject* ActivePage(const TDesignObject* book) const;
+    void SetActivePage(TDesignObject* book, TDesignObject* page);
+    TDesignObject* NewPage(TDesignObject* book);
+    void DeletePage(TDesignObject* book);
+    // Menu designer: an item with the caption inserted among the children of a menu or an item.
+    TDesignObject* InsertMenuItem(TDesignObject* parent, std::size_t index, const std::string& caption);
+    void DeleteMenuItem(TDesignObject* item);
+    void MoveMenuItem(TDesignObject* item, int delta);
+
+    // ---- Collection editors ----
+    std::vector<TDesignCollectionItem> CollectionItems(const TDesignObject* object,
+                                                       const std::string& path) const;
+    // A new item at the end, filled by the initialiser registered for the item class.
+    void AddCollectionItem(TDesignObject* object, const std::string& path);
+    void DeleteCollectionItem(TDesignObject* object, const std::string& path, std::size_t index);
+    void MoveCollectionItem(TDesignObject* object, const std::string& path, std::size_t from, std::size_t to);
+    void SetCollectionItemValue(TDesignObject* object, const std::string& path, std::size_t index,
+                                const std::string& name, const TDesignValue& value);
+
 private:
     struct TUndoStep {
         std::string Design;
@@ -207,6 +250,13 @@ private:
     void DoBind(const std::string& event, const std::string& handler,
                 const std::vector<TDesignObject*>& objects);
     TDesignRect Snap(TDesignRect r) const;
+    // Runs one change as an action: refused when the class may not change; rolled back when it raises.
+    bool RunAction(const std::function<void()>& change);
+    // Values that named a deleted component name none, as the class library clears them.
+    void ClearReferences(const std::vector<std::string>& names);
+    void SetCollection(TDesignObject* object, const std::string& path,
+                       std::vector<TDesignCollectionItem> items);
+    void SetRect(TDesignObject& object, const TDesignRect& now);
 
     const TComponentMetadata& metadata_;
     TCodeDesignerSite& site_;

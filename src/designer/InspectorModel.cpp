@@ -318,10 +318,14 @@ std::string TInspectorModel::ValueText(const QModelIndex& index) const {
     const TItem& item = *ItemOf(index);
     const TComponentMetadata& meta = designer_.Metadata();
     std::optional<std::string> common;
+    const TPropertyEditorKind kind = EditorKind(index);
     for (const TDesignObject* o : designer_.Selection()) {
         std::string text;
         const TDesignValue* v = StoredValue(o, item.Path);
-        if (SameText(item.Path, "Name")) {
+        if (auto own = item.SetElement.empty() ? PropertyEditorValueText(kind, designer_, *o, item.Path)
+                                               : std::nullopt) {
+            text = *own;
+        } else if (SameText(item.Path, "Name")) {
             text = o->Name();
         } else if (EndsWith(item.Path, "Font.Size")) {
             const std::string heightPath = item.Path.substr(0, item.Path.size() - 4) + "Height";
@@ -420,6 +424,22 @@ TInspectorEditor TInspectorModel::Editor(const QModelIndex& index) const {
     const TComponentMetadata& meta = designer_.Metadata();
     if (!item.SetElement.empty())
         return TInspectorEditor::Choice;
+    switch (EditorKind(index)) {
+    case TPropertyEditorKind::MasterFields:
+    case TPropertyEditorKind::ReportDesign:
+        return TInspectorEditor::Dialog;
+    case TPropertyEditorKind::DataField:
+    case TPropertyEditorKind::ListField:
+    case TPropertyEditorKind::ComPort:
+    case TPropertyEditorKind::ActivePage:
+        return TInspectorEditor::List;
+    case TPropertyEditorKind::LogicalName:
+        return TInspectorEditor::ReadOnly;
+    default:
+        break;
+    }
+    if (!ObjectInspectorEditProperty(item.Info.Name, item.Info.TypeName))
+        return TInspectorEditor::ReadOnly;
     if (item.Info.ReadOnly && item.Info.Kind != TTypeKind::tkClass)
         return TInspectorEditor::ReadOnly;
     if (item.Info.TypeName == "TShortCut")
@@ -482,6 +502,11 @@ QStringList TInspectorModel::Choices(const QModelIndex& index) const {
         out.sort(Qt::CaseInsensitive);
         out.prepend(QString());
         break;
+    case TInspectorEditor::List:
+        for (const std::string& v :
+             PropertyEditorValues(EditorKind(index), designer_, *designer_.Selection().front()))
+            out << ToQString(v);
+        break;
     case TInspectorEditor::Event:
         // The class's own handlers that fit the event.
         out << QString();
@@ -517,7 +542,26 @@ void TInspectorModel::SetValueText(const QModelIndex& index, const std::string& 
         return;
     auto invalid = [] { return ETarvelUserError(text::kInvalidPropertyValue); };
     TDesignValue v;
-    if (SameText(path, "Name")) {
+    const TPropertyEditorKind kind = EditorKind(index);
+    // Typed column counts are ignored; the rows of read-only and dialog editors take no text.
+    if (kind == TPropertyEditorKind::ColCount || kind == TPropertyEditorKind::LogicalName ||
+        kind == TPropertyEditorKind::MasterFields || kind == TPropertyEditorKind::ReportDesign) {
+        Refresh();
+        return;
+    }
+    const bool wasModified = designer_.Modified();
+    if (kind == TPropertyEditorKind::ActivePage) {
+        TDesignObject* book = designer_.Selection().front();
+        TDesignObject* page = nullptr;
+        for (TDesignObject* p : designer_.Pages(book)) {
+            const TDesignValue* caption = p->Value("Caption");
+            if ((caption ? caption->Text : p->Name()) == text)
+                page = p;
+        }
+        if (!page)
+            throw invalid();
+        designer_.SetActivePage(book, page);
+    } else if (SameText(path, "Name")) {
         if (designer_.Selection().size() == 1)
             designer_.Rename(designer_.Selection().front(), text);
     } else if (EndsWith(path, "Font.Size")) {
@@ -606,8 +650,32 @@ void TInspectorModel::SetValueText(const QModelIndex& index, const std::string& 
             designer_.SetValue(path, TDesignValue::FromString(text));
         }
     }
+    if (!ObjectInspectorChangedPropValue(path, text) && !wasModified)
+        designer_.ClearModified();
     if (OnChangedPropValue)
         OnChangedPropValue(path, text);
+    Refresh();
+}
+
+TPropertyEditorKind TInspectorModel::EditorKind(const QModelIndex& index) const {
+    if (!index.isValid() || designer_.Selection().empty())
+        return TPropertyEditorKind::None;
+    const TItem& item = *ItemOf(index);
+    // The editors are registered for top-level properties.
+    if (item.Path.find('.') != std::string::npos)
+        return TPropertyEditorKind::None;
+    return TPropertyEditors::Instance().Find(designer_.Metadata(), designer_.Selection().front()->ClassName(),
+                                             item.Info);
+}
+
+void TInspectorModel::SetPicture(const QModelIndex& index, std::string_view fileBytes) {
+    if (!index.isValid())
+        return;
+    const std::string path = Path(index) + ".Data";
+    if (fileBytes.empty())
+        designer_.ClearValue(path);
+    else
+        designer_.SetValue(path, TDesignValue::FromBinary(PictureDesignData(fileBytes)));
     Refresh();
 }
 

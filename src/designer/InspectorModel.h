@@ -5,6 +5,7 @@
 // name, column 1 the value as the inspector shows it; editing a value is a designer action.
 
 #include "designer/ComponentMetadata.h"
+#include "designer/PropertyEditors.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>
@@ -39,6 +40,8 @@ enum class TInspectorEditor {
     Picture,   // a picture file
     Collection,
     ReadOnly,
+    List,   // a drop-down of the values a property editor of the program offers
+    Dialog, // a dialog of a property editor of the program (master fields, the report)
 };
 
 // The class library's short-cut numbers: a virtual key with Shift $2000, Ctrl $4000, Alt $8000.
@@ -94,6 +97,10 @@ public:
     void SetLines(const QModelIndex& index, const std::vector<std::string>& lines);
     // Double click on an event row: its handler is created or shown; returns its name.
     std::string CreateEventHandler(const QModelIndex& index);
+    // The program's own editor of a row, None for the editors by type.
+    TPropertyEditorKind EditorKind(const QModelIndex& index) const;
+    // A picture file's bytes into the picture of a row; raises ETarvelUserError for other data.
+    void SetPicture(const QModelIndex& index, std::string_view fileBytes);
 
 private:
     struct TItem;

@@ -528,6 +528,8 @@ class TfrReport: TComponent
   ShowProgress: Boolean = True
   StoreInDFM: Boolean = False
   Title: string
+  // The name the report is stored under; the report designer's document name.
+  Data: string
   OnBeginDoc: TBeginDocEvent
   OnEndDoc: TEndDocEvent
   OnBeginPage: TBeginPageEvent

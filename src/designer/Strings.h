@@ -234,4 +234,61 @@ inline constexpr char kReportNameLabel[] = "Report name:";
 inline constexpr char kNewReportCaption[] = "Input new report name";
 inline constexpr char kNewReportPrompt[] = "Name:";
 
+// Layout dialogs and component editors.
+inline constexpr char kScaleRange[] = "Scaling factor must be between 25 and 400 percent";
+inline constexpr char kVerbNewPage[] = "New Page";
+inline constexpr char kVerbNextPage[] = "Next Page";
+inline constexpr char kVerbPreviousPage[] = "Previous Page";
+inline constexpr char kVerbDeletePage[] = "Delete Page";
+inline constexpr char kVerbMenuDesigner[] = "Menu Designer...";
+inline constexpr char kNewNotebookPage[] = "Page%s";
+
+// Design-time property editors.
+inline constexpr char kMasterFieldsValue[] = "(MasterFields)";
+inline constexpr char kNoneValue[] = "(None)";
+inline constexpr char kUnknownPage[] = "Unknown";
+inline constexpr char kMasterSourceEmpty[] = "MasterSource property is empty.";
+inline constexpr char kMasterSourceNoDataSet[] = "MasterSource property should point to dataset object.";
+inline constexpr char kMasterFieldsCaption[] = "MasterFields editor";
+inline constexpr char kAvailableFields[] = "&Available fields:";
+inline constexpr char kReportDesignerMissing[] = "The report designer is not available in this edition.";
+inline constexpr char kPictureFileUnknown[] = "The file is not a bitmap, JPEG, GIF or icon picture.";
+
+// The designer's dialogs.
+inline constexpr char kAlignCaption[] = "Alignment";
+inline constexpr char kSizeCaption[] = "Size";
+inline constexpr char kScaleCaption[] = "Scale";
+inline constexpr char kCreationOrderCaption[] = "Creation Order";
+inline constexpr char kTabOrderCaption[] = "Edit Tab Order";
+inline constexpr char kHorizontal[] = "Horizontal";
+inline constexpr char kVertical[] = "Vertical";
+inline constexpr char kNoChange[] = "No change";
+inline constexpr char kLeftSides[] = "Left sides";
+inline constexpr char kCenters[] = "Centers";
+inline constexpr char kRightSides[] = "Right sides";
+inline constexpr char kTops[] = "Tops";
+inline constexpr char kBottoms[] = "Bottoms";
+inline constexpr char kSpaceEqually[] = "Space equally";
+inline constexpr char kCenterInWindow[] = "Center in window";
+inline constexpr char kWidth[] = "Width";
+inline constexpr char kHeight[] = "Height";
+inline constexpr char kShrink[] = "Shrink to smallest";
+inline constexpr char kGrow[] = "Grow to largest";
+inline constexpr char kWidthValue[] = "Width:";
+inline constexpr char kHeightValue[] = "Height:";
+inline constexpr char kScalingFactor[] = "Scaling factor (%):";
+inline constexpr char kUp[] = "Up";
+inline constexpr char kDown[] = "Down";
+inline constexpr char kMenuDesignerCaption[] = "%1 menu designer";
+inline constexpr char kInsertItem[] = "Insert";
+inline constexpr char kAddSubItem[] = "Create Submenu";
+inline constexpr char kDeleteItem[] = "Delete";
+inline constexpr char kAddItem[] = "Add New";
+inline constexpr char kCaptionLabel[] = "Caption:";
+inline constexpr char kCollectionEditorCaption[] = "Editing %1";
+inline constexpr char kOkButton[] = "&OK";
+inline constexpr char kCancelButton[] = "&Cancel";
+inline constexpr char kPictureFilter[] = "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico);;All files (*)";
+inline constexpr char kLoadPicture[] = "Load picture";
+
 } // namespace fenrik::text

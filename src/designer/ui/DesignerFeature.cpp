@@ -10,10 +10,12 @@
 #include "designer/Strings.h"
 #include "designer/ui/ControlPainters.h"
 #include "designer/ui/DesignSurface.h"
+#include "designer/ui/DesignerDialogs.h"
 #include "designer/ui/ObjectInspector.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,6 +70,20 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
         DesignSurface->Guard = Guarded;
         DesignSurface->OnDoubleClick = [this](TDesignObject* o) { DefaultEvent(o); };
         DesignSurface->OnMouseUp = [this] { DesignSurface->setFocus(); };
+        DesignSurface->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(DesignSurface, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            Guarded([&] {
+                TDesignObject* o = DesignSurface->ObjectAt(at);
+                if (!o)
+                    return;
+                if (!hosting_->Designer().IsSelected(o))
+                    hosting_->Designer().Select(o);
+                if (QMenu* menu = ComponentMenu(o, DesignSurface)) {
+                    menu->exec(DesignSurface->mapToGlobal(at));
+                    delete menu;
+                }
+            });
+        });
     }
     if (places_.inspectorPlace) {
         FInspector = new TObjectInspector(designer, places_.inspectorPlace);
@@ -78,6 +94,9 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
             if (places_.descriptionPanel)
                 places_.descriptionPanel->setVisible(down);
             ShowPropertyHelp(FInspector->ActiveProperty());
+        };
+        FInspector->OnMessage = [this](const std::string& message) {
+            host_.Dialogs().MessageDlg(message, TMsgDlgType::mtInformation, mbOK, std::string());
         };
         FInspector->OnChangedPropValue = [this](const std::string&, const std::string&) {
             if (DesignSurface)
@@ -270,6 +289,11 @@ void TDesignerFeature::DefaultEvent(TDesignObject* object) {
     if (!object)
         return;
     TFormDesigner& designer = hosting_->Designer();
+    // A menu's component editor is its designer.
+    if (TFormDesigner::IsMenu(designer.Metadata(), object->ClassName())) {
+        ExecuteVerb(object, text::kVerbMenuDesigner);
+        return;
+    }
     const auto events = designer.Metadata().Events(object->ClassName());
     if (events.empty())
         return;
@@ -311,6 +335,65 @@ void TDesignerFeature::SelectionChanged() {
         FInspector->SelectionChanged();
     if (DesignSurface)
         DesignSurface->update();
+}
+
+// ---- dialogs and component editors ---------------------------------------------------------------
+
+namespace {
+
+template <class TDialog, class... TArgs>
+void RunDialog(TDesignerHosting& hosting, QWidget* parent, TArgs&&... args) {
+    TDialog dialog(hosting.Designer(), std::forward<TArgs>(args)..., parent);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.Apply();
+}
+
+} // namespace
+
+void TDesignerFeature::miAlignClick() {
+    RunDialog<TAlignDialog>(*hosting_, DesignSurface);
+}
+
+void TDesignerFeature::miSizeClick() {
+    RunDialog<TSizeDialog>(*hosting_, DesignSurface);
+}
+
+void TDesignerFeature::miScaleClick() {
+    RunDialog<TScaleDialog>(*hosting_, DesignSurface);
+}
+
+void TDesignerFeature::miCreationOrderClick() {
+    RunDialog<TOrderDialog>(*hosting_, DesignSurface, TOrderDialog::TKind::CreationOrder);
+}
+
+void TDesignerFeature::miEditTabOrderClick() {
+    RunDialog<TOrderDialog>(*hosting_, DesignSurface, TOrderDialog::TKind::TabOrder);
+}
+
+QMenu* TDesignerFeature::ComponentMenu(TDesignObject* object, QWidget* parent) {
+    const std::vector<std::string> verbs = hosting_->Designer().Verbs(object);
+    if (verbs.empty())
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    const std::string name = object->Name();
+    for (const std::string& verb : verbs)
+        connect(menu->addAction(UiText(verb)), &QAction::triggered, this, [this, name, verb] {
+            Guarded([&] {
+                if (TDesignObject* o = hosting_->Designer().FindObject(name))
+                    ExecuteVerb(o, verb);
+            });
+        });
+    return menu;
+}
+
+void TDesignerFeature::ExecuteVerb(TDesignObject* object, const std::string& verb) {
+    TFormDesigner& designer = hosting_->Designer();
+    if (verb == text::kVerbMenuDesigner) {
+        TMenuDesigner dialog(designer, object, DesignSurface);
+        dialog.exec();
+        return;
+    }
+    designer.ExecuteVerb(object, verb);
 }
 
 } // namespace fenrik

@@ -63,6 +63,15 @@ public:
     void miDesignWindowClick();
     // The selected components as text on the clipboard, and back.
     void DesignerClipboard(TClipboardOp op);
+    // The layout dialogs on the selection (no menu entry reaches them in this edition).
+    void miAlignClick();
+    void miSizeClick();
+    void miScaleClick();
+    void miCreationOrderClick();
+    void miEditTabOrderClick();
+    // The component editor's verbs of an object (page books, menus), and running one.
+    QMenu* ComponentMenu(TDesignObject* object, QWidget* parent);
+    void ExecuteVerb(TDesignObject* object, const std::string& verb);
 
     QScrollArea* DesignBox = nullptr;
     TDesignSurface* DesignSurface = nullptr;

@@ -4,13 +4,17 @@
 #include "designer/FormDesigner.h"
 #include "designer/InspectorModel.h"
 #include "designer/NameRules.h"
+#include "designer/PropertyEditors.h"
 #include "designer/Strings.h"
+#include "designer/ui/DesignerDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,12 +42,16 @@ public:
                           const QModelIndex& index) const override {
         switch (model_.Editor(index)) {
         case TInspectorEditor::Choice:
+        case TInspectorEditor::List:
         case TInspectorEditor::Reference:
         case TInspectorEditor::Color:
         case TInspectorEditor::Event: {
             auto* box = new QComboBox(parent);
             const TInspectorEditor kind = model_.Editor(index);
-            box->setEditable(kind == TInspectorEditor::Color || kind == TInspectorEditor::Event);
+            // Field names may be typed before the dataset has them; a page only chosen.
+            box->setEditable(kind == TInspectorEditor::Color || kind == TInspectorEditor::Event ||
+                             (kind == TInspectorEditor::List &&
+                              model_.EditorKind(index) != TPropertyEditorKind::ActivePage));
             box->addItems(model_.Choices(index));
             box->setFrame(false);
             return box;
@@ -52,6 +60,7 @@ public:
         case TInspectorEditor::Font:
         case TInspectorEditor::Picture:
         case TInspectorEditor::Collection:
+        case TInspectorEditor::Dialog:
         case TInspectorEditor::ReadOnly:
             return nullptr;
         default:
@@ -253,10 +262,57 @@ void TObjectInspector::RowDoubleClicked(const QModelIndex& index) {
             model_->SetValueText(model_->FindPath(path + ".Size"), std::to_string(f.pointSize()));
             break;
         }
+        case TInspectorEditor::Picture: {
+            const QString file = QFileDialog::getOpenFileName(this, UiText(text::kLoadPicture), QString(),
+                                                              UiText(text::kPictureFilter));
+            if (file.isEmpty())
+                break;
+            QFile in(file);
+            if (!in.open(QIODevice::ReadOnly))
+                throw ETarvelUserError(FromQString(in.errorString()));
+            const QByteArray bytes = in.readAll();
+            model_->SetPicture(value,
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+            break;
+        }
+        case TInspectorEditor::Collection: {
+            if (designer_.Selection().size() != 1)
+                break;
+            TCollectionEditor editor(designer_, designer_.Selection().front(), model_->Path(value), this);
+            editor.exec();
+            model_->Refresh();
+            break;
+        }
+        case TInspectorEditor::Dialog:
+            EditWithDialog(value);
+            break;
         default:
             break;
         }
     });
+}
+
+void TObjectInspector::EditWithDialog(const QModelIndex& value) {
+    if (designer_.Selection().empty())
+        return;
+    // The editors work on the first selected component.
+    TDesignObject* first = designer_.Selection().front();
+    switch (model_->EditorKind(value)) {
+    case TPropertyEditorKind::MasterFields: {
+        TMasterFieldsEdit editor(designer_, first, this);
+        if (editor.exec() == QDialog::Accepted)
+            editor.Apply();
+        break;
+    }
+    case TPropertyEditorKind::ReportDesign:
+        // The report designer is a Windows pack: the report stays as it is.
+        if (OnMessage)
+            OnMessage(text::kReportDesignerMissing);
+        break;
+    default:
+        break;
+    }
+    model_->Refresh();
 }
 
 } // namespace fenrik

@@ -38,6 +38,8 @@ public:
     // The row of the active property changed (its property path), and the help button.
     std::function<void(const std::string& path)> OnActivePropertyChanged;
     std::function<void(bool down)> OnHelpModeClick;
+    // A message for the user (an editor that cannot run here).
+    std::function<void(const std::string& text)> OnMessage;
     // The property path of the active row, empty without one.
     std::string ActiveProperty() const;
 
@@ -51,6 +53,7 @@ private:
     void ComponentsListChange(int index);
     void RowDoubleClicked(const QModelIndex& index);
     void FillComponentList();
+    void EditWithDialog(const QModelIndex& value);
     void Run(const std::function<void()>& work);
 
     TFormDesigner& designer_;

@@ -6,6 +6,7 @@
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "serverlink/DocumentStamps.h"
 #include "designer/ui/DesignerFeature.h"
+#include "runtime/DesignRegistrations.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
@@ -189,6 +190,7 @@ void TMainForm::CreateRuntimeParts() {
     launcher_ = std::make_unique<TDetachedLauncher>();
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
     AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));
+    RegisterRuntimeDesignEditors();
     designer_ = &AddFeature(std::make_unique<TDesignerFeature>(
         *this, classEditor_->Explorer(),
         TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls,
