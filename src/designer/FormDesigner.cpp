@@ -79,6 +79,8 @@ constexpr const char* kContainerClasses[] = {"TCustomForm", "TCustomPanel", "TCu
 constexpr int kFrame = 4;
 constexpr int kCaption = 19;
 constexpr int kMenuBar = 19;
+// The height of a page control's tabs.
+constexpr int kPageTabs = 20;
 
 std::int64_t IntValue(const TDesignObject* object, const char* name, std::int64_t fallback) {
     const TDesignValue* v = object->Value(name);
@@ -247,6 +249,16 @@ bool TFormDesigner::IsContainer(const TComponentMetadata& metadata, const std::s
 }
 
 TDesignRect TFormDesigner::Bounds(const TDesignObject* object) const {
+    // A page fills its book's client area: below the tabs of a page control, all of a notebook.
+    if (const TDesignObject* book = object->Parent();
+        book && IsPageBook(metadata_, book->ClassName()) &&
+        (metadata_.InheritsFrom(object->ClassName(), "TTabSheet") ||
+         metadata_.InheritsFrom(object->ClassName(), "TPage"))) {
+        const TDesignRect b = Bounds(book);
+        if (metadata_.InheritsFrom(book->ClassName(), "TNotebook"))
+            return {0, 0, b.Width, b.Height};
+        return {4, kPageTabs + 4, std::max(0, b.Width - 8), std::max(0, b.Height - kPageTabs - 8)};
+    }
     TDesignRect r;
     r.Left = static_cast<int>(IntValue(object, "Left", 0));
     r.Top = static_cast<int>(IntValue(object, "Top", 0));
@@ -276,8 +288,14 @@ TDesignRect TFormDesigner::ClientRect(const TDesignObject* container) const {
 
 std::vector<TDesignObject*> TFormDesigner::PaintOrder(const TDesignObject* container) const {
     std::vector<TDesignObject*> graphic, windowed, other;
+    // Of a book's pages only the active one is shown.
+    const TDesignObject* shownPage =
+        IsPageBook(metadata_, container->ClassName()) ? ActivePage(container) : nullptr;
+    const std::vector<TDesignObject*> pages = shownPage ? Pages(container) : std::vector<TDesignObject*>{};
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
         TDesignObject* c = container->Child(i);
+        if (c != shownPage && std::find(pages.begin(), pages.end(), c) != pages.end())
+            continue;
         if (!IsControl(c))
             other.push_back(c);
         else if (IsWindowed(metadata_, c->ClassName()))

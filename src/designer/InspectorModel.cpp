@@ -427,6 +427,7 @@ TInspectorEditor TInspectorModel::Editor(const QModelIndex& index) const {
     switch (EditorKind(index)) {
     case TPropertyEditorKind::MasterFields:
     case TPropertyEditorKind::ReportDesign:
+    case TPropertyEditorKind::MenuItems:
         return TInspectorEditor::Dialog;
     case TPropertyEditorKind::DataField:
     case TPropertyEditorKind::ListField:
@@ -545,7 +546,8 @@ void TInspectorModel::SetValueText(const QModelIndex& index, const std::string& 
     const TPropertyEditorKind kind = EditorKind(index);
     // Typed column counts are ignored; the rows of read-only and dialog editors take no text.
     if (kind == TPropertyEditorKind::ColCount || kind == TPropertyEditorKind::LogicalName ||
-        kind == TPropertyEditorKind::MasterFields || kind == TPropertyEditorKind::ReportDesign) {
+        kind == TPropertyEditorKind::MasterFields || kind == TPropertyEditorKind::ReportDesign ||
+        kind == TPropertyEditorKind::MenuItems) {
         Refresh();
         return;
     }

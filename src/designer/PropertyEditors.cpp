@@ -31,6 +31,7 @@ TPropertyEditors MakeRegistrations() {
     r.Register({"string", "TCustomComPort", "Port", K::ComPort});
     r.Register({"string", "TFDataSet", "LogicalName", K::LogicalName});
     r.Register({"string", "TNotebook", "ActivePage", K::ActivePage});
+    r.Register({"TMenuItem", "TMenu", "Items", K::MenuItems});
     return r;
 }
 
@@ -129,6 +130,8 @@ std::optional<std::string> PropertyEditorValueText(TPropertyEditorKind kind, con
     switch (kind) {
     case TPropertyEditorKind::MasterFields:
         return std::string(text::kMasterFieldsValue);
+    case TPropertyEditorKind::MenuItems:
+        return std::string(text::kMenuValue);
     case TPropertyEditorKind::ReportDesign: {
         const TDesignValue* v = object.Value(path);
         return v && !v->Text.empty() ? v->Text : std::string(text::kNoneValue);

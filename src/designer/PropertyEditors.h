@@ -25,6 +25,7 @@ enum class TPropertyEditorKind {
     ComPort,      // a sorted list of the machine's serial ports
     LogicalName,  // read-only
     ActivePage,   // one of the notebook's page names
+    MenuItems,    // the menu designer
 };
 
 struct TPropertyEditorRegistration {

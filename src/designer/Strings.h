@@ -246,6 +246,7 @@ inline constexpr char kNewNotebookPage[] = "Page%s";
 // Design-time property editors.
 inline constexpr char kMasterFieldsValue[] = "(MasterFields)";
 inline constexpr char kNoneValue[] = "(None)";
+inline constexpr char kMenuValue[] = "(Menu)";
 inline constexpr char kUnknownPage[] = "Unknown";
 inline constexpr char kMasterSourceEmpty[] = "MasterSource property is empty.";
 inline constexpr char kMasterSourceNoDataSet[] = "MasterSource property should point to dataset object.";

@@ -259,3 +259,17 @@ TEST_F(DesignerEditorsTest, DeletingAComponentClearsTheValuesThatNamedIt) {
     ASSERT_NE(d.Root()->Value("Menu"), nullptr);
     EXPECT_EQ(d.Root()->Value("Menu")->Text, "MainMenu1");
 }
+
+TEST_F(DesignerEditorsTest, OnlyTheActivePageIsShownAndHitUnderTheTabs) {
+    TDesignObject* book = d.Insert("CPageControl", d.Root(), {200, 200, 0, 0});
+    TDesignObject* first = d.NewPage(book);
+    TDesignObject* second = d.NewPage(book);
+    EXPECT_EQ(d.ShownBounds(second), (TDesignRect{4, 24, 281, 165})); // 289x193 less frame and tabs
+    TDesignObject* button = d.Insert("CButton", second, {8, 8, 0, 0});
+    // 200 + 4 + 8 + 10 across, 200 + 24 + 8 + 10 down: inside the button.
+    EXPECT_EQ(d.HitTest(d.Root(), 222, 242), button);
+    d.SetActivePage(book, first);
+    EXPECT_EQ(d.HitTest(d.Root(), 222, 242), first);
+    const auto shown = d.PaintOrder(book);
+    EXPECT_EQ(shown, std::vector<TDesignObject*>{first});
+}

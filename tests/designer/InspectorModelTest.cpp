@@ -103,6 +103,8 @@ TEST_F(InspectorTest, EditsAreStoredAsTheClassLibraryWritesThem) {
         {"Font.Color", "clRed", "    Font.Color = clRed", "clRed"},
         {"Font.Color", "$00FF0000", "    Font.Color = clBlue", "clBlue"},
         {"Cursor", "crHandPoint", "    Cursor = crHandPoint", "crHandPoint"},
+        {"Font.Charset", "RUSSIAN_CHARSET", "    Font.Charset = RUSSIAN_CHARSET", "RUSSIAN_CHARSET"},
+        {"Font.Charset", "238", "    Font.Charset = EASTEUROPE_CHARSET", "EASTEUROPE_CHARSET"},
         {"Left", "17", "    Left = 17", "17"},
         {"Hint", "\xcf\xf0\xe8\xe2\xe5\xf2", "    Hint = '\xcf\xf0\xe8\xe2\xe5\xf2'",
          "\xcf\xf0\xe8\xe2\xe5\xf2"},

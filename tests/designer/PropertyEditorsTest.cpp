@@ -81,6 +81,8 @@ const char* const kDesign = "object DesignForm: TDesignForm\r\n"
                             "  end\r\n"
                             "  object Image1: CImage\r\n"
                             "  end\r\n"
+                            "  object Menu1: CPopupMenu\r\n"
+                            "  end\r\n"
                             "end\r\n";
 
 class PropertyEditorsTest : public ::testing::Test {
@@ -126,6 +128,7 @@ TEST_F(PropertyEditorsTest, EachPropertyFindsItsEditorByClassNameAndType) {
         {"Book1", "ActivePage", K::ActivePage, TInspectorEditor::List, "First"},
         {"Book2", "ActivePage", K::ActivePage, TInspectorEditor::List, "Unknown"},
         {"Book1", "PageIndex", K::None, TInspectorEditor::Number, "0"},
+        {"Menu1", "Items", K::MenuItems, TInspectorEditor::Dialog, "(Menu)"},
         // The items of a tree view are the class library's to edit: the inspector's editor is vetoed.
         {"Tree1", "Items", K::None, TInspectorEditor::ReadOnly, "(TTreeNodes)"},
     };

@@ -173,6 +173,13 @@ void PaintTabs(const TPaintContext& c) {
     QStringList tabs = Lines(c.Object, "Tabs.Strings");
     if (tabs.isEmpty())
         tabs = Lines(c.Object, "Pages.Strings");
+    // A page control's tabs are its sheets.
+    for (std::size_t i = 0; tabs.isEmpty() && i < c.Object.ChildCount(); ++i)
+        if (c.Metadata.InheritsFrom(c.Object.Child(i)->ClassName(), "TTabSheet")) {
+            for (std::size_t k = 0; k < c.Object.ChildCount(); ++k)
+                if (c.Metadata.InheritsFrom(c.Object.Child(k)->ClassName(), "TTabSheet"))
+                    tabs << Plain(Caption(*c.Object.Child(k)));
+        }
     int x = c.Rect.left() + 2;
     for (const QString& t : tabs) {
         const int w = QFontMetrics(c.Font).horizontalAdvance(t) + 12;

@@ -304,6 +304,11 @@ void TObjectInspector::EditWithDialog(const QModelIndex& value) {
             editor.Apply();
         break;
     }
+    case TPropertyEditorKind::MenuItems: {
+        TMenuDesigner editor(designer_, first, this);
+        editor.exec();
+        break;
+    }
     case TPropertyEditorKind::ReportDesign:
         // The report designer is a Windows pack: the report stays as it is.
         if (OnMessage)
