@@ -9,6 +9,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
 
 #include <QButtonGroup>
@@ -103,8 +104,8 @@ TSizeDialog::TSizeDialog(TFormDesigner& designer, QWidget* parent) : QDialog(par
         box->layout()->addWidget(value);
         grid->addWidget(box, 0, at);
     };
-    column(text::kWidth, text::kWidthValue, WidthMode, WidthValue, 0);
-    column(text::kHeight, text::kHeightValue, HeightMode, HeightValue, 1);
+    column(text::kWidth, text::kSizeWidthValue, WidthMode, WidthValue, 0);
+    column(text::kHeight, text::kSizeHeightValue, HeightMode, HeightValue, 1);
     grid->addWidget(OkCancel(this), 1, 0, 1, 2);
 }
 
