@@ -9,6 +9,7 @@
 #include "classmodel/CacheClass.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
+#include "serverlink/DocumentStamps.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
@@ -22,8 +23,6 @@ namespace {
 TClassCommandsWindow kNoWindow;
 
 constexpr char kCompiledClassClass[] = "%CompiledClass";
-constexpr char kClassDefinitionClass[] = "%Dictionary.ClassDefinition";
-constexpr char kOlderClassDefinitionClass[] = "%ClassDefinition";
 constexpr char kExistsExpr[] = "##class(%s).%%ExistsId(\"%s\")";
 
 // The trimmed entries of a comma-separated super class list.
@@ -287,10 +286,7 @@ bool TClassCommands::ServerClassExists(const std::string& className) {
 }
 
 bool TClassCommands::ServerClassDefinitionExists(const std::string& className) {
-    const char* dictionary =
-        host_.ServerMajorVersion() >= 5 ? kClassDefinitionClass : kOlderClassDefinitionClass;
-    return host_.Server().GetValue(
-               Format(kExistsExpr, {std::string(dictionary), DoubleQuotes(Normalized(className))})) == "1";
+    return ServerClassDefined(host_.Server(), className, host_.ServerMajorVersion());
 }
 
 bool TClassCommands::CopyClass(const std::string& source, const std::string& target, std::string& error) {

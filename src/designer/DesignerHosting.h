@@ -87,6 +87,9 @@ public:
     void CloseEditorWindows() override;
     // An editor window of the design (anything with a close() slot); closed with the others.
     void AddEditorWindow(QObject* window);
+    TModalResult RunFormWizard() override { return formWizard_ ? formWizard_() : TModalResult::mrCancel; }
+    // The form wizard's dialog, installed by the window.
+    void SetFormWizard(std::function<TModalResult()> run) { formWizard_ = std::move(run); }
 
     // The handler check of the class save, on the design stored in the class: a handler whose user
     // code is empty is deleted with its bindings; a missing one is asked about (Yes removes the
@@ -145,6 +148,7 @@ private:
     std::vector<QPointer<QObject>> editorWindows_;
     std::string FHelpKey;
     std::string designedClass_; // the class whose design the surface shows
+    std::function<TModalResult()> formWizard_;
 };
 
 // The caret offset of a handler's first user-code line in its code text (lines joined by one

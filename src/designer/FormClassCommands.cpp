@@ -4,11 +4,11 @@
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/FormClassTest.h"
-#include "serverlink/DocumentStamps.h"
 #include "designer/Strings.h"
 #include "frame/CommandRegistry.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "serverlink/DocumentStamps.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/TypeKind.h"
@@ -28,14 +28,20 @@ TFormClassCommands::~TFormClassCommands() {
     registry.RemoveHandler(TCommandId::FormWizard);
 }
 
-std::string TFormClassCommands::CheckNewClassName(const std::string& typed) {
-    const int major = host_.ServerMajorVersion();
+std::string CheckNewFormClassName(TClassEditorHost& host, TClassExplorer& explorer,
+                                  const std::string& typed) {
+    const int major = host.ServerMajorVersion();
     const std::string name = NormalizeClassName(typed, major);
     CheckServerName(TServerName::Class, name);
-    // A class only on the server would be overwritten by the first save.
-    if (explorer_.Classes().FindClass(name) || ServerClassExists(host_.Server(), name, major))
+    // A class only on the server, compiled or not, would be overwritten by the first save.
+    if (explorer.Classes().FindClass(name) || ServerClassExists(host.Server(), name, major) ||
+        ServerClassDefined(host.Server(), name, major))
         throw ETarvelUserError(text::kClassExists);
     return name;
+}
+
+std::string TFormClassCommands::CheckNewClassName(const std::string& typed) {
+    return CheckNewFormClassName(host_, explorer_, typed);
 }
 
 void TFormClassCommands::NewClassForm1Click() {

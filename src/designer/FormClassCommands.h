@@ -12,6 +12,10 @@ namespace fenrik {
 class TClassEditorHost;
 class TClassExplorer;
 
+// A new form class's name, normalised; raises when it does not fit the class-name grammar or a
+// loaded class or a class on the server has it. New ClassForm and the form wizard ask it.
+std::string CheckNewFormClassName(TClassEditorHost& host, TClassExplorer& explorer, const std::string& typed);
+
 class TFormClassCommands : public TFrameFeature {
 public:
     // Registers New ClassForm and the form wizard.

@@ -12,6 +12,15 @@ namespace fenrik {
 
 inline constexpr int kDefaultDisplayWidth = 121;
 
+// The class query a lookup combo box lists.
+struct TWizardQuery {
+    std::string QueryClass;
+    std::string QueryName;
+    std::string IdField;
+    std::string LookupField;
+    bool operator==(const TWizardQuery&) const = default;
+};
+
 // One field of the new form (a property, or a path of properties through references).
 struct TPropData {
     std::string Path;
@@ -22,6 +31,7 @@ struct TPropData {
     std::string ReferenceClass;
     std::string ReferenceField;
     bool Lookup = false;
+    TWizardQuery Query;
     std::vector<TPropData> SubFields; // of a collection
 };
 

@@ -17,6 +17,7 @@ constexpr char kOldDictionaryClass[] = "%ClassDefinition";
 constexpr double kNewDictionaryVersion = 4.2;
 constexpr double kRoutineManagerVersion = 5.0;
 
+constexpr char kClassDefinitionClass[] = "%Dictionary.ClassDefinition";
 constexpr char kCmdClassExists[] = "##class(%s).%%ExistsId(\"%s\")";
 constexpr char kCmdNew[] = "n %s";
 constexpr char kCmdOpenClass[] = "s %s=##class(%s).%%OpenId(\"%s\")";
@@ -35,6 +36,13 @@ bool ServerClassExists(TServerRequests& server, const std::string& className, in
         Format(kCmdClassExists, {NormalizeClassName(kCompiledClassClass, majorVersion),
                                  DoubleQuotes(NormalizeClassName(className, majorVersion))});
     return server.GetValue(expr) == "1";
+}
+
+bool ServerClassDefined(TServerRequests& server, const std::string& className, int majorVersion) {
+    const char* dictionary = majorVersion >= 5 ? kClassDefinitionClass : kOldDictionaryClass;
+    return server.GetValue(
+               Format(kCmdClassExists, {std::string(dictionary),
+                                        DoubleQuotes(NormalizeClassName(className, majorVersion))})) == "1";
 }
 
 bool ServerClassHasMethod(TServerRequests& server, const std::string& className,

@@ -13,6 +13,9 @@ class TServerRequests;
 // The class is compiled on the server. Both class names pass the class-name rule of the server's
 // major version first.
 bool ServerClassExists(TServerRequests& server, const std::string& className, int majorVersion);
+// The class's definition is in the server's class dictionary, compiled or not. From major version
+// 5 the dictionary is "%Dictionary.ClassDefinition", below it "%ClassDefinition".
+bool ServerClassDefined(TServerRequests& server, const std::string& className, int majorVersion);
 
 // The class's definition on the server has a method of exactly that name. The dictionary class is
 // chosen by the version number (major plus minor tenths).

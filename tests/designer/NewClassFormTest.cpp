@@ -99,7 +99,8 @@ TEST_F(NewClassFormTest, AFormClassIsCreatedWithOnCreateMarkedModifiedAndSelecte
     EXPECT_EQ(dialogs.inputs[0],
               "Class name|" + FromQString(QString::fromUtf8("Укажите имя класса (User.test):")));
     EXPECT_EQ(server.asked,
-              std::vector<std::string>{"##class(%Library.CompiledClass).%ExistsId(\"User.test\")"});
+              (std::vector<std::string>{"##class(%Library.CompiledClass).%ExistsId(\"User.test\")",
+                                        "##class(%Dictionary.ClassDefinition).%ExistsId(\"User.test\")"}));
     EXPECT_EQ(creation.created, std::vector<std::string>{"User.test : %Library.TMFormClass"});
     TCacheClass* cls = explorer.Classes().FindClass("User.test");
     ASSERT_NE(cls, nullptr);
@@ -179,10 +180,13 @@ TEST_F(NewClassFormTest, NamesThatCannotBeNewAreRefusedAndNothingIsCreated) {
     Start("1", "");
     AddLoadedClass(explorer, "User.Loaded");
     server.answers["##class(%Library.CompiledClass).%ExistsId(\"User.Person\")"] = "1";
+    // Defined on the server and not compiled: a save would overwrite it all the same.
+    server.answers["##class(%Dictionary.ClassDefinition).%ExistsId(\"User.Draft\")"] = "1";
     const struct {
         const char* typed;
         const char* message;
     } cases[] = {{"Person", "Class with the same name is already exist!"},
+                 {"Draft", "Class with the same name is already exist!"},
                  {"Loaded", "Class with the same name is already exist!"},
                  {"User.Loaded", "Class with the same name is already exist!"},
                  {"a b", nullptr},

@@ -75,7 +75,7 @@ protected:
         dialog.values.ClassName = "User.DemoForm";
         dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
         ASSERT_TRUE(dm->CC.Active());
-        form = std::make_unique<TMainForm>(dialog);
+        form = MakeWindow();
         form->show();
         QApplication::processEvents();
     }
@@ -84,6 +84,9 @@ protected:
         dm.reset();
         SetApplicationTitle(text::kProgramTitle);
     }
+
+    // The window under test; a test may make one of its own kind.
+    virtual std::unique_ptr<TMainForm> MakeWindow() { return std::make_unique<TMainForm>(dialog); }
 
     TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
     TClassTreeNode* Node(TClassNodeKind kind, const std::string& cls, const std::string& caption) {

@@ -7,6 +7,8 @@
 #include "serverlink/DocumentStamps.h"
 #include "designer/ui/DesignerFeature.h"
 #include "runtime/DesignRegistrations.h"
+#include "designer/ui/FormWizardDialog.h"
+#include "designer/PaletteClasses.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
@@ -37,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -116,6 +119,9 @@ TMainForm::TMainForm(TConnectionDialog& connectionDialog, QWidget* parent)
     // Toolbars are switched by the window's own toggles only.
     setContextMenuPolicy(Qt::PreventContextMenu);
     CreateRuntimeParts();
+    // Designs stream the program's own classes; the program's registry takes them once.
+    static const bool streamingClasses = (RegisterMainWindowClasses(StreamRegistry()), true);
+    (void)streamingClasses;
     // Where the window starts until the stored placement is read at show.
     move(265, 8);
     RunGuarded([this] { FormCreate(); });
@@ -195,6 +201,14 @@ void TMainForm::CreateRuntimeParts() {
         *this, classEditor_->Explorer(),
         TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls,
                         pnlDescription, FDescriptionEdit}));
+    AddFeature(std::make_unique<TFormWizardFeature>(
+        *this, classEditor_->Explorer(), designer_->Hosting(),
+        [this](const std::vector<std::string>& lines) {
+            output_->ImportLB->clear();
+            for (const std::string& line : lines)
+                output_->ImportLB->addItem(ToQString(line));
+        },
+        this));
     classPages_ = &AddFeature(std::make_unique<TClassPagesForm>(
         *this, *classEditor_,
         TClassPagesPlaces{PC, tsClass, tsProperty, tsMethod, tsMethodCode, tsParameter, tsQuery, QTextSheet,
