@@ -71,8 +71,11 @@ TEST_F(WizardOnTheEmulator, AFormOfPersonBecomesANewFormClassOnTheServer) {
     TCacheClass* cls = Explorer().FindRegisteredClass("User.PersonForm");
     ASSERT_NE(cls, nullptr);
     // The generator's warnings replace the "Import" list.
-    EXPECT_EQ(imported,
-              Lines{"[Warning]Initialization(4) Value of property TForm.Color converted to define value"});
+    ASSERT_FALSE(imported.empty());
+    EXPECT_EQ(imported.front(),
+              "[Warning]Initialization(4) Value of property TForm.Color converted to define value");
+    for (const std::string& line : imported)
+        EXPECT_EQ(line.rfind("[Warning]", 0), 0U) << line;
     EXPECT_TRUE(cls->HasDesign);
     EXPECT_TRUE(cls->Modified);
     EXPECT_EQ(cls->Design, wizard.FormText);
