@@ -1,0 +1,62 @@
+#pragma once
+// A project's storage on the server, in one of two forms: the global ^TarvProject with the
+// pictures in named BLOBs (global mode), or the server's project class (class mode), which keeps
+// the same layout. Every node, property and picture piece is one request.
+
+#include "projects/Project.h"
+
+#include <string>
+
+namespace fenrik {
+
+class TMConnect;
+
+class TProjectStorage {
+public:
+    // Pictures move in pieces of this many bytes.
+    static constexpr std::size_t StreamPieceSize = 15360;
+
+    TProjectStorage(TTarvelProject& project, TMConnect& connection) : p_(project), cc_(connection) {}
+
+    // Raises ETarvelUserError unless ^TarvProject(Name) is $LB("TRVP", Name).
+    void CheckGlobalFormat();
+    void LoadFromGlobal();
+    void SaveToGlobal();
+    // Deletes the picture BLOBs of the model's pictures and kills the list nodes.
+    void ClearGlobal();
+    void LoadFromServerClass();
+    void SaveToServerClass();
+    // Copies bytes to or from the server stream object the expression names.
+    void WriteStreamToServer(const std::string& expression, const std::string& bytes);
+    void ReadStreamFromServer(const std::string& expression, std::string& bytes);
+    bool ProjectExists(const std::string& name);
+    static void Delete(TMConnect& connection, const std::string& name, TProjectStorageMode mode,
+                       int serverVersion);
+
+    // The $LIST texts exchanged with the server class.
+    std::string GetClassesList() const;
+    std::string GetRoutinesList() const;
+    std::string GetIncludesList() const;
+    std::string GetGlobalsList() const;
+    std::string GetPicturesList() const;
+    std::string GetIconsList() const;
+    std::string GetCSPList() const;
+    std::string GetAutoList() const;
+    void SetClassesList(const std::string& list);
+    void SetRoutinesList(const std::string& list);
+    void SetIncludesList(const std::string& list);
+    void SetGlobalsList(const std::string& list);
+    void SetCSPList(const std::string& list);
+    void SetAutoList(const std::string& list);
+
+private:
+    std::string ServerClassName();
+
+    TTarvelProject& p_;
+    TMConnect& cc_;
+};
+
+// The two-element $LIST of strings the lists pair their names with.
+std::string MakeListText(const std::string& first, const std::string& second);
+
+} // namespace fenrik

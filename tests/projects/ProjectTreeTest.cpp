@@ -1,0 +1,245 @@
+// The project tree's rules over plain nodes: building it, class folders and their paths, new folder
+// names, renaming, deleting folders, sorting and what may be dragged where.
+
+#include "projects/ProjectTree.h"
+#include "ProjectFixture.h"
+#include "platform/Errors.h"
+#include "projects/ProjectItems.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+using namespace fenrik::test;
+using K = TProjectNodeKind;
+
+namespace {
+
+// The tree as indented captions.
+std::string Outline(const TProjectTree& tree) {
+    std::string out;
+    tree.ForEach([&](TProjectNode& n) {
+        int depth = 0;
+        for (const TProjectNode* p = n.Parent; p; p = p->Parent)
+            ++depth;
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + n.Caption + "\n";
+    });
+    return out;
+}
+
+struct Built {
+    TTarvelProject project{"Sales", TProjectStorageMode::Global};
+    TProjectTree tree;
+    std::vector<std::string> added;
+    explicit Built(int version = 5) {
+        FillFullProject(project);
+        tree.OnNodeAdded = [this](TProjectNode& n) { added.push_back(n.Caption); };
+        tree.Fill(project, version, [](const std::string& c) { return c == "User.Main"; });
+    }
+    TProjectNode& Node(K kind, const std::string& caption) {
+        TProjectNode* n = tree.FindProjectNodeOfKind(kind, caption);
+        EXPECT_TRUE(n) << caption;
+        return *n;
+    }
+};
+
+} // namespace
+
+TEST(ProjectTree, BuildsFoldersFromClassPathsInOrder) {
+    Built b;
+    EXPECT_EQ(Outline(b.tree), "Sales\n"
+                               "  Classes\n"
+                               "    A\n"
+                               "      B\n"
+                               "        User.Order\n"
+                               "    User.Main\n"
+                               "  Images\n"
+                               "    logo.bmp\n"
+                               "  Icons\n"
+                               "    app.ico\n"
+                               "  StringTables\n"
+                               "    en\n"
+                               "  Includes\n"
+                               "    SalesDefs.INC\n"
+                               "  Routines\n"
+                               "    SalesCalc.MAC\n"
+                               "  Globals\n"
+                               "    ^Sales\n"
+                               "  CSP pages\n"
+                               "    /csp/sales/order.csp\n");
+    // A then B, created in that order, each holding its path.
+    const auto a = std::find(b.added.begin(), b.added.end(), "A");
+    ASSERT_NE(a, b.added.end());
+    EXPECT_EQ(*(a + 1), "B");
+    EXPECT_EQ(b.Node(K::ClassFolder, "B").Folder->Path, "A\\B");
+    EXPECT_EQ(b.Node(K::Class, "User.Main").ImageIndex, projectimage::FormClass);
+    EXPECT_EQ(b.Node(K::Class, "User.Order").ImageIndex, projectimage::Class);
+    EXPECT_EQ(TProjectTree::GetFolderPath(b.Node(K::Class, "User.Order")), "A\\B");
+    EXPECT_EQ(TProjectTree::GetFolderPath(b.Node(K::Class, "User.Main")), "");
+
+    // No CSP folder on a version 3 server.
+    Built old(3);
+    EXPECT_EQ(old.tree.FindProjectNodeOfKind(K::CSPFolder), nullptr);
+}
+
+TEST(ProjectTree, RoutineImagesByExtension) {
+    const struct {
+        const char* name;
+        int tree, list;
+    } cases[] = {
+        {"A.INT", 17, 17}, {"A.MAC", 10, 10}, {"A.BAS", 16, 16}, {"A.int", 10, -1}, {"A.XYZ", 10, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoutineNodeImage(c.name), c.tree) << c.name;
+        EXPECT_EQ(RoutineListImage(c.name), c.list) << c.name;
+    }
+}
+
+TEST(ProjectTree, NewFolderNamesFillTheFirstGap) {
+    Built b;
+    TProjectNode* classes = b.tree.ClassesFolder();
+    b.tree.FindOrCreateFolderNode("New Folder 1");
+    b.tree.FindOrCreateFolderNode("New Folder 3");
+    EXPECT_EQ(TProjectTree::NewFolderName(*classes), "New Folder 2");
+    // Only class folders take a number: a class of that caption does not.
+    TFormItem item{"New Folder 2", ""};
+    b.tree.AddClassNode(*classes, item, false);
+    EXPECT_EQ(TProjectTree::NewFolderName(*classes), "New Folder 2");
+
+    // Beside a class directly under Classes: the plain name is its path.
+    TProjectNode* made = b.tree.NewFolder(&b.Node(K::Class, "User.Main"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Parent, classes);
+    EXPECT_EQ(made->Folder->Path, "New Folder 2");
+    // Into a folder, and beside a class in one.
+    EXPECT_EQ(b.tree.NewFolder(&b.Node(K::ClassFolder, "B"))->Folder->Path, "A\\B\\New Folder 1");
+    EXPECT_EQ(b.tree.NewFolder(&b.Node(K::Class, "User.Order"))->Folder->Path, "A\\B\\New Folder 2");
+    // Any other node: into Classes.
+    EXPECT_EQ(b.tree.NewFolder(&b.Node(K::Global, "^Sales"))->Parent, classes);
+}
+
+TEST(ProjectTree, RenamingOntoASiblingKeepsTheOldCaption) {
+    Built b;
+    TProjectNode& a = b.Node(K::ClassFolder, "A");
+    EXPECT_EQ(b.tree.RenameFolder(a, "User.Main"), "A");
+    b.tree.FindOrCreateFolderNode("C");
+    EXPECT_EQ(b.tree.RenameFolder(b.Node(K::ClassFolder, "C"), "A"), "C");
+    // A free name renames and the paths below follow.
+    EXPECT_EQ(b.tree.RenameFolder(a, "Z"), "Z");
+    EXPECT_EQ(b.project.Classes.GetItem(1).Folder, "Z\\B");
+    EXPECT_EQ(b.Node(K::ClassFolder, "B").Folder->Path, "Z\\B");
+    // Folders stay before classes, sorted byte for byte.
+    const auto& kids = b.tree.ClassesFolder()->Children;
+    EXPECT_EQ(kids[0]->Caption, "C");
+    EXPECT_EQ(kids[1]->Caption, "Z");
+    EXPECT_EQ(kids[2]->Caption, "User.Main");
+}
+
+TEST(ProjectTree, AFolderHoldingAClassAtAnyDepthCannotBeDeleted) {
+    Built b;
+    for (const char* name : {"A", "B"}) {
+        try {
+            b.tree.DeleteFolder(b.Node(K::ClassFolder, name));
+            ADD_FAILURE() << name;
+        } catch (const ETarvelUserError& e) {
+            EXPECT_STREQ(e.what(), "Can't delete non-empty folder!");
+        }
+    }
+    TProjectNode& empty = b.tree.FindOrCreateFolderNode("E\\F");
+    EXPECT_TRUE(TProjectTree::IsFolderEmpty(*empty.Parent));
+    b.tree.DeleteFolder(*empty.Parent);
+    EXPECT_EQ(b.tree.FindProjectNodeOfKind(K::ClassFolder, "F"), nullptr);
+    EXPECT_TRUE(b.tree.HasClassFolders());
+}
+
+TEST(ProjectTree, DragAcceptance) {
+    Built b;
+    TProjectTree& t = b.tree;
+    TProjectNode* classes = t.ClassesFolder();
+    TProjectNode& a = b.Node(K::ClassFolder, "A");
+    TProjectNode& bf = b.Node(K::ClassFolder, "B");
+    TProjectNode& order = b.Node(K::Class, "User.Order"); // in A\B
+    TProjectNode& main = b.Node(K::Class, "User.Main");   // under Classes
+    TFormItem sideItem{"User.Side", "A\\B"};
+    TProjectNode& side = t.AddClassNode(bf, sideItem, false);
+    TProjectNode& other = t.FindOrCreateFolderNode("C");
+    TProjectNode& image = b.Node(K::Image, "logo.bmp");
+    const struct {
+        const char* what;
+        TProjectNode* dragged;
+        TProjectNode* target;
+        bool accepted;
+    } cases[] = {
+        {"class onto another folder", &order, &a, true},
+        {"class onto its own folder", &order, &bf, false},
+        {"class onto Classes from a folder", &order, classes, true},
+        {"class onto Classes, its parent", &main, classes, false},
+        {"class onto a class of its own folder", &order, &side, false},
+        {"class onto a class elsewhere", &main, &order, true},
+        {"class onto nothing", &main, nullptr, false},
+        {"class onto a picture", &main, &image, false},
+        {"folder onto itself", &a, &a, false},
+        {"folder into its own subfolder", &a, &bf, false},
+        {"folder onto a class inside it", &a, &order, false},
+        {"folder onto a sibling folder", &a, &other, true},
+        {"folder onto Classes, its parent", &a, classes, false},
+        {"subfolder onto Classes", &bf, classes, true},
+        {"folder onto a class beside it", &a, &main, false},
+        {"subfolder onto a class elsewhere", &bf, &main, true},
+        {"picture onto a folder", &image, &a, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TProjectTree::AcceptsDrag(*c.dragged, c.target), c.accepted) << c.what;
+
+    // A drop onto a class lands in that class's folder and the paths follow.
+    t.Drop(main, order);
+    EXPECT_EQ(main.Parent, &bf);
+    EXPECT_EQ(b.project.FindClassItem("User.Main")->Folder, "A\\B");
+    t.Drop(bf, *classes);
+    EXPECT_EQ(b.project.FindClassItem("User.Order")->Folder, "B");
+    EXPECT_EQ(bf.Folder->Path, "B");
+}
+
+TEST(ProjectTree, FindNodesByKindAndCaption) {
+    Built b;
+    TProjectNode* first = b.tree.FindProjectNode(K::None, "Images");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(b.tree.FindProjectNode(K::None, "Images", first), nullptr);
+    EXPECT_EQ(b.tree.FindProjectNode(K::Project, "Sales"), b.tree.Roots()[0].get());
+    EXPECT_EQ(b.tree.FindProjectNode(K::Project, "sales"), nullptr);
+    EXPECT_TRUE(TProjectTree::IsAncestorNode(*b.tree.Roots()[0], b.Node(K::Class, "User.Order")));
+    EXPECT_FALSE(TProjectTree::IsAncestorNode(b.Node(K::Class, "User.Order"), *b.tree.Roots()[0]));
+    EXPECT_EQ(TProjectTree::FindChildByCaption(nullptr, "x"), nullptr);
+}
+
+TEST(ProjectItemNames, ChosenNamesBecomeItems) {
+    EXPECT_EQ(ChosenClassNames({"Form1.cls", "FORM2.CLS"}), (std::vector<std::string>{"Form1", "FORM2"}));
+    EXPECT_EQ(ChosenClassNames({"A.cls,B.Cls"}), (std::vector<std::string>{"A", "B"}));
+    const struct {
+        const char* chosen;
+        const char* item; // nullptr: nothing added
+    } globals[] = {
+        {"abc.glb", "^abc"}, {"^abc.GLB", "^abc"}, {"^", nullptr}, {"^.glb", nullptr}, {"", nullptr}};
+    for (const auto& g : globals) {
+        const auto name = ChosenGlobalName(g.chosen);
+        EXPECT_EQ(name.has_value(), g.item != nullptr) << g.chosen;
+        if (name && g.item)
+            EXPECT_EQ(*name, g.item);
+    }
+    EXPECT_EQ(ProjectNameFromFile("Sales.PRJ"), "Sales");
+    EXPECT_EQ(ProjectNameFromFile("a.prj.Prj"), "a");
+    EXPECT_EQ(GlobalNameOfNode("^Sales(1,2)"), "^Sales");
+    EXPECT_TRUE(SelectionIsEmpty({" ", ""}));
+    EXPECT_FALSE(SelectionIsEmpty({"a"}));
+}
+
+TEST(ProjectItemNames, HookRoutineNeedsEveryLabelAtALineStart) {
+    const std::vector<std::string> valid = {"PostClose(a) q 0", "PreRead(a) q 0", "PostRead(a)",
+                                            "PreSave()",        "PostSave",       "PostModify(u,o,t,&m,&s)"};
+    EXPECT_TRUE(IsValidHookRoutine(valid));
+    auto indented = valid;
+    indented[3] = " PreSave()";
+    EXPECT_FALSE(IsValidHookRoutine(indented));
+    auto lower = valid;
+    lower[4] = "postsave";
+    EXPECT_FALSE(IsValidHookRoutine(lower));
+    EXPECT_FALSE(IsValidHookRoutine({}));
+}
