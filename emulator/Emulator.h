@@ -28,6 +28,7 @@ struct EmulatorOptions {
     std::string filesRoot;      // %File reaches only files under this folder; empty: none
     std::string seed;           // "demo": User.DemoForm and User.Person in every user namespace
     bool compressBlobs = false; // new BLOBs are kept zlib-compressed
+    bool projectClass = true;   // false: the server has no project class (projects live in the global)
     // Switches for protocol tests:
     std::string refuseConnect; // every connect is answered with this refusal ("<NO JOB>" ...)
     std::string refuseLogin;   // every login is answered with this refusal

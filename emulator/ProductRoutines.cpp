@@ -200,6 +200,38 @@ private:
 
 } // namespace
 
+std::optional<std::string> ReadNamedBlobData(Interp& in, const std::string& name) {
+    const std::string n = in.Rt().store.Order(in.Namespace(), kBlob, P({Value(name), Value("")}), 1);
+    Header h;
+    if (n.empty() || !ReadHeader(in, ToInt(Value(n)), h))
+        return std::nullopt;
+    std::string data = ReadChunks(in, ToInt(Value(n)), h);
+    return h.compressed && h.chunks ? Inflate(data) : data;
+}
+
+void WriteNamedBlobData(Interp& in, const std::string& name, const std::string& data) {
+    GlobalStore& store = in.Rt().store;
+    std::string n = store.Order(in.Namespace(), kBlob, P({Value(name), Value("")}), 1);
+    Header h;
+    if (n.empty() || !ReadHeader(in, ToInt(Value(n)), h)) {
+        n = store.Increment(in.Namespace(), kBlob, {}, Value::Int(1)).s;
+        h = Header{};
+        h.kind = name;
+        h.created = DictionaryStamp();
+        store.Set(in.Namespace(), kBlob, P({Value(name), Value(n)}), Value(""));
+    }
+    h.compressed = false;
+    WriteChunks(in, ToInt(Value(n)), data, h);
+}
+
+void DeleteNamedBlobs(Interp& in, const std::string& name) {
+    GlobalStore& store = in.Rt().store;
+    for (std::string n; !(n = store.Order(in.Namespace(), kBlob, P({Value(name), Value("")}), 1)).empty();) {
+        store.Kill(in.Namespace(), kBlob, P({Value(name), Value(n)}));
+        store.Kill(in.Namespace(), kBlob, P({Value(n)}));
+    }
+}
+
 void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions& options) {
     auto add = [&rt](const char* routine, const char* label, NativeLabel fn) {
         if (!rt.natives[routine].count(label))

@@ -21,12 +21,17 @@ void InstallServerParts(Runtime& rt, const EmulatorOptions& options) {
     InstallDictionary(*host);
     InstallSystemClasses(rt, *host, options);
     InstallProductRoutines(rt, *host, options);
+    if (options.projectClass)
+        InstallProjectClass(*host);
 
     GlobalStore& store = rt.store;
     Path port{SubKey::From(Value("WebServer")), SubKey::From(Value("Port"))};
     if (!store.Get(kSysNamespace, "%SYS", port))
         store.Set(kSysNamespace, "%SYS", port, Value::Int(57772));
     SeedSystemClasses(store);
+    if (!options.projectClass)
+        for (const char* global : {kDictGlobal, kCompiledGlobal})
+            store.Kill(kSysNamespace, global, {SubKey::From(Value("%Library.TarvProject"))});
     if (options.seed == "demo")
         for (const std::string& ns : store.Namespaces())
             if (ns != kSysNamespace)

@@ -2,6 +2,7 @@
 // What the emulator installs on top of the language core: the object host with the class
 // dictionary, the system routines and classes, the product's server routines and the seeds.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ void InstallServerParts(Runtime& rt, const EmulatorOptions& options);
 
 void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& options);
 void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions& options);
+
+// Named BLOBs, as the BLOB labels keep them: the bytes of the first BLOB registered under the name
+// (none when there is none); a write replaces that BLOB's bytes or registers a new one; a delete
+// removes every BLOB of the name.
+std::optional<std::string> ReadNamedBlobData(Interp& in, const std::string& name);
+void WriteNamedBlobData(Interp& in, const std::string& name, const std::string& data);
+void DeleteNamedBlobs(Interp& in, const std::string& name);
+
+// The product's project class: instances kept in the project global's layout.
+void InstallProjectClass(ClassHost& host);
 
 // The super classes of a class as full names, an unqualified name taken in the class's package.
 std::vector<std::string> SuperClasses(GlobalStore& store, const std::string& ns, const std::string& cls);

@@ -15,6 +15,7 @@ namespace {
 const char kUsage[] = "usage: fenrik-emulator [--port N] [--bind ADDR] [--namespace NAME]... [--data FILE]\n"
                       "                       [--transcript FILE] [--user U --password P] [--files DIR]\n"
                       "                       [--seed demo] [--compress-blobs] [--debug-events N]\n"
+                      "                       [--no-project-class]\n"
                       "  --port N         listening port (default 7000; 0 picks a free port and prints it)\n"
                       "  --bind ADDR      address to listen on (default 127.0.0.1)\n"
                       "  --namespace NAME a user namespace (default USER; %SYS always exists)\n"
@@ -24,7 +25,8 @@ const char kUsage[] = "usage: fenrik-emulator [--port N] [--bind ADDR] [--namesp
                       "  --files DIR      the folder %File works in; no path outside it is reached\n"
                       "  --seed demo      start with the demo classes User.DemoForm and User.Person\n"
                       "  --compress-blobs keep new BLOBs zlib-compressed\n"
-                      "  --debug-events N push a DEBUGEVENT to subscribed sessions every N seconds\n";
+                      "  --debug-events N push a DEBUGEVENT to subscribed sessions every N seconds\n"
+                      "  --no-project-class  run without the project class (projects live in the global)\n";
 
 } // namespace
 
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--compress-blobs") {
             o.compressBlobs = true;
+        } else if (a == "--no-project-class") {
+            o.projectClass = false;
         } else if (a == "--debug-events") {
             eventSeconds = std::atoi(value().c_str());
             if (eventSeconds <= 0) {

@@ -37,3 +37,45 @@ inline constexpr char kNewFolderPattern[] = "New Folder %d";
 inline constexpr char kNoClassesFolder[] = "The project tree has no Classes folder.";
 
 } // namespace fenrik::text
+
+namespace fenrik::text {
+
+// Project commands.
+inline constexpr char kOpenProjectCaption[] = "Open project";
+inline constexpr char kDeleteProjectCaption[] = "Delete project";
+inline constexpr char kDeleteButton[] = "Delete";
+inline constexpr char kProjectFileFilter[] = "Project File (*.prj)|*.prj";
+inline constexpr char kNoFilesSelected[] = "No Files Selected";
+inline constexpr char kProjectChanged[] = "Project '%s' was changed. Do\r\nyou want to save changes?";
+inline constexpr char kNoActiveProject[] = "No active project!";
+inline constexpr char kCantDeleteOpenProject[] =
+    "Can not delete project '%s'. It is opened in editor.\r\nClose project and try to delete it again.";
+
+// Items.
+inline constexpr char kAddClassesCaption[] = "Add Classes";
+inline constexpr char kClassFilter[] = "Class Definitions (*.cls)|*.cls";
+inline constexpr char kAddIncludeCaption[] = "Add Include";
+inline constexpr char kIncludeFilter[] = "Include File (*.INC)|*.INC";
+inline constexpr char kAddRoutinesCaption[] = "Add Routines";
+inline constexpr char kRoutineFilter[] = "Macro routines (*.MAC)|*.MAC|Intermediate routines "
+                                         "(*.INT)|*.INT|Basic routines (*.BAS)|*.BAS|All routines "
+                                         "(*.INT, *.MAC,  *.BAS)|*.INT, *.MAC, *.BAS";
+inline constexpr char kAddGlobalsCaption[] = "Add Globals";
+inline constexpr char kGlobalFilter[] = "Global Node (*.glb)|*.glb";
+inline constexpr char kClassAlreadyInProject[] = "Class '%s' is already in project";
+inline constexpr char kCantFindClassInProject[] = "Can't find class in project";
+inline constexpr char kPrePostRoutineDelete[] = "Selected routine is pre-post routine of current "
+                                                "project.\r\nDeleting will remove it from project and reset "
+                                                "pre-post\r\nfield value. Proceed with delete?";
+inline constexpr char kHookRoutineDelete[] =
+    "Selected routine is hook routine of current project.\r\nDeleting will remove it from project and reset "
+    "hook\r\nfield value. Proceed with delete?";
+
+// Pictures and string tables.
+inline constexpr char kUnknownImageFormat[] = "Unknown image format";
+inline constexpr char kPictureExists[] = "Picture with the same name\r\nis already exist. Overwrite it?";
+inline constexpr char kPictureQuestionCaption[] = "Ostravine";
+inline constexpr char kResourceIdExists[] = "Resource with such ID already exists!";
+inline constexpr char kNone[] = "(None)";
+
+} // namespace fenrik::text

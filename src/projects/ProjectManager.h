@@ -1,0 +1,142 @@
+#pragma once
+// The one open project of the main window: creating, opening, closing, saving and deleting
+// projects, the question before changes are dropped, the project tree's model and the edits of
+// the project page (items, pictures, string tables). The window's project page shows what this
+// holds and calls it; everything it needs of the window goes through TProjectHost.
+
+#include "classeditor/ClassEditorSeams.h"
+#include "frame/CompileSeams.h"
+#include "frame/FeatureHost.h"
+#include "projects/Project.h"
+#include "projects/ProjectTree.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fenrik {
+
+class TMConnect;
+
+// One server file dialog as the project commands open it.
+struct TServerDialogSpec {
+    std::string Caption;
+    std::string OKCaption; // empty: the dialog's own
+    std::string Filter;
+    int FilterIndex = 1;
+    bool MultiSelect = false;
+    bool ShowNamespaceBox = true;
+};
+
+class TProjectHost : public virtual TFeatureHost {
+public:
+    virtual TMConnect& ProjectConnection() = 0;
+    // The server has the project class: projects are kept through it.
+    virtual bool ServerClassInstalled() const = 0;
+    virtual int ServerMajorVersion() = 0;
+    virtual bool IsFormClass(const std::string& className) const = 0;
+    // The document life cycle for the project (document type "PRJ").
+    virtual bool ProjectDocumentEvent(TDocumentEvent event, const std::string& projectName) = 0;
+    // A server file dialog; none when it is cancelled.
+    virtual std::optional<std::vector<std::string>> ChooseServerFiles(const TServerDialogSpec& spec) = 0;
+    // The window's class save, with the design.
+    virtual void SaveProjectClass(const std::string& className) = 0;
+    // The Project tab and its options sheet are shown (a project is open) or hidden.
+    virtual void ShowProjectTab(bool visible) = 0;
+    // The left page control shows the page and runs its change handler.
+    virtual void ActivateLeftPage(TLeftPage page) = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};
+
+// What the project page shows; the page implements it.
+class TProjectView {
+public:
+    virtual ~TProjectView() = default;
+    // The tree model was rebuilt or changed; selected is the node to select, or none.
+    virtual void TreeChanged(TProjectNode* selected) = 0;
+    // The options page shows the project's settings again.
+    virtual void FillProjectOptions() = 0;
+};
+
+class TProjectManager : public TClassProject, public TProjectCompileSeam {
+public:
+    explicit TProjectManager(TProjectHost& host);
+    ~TProjectManager() override;
+
+    void SetView(TProjectView* view) { view_ = view; }
+
+    TTarvelProject* GetProject() const { return FProject.get(); }
+    // Takes the project as the open one (none closes it without asking) and binds its events.
+    void SetProject(std::unique_ptr<TTarvelProject> project);
+    void HookProjectEvents();
+    // Marks the open project changed; the first change raises "PostModify". Its answer.
+    bool SetProjectModified();
+    TProjectTree& Tree() { return tree_; }
+    void FillProjectTree();
+
+    // Commands.
+    void miProjectNewClick();
+    void miProjectOpenClick();
+    void miProjectCloseClick();
+    void miProjectSaveClick();
+    void miProjectDeleteClick();
+    bool ConfirmSaveProject();
+    void SaveProjectAndForms() override;
+    bool FRunProject = false;
+
+    // Items, by the node selected in the tree.
+    void AddClasses(const std::vector<std::string>& names, TProjectNode* selected);
+    void AddIncludes(const std::vector<std::string>& names);
+    void AddRoutines(const std::vector<std::string>& names);
+    void AddGlobals(const std::vector<std::string>& names);
+    void DeleteProjectItem(TProjectNode& node);
+    // The dialogs of the add commands, then the adds above.
+    void pmiAddClassClick(TProjectNode* selected);
+    void pmiAddIncludeClick();
+    void pmiAddRoutineClick();
+    void pmiAddGlobalClick();
+
+    // Pictures: a local file's bytes under its file name. Returns the item added or replaced,
+    // none when the user kept an existing picture.
+    TImageItem* AddPicture(const std::string& fileName, const std::string& fileBytes);
+    void DeletePicture(const std::string& name);
+    // String tables.
+    TStringTableItem* NewLocale(const std::string& locale);
+    void DeleteLocale(const std::string& locale);
+    void NewString(const std::string& locale, const std::string& id, const std::string& value);
+    void EditString(const std::string& locale, const std::string& oldId, const std::string& id,
+                    const std::string& value);
+    void DeleteString(const std::string& locale, const std::string& id);
+    // Auto-create forms: an empty variable keeps the line "class=".
+    void SetAutoCreateVariable(const std::string& className, const std::string& variable);
+
+    // TClassProject: what the class editor reads of the open project.
+    bool ProjectOpen() const override { return FProject != nullptr; }
+    std::vector<std::string> Classes() const override;
+    std::string HookRoutine() const override { return FProject ? FProject->HookRoutine : std::string(); }
+    std::vector<std::string> AutoCreateLines() const override;
+    // TProjectCompileSeam.
+    std::vector<std::string> FormClassNames() const override;
+
+private:
+    std::unique_ptr<TTarvelProject> CreateProject(const std::string& name);
+    void Changed(TProjectNode* selected = nullptr);
+    TProjectNode* FolderOf(TProjectNodeKind kind) const { return tree_.FindProjectNodeOfKind(kind); }
+
+    TProjectHost& host_;
+    TProjectView* view_ = nullptr;
+    std::unique_ptr<TTarvelProject> FProject;
+    TProjectTree tree_;
+};
+
+// The picture's graphic class by the file's extension: bitmaps, icons, JPEG, GIF and metafiles;
+// empty for any other kind.
+std::string GraphicClassOfFile(const std::string& fileName);
+// The file name proposed when a picture is saved: the extension becomes ".ico" for icons, ".bmp"
+// for images.
+std::string PictureSaveName(const std::string& pictureName, bool icon);
+
+} // namespace fenrik
