@@ -22,6 +22,7 @@
 #include "mainwindow/ui/CSPEditors.h"
 #include "mainwindow/ui/GlobalsPage.h"
 #include "mainwindow/ui/RoutineEditors.h"
+#include "projects/ProjectManager.h"
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>
@@ -79,7 +80,8 @@ class TMainForm : public QMainWindow,
                   public TFormRunHost,
                   public TRoutineEditorsHost,
                   public TGlobalsHost,
-                  public TCSPEditorsHost {
+                  public TCSPEditorsHost,
+                  public TProjectHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -103,6 +105,16 @@ public:
     double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const override { return FServerClassInstalled; }
+
+    // The open project (MainFormProject.cpp).
+    TProjectManager& Projects() const { return *projects_; }
+    TMConnect& ProjectConnection() override;
+    bool IsFormClass(const std::string& className) const override;
+    bool ProjectDocumentEvent(TDocumentEvent event, const std::string& projectName) override;
+    std::optional<std::vector<std::string>> ChooseServerFiles(const TServerDialogSpec& spec) override;
+    void SaveProjectClass(const std::string& className) override;
+    void ShowProjectTab(bool visible) override;
+    void ActivateLeftPage(TLeftPage page) override;
 
     // Output window.
     TOutputWindow& OutputWindow() const { return *output_; }
@@ -384,6 +396,8 @@ private:
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
+    // Outlives the features, which may ask the class editor for the project while they go.
+    std::unique_ptr<TProjectManager> projects_;
     std::vector<std::unique_ptr<TFrameFeature>> features_;
     TOutputWindow* output_ = nullptr;
     TCodeAssistFeature* codeAssist_ = nullptr;

@@ -78,9 +78,13 @@ bool TMainForm::ActiveEditorIsCodeEditor() const {
     return codeAssist_ && codeAssist_->IsMethodCodeEditor(QApplication::focusWidget());
 }
 
-// The open project's forms come with projects.
+// The open project's "class=variable" lines of the forms created at start.
 QStringList TMainForm::AutoCreateLines() const {
-    return {};
+    QStringList lines;
+    if (projects_)
+        for (const std::string& line : projects_->AutoCreateLines())
+            lines.push_back(ToQString(line));
+    return lines;
 }
 
 // The class list answers for its classes; classes outside it are read as member summaries, kept

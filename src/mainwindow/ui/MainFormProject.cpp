@@ -1,0 +1,52 @@
+// The window's part of the open project: the connection, form classes, the project's document
+// events, the server dialogs of the project commands, the class save and the Project tab.
+
+#include "classeditor/ClassExplorer.h"
+#include "classeditor/DocumentLifeCycle.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "mainwindow/ui/MainForm.h"
+#include "serverlink/CacheDialog.h"
+
+#include <QTabWidget>
+
+namespace fenrik {
+
+TMConnect& TMainForm::ProjectConnection() {
+    return DataModule().CC;
+}
+
+bool TMainForm::IsFormClass(const std::string& className) const {
+    return classEditor_->Explorer().Classes().IsFormClassName(className);
+}
+
+bool TMainForm::ProjectDocumentEvent(TDocumentEvent event, const std::string& projectName) {
+    return LifeCycle().DocumentEvent(event, projectName, TDocumentType::Project);
+}
+
+std::optional<std::vector<std::string>> TMainForm::ChooseServerFiles(const TServerDialogSpec& spec) {
+    TCacheOpenDialog dialog;
+    dialog.CacheConnect = &DataModule().CC;
+    dialog.Caption = spec.Caption;
+    if (!spec.OKCaption.empty())
+        dialog.OKCaption = spec.OKCaption;
+    dialog.Filter = spec.Filter;
+    dialog.FilterIndex = spec.FilterIndex;
+    dialog.MultiSelect = spec.MultiSelect;
+    if (!dialog.Execute())
+        return std::nullopt;
+    return dialog.Files();
+}
+
+void TMainForm::SaveProjectClass(const std::string& className) {
+    classEditor_->SaveClass(className);
+}
+
+void TMainForm::ShowProjectTab(bool visible) {
+    pcClasses->setTabVisible(pcClasses->indexOf(tsProject), visible);
+}
+
+void TMainForm::ActivateLeftPage(TLeftPage page) {
+    ShowLeftPage(page);
+}
+
+} // namespace fenrik
