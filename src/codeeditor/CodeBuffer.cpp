@@ -21,6 +21,14 @@ QString TCodeBuffer::TextBeforeCaret() const {
     return text;
 }
 
+void TCodeBuffer::ReplaceLines(int first, int count, const QStringList& lines) {
+    // Editors that cannot group edits: line by line.
+    for (int i = 0; i < count && i < lines.size(); ++i)
+        ReplaceLine(first + i, lines[i]);
+    for (int i = count; i < lines.size(); ++i)
+        InsertLine(first + i, lines[i]);
+}
+
 TMemoryCodeBuffer::TMemoryCodeBuffer(const QStringList& lines, TBufferCoord caret)
     : lines_(lines), caret_(caret) {
     selStart_ = selEnd_ = caret;
@@ -61,6 +69,23 @@ int TMemoryCodeBuffer::Offset(TBufferCoord c) const {
     for (int i = 0; i < c.Line - 1 && i < lines_.size(); ++i)
         offset += int(lines_[i].size()) + 1;
     return offset + std::min(int(Line(c.Line - 1).size()), c.Char - 1);
+}
+
+TBufferCoord TMemoryCodeBuffer::BlockBegin() const {
+    return Offset(selStart_) <= Offset(selEnd_) ? selStart_ : selEnd_;
+}
+
+TBufferCoord TMemoryCodeBuffer::BlockEnd() const {
+    return Offset(selStart_) <= Offset(selEnd_) ? selEnd_ : selStart_;
+}
+
+void TMemoryCodeBuffer::ReplaceLines(int first, int count, const QStringList& lines) {
+    if (first < 0 || first > lines_.size())
+        return;
+    SaveUndo();
+    lines_.remove(first, std::min(count, int(lines_.size()) - first));
+    for (int i = 0; i < lines.size(); ++i)
+        lines_.insert(first + i, lines[i]);
 }
 
 void TMemoryCodeBuffer::SetSelection(TBufferCoord start, TBufferCoord end) {

@@ -38,6 +38,19 @@ public:
     virtual void InsertLine(int index, const QString& text) = 0;
 
     virtual bool ReadOnly() const = 0;
+
+    // The selection's ends in text order; both the caret without a selection.
+    virtual TBufferCoord BlockBegin() const { return CaretXY(); }
+    virtual TBufferCoord BlockEnd() const { return CaretXY(); }
+    // Selects from start to end; the caret goes to end.
+    virtual void SetSelection(TBufferCoord start, TBufferCoord end) {
+        (void)start;
+        SetCaretXY(end);
+    }
+    // Lines first .. first + count - 1 become the given lines, as one undo step.
+    virtual void ReplaceLines(int first, int count, const QStringList& lines);
+    // What the editor ends a line with.
+    virtual QString LineBreak() const { return QStringLiteral("\n"); }
 };
 
 class TMemoryCodeBuffer : public TCodeBuffer {
@@ -55,10 +68,13 @@ public:
     void ReplaceSelection(const QString& text) override;
     void InsertLine(int index, const QString& text) override;
     bool ReadOnly() const override { return readOnly_; }
+    TBufferCoord BlockBegin() const override;
+    TBufferCoord BlockEnd() const override;
+    void ReplaceLines(int first, int count, const QStringList& lines) override;
 
     void SetReadOnly(bool value) { readOnly_ = value; }
     // From start to end, both character coordinates; the caret goes to the end.
-    void SetSelection(TBufferCoord start, TBufferCoord end);
+    void SetSelection(TBufferCoord start, TBufferCoord end) override;
     // Steps back one edit; false when there is none.
     bool Undo();
     int UndoCount() const { return int(undo_.size()); }

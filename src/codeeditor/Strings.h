@@ -104,4 +104,9 @@ inline constexpr char kTemplateFileUnwritable[] = "The code-template file %s can
 inline constexpr char kTemplateXmlBroken[] = "not well-formed XML (%s at byte %d)";
 inline constexpr char kTemplateOldFileCut[] = "a record runs past the end of the file at byte %d";
 
+// Search.
+inline constexpr char kSearchFor[] = "Search for: %s";
+inline constexpr char kSearchNotFound[] = "Search string '%s' not found";
+inline constexpr char kReplaceQuestion[] = "Replace this occurrence of \"%s\"";
+
 } // namespace fenrik::text

@@ -2,6 +2,8 @@
 
 #include "codeeditor/ui/CodeEditor.h"
 
+#include <algorithm>
+
 namespace fenrik {
 
 using Base = QsciScintillaBase;
@@ -92,6 +94,56 @@ void TSynEditBuffer::InsertLine(int index, const QString& text) {
 
 bool TSynEditBuffer::ReadOnly() const {
     return editor_.isReadOnly();
+}
+
+long TSynEditBuffer::PositionOf(TBufferCoord c) const {
+    const int line = std::clamp(c.Line - 1, 0, std::max(0, LineCount() - 1));
+    const long start = Send(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = Send(Base::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long lineChars = Send(Base::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
+    return Send(Base::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start),
+                std::clamp(long(c.Char - 1), 0L, lineChars));
+}
+
+TBufferCoord TSynEditBuffer::CoordOf(long position) const {
+    const long line = Send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long start = Send(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    return {int(Send(Base::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), position)) + 1,
+            int(line) + 1};
+}
+
+TBufferCoord TSynEditBuffer::BlockBegin() const {
+    return editor_.hasSelectedText() ? CoordOf(Send(Base::SCI_GETSELECTIONSTART)) : CaretXY();
+}
+
+TBufferCoord TSynEditBuffer::BlockEnd() const {
+    return editor_.hasSelectedText() ? CoordOf(Send(Base::SCI_GETSELECTIONEND)) : CaretXY();
+}
+
+void TSynEditBuffer::SetSelection(TBufferCoord start, TBufferCoord end) {
+    const long anchor = PositionOf(start), caret = PositionOf(end);
+    Send(Base::SCI_SETSELECTION, static_cast<unsigned long>(caret), anchor);
+    Send(Base::SCI_SCROLLRANGE, static_cast<unsigned long>(anchor), caret);
+}
+
+void TSynEditBuffer::ReplaceLines(int first, int count, const QStringList& lines) {
+    const int n = LineCount();
+    if (first < 0 || first >= n || count < 1)
+        return TCodeBuffer::ReplaceLines(first, count, lines);
+    const int last = std::min(first + count, n) - 1;
+    const QByteArray bytes = lines.join(LineBreak()).toUtf8();
+    editor_.beginUndoAction();
+    Send(Base::SCI_SETTARGETSTART, static_cast<unsigned long>(Send(Base::SCI_POSITIONFROMLINE, first)));
+    Send(Base::SCI_SETTARGETEND, static_cast<unsigned long>(Send(Base::SCI_GETLINEENDPOSITION, last)));
+    editor_.SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                          bytes.constData());
+    editor_.endUndoAction();
+}
+
+QString TSynEditBuffer::LineBreak() const {
+    return editor_.eolMode() == QsciScintilla::EolWindows ? QStringLiteral("\r\n")
+           : editor_.eolMode() == QsciScintilla::EolMac   ? QStringLiteral("\r")
+                                                          : QStringLiteral("\n");
 }
 
 } // namespace fenrik

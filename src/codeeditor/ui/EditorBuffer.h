@@ -22,9 +22,17 @@ public:
     void ReplaceSelection(const QString& text) override;
     void InsertLine(int index, const QString& text) override;
     bool ReadOnly() const override;
+    TBufferCoord BlockBegin() const override;
+    TBufferCoord BlockEnd() const override;
+    void SetSelection(TBufferCoord start, TBufferCoord end) override;
+    void ReplaceLines(int first, int count, const QStringList& lines) override;
+    QString LineBreak() const override;
 
 private:
     long Send(unsigned int message, unsigned long w = 0, long l = 0) const;
+    // A position within the text (virtual space dropped) and back, by character columns.
+    long PositionOf(TBufferCoord c) const;
+    TBufferCoord CoordOf(long position) const;
 
     TSynEdit& editor_;
 };
