@@ -148,6 +148,8 @@ public:
     virtual void UpdateCaretStatus() {}
     // The method of the node is gone: its recorded bookmarks go too.
     virtual void DropClassBookmarks(TClassTreeNode* /*node*/) {}
+    // An edit of the shown page ends a running incremental search.
+    virtual void EndIncrementalSearch() {}
 };
 
 // The open project, as far as the class tree reads it.

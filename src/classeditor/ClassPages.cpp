@@ -146,6 +146,7 @@ void TClassPageEditor::ApplyNodePage(TClassTreeNode* node) {
 void TClassPageEditor::ValueChanged() {
     FPageModified = true;
     explorer_.Bookmarks().UpdateCaretStatus();
+    explorer_.Bookmarks().EndIncrementalSearch();
 }
 
 void TClassPageEditor::miApplyChangesClick() {

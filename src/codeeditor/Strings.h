@@ -109,4 +109,19 @@ inline constexpr char kSearchFor[] = "Search for: %s";
 inline constexpr char kSearchNotFound[] = "Search string '%s' not found";
 inline constexpr char kReplaceQuestion[] = "Replace this occurrence of \"%s\"";
 
+// Editor settings and commands of the main window.
+inline constexpr char kSettingFontName[] = "FontName";
+inline constexpr char kSettingFontSize[] = "FontSize";
+inline constexpr char kSettingTabSize[] = "TabSize";
+inline constexpr char kSettingAutoIndent[] = "AutoIndent";
+inline constexpr char kSettingSmartTab[] = "SmartTab";
+inline constexpr char kSettingTabsToSpaces[] = "TabsToSpaces";
+inline constexpr char kSettingCalculateEmptyLines[] = "CalculateEmptyLines";
+inline constexpr char kCommentPrefix[] = ";";
+inline constexpr char kRecording[] = "Recording";
+inline constexpr char kToggleBookmarks[] = "&Toggle Bookmarks";
+inline constexpr char kGotoBookmarks[] = "&Goto Bookmarks";
+inline constexpr char kBookmarkItem[] = "Bookmark &%d";
+inline constexpr char kEditorPopupPrefix[] = "CodeEditorPM";
+
 } // namespace fenrik::text

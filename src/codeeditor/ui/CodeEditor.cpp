@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 namespace fenrik {
@@ -13,7 +15,22 @@ namespace fenrik {
 TKeyStrokes TKeyStrokes::Defaults() {
     TKeyStrokes k;
     k.Add(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_C), ecUserComment);
+    for (int n = 0; n <= 9; ++n) {
+        const auto digit = Qt::Key(Qt::Key_0 + n);
+        k.Add(QKeyCombination(Qt::ControlModifier, digit), ecGotoMarker0 + n);
+        k.Add(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, digit), ecSetMarker0 + n);
+    }
     return k;
+}
+
+Qt::Key DigitRowKey(const QKeyEvent& e) {
+    // X11 key codes of the digit row, "1" to "9" then "0".
+    const quint32 code = e.nativeScanCode();
+    if (code >= 10 && code <= 19)
+        return Qt::Key(Qt::Key_0 + int(code - 9) % 10);
+    static const QString shifted = QStringLiteral(")!@#$%^&*(");
+    const qsizetype at = e.key() < 0x80 ? shifted.indexOf(QChar(e.key())) : -1;
+    return at >= 0 ? Qt::Key(Qt::Key_0 + int(at)) : Qt::Key(e.key());
 }
 
 void TKeyStrokes::Add(QKeyCombination key, int command) {
@@ -58,6 +75,103 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent), keystrokes_(TKeyStr
         connect(bar, &QScrollBar::actionTriggered, this, [this] { HideShownHint(); });
         bar->installEventFilter(this);
     }
+    DefineBookmarkMarkers();
+}
+
+void TSynEdit::AddKeyDownHandler(const void* owner, TKeyDownEvent handler) {
+    keyDownHandlers_.emplace_back(owner, std::move(handler));
+}
+
+void TSynEdit::RemoveKeyDownHandlers(const void* owner) {
+    std::erase_if(keyDownHandlers_, [owner](const auto& h) { return h.first == owner; });
+}
+
+void TSynEdit::DefineBookmarkMarkers() {
+    for (int n = 0; n <= 9; ++n) {
+        QPixmap glyph(14, 14);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.setBrush(QColor(0xFF, 0xF0, 0xA0));
+        p.drawRect(0, 0, 13, 13);
+        QFont font = p.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(n));
+        p.end();
+        markerDefine(glyph, n);
+    }
+}
+
+void TSynEdit::SetBookmark(int number, int column, int line) {
+    if (number < 0 || number > 9)
+        return;
+    markerDeleteAll(number);
+    markerAdd(std::max(0, line - 1), number);
+    bookmarkColumns_[number] = column;
+}
+
+void TSynEdit::ClearBookmark(int number) {
+    if (number >= 0 && number <= 9)
+        markerDeleteAll(number);
+}
+
+void TSynEdit::ClearBookmarks() {
+    for (int n = 0; n <= 9; ++n)
+        markerDeleteAll(n);
+}
+
+bool TSynEdit::GetBookmark(int number, int& column, int& line) const {
+    if (number < 0 || number > 9)
+        return false;
+    // The editor moves the mark with its line as text is edited above it.
+    const int found = markerFindNext(0, 1u << number);
+    if (found < 0)
+        return false;
+    line = found + 1;
+    column = bookmarkColumns_[number];
+    return true;
+}
+
+bool TSynEdit::GotoBookmark(int number) {
+    int column = 1, line = 1;
+    if (!GetBookmark(number, column, line))
+        return false;
+    setCursorPosition(line - 1, 0);
+    const int length = int(text(line - 1).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).size());
+    setCursorPosition(line - 1, std::min(column - 1, length));
+    ensureLineVisible(line - 1);
+    return true;
+}
+
+void TSynEdit::ToggleBookmarkAtCaret(int number) {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    int column = 0, at = 0;
+    // The same number on the caret's line toggles it off.
+    if (GetBookmark(number, column, at) && at == line + 1) {
+        ClearBookmark(number);
+        return;
+    }
+    for (int n = 0; n <= 9; ++n)
+        if (GetBookmark(n, column, at) && at == line + 1)
+            ClearBookmark(n);
+    SetBookmark(number, index + 1, line + 1);
+    if (OnPlaceBookmark)
+        OnPlaceBookmark(this, number, index + 1, line + 1);
+}
+
+void TSynEdit::ExecuteCommand(int command) {
+    if (OnProcessCommand)
+        OnProcessCommand(this, command);
+    if (IsGotoMarker(command))
+        GotoBookmark(command - ecGotoMarker0);
+    else if (IsSetMarker(command))
+        ToggleBookmarkAtCaret(command - ecSetMarker0);
+    else if (command != 0 && OnUserCommand)
+        OnUserCommand(this, command);
 }
 
 TSynEdit::~TSynEdit() {
@@ -182,9 +296,26 @@ void TSynEdit::keyPressEvent(QKeyEvent* e) {
     if (HintShown())
         updateTimer_.start(kHintDelayMs);
 
-    if (const int command = keystrokes_.CommandFor(QKeyCombination(mods, Qt::Key(key)))) {
-        if (OnUserCommand)
-            OnUserCommand(this, command);
+    // Our own key handling counts as the key's: a keyboard macro records the key, not its edits.
+    ++keyDepth_;
+    struct TDepth {
+        int& depth;
+        ~TDepth() { --depth; }
+    } depth{keyDepth_};
+    const auto handlers = keyDownHandlers_;
+    for (const auto& [owner, handler] : handlers) {
+        bool handled = false;
+        handler(this, e, handled);
+        if (handled) {
+            emit KeyHandled(key, e->modifiers(), e->text());
+            e->accept();
+            return;
+        }
+    }
+    const Qt::Key tableKey = (mods & Qt::ControlModifier) ? DigitRowKey(*e) : Qt::Key(key);
+    if (const int command = keystrokes_.CommandFor(QKeyCombination(mods, tableKey))) {
+        emit KeyHandled(key, e->modifiers(), e->text());
+        ExecuteCommand(command);
         e->accept();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace fenrik {
@@ -16,6 +17,15 @@ class TPopupCacheHint;
 
 // Commands of our own beyond the editor's built-in ones.
 inline constexpr int ecUserComment = 1002;
+// Go to and set bookmarks 0 to 9: the first of each run plus the number.
+inline constexpr int ecGotoMarker0 = 301;
+inline constexpr int ecSetMarker0 = 351;
+inline bool IsGotoMarker(int command) {
+    return command >= ecGotoMarker0 && command <= ecGotoMarker0 + 9;
+}
+inline bool IsSetMarker(int command) {
+    return command >= ecSetMarker0 && command <= ecSetMarker0 + 9;
+}
 
 struct TKeyStroke {
     QKeyCombination Key;
@@ -53,10 +63,35 @@ public:
     using TParamHintChangeEvent = std::function<void(TSynEdit* Sender, int& HighLigthParam, bool& ShowHint)>;
     using TUserCommandEvent = std::function<void(TSynEdit* Sender, int Command)>;
 
+    // Before the editor carries out a key-table command; command 0 drops it.
+    using TProcessCommandEvent = std::function<void(TSynEdit* Sender, int& Command)>;
+    // The editor placed (or moved) bookmark number at the caret.
+    using TPlaceBookmarkEvent = std::function<void(TSynEdit* Sender, int Number, int Column, int Line)>;
+    // A key before the editor handles it; Handled stops the editor's own handling.
+    using TKeyDownEvent = std::function<void(TSynEdit* Sender, QKeyEvent* Key, bool& Handled)>;
+
     TParamHintEvent OnGetParamHint;
     TParamHintChangeEvent OnGetParamHintChange;
     // Our own commands (the comment toggle) are carried out by the owner.
     TUserCommandEvent OnUserCommand;
+    TProcessCommandEvent OnProcessCommand;
+    TPlaceBookmarkEvent OnPlaceBookmark;
+    // Observers in attach order; each may handle the key.
+    void AddKeyDownHandler(const void* owner, TKeyDownEvent handler);
+    void RemoveKeyDownHandlers(const void* owner);
+
+    // Carries out a key-table command as its key does: OnProcessCommand first, then the editor.
+    void ExecuteCommand(int command);
+    // Bookmarks 0 to 9 as gutter marks with their digit; the editor keeps each one's column.
+    void SetBookmark(int number, int column, int line);
+    void ClearBookmark(int number);
+    void ClearBookmarks();
+    // Line and column from 1; false when the editor has no such bookmark.
+    bool GetBookmark(int number, int& column, int& line) const;
+    // Caret to the bookmark; false when there is none.
+    bool GotoBookmark(int number);
+    // A key of the editor's own (key table or a key handler) ran; a keyboard macro records it.
+    bool HandlingKey() const { return keyDepth_ > 0; }
 
     // The hint window: absent until a hint is first asked for, freed when the editor loses the focus.
     TPopupCacheHint* ParamHint() const;
@@ -90,8 +125,14 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+signals:
+    // A key that the key table or a key handler carried out instead of the editor's own handling.
+    void KeyHandled(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
 private:
     void HideShownHint();
+    void DefineBookmarkMarkers();
+    void ToggleBookmarkAtCaret(int number);
     void OnShowTimer();
     void OnUpdateTimer();
 
@@ -100,6 +141,14 @@ private:
     TKeyStrokes keystrokes_;
     QTimer showTimer_;
     QTimer updateTimer_;
+    std::vector<std::pair<const void*, TKeyDownEvent>> keyDownHandlers_;
+    int bookmarkColumns_[10] = {};
+    int keyDepth_ = 0;
 };
+
+// Ctrl+Shift+digit arrives as the digit key's shifted symbol: the digit by the key's place in the
+// digit row where the platform tells it, else by the symbol of the common layout; the key itself
+// otherwise.
+Qt::Key DigitRowKey(const QKeyEvent& e);
 
 } // namespace fenrik

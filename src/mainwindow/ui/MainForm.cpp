@@ -11,7 +11,10 @@
 #include "designer/PaletteClasses.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ClassSummary.h"
+#include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
+#include "codeeditor/ui/EditorServices.h"
+#include "mainwindow/ui/EditorSearch.h"
 #include "designer/FormClassCommands.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
@@ -137,6 +140,8 @@ TMainForm::~TMainForm() {
     codeAssist_ = nullptr;
     if (classEditor_)
         classEditor_->SetOtherPages(nullptr);
+    editorServices_ = nullptr;
+    search_ = nullptr;
     classEditor_ = nullptr;
     lifeCycle_ = nullptr;
     compile_ = nullptr;
@@ -180,6 +185,7 @@ void TMainForm::CreateRuntimeParts() {
     output_ = &AddFeature(std::make_unique<TOutputWindow>(*this));
     codeAssist_ = &AddFeature(std::make_unique<TCodeAssistFeature>(
         *this, [](const std::function<void()>& work) { return RunGuarded(work); }));
+    CreateEditorServices();
     classEditor_ = &AddFeature(std::make_unique<TClassEditor>(
         *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
     lifeCycle_ = &AddFeature(
@@ -218,8 +224,12 @@ void TMainForm::CreateRuntimeParts() {
                           shStorage, tsDesign, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
                           [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
                           // The pages go before the completion feature does, after the window let go of it.
-                          [assist = codeAssist_](TSynEdit* editor) { assist->DetachCodeEditor(editor); }}));
+                          [assist = codeAssist_, services = editorServices_](TSynEdit* editor) {
+                              assist->DetachCodeEditor(editor);
+                              services->DetachCodeEditor(editor);
+                          }}));
     CreateDocumentFeatures();
+    ConnectEditorServices();
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

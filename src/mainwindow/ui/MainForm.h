@@ -11,6 +11,7 @@
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/CodeAssistHost.h"
+#include "codeeditor/EditorServicesHost.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/BulkDocuments.h"
@@ -49,6 +50,11 @@ class TClassListCatalog;
 class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
+class TCodeInsightAdaptor;
+class TClassBookmarks;
+class TEditorSearch;
+class TEditorServices;
+class TSheetBookmarks;
 class TCacheClass;
 class TCdlImportFeature;
 class TClassCommandsPages;
@@ -74,6 +80,7 @@ class TMainForm : public QMainWindow,
                   public TOutputSink,
                   public TOutputWindowHost,
                   public TCodeAssistHost,
+                  public TEditorServicesHost,
                   public TClassEditorHost,
                   public TLifeCycleHost,
                   public TCompileHost,
@@ -219,6 +226,19 @@ public:
                            int& HighLigthParam);
     void edtClassViewQueryGetParamHint(TSynEdit* Sender, QString& Parametrs, QChar& ParamSeparator,
                                        bool& ShowHint, int& HighLigthParam);
+
+    // Editor commands, templates, bookmarks and search (MainFormEditorServices.cpp).
+    TEditorServices& EditorServices() const { return *editorServices_; }
+    TEditorSearch& Search() const { return *search_; }
+    void CheckEditorDocument(TSynEdit* editor) override;
+    TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) override;
+    TSynEdit* ShowBookmarkOwner(const TBookmarkOwner& owner) override;
+    const TCodeInsightAdaptor& CodeTemplates() const override { return *codeTemplates_; }
+    TCodeInsightAdaptor& CodeTemplateStore() { return *codeTemplates_; }
+    // The routine and CSP editors name their tabs' owners and show them again.
+    void SetSheetBookmarks(TSheetBookmarks* sheets) { sheetBookmarks_ = sheets; }
+    void UpdateCaretStatus();
+    void ApplyEditorOptionsToAll();
 
     // What completion and hints ask of the window.
     TEditedClass EditedClass() const override;
@@ -380,6 +400,8 @@ private:
     void CreateFilterPanels();
     void CreateCommands();
     void CreateDocumentFeatures();
+    void CreateEditorServices();
+    void ConnectEditorServices();
     void FormCreate();
     void FormShow();
     bool FormClose();
@@ -401,6 +423,11 @@ private:
     std::vector<std::unique_ptr<TFrameFeature>> features_;
     TOutputWindow* output_ = nullptr;
     TCodeAssistFeature* codeAssist_ = nullptr;
+    TEditorServices* editorServices_ = nullptr;
+    TEditorSearch* search_ = nullptr;
+    std::unique_ptr<TCodeInsightAdaptor> codeTemplates_;
+    std::unique_ptr<TClassBookmarks> classBookmarks_;
+    TSheetBookmarks* sheetBookmarks_ = nullptr;
     // Classes read for completion only; forgotten when the connection changes.
     std::unique_ptr<TClassSummaryCache> classSummaries_;
     std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries

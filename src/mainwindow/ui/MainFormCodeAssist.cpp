@@ -6,6 +6,7 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
 
@@ -16,10 +17,12 @@ namespace fenrik {
 
 void TMainForm::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
     codeAssist_->AttachCodeEditor(editor, kind);
+    editorServices_->AttachCodeEditor(editor, kind);
 }
 
 void TMainForm::DetachCodeEditor(TSynEdit* editor) {
     codeAssist_->DetachCodeEditor(editor);
+    editorServices_->DetachCodeEditor(editor);
 }
 
 void TMainForm::SynCompletionProposalExecute(SynCompletionType Kind, QObject* Sender, QString& AString,
