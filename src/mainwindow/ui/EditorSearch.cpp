@@ -8,6 +8,7 @@
 #include "codeeditor/TextFormat.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorBuffer.h"
+#include "codeeditor/ui/EditorReplace.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/RadioGroup.h"
 #include "mainwindow/ui/FindForm.h"
@@ -344,50 +345,19 @@ void TEditorSearch::miSearchAgainClick() {
 }
 
 bool TEditorSearch::ReplaceInEditor(TSynEdit* editor, int begin, int end, bool all, bool& cancelled) {
-    TSynEditBuffer buffer(*editor);
-    const QStringList lines = buffer.Lines();
-    const QString text = lines.join(QStringLiteral("\r\n"));
-    const TLineOffsets offsets(lines);
-    std::vector<int> targets =
-        ReplaceTargets(rec_.Text, text, begin, end, rec_.WholeWords, rec_.CaseSensitive, rec_.Backward);
-    if (targets.empty())
-        return false;
-    if (!all)
-        targets.resize(1);
-    const int length = int(rec_.Text.size());
-    // A forward run moves later occurrences on their line by what the replacements before added.
-    int shiftLine = 0, shift = 0;
-    editor->beginUndoAction();
-    for (int at : targets) {
-        TBufferCoord start = offsets.Coord(at);
-        if (start.Line != shiftLine) {
-            shiftLine = start.Line;
-            shift = 0;
-        }
-        if (!rec_.Backward)
-            start.Char += shift;
-        buffer.SetSelection(start, {start.Char + length, start.Line});
-        if (prompt_) {
-            unsigned buttons = mbYes | mbNo | mbCancel | (yesToAllOffered_ ? unsigned(mbYesToAll) : 0u);
+    const TReplaceRun run{rec_.Text, replacement_, rec_.WholeWords, rec_.CaseSensitive, rec_.Backward};
+    TReplaceQuestion ask;
+    if (prompt_)
+        ask = [this] {
+            const unsigned buttons = mbYes | mbNo | mbCancel | (yesToAllOffered_ ? unsigned(mbYesToAll) : 0u);
             const TModalResult answer =
                 window_.Dialogs().MessageDlg(FromQString(FormatText(text::kReplaceQuestion, {rec_.Text})),
                                              TMsgDlgType::mtConfirmation, buttons, "");
-            if (answer == TModalResult::mrCancel || answer == TModalResult::mrNone) {
-                cancelled = true;
-                break;
-            }
-            if (answer == TModalResult::mrNo)
-                continue;
             if (answer == TModalResult::mrYesToAll)
                 prompt_ = false;
-        }
-        editor->replaceSelectedText(replacement_);
-        shift += int(replacement_.size()) - length;
-        if (rec_.Backward)
-            buffer.SetCaretXY(start);
-    }
-    editor->endUndoAction();
-    return true;
+            return answer;
+        };
+    return ReplaceInSynEdit(*editor, run, begin, end, all, ask, cancelled) > 0;
 }
 
 void TEditorSearch::ReplaceClick() {
