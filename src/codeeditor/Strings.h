@@ -107,7 +107,7 @@ inline constexpr char kTemplateOldFileCut[] = "a record runs past the end of the
 // Search.
 inline constexpr char kSearchFor[] = "Search for: %s";
 inline constexpr char kSearchNotFound[] = "Search string '%s' not found";
-inline constexpr char kReplaceQuestion[] = "Replace this occurrence of \"%s\"";
+inline constexpr char kReplaceOccurrenceQuestion[] = "Replace this occurrence of \"%s\"";
 
 // Editor settings and commands of the main window.
 inline constexpr char kSettingFontName[] = "FontName";

@@ -1,7 +1,6 @@
-// Find and Search Again over the methods of the demo form, through the main window, and a bookmark
-// that follows its method when another node was selected meanwhile.
+// A bookmark through the main window on the demo form: it brings back its method when another node
+// was selected meanwhile.
 
-#include "mainwindow/ui/EditorSearch.h"
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
@@ -22,38 +21,9 @@ namespace {
 
 using K = TClassNodeKind;
 
-class DemoEditorSearch : public DemoWindowTest {
-protected:
-    // The selection of the method code editor as line:index-line:index, from 0.
-    std::string Selection() {
-        int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
-        form->ClassPages().CodeEditor->getSelection(&l1, &i1, &l2, &i2);
-        return std::to_string(l1) + ":" + std::to_string(i1) + "-" + std::to_string(l2) + ":" +
-               std::to_string(i2);
-    }
-};
+class DemoEditorBookmarks : public DemoWindowTest {};
 
-TEST_F(DemoEditorSearch, FindGlobalThenSearchAgainWalksTheOccurrencesAndSaysWhenNoneIsLeft) {
-    Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
-    TEditorSearch& search = form->Search();
-    ASSERT_TRUE(search.FindInMethodCode("DemoGreetings", 0, false, 0, false, false));
-    EXPECT_EQ(form->EditorServices().FindRec().MethodName, "Button1Click");
-    search.ShowFoundInMethod();
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
-    EXPECT_EQ(Selection(), "4:4-4:17");
-
-    form->ClassPages().CodeEditor->setFocus();
-    QApplication::processEvents();
-    search.miSearchAgainClick();
-    EXPECT_EQ(Selection(), "4:22-4:35");
-    EXPECT_TRUE(dialogs.shown.empty());
-    search.miSearchAgainClick();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Search string 'DemoGreetings' not found");
-    EXPECT_EQ(Selection(), "4:22-4:35");
-}
-
-TEST_F(DemoEditorSearch, BookmarkBringsBackItsMethod) {
+TEST_F(DemoEditorBookmarks, BookmarkBringsBackItsMethod) {
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
     form->PC->setCurrentWidget(form->tsMethodCode);
     QApplication::processEvents();

@@ -351,7 +351,7 @@ bool TEditorSearch::ReplaceInEditor(TSynEdit* editor, int begin, int end, bool a
         ask = [this] {
             const unsigned buttons = mbYes | mbNo | mbCancel | (yesToAllOffered_ ? unsigned(mbYesToAll) : 0u);
             const TModalResult answer =
-                window_.Dialogs().MessageDlg(FromQString(FormatText(text::kReplaceQuestion, {rec_.Text})),
+                window_.Dialogs().MessageDlg(FromQString(FormatText(text::kReplaceOccurrenceQuestion, {rec_.Text})),
                                              TMsgDlgType::mtConfirmation, buttons, "");
             if (answer == TModalResult::mrYesToAll)
                 prompt_ = false;
