@@ -51,10 +51,10 @@ std::vector<std::string> WizardColumnSegments(const std::string& column) {
     return segments;
 }
 
-TWizardQuery GenerateWizardQuery(const std::string& className, const std::vector<TWizardColumn>& columns,
+TGeneratedQuery GenerateWizardQuery(const std::string& className, const std::vector<TWizardColumn>& columns,
                                  const std::vector<TWizardCondition>& conditions,
                                  const std::vector<TWizardOrder>& orders) {
-    TWizardQuery q;
+    TGeneratedQuery q;
     bool containsId = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i) {
@@ -90,7 +90,7 @@ TWizardQuery GenerateWizardQuery(const std::string& className, const std::vector
     return q;
 }
 
-void ApplyWizardQuery(TCacheQuery& query, const TWizardQuery& generated, const std::string& formalSpec,
+void ApplyWizardQuery(TCacheQuery& query, const TGeneratedQuery& generated, const std::string& formalSpec,
                       const std::string& description, int majorVersion) {
     query.Type = NormalizeClassName(text::kSQLQueryType, majorVersion);
     query.FormalSpec = formalSpec;

@@ -35,18 +35,18 @@ struct TWizardOrder {
     std::string Field, Direction;
 };
 
-struct TWizardQuery {
+struct TGeneratedQuery {
     std::string SelectList;
     std::string RowSpec;
     std::vector<std::string> ParameterLines; // CONTAINID and ROWSPEC
     std::string SqlQuery;
 };
-TWizardQuery GenerateWizardQuery(const std::string& className, const std::vector<TWizardColumn>& columns,
+TGeneratedQuery GenerateWizardQuery(const std::string& className, const std::vector<TWizardColumn>& columns,
                                  const std::vector<TWizardCondition>& conditions,
                                  const std::vector<TWizardOrder>& orders);
 
 // Writes the wizard's query into a new query member.
-void ApplyWizardQuery(TCacheQuery& query, const TWizardQuery& generated, const std::string& formalSpec,
+void ApplyWizardQuery(TCacheQuery& query, const TGeneratedQuery& generated, const std::string& formalSpec,
                       const std::string& description, int majorVersion);
 
 } // namespace fenrik

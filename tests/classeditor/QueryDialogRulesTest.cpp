@@ -12,7 +12,7 @@ using namespace fenrik;
 namespace {
 
 TEST(QueryWizardCode, GeneratesSqlRowSpecAndContainId) {
-    const TWizardQuery q = GenerateWizardQuery(
+    const TGeneratedQuery q = GenerateWizardQuery(
         "Sample.Person", {{"Name", "Name", "%String"}, {"Age", "Age", "%Integer"}},
         {{"", "Age", ">", ":p1"}, {"OR", "Name", "%STARTSWITH", "A"}}, {{"Name", "Descending"}});
     EXPECT_EQ(q.SqlQuery, "SELECT Name,Age\r\nFROM Person\r\nWHERE (Age > :p1)OR(Name %STARTSWITH A)\r\n"
@@ -20,7 +20,7 @@ TEST(QueryWizardCode, GeneratesSqlRowSpecAndContainId) {
     EXPECT_EQ(q.ParameterLines,
               (std::vector<std::string>{"CONTAINID=0", "ROWSPEC=Name:%String,Age:%Integer"}));
 
-    const TWizardQuery plain = GenerateWizardQuery("Person", {{"ID", "ID", "%Integer"}}, {},
+    const TGeneratedQuery plain = GenerateWizardQuery("Person", {{"ID", "ID", "%Integer"}}, {},
                                                    {{"ID", "Ascending"}, {"Name", "Descending"}});
     EXPECT_EQ(plain.SqlQuery, "SELECT ID\r\nFROM Person\r\nORDER BY ID ,Name DESC\r\n");
     EXPECT_EQ(plain.ParameterLines[0], "CONTAINID=1");
