@@ -46,7 +46,7 @@ std::string TFormClassCommands::CheckNewClassName(const std::string& typed) {
 
 void TFormClassCommands::NewClassForm1Click() {
     std::string typed;
-    if (!host_.Dialogs().InputQuery(text::kNewClassCaption, FromQString(UiText(text::kNewClassPrompt)),
+    if (!host_.Dialogs().InputQuery(text::kNewFormClassCaption, FromQString(UiText(text::kNewClassPrompt)),
                                     typed) ||
         typed.empty())
         return;

@@ -3,7 +3,7 @@
 
 namespace fenrik::text {
 
-inline constexpr char kWizardCaption[] = "Form Wizard";
+inline constexpr char kFormWizardCaption[] = "Form Wizard";
 inline constexpr char kWizardTreeRoot[] = "Properties";
 inline constexpr char kWizardPlaceholder[] = "Temporary Empty Property";
 inline constexpr char kWizardCollectionCaption[] = "%s {%s}";
@@ -70,7 +70,7 @@ inline constexpr char kRight[] = "Right";
 inline constexpr char kPage7Title[] = "Congratulations!";
 inline constexpr char kPage7Text[] = "You've done everything, that is necessary to create form. Press Finish "
                                      "button and corresponding class will be created.";
-inline constexpr char kAddToProject[] = "Automatically add current class to project";
+inline constexpr char kWizardAddToProject[] = "Automatically add current class to project";
 
 // The lookup options dialog.
 inline constexpr char kLookupCaption[] = "Lookup options";

@@ -213,7 +213,7 @@ inline constexpr char kBitmapUnwritable[] = "The picture is too large to be writ
 inline constexpr char kImageListUnreadable[] = "The data is not an image list that can be read.";
 inline constexpr char kImageListUnwritable[] = "The image list cannot be written.";
 // New ClassForm: the input box (its prompt is Russian: "Give the class name") and the new class.
-inline constexpr char kNewClassCaption[] = "Class name";
+inline constexpr char kNewFormClassCaption[] = "Class name";
 inline constexpr char kNewClassPrompt[] = "Укажите имя класса (User.test):";
 inline constexpr char kClassExists[] = "Class with the same name is already exist!";
 inline constexpr char kOnCreateReturnType[] = "%Library.Status";

@@ -131,7 +131,7 @@ void TLookupOptionsDialog::btnClearClick() {
 // ---- The wizard ----
 
 TWizardDialog::TWizardDialog(TWizardForm& wizard, QWidget* parent) : QDialog(parent), wizard_(wizard) {
-    setWindowTitle(UiText(text::kWizardCaption));
+    setWindowTitle(UiText(text::kFormWizardCaption));
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget;
     pages_->addWidget(MakePage1());
@@ -381,7 +381,7 @@ QWidget* TWizardDialog::MakePage7() {
     title->setFont(bold);
     layout->addWidget(title);
     layout->addWidget(Caption(text::kPage7Text));
-    auto* project = new QCheckBox(UiText(text::kAddToProject));
+    auto* project = new QCheckBox(UiText(text::kWizardAddToProject));
     project->setVisible(false);
     layout->addWidget(project);
     layout->addStretch();
@@ -443,7 +443,7 @@ void TWizardDialog::btnCancelClick() {
         accept();
         return;
     }
-    if (AskYesNo(text::kExitWizard, text::kWizardCaption))
+    if (AskYesNo(text::kExitWizard, text::kFormWizardCaption))
         reject();
 }
 
