@@ -51,7 +51,9 @@ TEST_F(RunFormTest, TheStandInPlayerGetsTheFormClassAndThePasswordOnItsInput) {
 
     InstallPlayer();
     Run("User.DemoForm");
-    EXPECT_EQ(Record(), "-fUser.DemoForm\n-nUSER\n-a\n-t60000\n-p" + std::to_string(demo.emulator->Port()) +
+    // The player waits as long as the connection does, in milliseconds.
+    EXPECT_EQ(Record(), "-fUser.DemoForm\n-nUSER\n-a\n-t" + std::to_string(demo.cc.TimeOut()) + "\n-p" +
+                            std::to_string(demo.emulator->Port()) +
                             "\n-h127.0.0.1\n-udev\n-w-\n-od\n--\nse\"cret\n");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(dialogs.shown.size(), 1u);

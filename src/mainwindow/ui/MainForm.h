@@ -440,6 +440,7 @@ private:
     TCSPEditors* csp_ = nullptr;
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
+    TEditorServices* documentServices_ = nullptr;
     std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     void CreateDocumentEditors();

@@ -5,6 +5,7 @@
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
@@ -64,6 +65,7 @@ private:
 
 void TMainForm::CreateDocumentEditors() {
     documentAssist_ = codeAssist_;
+    documentServices_ = editorServices_;
     routines_ = &AddFeature(std::make_unique<TRoutineEditors>(*this));
     globals_ = &AddFeature(std::make_unique<TGlobalsPage>(*this));
     csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
@@ -133,6 +135,8 @@ void TMainForm::AttachRoutineEditor(TSynEdit* editor, bool basic) {
 void TMainForm::DetachRoutineEditor(TSynEdit* editor) {
     if (documentAssist_)
         documentAssist_->DetachCodeEditor(editor);
+    if (documentServices_)
+        documentServices_->DetachCodeEditor(editor);
 }
 
 bool TMainForm::Guarded(const std::function<void()>& work) {
