@@ -414,7 +414,7 @@ TEST(ChangedOnServer, NothingIsAskedWhileBusyOrWithoutADocumentEditorOrKnownVers
 
 // A reload clears the read-only mark through the read events; the check puts it back.
 TEST(ChangedOnServer, AReadOnlyDocumentStaysReadOnlyAfterAReload) {
-    LifeCycleRun run({{"r ##class(%RoutineMgr).TS(\"A.MAC\")", "2024-05-03 10:00:00"}});
+    LifeCycleRun run(std::vector<TExchange>{{"r ##class(%RoutineMgr).TS(\"A.MAC\")", "2024-05-03 10:00:00"}});
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
     site.onReload = [&] { run.life.MarkObjectUnlocked("A.MAC", T::Macro); };
