@@ -295,7 +295,7 @@ void TDesignerHosting::ShowMethod(const std::string& name) {
         return;
     host_.ShowEditorPage(TEditorPage::MethodCode);
     if (const TCacheMethod* m = NodeMethod(node->Data()))
-        explorer_.Pages().SetMethodCaretOffset(UserCodeCaretOffset(m->Code));
+        explorer_.Pages().SetMethodCaret(UserCodeCaret(m->Code));
 }
 
 void TDesignerHosting::DesignUndoStateChange() {
@@ -344,14 +344,11 @@ void TDesignerHosting::GenerateFormMembers(TCacheClass& cls, bool createEventMet
     TDFMAnalyzer(cls.Design).Generate(cls, createEventMethods);
 }
 
-int UserCodeCaretOffset(const std::vector<std::string>& code) {
+TBufferCoord UserCodeCaret(const std::vector<std::string>& code) {
     const int start = UserCodeStart(code);
     if (start < 0)
-        return 0;
-    int offset = 0;
-    for (int i = 0; i <= start; ++i)
-        offset += static_cast<int>(code[static_cast<std::size_t>(i)].size()) + 1;
-    return offset + 1;
+        return {};
+    return {2, start + 2};
 }
 
 } // namespace fenrik

@@ -151,8 +151,8 @@ private:
     std::function<TModalResult()> formWizard_;
 };
 
-// The caret offset of a handler's first user-code line in its code text (lines joined by one
-// line feed): the line after the start marker, after its leading blank; 0 without a marker.
-int UserCodeCaretOffset(const std::vector<std::string>& code);
+// Where the caret goes in a handler's code: its first user-code line, the line after the start
+// marker, after its leading blank; the start of the text without a marker.
+TBufferCoord UserCodeCaret(const std::vector<std::string>& code);
 
 } // namespace fenrik

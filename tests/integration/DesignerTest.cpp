@@ -3,12 +3,15 @@
 // the server exactly what the golden transcript holds.
 
 #include "classmodel/CacheClass.h"
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorBuffer.h"
 #include "designer/DesignModel.h"
 #include "designer/DesignerHosting.h"
 #include "designer/InspectorModel.h"
 #include "designer/ui/DesignerFeature.h"
 #include "designer/ui/ObjectInspector.h"
 #include "integration/DemoWindow.h"
+#include "serverlink/Helpers.h"
 
 #include <QToolButton>
 #include <QTreeView>
@@ -108,4 +111,35 @@ TEST_F(DemoDesigner, PropertyHelpSendsTheGoldenRequests) {
     }
     EXPECT_EQ(Loads("%Library.TMButton"), 1);
     EXPECT_EQ(Loads("%Library.TMPersistent"), 1);
+}
+
+TEST_F(DemoDesigner, AHandlerOpensWithTheCaretOnItsFirstUserCodeLine) {
+    TDesignerFeature& feature = form->Designer();
+    TFormDesigner& d = feature.Hosting().Designer();
+    auto* editor = form->tsMethodCode->findChild<TSynEdit*>();
+    ASSERT_NE(editor, nullptr);
+    // A handler the demo form holds, with a line of user code, and one made by the double click,
+    // whose first line after the start marker is the end marker.
+    struct Case {
+        const char* event;
+        const char* method;
+    } cases[] = {{"OnClick", "Button1Click"}, {"OnExit", "Button1Exit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        ASSERT_EQ(d.CreateEventHandler(d.FindObject("Button1"), c.event), c.method);
+        QApplication::processEvents();
+        ASSERT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+        const TCacheMethod* m = DemoForm().FindMethod(c.method);
+        ASSERT_NE(m, nullptr);
+        const int marker = UserCodeStart(m->Code);
+        ASSERT_GE(marker, 0);
+        ASSERT_LT(static_cast<std::size_t>(marker) + 1, m->Code.size());
+        // The editor's text breaks its lines in two characters; the caret must still stand on
+        // the line after the marker, after its leading blank.
+        TSynEditBuffer buffer(*editor);
+        EXPECT_TRUE(editor->text().contains(QStringLiteral("\r\n")));
+        EXPECT_EQ(buffer.CaretXY(), (TBufferCoord{2, marker + 2}));
+        EXPECT_EQ(buffer.Line(marker + 1).toStdString(), m->Code[static_cast<std::size_t>(marker) + 1]);
+        EXPECT_FALSE(buffer.SelAvail());
+    }
 }

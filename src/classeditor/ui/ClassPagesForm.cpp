@@ -14,6 +14,7 @@
 #include "classmodel/CacheClass.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorBuffer.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
@@ -861,6 +862,15 @@ void TClassPagesForm::SetMethodCaretOffset(int offset) {
     CodeEditor->lineIndexFromPosition(std::clamp(offset, 0, length), &line, &index);
     const bool modified = PageModified();
     CodeEditor->setCursorPosition(line, index);
+    SetModifiedFlag(modified);
+}
+
+void TClassPagesForm::SetMethodCaret(TBufferCoord caret) {
+    TSynEditBuffer buffer(*CodeEditor);
+    const int line = std::clamp(caret.Line, 1, std::max(1, buffer.LineCount()));
+    const int chars = static_cast<int>(buffer.Line(line - 1).size());
+    const bool modified = PageModified();
+    buffer.SetCaretXY({std::clamp(caret.Char, 1, chars + 1), line});
     SetModifiedFlag(modified);
 }
 
