@@ -3,24 +3,13 @@
 #include "frame/CommandRegistry.h"
 #include "mainwindow/BulkStrings.h"
 #include "mainwindow/CompileStrings.h"
+#include "mainwindow/RoutineEditing.h"
 #include "mainwindow/SaveAsStrings.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
 
 namespace fenrik {
-
-namespace {
-
-// The name with its extension in upper case: "abc.int" is "abc.INT".
-std::string RoutineNameWithUpperExt(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return name;
-    return name.substr(0, dot) + Upper(name.substr(dot));
-}
-
-} // namespace
 
 TClassNewItem ClassNewItemOf(int kind) {
     using I = TClassNewItem;
@@ -206,7 +195,7 @@ void TDocumentCommands::SaveRoutineAs() {
     const std::string chosen = ChooseName(dialog);
     if (chosen.empty())
         return;
-    const std::string target = RoutineNameWithUpperExt(chosen);
+    const std::string target = UpperCaseRoutineExt(chosen);
     std::string error;
     if (pages_->CopyRoutineOnServer(source, target, error))
         pages_->ShowCopiedRoutine(target);

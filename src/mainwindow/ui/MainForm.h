@@ -400,6 +400,8 @@ private:
     void CreateFilterPanels();
     void CreateCommands();
     void CreateDocumentFeatures();
+    // The pages behind Refresh All, New and Save As.
+    void InstallDocumentPages();
     void CreateEditorServices();
     void ConnectEditorServices();
     void FormCreate();
@@ -447,6 +449,8 @@ private:
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
     std::unique_ptr<TClassPageSeam> classPageSeam_;
+    std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
+    std::unique_ptr<TProjectPageSeam> projectPageSeam_;
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;

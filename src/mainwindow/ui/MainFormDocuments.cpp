@@ -130,6 +130,7 @@ bool TMainForm::ExecuteServerDialog(TCustomCacheDialog& dialog) {
 void TMainForm::AttachRoutineEditor(TSynEdit* editor, bool basic) {
     (void)basic;
     AttachCodeEditor(editor, TCodeEditorKind::Routine);
+    editorServices_->ApplyEditorOptions(editor);
 }
 
 void TMainForm::DetachRoutineEditor(TSynEdit* editor) {

@@ -78,6 +78,7 @@ void TMainForm::CreateDocumentFeatures() {
     });
     documents_ = &AddFeature(std::make_unique<TDocumentCommands>(*this));
     documents_->SetClasses(classPageSeam_.get());
+    InstallDocumentPages();
 
     TOptionsHooks hooks;
     hooks.classExplorerChanged = [this] {
@@ -96,6 +97,7 @@ void TMainForm::CreateDocumentFeatures() {
         TOptionsForm::THighlighters{&classPages_->CacheHighlighter(), &classPages_->SqlHighlighter(),
                                     &classPages_->BasicHighlighter(), nullptr},
         std::move(hooks), this));
+    options_->SetTemplateStore(&CodeTemplateStore());
 }
 
 void TMainForm::ApplyEditorSettings(const TOptionsValues& values) {
@@ -104,6 +106,8 @@ void TMainForm::ApplyEditorSettings(const TOptionsValues& values) {
         for (int i = 0; i < documents->count(); ++i)
             if (TSynEdit* editor = GetSheetEditor(documents->widget(i)))
                 ApplyEditorOptions(*editor, values);
+    // The method and routine editors also take what the editor services set on them.
+    ApplyEditorOptionsToAll();
 }
 
 TSynEdit* TMainForm::GetSheetEditor(QWidget* sheet) {

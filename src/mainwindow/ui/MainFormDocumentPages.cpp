@@ -1,0 +1,190 @@
+// The routine, CSP and globals pages and the open project as Refresh All, New and Save As reach
+// them: the window's editors and lists behind the document commands' seams.
+
+#include "codeeditor/ui/CodeEditor.h"
+#include "mainwindow/CSPFiles.h"
+#include "mainwindow/GlobalViewer.h"
+#include "mainwindow/ui/MainForm.h"
+#include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Helpers.h"
+
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace fenrik {
+
+namespace {
+
+// The editors' own mark of a document never saved; cleared with the editor's modified flag when
+// a tab is to close without a question.
+constexpr char kUnsavedProperty[] = "Unsaved";
+
+bool Unsaved(const TSynEdit* editor) {
+    return editor->isModified() || editor->property(kUnsavedProperty).toBool();
+}
+
+class TWindowDocumentPages : public TDocumentPagesSeam {
+public:
+    explicit TWindowDocumentPages(TMainForm& window) : window_(window) {}
+
+    void RefreshList(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().RefreshRoutinesList();
+        else if (page == TLeftPage::CSP)
+            window_.CSPEditors().RefreshCSPTree();
+        else if (page == TLeftPage::Globals)
+            window_.GlobalsPage().RefreshGlobalsList();
+    }
+    std::vector<TDocumentTab> Tabs(TLeftPage page) const override {
+        std::vector<TDocumentTab> tabs;
+        QTabWidget* control = Control(page);
+        for (int i = 0; control && i < control->count(); ++i)
+            if (const TSynEdit* editor = TMainForm::GetSheetEditor(control->widget(i)))
+                tabs.push_back({StripModifiedMark(FromQString(control->tabText(i))), Unsaved(editor)});
+        return tabs;
+    }
+    int ActiveTab(TLeftPage page) const override {
+        QTabWidget* control = Control(page);
+        return control && TMainForm::GetSheetEditor(control->currentWidget()) ? control->currentIndex() : -1;
+    }
+    void ActivateTab(TLeftPage page, int index) override {
+        if (QTabWidget* control = Control(page); control && index >= 0 && index < control->count())
+            control->setCurrentIndex(index);
+    }
+    bool ReloadTab(TLeftPage page, int index) override {
+        QTabWidget* control = Control(page);
+        TSynEdit* editor = control ? TMainForm::GetSheetEditor(control->widget(index)) : nullptr;
+        if (!editor)
+            return false;
+        const std::string name = StripModifiedMark(FromQString(control->tabText(index)));
+        // A document never saved has nothing on the server to read.
+        if (name.find('.') == std::string::npos)
+            return false;
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().OpenRoutine(name, true);
+        else
+            window_.CSPEditors().OpenCSP(name);
+        return !Unsaved(editor);
+    }
+    void MarkTabSaved(TLeftPage page, int index) override {
+        QTabWidget* control = Control(page);
+        TSynEdit* editor = control ? TMainForm::GetSheetEditor(control->widget(index)) : nullptr;
+        if (!editor)
+            return;
+        editor->setModified(false);
+        editor->setProperty(kUnsavedProperty, false);
+        control->setTabText(index, ToQString(StripModifiedMark(FromQString(control->tabText(index)))));
+    }
+    void NewDocument(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().miNewRoutineClick();
+        else if (page == TLeftPage::CSP)
+            window_.CSPEditors().mmiNewCSPClick();
+    }
+
+    bool CopyRoutineOnServer(const std::string& source, const std::string& target,
+                             std::string& error) override {
+        return window_.RoutineEditors().CopyRoutineOnServer(source, target, false, error);
+    }
+    void ShowCopiedRoutine(const std::string& name) override {
+        TRoutineEditors& routines = window_.RoutineEditors();
+        // The tab shows the text the copy replaced: it goes without a question.
+        if (const int open = FindTab(TLeftPage::Routines, name); open >= 0) {
+            MarkTabSaved(TLeftPage::Routines, open);
+            window_.RoutinesControl->setCurrentIndex(open);
+            routines.miCloseRoutineClick();
+        }
+        routines.RefreshRoutinesList();
+        QListWidget* list = routines.RoutinesListView;
+        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
+        QListWidgetItem* item = found.isEmpty() ? routines.AddRoutineListItem(name) : found.front();
+        list->setCurrentItem(item);
+        list->scrollToItem(item);
+        routines.OpenRoutine(name, true);
+    }
+    bool CopyCSPFile(const std::string& source, const std::string& target) override {
+        std::string error;
+        if (fenrik::CopyCSPFile(window_.RunConnection(), source, target, &error))
+            return true;
+        if (!error.empty())
+            ShowMessage(error);
+        return false;
+    }
+    void OpenCSP(const std::string& address) override { window_.CSPEditors().OpenCSP(address); }
+    bool CopyGlobalOnServer(const std::string& source, const std::string& target,
+                            std::string& error) override {
+        return fenrik::CopyGlobalOnServer(window_.Server(), source, target, false, true, error);
+    }
+    void ShowCopiedGlobal(const std::string& name) override {
+        TGlobalsPage& globals = window_.GlobalsPage();
+        globals.RefreshGlobalsList();
+        QListWidget* list = globals.GlobalsListView;
+        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
+        QListWidgetItem* item = found.isEmpty() ? nullptr : found.front();
+        if (!item) {
+            // Outside the filter: the list shows it all the same, at its sorted place.
+            int at = 0;
+            while (at < list->count() && Lower(FromQString(list->item(at)->text())) < Lower(name))
+                ++at;
+            item = new QListWidgetItem(ToQString(name));
+            list->insertItem(at, item);
+        }
+        list->setCurrentItem(item);
+        list->scrollToItem(item);
+        globals.GlobalsListDblClick();
+    }
+    void ApplyGlobalViewerFont(const std::string& name, int size, int charSet) override {
+        window_.GlobalsPage().SetGlobalViewerFont(name, std::to_string(size), charSet);
+    }
+
+private:
+    QTabWidget* Control(TLeftPage page) const {
+        if (page == TLeftPage::Routines)
+            return window_.RoutinesControl;
+        if (page == TLeftPage::CSP)
+            return window_.CSPControls;
+        return nullptr;
+    }
+    int FindTab(TLeftPage page, const std::string& name) const {
+        const std::vector<TDocumentTab> tabs = Tabs(page);
+        for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+            if (tabs[i].Name == name)
+                return i;
+        return -1;
+    }
+
+    TMainForm& window_;
+};
+
+class TWindowProjectPage : public TProjectPageSeam {
+public:
+    explicit TWindowProjectPage(TProjectManager& projects) : projects_(projects) {}
+    bool ProjectOpen() const override { return projects_.GetProject() != nullptr; }
+    std::string ProjectName() const override {
+        const TTarvelProject* project = projects_.GetProject();
+        return project ? project->Name : std::string();
+    }
+    void SaveProjectAs(const std::string& name) override {
+        if (TTarvelProject* project = projects_.GetProject()) {
+            project->SaveAs(name);
+            projects_.FillProjectTree();
+        }
+    }
+
+private:
+    TProjectManager& projects_;
+};
+
+} // namespace
+
+void TMainForm::InstallDocumentPages() {
+    documentPagesSeam_ = std::make_unique<TWindowDocumentPages>(*this);
+    projectPageSeam_ = std::make_unique<TWindowProjectPage>(*projects_);
+    documents_->SetPages(documentPagesSeam_.get());
+    documents_->SetSelection(documentDeletes_.get());
+    documents_->SetProject(projectPageSeam_.get());
+}
+
+} // namespace fenrik
