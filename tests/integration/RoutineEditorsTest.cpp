@@ -3,14 +3,18 @@
 
 #include "mainwindow/ui/RoutineEditors.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/FilterControl.h"
 #include "integration/DemoWindow.h"
+#include "mainwindow/OptionsStrings.h"
+#include "mainwindow/OptionsValues.h"
 #include "mainwindow/ui/GlobalsPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/RoutineStore.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <QListWidget>
@@ -174,4 +178,101 @@ TEST_F(RoutineEditorsTest, KillingARootRemovesItsGlobalFromTheList) {
     EXPECT_EQ(page.GlobalsListView->count(), 0);
     EXPECT_EQ(page.GlobalTreeView->topLevelItemCount(), 0);
     EXPECT_EQ(dm->CC.GetValue("$d(^ZqRoot)"), "0");
+}
+
+TEST_F(RoutineEditorsTest, TheGlobalViewerTakesItsLimitsAndFontAtShow) {
+    struct Case {
+        bool key;     // the limits' key exists
+        int children; // shown under the root, "..." included
+        std::string first;
+    } cases[] = {{false, 5, "^ZqLim(\"1\")=abcdefghij"}, {true, 4, "^ZqLim(\"1\")=abcde..."}};
+    dm->CC.Execute("k ^ZqLim s ^ZqLim(1)=\"abcdefghij\",^ZqLim(2)=2,^ZqLim(3)=3,^ZqLim(4)=4,^ZqLim(5)=5");
+    dm->VR.SetValue("GlobalViewerFontName", std::string("ZqMono"));
+    dm->VR.SetValue("GlobalViewerFontSize", std::string("13"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.key) {
+            hive->CreateKey(text::kGlobalViewerKey);
+            hive->WriteInteger(text::kGlobalViewerKey, text::kFetchTimesValue, 2);
+            hive->WriteInteger(text::kGlobalViewerKey, text::kMaxLenValue, 5);
+        }
+        form.reset();
+        form = MakeWindow();
+        form->show();
+        QApplication::processEvents();
+        TGlobalsPage& page = form->GlobalsPage();
+        EXPECT_EQ(page.GlobalTreeView->font().family(), "ZqMono");
+        EXPECT_EQ(page.AsStringMemo->font().pointSize(), 13);
+        page.ReferenceEdit->setEditText(QStringLiteral("^ZqLim"));
+        page.OpenReference();
+        ASSERT_EQ(page.GlobalTreeView->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = page.GlobalTreeView->topLevelItem(0);
+        ASSERT_EQ(root->childCount(), c.children);
+        EXPECT_EQ(root->child(0)->text(0).toStdString(), c.first);
+        EXPECT_EQ(root->child(c.children - 1)->text(0).toStdString(), c.key ? "..." : "^ZqLim(\"5\")=5");
+    }
+    GlobalViewerLimits() = {}; // program-wide: the next test starts from the defaults
+}
+
+namespace {
+
+// The window as it keeps the routine tabs' bookmarks.
+class BookmarkWindow : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    TEditorServices* SheetEditorServices() override { return &EditorServices(); }
+};
+
+class RoutineBookmarksTest : public RoutineEditorsTest {
+protected:
+    std::unique_ptr<TMainForm> MakeWindow() override {
+        auto window = std::make_unique<BookmarkWindow>(dialog);
+        window->SetSheetBookmarks(&window->RoutineEditors());
+        return window;
+    }
+    TGlobalBookmarksInfo& Marks() { return form->EditorServices().Bookmarks(); }
+};
+
+} // namespace
+
+TEST_F(RoutineBookmarksTest, TabsKeepTheirMarksAndClosingDropsThem) {
+    store->Write("ZqMarkA.MAC", {"ZqMarkA", " s a=1", " q"});
+    store->Write("ZqMarkB.MAC", {"ZqMarkB", " q"});
+    Editors().OpenRoutine("ZqMarkA.MAC", true);
+    TSynEdit* a = Editors().GetActiveRoutineEditor();
+    Editors().OpenRoutine("ZqMarkB.MAC", true);
+    TSynEdit* b = Editors().GetActiveRoutineEditor();
+    ASSERT_TRUE(a && b && a != b);
+    const auto ownerA = TBookmarkOwner::Sheet("ZqMarkA.MAC", "MAC");
+    const auto ownerB = TBookmarkOwner::Sheet("ZqMarkB.MAC", "MAC");
+    EXPECT_EQ(Editors().OwnerOf(b), ownerB);
+
+    // A record made while the tab is hidden shows on its editor when the tab comes forward.
+    Marks().SetSheetBookmark(4, ownerA, 1, 3);
+    form->RoutinesControl->setCurrentIndex(0);
+    int column = 0, line = 0;
+    ASSERT_TRUE(a->GetBookmark(4, column, line));
+    EXPECT_EQ(line, 3);
+
+    // A mark set on one tab is reached from the other: its tab comes forward.
+    a->setCursorPosition(1, 2);
+    QTest::keyClick(a, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(Marks().FindBookmark(1), nullptr);
+    EXPECT_EQ(Marks().FindBookmark(1)->Owner, ownerA);
+    form->RoutinesControl->setCurrentIndex(1);
+    QTest::keyClick(b, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(Caption(), "ZqMarkA.MAC");
+    a->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 1);
+
+    // Closing the tab frees its numbers; the other tab's stay.
+    Marks().SetSheetBookmark(6, ownerB, 1, 2);
+    ASSERT_TRUE(Editors().miCloseRoutineClick());
+    EXPECT_EQ(Marks().FindBookmark(1), nullptr);
+    EXPECT_EQ(Marks().FindBookmark(4), nullptr);
+    ASSERT_NE(Marks().FindBookmark(6), nullptr);
+    EXPECT_EQ(Marks().FindBookmark(6)->Owner, ownerB);
+    // Opened again, the routine starts without marks.
+    Editors().OpenRoutine("ZqMarkA.MAC", true);
+    EXPECT_FALSE(Editors().GetActiveRoutineEditor()->GetBookmark(1, column, line));
 }

@@ -2,6 +2,7 @@
 
 #include "frame/FilterState.h"
 #include "mainwindow/DocumentStrings.h"
+#include "mainwindow/OptionsValues.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
@@ -119,6 +120,7 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
         host_.Guarded([&] {
             TGlobalNode* node = NodeOf(i);
             if (node && !node->Fetched) {
+                TakeLimits();
                 viewer_.Expand(node);
                 RebuildTree();
             }
@@ -197,6 +199,7 @@ void TGlobalsPage::OpenReference() {
             GlobalsListView->setCurrentRow(i);
     if (!trimmed.empty() && ReferenceEdit->findText(ToQString(trimmed), Qt::MatchFixedString) < 0)
         ReferenceEdit->addItem(ToQString(trimmed));
+    TakeLimits();
     const TGlobalViewer::TOpenResult result = viewer_.Open(reference);
     if (result == TGlobalViewer::TOpenResult::Illegal && !reference.empty())
         host_.Dialogs().MessageDlg(text::kIllegalReference, TMsgDlgType::mtInformation, mbOK,
@@ -266,6 +269,7 @@ void TGlobalsPage::GlobalTreeViewDblClick(QTreeWidgetItem* item) {
     TGlobalNode* node = NodeOf(item);
     if (!node || !node->IsContinuation())
         return;
+    TakeLimits();
     TGlobalNode* first = viewer_.Continue(node);
     RebuildTree();
     if (QTreeWidgetItem* selected = ItemOf(first))
@@ -393,6 +397,20 @@ void TGlobalsPage::Delete2Click() {
     ResetGlobalView();
     if (project_->ProjectOpen())
         project_->GlobalDeleted(name);
+}
+
+void TGlobalsPage::FrameShown() {
+    const TOptionsValues values = ReadOptions(host_.Settings());
+    SetGlobalViewerFont(values.GlobalViewerFontName, values.GlobalViewerFontSize,
+                        values.GlobalViewerFontCharSet);
+    TakeLimits();
+}
+
+// The limits are the program's, read at show and changed by the options: each fetch takes them as
+// they are then.
+void TGlobalsPage::TakeLimits() {
+    viewer_.FetchTimes = GlobalViewerLimits().FetchTimes;
+    viewer_.MaxLen = GlobalViewerLimits().MaxLen;
 }
 
 void TGlobalsPage::SetGlobalViewerFont(const std::string& name, const std::string& size, int) {

@@ -26,6 +26,7 @@ class QWidget;
 namespace fenrik {
 
 class TFilterState;
+class TVRegistry;
 
 struct TGlobalWidgets {
     QWidget* ListPage = nullptr;
@@ -40,6 +41,7 @@ public:
     virtual bool Guarded(const std::function<void()>& work) = 0;
     virtual bool ServerClassInstalled() const = 0;
     virtual std::string ConnectionNamespace() const = 0;
+    virtual TVRegistry& Settings() = 0;
     // The setting "GlobalConfirmNodeDelete".
     virtual bool ConfirmNodeDelete() const = 0;
 };
@@ -80,6 +82,9 @@ public:
     std::string SelectedGlobal() const;
     void SetGlobalViewerFont(const std::string& name, const std::string& size, int charSet);
 
+    // TFrameFeature: the font settings and the limits.
+    void FrameShown() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -90,6 +95,7 @@ private:
     TGlobalNode* NodeOf(QTreeWidgetItem* item) const;
     void ShowValue(TGlobalNode* node);
     void ClearMemos();
+    void TakeLimits();
 
     TGlobalsHost& host_;
     TGlobalWidgets widgets_;

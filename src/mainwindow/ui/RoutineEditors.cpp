@@ -2,6 +2,7 @@
 
 #include "codeeditor/RoutineLabels.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/FilterState.h"
 #include "frame/ui/LookUpComboBox.h"
@@ -388,6 +389,9 @@ void TRoutineEditors::miNewBasicRoutineClick() {
 void TRoutineEditors::DestroyTab(int index) {
     QWidget* sheet = widgets_.Tabs->widget(index);
     if (TSynEdit* editor = TabEditor(index)) {
+        // A routine opened again starts without marks; the numbers are free for other places.
+        if (TEditorServices* services = host_.SheetEditorServices())
+            services->Bookmarks().RemoveNode(OwnerOf(editor));
         host_.DetachRoutineEditor(editor);
         editor->removeEventFilter(this);
         editor->disconnect(this);
@@ -652,8 +656,41 @@ void TRoutineEditors::JumpToLabel(const QString& target) {
 void TRoutineEditors::RoutinesControlChanging() {
     host_.LifeCycle().UpdateLockState();
     cbLabelsListDropDown();
-    if (TSynEdit* editor = GetActiveRoutineEditor())
-        services_->RestoreTabBookmarks(editor);
+    TSynEdit* editor = GetActiveRoutineEditor();
+    if (!editor)
+        return;
+    services_->RestoreTabBookmarks(editor);
+    if (TEditorServices* services = host_.SheetEditorServices())
+        services->RestoreBookmarks(editor, OwnerOf(editor));
+}
+
+TBookmarkOwner TRoutineEditors::OwnerOf(TSynEdit* editor) {
+    if (!widgets_.Tabs || !editor)
+        return {};
+    for (int i = 0; i < widgets_.Tabs->count(); ++i)
+        if (TabEditor(i) == editor) {
+            const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(i)));
+            const std::size_t dot = name.rfind('.');
+            return TBookmarkOwner::Sheet(name,
+                                         dot == std::string::npos ? std::string() : name.substr(dot + 1));
+        }
+    return {};
+}
+
+TSynEdit* TRoutineEditors::ShowOwner(const TBookmarkOwner& owner) {
+    if (owner.Kind != TBookmarkOwnerKind::Sheet)
+        return nullptr;
+    const int index = FindTab(owner.Name);
+    if (index < 0)
+        return nullptr;
+    if (host_.LeftPageShown() != TLeftPage::Routines)
+        host_.ShowLeftPage(TLeftPage::Routines);
+    host_.ShowEditorPage(TEditorPage::RoutinesView);
+    if (widgets_.Tabs->currentIndex() == index)
+        RoutinesControlChanging(); // no change of tab: the marks are made again all the same
+    else
+        widgets_.Tabs->setCurrentIndex(index);
+    return TabEditor(index);
 }
 
 bool TRoutineEditors::eventFilter(QObject* watched, QEvent* event) {

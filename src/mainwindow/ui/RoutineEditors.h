@@ -6,6 +6,7 @@
 // through the life cycle (events, edit locks, the read-only list, the stamp).
 
 #include "classeditor/DocumentLifeCycle.h"
+#include "codeeditor/EditorServicesHost.h"
 #include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/DocumentSeams.h"
@@ -28,6 +29,7 @@ namespace fenrik {
 class TBasicHighlighter;
 class TCacheHighlighter;
 class TCustomCacheDialog;
+class TEditorServices;
 class TFilterState;
 class TLookUpComboBox;
 class TMConnect;
@@ -61,13 +63,16 @@ public:
     virtual TEditorPage EditorPageShown() const = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // The window's editor services, whose bookmarks the tabs keep; none keeps no bookmarks.
+    virtual TEditorServices* SheetEditorServices() { return nullptr; }
 };
 
 class TRoutineEditors : public QObject,
                         public TFrameFeature,
                         public TCloseParticipant,
                         public TDocumentSite,
-                        public TRoutineCompileSeam {
+                        public TRoutineCompileSeam,
+                        public TSheetBookmarks {
     Q_OBJECT
 public:
     explicit TRoutineEditors(TRoutineEditorsHost& host);
@@ -132,6 +137,10 @@ public:
     std::string SelectedRoutineName() const override;
     bool ActiveRoutineModified() const override;
     bool CompileRoutine(const std::string& name, std::vector<std::string>& messages) override;
+
+    // TSheetBookmarks: a tab's marks belong to its routine.
+    TBookmarkOwner OwnerOf(TSynEdit* editor) override;
+    TSynEdit* ShowOwner(const TBookmarkOwner& owner) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
