@@ -4,12 +4,12 @@
 // form designer, bookmarks and the caret panel, the open project and the member clipboard. Each
 // seam does nothing (or allows everything) until its part installs itself.
 
-#include "codeeditor/CodeBuffer.h"
 #include "frame/CommandState.h"
 #include "platform/UserDialogs.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -97,9 +97,9 @@ public:
     // Puts the caret back (at most at the end of the text, no selection) without marking the page
     // modified.
     virtual void SetMethodCaretOffset(int /*offset*/) {}
-    // The same by line and character column, which hold whatever line breaks and code page the
-    // editor's text uses; a column past the line's end goes to its end.
-    virtual void SetMethodCaret(TBufferCoord /*caret*/) {}
+    // The same by line and character column, both from 1, which hold whatever line breaks and
+    // code page the editor's text uses; a column past the line's end goes to its end.
+    virtual void SetMethodCaret(std::pair<int, int> /*lineAndColumn*/) {}
     virtual void SetMethodHighlighter(TMethodHighlighter /*highlighter*/) {}
     virtual void SetClassNameReadOnly(bool /*readOnly*/) {}
     // The Undo command follows the stack of the current class.

@@ -344,11 +344,11 @@ void TDesignerHosting::GenerateFormMembers(TCacheClass& cls, bool createEventMet
     TDFMAnalyzer(cls.Design).Generate(cls, createEventMethods);
 }
 
-TBufferCoord UserCodeCaret(const std::vector<std::string>& code) {
+std::pair<int, int> UserCodeCaret(const std::vector<std::string>& code) {
     const int start = UserCodeStart(code);
     if (start < 0)
-        return {};
-    return {2, start + 2};
+        return {1, 1};
+    return {start + 2, 2};
 }
 
 } // namespace fenrik

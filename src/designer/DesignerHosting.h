@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fenrik {
@@ -152,7 +153,8 @@ private:
 };
 
 // Where the caret goes in a handler's code: its first user-code line, the line after the start
-// marker, after its leading blank; the start of the text without a marker.
-TBufferCoord UserCodeCaret(const std::vector<std::string>& code);
+// marker, after its leading blank; the start of the text without a marker. Line and character
+// column, both from 1.
+std::pair<int, int> UserCodeCaret(const std::vector<std::string>& code);
 
 } // namespace fenrik

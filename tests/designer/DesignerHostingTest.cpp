@@ -152,7 +152,7 @@ TEST_F(DesignerHostingTest, ADoubleClickedEventGetsItsHandlerShownAtItsFirstUser
     EXPECT_NE(explorer.FindClassTreeNode(TClassNodeKind::Method, "User.DemoForm", nullptr, "Button1Exit"),
               nullptr);
     EXPECT_EQ(host.editorPage, TEditorPage::MethodCode);
-    EXPECT_EQ(UserCodeCaret(m->Code), (TBufferCoord{2, 5}));
+    EXPECT_EQ(UserCodeCaret(m->Code), std::make_pair(5, 2));
     // Offered for the events of its signature; a method written by hand without the header is not.
     d.Select(d.FindObject("Edit1"));
     EXPECT_EQ(d.CompatibleMethods("OnEnter"), std::vector<std::string>{"Button1Exit"});

@@ -865,12 +865,13 @@ void TClassPagesForm::SetMethodCaretOffset(int offset) {
     SetModifiedFlag(modified);
 }
 
-void TClassPagesForm::SetMethodCaret(TBufferCoord caret) {
+void TClassPagesForm::SetMethodCaret(std::pair<int, int> lineAndColumn) {
+    const auto [wantLine, wantChar] = lineAndColumn;
     TSynEditBuffer buffer(*CodeEditor);
-    const int line = std::clamp(caret.Line, 1, std::max(1, buffer.LineCount()));
+    const int line = std::clamp(wantLine, 1, std::max(1, buffer.LineCount()));
     const int chars = static_cast<int>(buffer.Line(line - 1).size());
     const bool modified = PageModified();
-    buffer.SetCaretXY({std::clamp(caret.Char, 1, chars + 1), line});
+    buffer.SetCaretXY({std::clamp(wantChar, 1, chars + 1), line});
     SetModifiedFlag(modified);
 }
 

@@ -69,7 +69,7 @@ public:
     // TClassPages.
     int MethodCaretOffset() const override;
     void SetMethodCaretOffset(int offset) override;
-    void SetMethodCaret(TBufferCoord caret) override;
+    void SetMethodCaret(std::pair<int, int> lineAndColumn) override;
     void SetMethodHighlighter(TMethodHighlighter highlighter) override;
     void SetClassNameReadOnly(bool readOnly) override;
     std::vector<QObject*> ClassControls() const override;
