@@ -2,6 +2,7 @@
 // The texts of the routine, CSP and global editors: messages, questions, captions and filters,
 // each written once here and used letter for letter.
 
+// The texts shared with the projects (routine deletes, the empty choice) live in theirs.
 namespace fenrik::text {
 
 // Routines.
@@ -12,18 +13,11 @@ inline constexpr char kRoutineProtected[] =
 inline constexpr char kRoutineSaveFilter[] =
     "Macro routines (*.MAC)|*.MAC|Intermediate routines (*.INT)|*.INT|Basic routines (*.BAS)|*.BAS|Include  "
     "files (*.INC)|*.INC";
-inline constexpr char kNoFilesSelected[] = "No Files Selected";
 inline constexpr char kNewDocumentName[] = "Noname";
 inline constexpr char kUnknownRoutineFormat[] = "Unknown routine format %s";
 inline constexpr char kRenameRoutineTitle[] = "Save \"%s\" routine as";
 inline constexpr char kRenameRoutinePrompt[] = "New name";
 inline constexpr char kAlreadyExists[] = "%s already exists.\r\nDo you want to replace it?";
-inline constexpr char kPrePostRoutineDelete[] = "Selected routine is pre-post routine of current "
-                                                "project.\r\nDeleting will remove it from project and reset "
-                                                "pre-post\r\nfield value. Proceed with delete?";
-inline constexpr char kHookRoutineDelete[] =
-    "Selected routine is hook routine of current project.\r\nDeleting will remove it from project and reset "
-    "hook\r\nfield value. Proceed with delete?";
 inline constexpr char kRemoveRoutine[] = "Are you sure you want to remove routine \"%s\"?";
 inline constexpr char kUnableToGetObject[] = "Unable to get object \"%s\" type for lock/unlock operation";
 inline constexpr char kNoRoutinesFound[] = "No routines found for current filter expression.";

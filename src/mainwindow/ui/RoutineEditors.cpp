@@ -9,6 +9,7 @@
 #include "mainwindow/DocumentStrings.h"
 #include "mainwindow/RoutineEditing.h"
 #include "platform/CodePage.h"
+#include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
