@@ -81,8 +81,14 @@ std::vector<std::string> NonEmptyItems(const std::string& list) {
 } // namespace
 
 std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string& address) {
+    return GetFileNameByUrl(connection, connection.GetServerVersion(), address);
+}
+
+std::string TCacheCSP::GetFileNameByUrl(TServerRequests& connection, int majorVersion,
+                                        const std::string& address) {
     return connection.GetValue(
-        Format("##class(%s).GetFileNameByUrl(\"%s\")", {ProjectClass(connection), DoubleQuotes(address)}));
+        Format("##class(%s).GetFileNameByUrl(\"%s\")",
+               {NormalizeClassName(text::kProjectClass, majorVersion), DoubleQuotes(address)}));
 }
 
 std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& address) {

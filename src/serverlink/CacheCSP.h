@@ -33,6 +33,9 @@ public:
 
     // The server file name of the CSP file at that address (asked of the product's project class).
     static std::string GetFileNameByUrl(TMConnect& connection, const std::string& address);
+    // The same through any server's requests, the project class named for that major version.
+    static std::string GetFileNameByUrl(TServerRequests& connection, int majorVersion,
+                                        const std::string& address);
     // The server file name of an address, or the address itself when the server knows none.
     static std::string ServerFileName(TMConnect& connection, const std::string& address);
     // The addresses of the CSP applications, as the server lists them.

@@ -18,7 +18,7 @@ namespace {
 constexpr char kStageVar[] = "CRTNSAVE";
 constexpr char kStageLine[] = "CRTNSAVE(%d)";
 constexpr char kReplaceRoutine[] =
-    "k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE s ^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=$H,^%s(\"%s\",\"LANG\")=%d";
+    "k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE s ^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=%s,^%s(\"%s\",\"LANG\")=%s";
 constexpr char kBasicSize[] = ",^%s(\"%s\",\"0\",\"SIZE\")=%d";
 constexpr char kReplaceIndex[] = " k ^rINDEX(\"%s\",\"%s\") s ^rINDEX(\"%s\",\"%s\")=$lb($zdt($h,3),%d)";
 constexpr char kDropStage[] = " k CRTNSAVE";
@@ -67,7 +67,22 @@ std::vector<std::string> TRoutineStore::Read(const std::string& routineName) {
 }
 
 void TRoutineStore::Write(const std::string& routineName, const std::vector<std::string>& lines) {
+    WriteStamped(routineName, lines, {}, {});
+}
+
+void TRoutineStore::WriteImported(const std::string& routineName, const std::vector<std::string>& lines,
+                                  const std::string& horolog, const std::string& languageMode) {
+    WriteStamped(routineName, lines, horolog.empty() ? std::string() : ServerValueLiteral(horolog),
+                 languageMode.empty() ? std::string() : ServerValueLiteral(languageMode));
+}
+
+void TRoutineStore::WriteStamped(const std::string& routineName, const std::vector<std::string>& lines,
+                                 std::string stamp, std::string language) {
     const TRoutineType type = CheckedType(routineName);
+    if (stamp.empty())
+        stamp = "$H";
+    if (language.empty())
+        language = type.DocType == kBasicType ? kBasicLanguage : "0";
     const std::string n = BaseName(routineName);
     const std::string& g = type.Global;
     const std::int64_t length = RoutineTextLength(lines);
@@ -78,8 +93,7 @@ void TRoutineStore::Write(const std::string& routineName, const std::vector<std:
         server_.SetValue(Format(kStageLine, {++i}), ReplaceChar(line, '\t', ' '));
 
     const std::int64_t count = static_cast<std::int64_t>(lines.size());
-    std::string command = Format(kReplaceRoutine, {g, n, g, n, g, n, count, g, n, g, n,
-                                                   std::int64_t{type.DocType == kBasicType ? 9 : 0}});
+    std::string command = Format(kReplaceRoutine, {g, n, g, n, g, n, count, g, n, stamp, g, n, language});
     if (type.DocType == kBasicType)
         command += Format(kBasicSize, {g, n, length});
     if (majorVersion_ >= kFirstIndexVersion) {

@@ -32,6 +32,11 @@ public:
     // to the server in a local, one set request a line, then one command replaces the old nodes:
     // a failure before that command leaves the old routine whole.
     void Write(const std::string& routineName, const std::vector<std::string>& lines);
+    // Write keeping an imported routine's time stamp ("days,seconds") and language mode, both
+    // handed over as literals; an empty one takes the time of the write, or the extension's own
+    // language.
+    void WriteImported(const std::string& routineName, const std::vector<std::string>& lines,
+                       const std::string& horolog, const std::string& languageMode);
 
     // Writes the old routine's text under the new name as Write does; a move then removes the
     // old routine, unless both names share one storage node (A.INT and A.BAS), which the write
@@ -57,6 +62,8 @@ public:
     std::vector<std::string> ListRoutines(std::string_view filter);
 
 private:
+    void WriteStamped(const std::string& routineName, const std::vector<std::string>& lines,
+                      std::string stamp, std::string language);
     void WalkGlobal(const char* global, std::string_view baseMask, std::string_view extension, int basic,
                     std::vector<std::string>& names);
 

@@ -1,0 +1,585 @@
+#include "projects/XmlContent.h"
+
+#include "classmodel/CacheClass.h"
+#include "platform/Errors.h"
+#include "projects/Project.h"
+#include "projects/XmlClass.h"
+#include "projects/XmlStrings.h"
+#include "serverlink/CacheCSP.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
+#include "serverlink/RoutineStore.h"
+#include "serverlink/ServerRequests.h"
+#include "serverlink/Strings.h"
+
+#include <QBuffer>
+
+#include <cstring>
+#include <exception>
+
+namespace fenrik {
+
+namespace {
+
+// Routine nodes: the language at (NAME,"LANG"), where the editor and the listers read it.
+constexpr char kRoutineLanguage[] = "$G(^%s(\"%s\",\"LANG\"),0)";
+constexpr char kRoutineStamp[] = "$G(^%s(\"%s\",0))";
+
+// A global: the top node's $D and value, then one request per node of each level: the next
+// subscript, its $D and its value.
+constexpr char kTopNode[] = "$LB($D(%s),$G(%s))";
+constexpr char kNextNode[] = "$LB(%s,$S(%s=\"\":\"\",1:$D(%s%s)),$S(%s=\"\":\"\",1:$G(%s%s)))";
+constexpr char kNextSubscript[] = "$O(%s%s%s)";
+
+// A global import is staged under this scratch global of the server job, then swapped in.
+constexpr char kJob[] = "$J";
+constexpr char kScratch[] = "^CacheTempXmlImport(%s";
+constexpr char kSwapIn[] = "k %s m %s=%s k %s";
+
+constexpr char kFileRename[] = "##class(%%File).Rename(\"%s\",\"%s\")";
+constexpr char kFileDelete[] = "##class(%%File).Delete(\"%s\")";
+constexpr char kTempSuffix[] = ".xmlimport";
+
+constexpr int kHexLineWidth = 80;
+
+bool Named(const TXmlElement& e, const char* name) {
+    return std::strcmp(e.name(), name) == 0;
+}
+
+// The catch every operation ends in: false, and the reason when asked.
+template <typename F> bool Guarded(std::string* errorText, F&& body) {
+    if (errorText)
+        errorText->clear();
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        if (errorText)
+            *errorText = e.what();
+    } catch (...) {
+        if (errorText)
+            *errorText = "unknown error";
+    }
+    return false;
+}
+
+std::string PrefixOf(const std::string& reference) {
+    if (!reference.empty() && reference.back() == ')')
+        return reference.substr(0, reference.size() - 1);
+    return reference + "(";
+}
+
+std::string Joiner(const std::string& prefix) {
+    return !prefix.empty() && prefix.back() == '(' ? "" : ",";
+}
+
+// Lines of a CDATA text as the parser hands it: every line break ends a line, also the last one,
+// so an empty last line survives; an empty text has no lines.
+std::vector<std::string> CodeLines(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void AddSubscript(TXmlElement node, const std::string& subscript) {
+    if (subscript.empty())
+        return;
+    if (XmlNeedsBase64(subscript))
+        XmlAddTextElement(node, "SubBase64", XmlBase64Lines(subscript));
+    else
+        XmlAddTextElement(node, "Sub", subscript);
+}
+
+void AddValue(TXmlElement node, const std::string& value) {
+    if (XmlNeedsBase64(value))
+        XmlAddCDataElement(node, "DataBase64", XmlBase64Lines(value));
+    else
+        XmlAddTextElement(node, "Data", value);
+}
+
+void ExportLevel(TServerRequests& server, TXmlElement parent, const std::string& prefix) {
+    const std::string joiner = Joiner(prefix);
+    std::string last;
+    for (;;) {
+        const std::string next = Format(kNextSubscript, {prefix, joiner, ServerValueLiteral(last)}) + ")";
+        TCacheList answer;
+        answer.SetText(server.GetValue(
+            Format(kNextNode, {next, next, prefix, joiner + next + ")", next, prefix, joiner + next + ")"})));
+        const std::string subscript = answer.GetItem(1);
+        if (subscript.empty())
+            return;
+        last = subscript;
+        const std::string data = answer.GetItem(2);
+        if (data != "1" && data != "10" && data != "11")
+            continue;
+        TXmlElement node = XmlAddChildElement(parent, "Node");
+        AddSubscript(node, subscript);
+        if (data != "10")
+            AddValue(node, answer.GetItem(3));
+        if (data != "1")
+            ExportLevel(server, node, prefix + joiner + ServerValueLiteral(subscript));
+    }
+}
+
+// One node to write: its subscripts below the imported reference, as literals joined by commas.
+struct TStagedNode {
+    std::string Subscripts;
+    std::string Value;
+};
+
+void ReadLevel(TXmlElement node, const std::string& subscripts, std::vector<TStagedNode>& out) {
+    std::string own;
+    bool hasOwn = false;
+    for (TXmlElement c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const bool sub = Named(c, "Sub");
+        if (sub || Named(c, "SubBase64")) {
+            const std::string text = XmlElementText(c);
+            own = ServerValueLiteral(sub ? text : XmlBase64Decode(text));
+            hasOwn = true;
+            continue;
+        }
+        if (!hasOwn)
+            continue;
+        const std::string path = subscripts.empty() ? own : subscripts + "," + own;
+        if (Named(c, "Data"))
+            out.push_back({path, XmlElementText(c)});
+        else if (Named(c, "DataBase64"))
+            out.push_back({path, XmlBase64Decode(XmlElementText(c))});
+        else if (Named(c, "Node"))
+            ReadLevel(c, path, out);
+    }
+}
+
+TXmlElement FirstChildElement(TXmlElement element) {
+    for (TXmlElement c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return {};
+}
+
+void KillQuietly(TServerRequests& server, const std::string& name) {
+    try {
+        server.Kill(name);
+    } catch (...) {
+    }
+}
+
+void DeleteFileQuietly(TServerRequests& server, const std::string& fileName) {
+    try {
+        server.GetValue(Format(kFileDelete, {DoubleQuotes(fileName)}));
+    } catch (...) {
+    }
+}
+
+void ExportPicture(TXmlElement root, const char* kind, const TImageItem& item) {
+    TXmlElement e = XmlAddTopElement(root, kind);
+    XmlExportImage(e, item.Name, &item.Stream);
+    XmlAddClosingLine(e);
+}
+
+} // namespace
+
+// ---- Routines ----------------------------------------------------------------------------------
+
+bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string& routineName,
+                      std::string* errorText) {
+    return Guarded(errorText, [&] {
+        const TRoutineType type = RoutineTypeByExt(routineName);
+        if (type.DocType == 0)
+            throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
+        CheckServerName(TServerName::Routine, routineName);
+        const std::string base = RemoveExtension(routineName);
+        XmlSetAttribute(element, "name", base);
+        XmlSetAttribute(element, "type", TextAfterLastChar(routineName, '.'));
+        const std::string n = DoubleQuotes(base);
+        const std::string language = server.Server.GetValue(Format(kRoutineLanguage, {type.Global, n}));
+        XmlSetAttribute(element, "languagemode", language.empty() ? std::string("0") : language);
+        const std::string stamp = server.Server.GetValue(Format(kRoutineStamp, {type.Global, n}));
+        if (!stamp.empty())
+            XmlSetAttribute(element, "timestamp", stamp);
+        const std::vector<std::string> lines =
+            TRoutineStore(server.Server, server.MajorVersion).Read(routineName);
+        std::string code;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i)
+                code += '\n';
+            code += lines[i];
+        }
+        XmlAppendCData(element, code);
+    });
+}
+
+bool XmlImportRoutine(TXmlServer server, TXmlElement element, TXmlLog* log, std::string* errorText) {
+    return Guarded(errorText, [&] {
+        const std::string name = XmlAttribute(element, "name");
+        const std::string type = XmlAttribute(element, "type");
+        const std::string routineName = name + "." + type;
+        if (RoutineTypeByExt(routineName).DocType == 0)
+            throw ETarvelUserError(Format(text::kXmlUnknownRoutineType, {type}));
+        CheckServerName(TServerName::Routine, routineName);
+        const std::vector<std::string> lines = CodeLines(XmlHasCData(element) ? XmlCDataText(element) : "");
+        TRoutineStore(server.Server, server.MajorVersion)
+            .WriteImported(routineName, lines, XmlAttribute(element, "timestamp"),
+                           XmlAttribute(element, "languagemode"));
+        if (log && !log->empty())
+            log->back() = text::kXmlImportedRoutine + routineName;
+    });
+}
+
+// ---- Globals -----------------------------------------------------------------------------------
+
+bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& reference,
+                     std::string* errorText) {
+    return Guarded(errorText, [&] {
+        if (!IsGlobalReference(reference))
+            throw ETarvelUserError(Format(text::kXmlBadGlobalReference, {reference}));
+        TCacheList top;
+        top.SetText(server.Server.GetValue(Format(kTopNode, {reference, reference})));
+        const std::string data = top.GetItem(1);
+        if (data != "1" && data != "10" && data != "11")
+            return;
+        TXmlElement node = XmlAddChildElement(element, "Node");
+        XmlAddTextElement(node, "Sub", reference);
+        if (data != "10")
+            AddValue(node, top.GetItem(2));
+        if (data != "1")
+            ExportLevel(server.Server, node, PrefixOf(reference));
+    });
+}
+
+std::string XmlGetGlobalName(TXmlElement element) {
+    const TXmlElement top = FirstChildElement(element);
+    if (!top || !Named(top, "Node"))
+        return {};
+    for (TXmlElement c = top.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && Named(c, "Sub"))
+            return XmlElementText(c);
+    return {};
+}
+
+bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorText) {
+    return Guarded(errorText, [&] {
+        // The whole element is read and every name checked before anything is sent.
+        const TXmlElement top = FirstChildElement(element);
+        if (!top)
+            return;
+        std::string reference;
+        std::vector<TStagedNode> nodes;
+        for (TXmlElement c = top.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (Named(c, "Sub")) {
+                reference = XmlElementText(c);
+                if (reference.empty())
+                    break;
+                if (!IsGlobalReference(reference))
+                    throw ETarvelUserError(Format(text::kXmlBadGlobalReference, {reference}));
+            } else if (reference.empty()) {
+                if (Named(c, "Node"))
+                    break;
+            } else if (Named(c, "Data")) {
+                nodes.push_back({{}, XmlElementText(c)});
+            } else if (Named(c, "DataBase64")) {
+                nodes.push_back({{}, XmlBase64Decode(XmlElementText(c))});
+            } else if (Named(c, "Node")) {
+                ReadLevel(c, {}, nodes);
+            }
+        }
+        if (reference.empty())
+            return;
+
+        TServerRequests& cc = server.Server;
+        const std::string job = cc.GetValue(kJob);
+        if (job.empty() || job.find_first_not_of("0123456789") != std::string::npos)
+            throw ETarvelUserError(Format(text::kXmlBadGlobalReference, {job}));
+        const std::string scratchPrefix = Format(kScratch, {job});
+        const std::string scratch = scratchPrefix + ")";
+        try {
+            cc.Kill(scratch);
+            for (const TStagedNode& n : nodes)
+                cc.SetValue(n.Subscripts.empty() ? scratch : scratchPrefix + "," + n.Subscripts + ")",
+                            n.Value);
+            cc.Execute(Format(kSwapIn, {reference, reference, scratch, scratch}));
+        } catch (...) {
+            KillQuietly(cc, scratch);
+            throw;
+        }
+    });
+}
+
+// ---- CSP files ---------------------------------------------------------------------------------
+
+bool XmlExportCSP(TXmlServer server, TXmlElement element, const std::string& address,
+                  const std::string& fileName, std::string* errorText) {
+    return Guarded(errorText, [&] {
+        if (!IsCspAddress(address))
+            throw ETarvelUserError(Format(text::kXmlBadCspAddress, {address}));
+        XmlSetAttribute(element, "name", address);
+        const std::string text = ReplaceAll(TCacheCSP::ReadFile(server.Server, fileName), "\r\n", "\r");
+        XmlAddLineFeed(element);
+        XmlAppendCData(element, text);
+    });
+}
+
+bool XmlImportCSP(TXmlServer server, TXmlElement element, std::string* errorText) {
+    return Guarded(errorText, [&] {
+        const std::string address = XmlAttribute(element, "name");
+        if (!IsCspAddress(address))
+            throw ETarvelUserError(Format(text::kXmlBadCspAddress, {address}));
+        const std::string text = WithCrLf(XmlCDataText(element));
+        TServerRequests& cc = server.Server;
+        const std::string fileName = TCacheCSP::GetFileNameByUrl(cc, server.MajorVersion, address);
+        if (fileName.empty())
+            throw ETarvelUserError(Format(text::kXmlNoCspFile, {address}));
+        // Written beside the target and renamed over it once closed cleanly: a failed write
+        // leaves the old file as it was.
+        const std::string temp = fileName + kTempSuffix;
+        std::string failure;
+        if (!TCacheCSP::WriteFile(cc, temp, text, &failure)) {
+            DeleteFileQuietly(cc, temp);
+            throw ETarvelUserError(failure);
+        }
+        if (cc.GetValue(Format(kFileRename, {DoubleQuotes(temp), DoubleQuotes(fileName)})) != "1") {
+            DeleteFileQuietly(cc, temp);
+            throw ETarvelUserError(Format(text::kXmlCspRenameFailed, {fileName}));
+        }
+    });
+}
+
+// ---- Pictures ----------------------------------------------------------------------------------
+
+bool XmlExportImage(TXmlElement element, const std::string& name, const std::string* bytes) {
+    XmlSetAttribute(element, "name", name);
+    QByteArray data;
+    if (bytes)
+        data = QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<std::string> lines;
+    StreamToHexLines(buffer, lines, kHexLineWidth);
+    std::string text;
+    text.reserve(data.size() * 2 + lines.size() * 2);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    XmlAddLineFeed(element);
+    XmlAppendCData(element, text);
+    return true;
+}
+
+bool XmlImportImage(TXmlElement element, std::string& name, std::string* bytes) {
+    name = XmlAttribute(element, "name");
+    if (!bytes)
+        return true;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    HexLinesToStream(buffer, SplitLines(XmlElementText(element)));
+    buffer.close();
+    *bytes = data.toStdString();
+    return true;
+}
+
+// ---- Projects ----------------------------------------------------------------------------------
+
+bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelProject& project,
+                           const std::vector<TCacheClass*>& classes, TXmlProgress* progress,
+                           std::string* errorText) {
+    return Guarded(errorText, [&] {
+        if (progress)
+            progress->Start(project.Classes.Count() + project.Icons.Count() + project.Images.Count() +
+                            project.Includes.Count() + project.Routines.Count() + project.CSPPages.Count() +
+                            project.Globals.Count());
+        auto step = [&] {
+            if (progress)
+                progress->Step();
+        };
+        // A content element that fails ends the writing with its reason.
+        auto check = [](bool ok, const std::string& reason) {
+            if (!ok)
+                throw ETarvelUserError(reason);
+        };
+        std::string reason;
+        for (const auto& item : project.Classes) {
+            TCacheClass* found = nullptr;
+            for (TCacheClass* c : classes)
+                if (c && c->Name == item->Name) {
+                    found = c;
+                    break;
+                }
+            if (!found)
+                throw ETarvelUserError(Format(text::kXmlClassNotFound, {item->Name}));
+            XmlExportClass(XmlAddTopElement(root, "Class"), *found);
+            step();
+        }
+        for (const TRoutineItems* list : {&project.Includes, &project.Routines})
+            for (const auto& item : *list) {
+                TXmlElement e = XmlAddTopElement(root, "Routine");
+                check(XmlExportRoutine(server, e, item->Name, &reason), reason);
+                XmlAddClosingLine(e);
+                step();
+            }
+        for (const auto& item : project.CSPPages) {
+            TXmlElement e = XmlAddTopElement(root, "CSP");
+            check(XmlExportCSP(server, e, item->Name, item->Value, &reason), reason);
+            XmlAddClosingLine(e);
+            step();
+        }
+        for (const auto& item : project.Globals) {
+            TXmlElement e = XmlAddTopElement(root, "Global");
+            check(XmlExportGlobal(server, e, item->Name, &reason), reason);
+            XmlAddClosingLine(e);
+            step();
+        }
+        for (const auto& item : project.Icons) {
+            ExportPicture(root, "Icon", *item);
+            step();
+        }
+        for (const auto& item : project.Images) {
+            ExportPicture(root, "Image", *item);
+            step();
+        }
+    });
+}
+
+bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, TXmlProgress* progress,
+                              std::string* errorText) {
+    return Guarded(errorText, [&] {
+        if (progress)
+            progress->Start(project.Icons.Count() + project.Images.Count());
+        for (const auto& item : project.Icons) {
+            ExportPicture(root, "Icon", *item);
+            if (progress)
+                progress->Step();
+        }
+        for (const auto& item : project.Images) {
+            ExportPicture(root, "Image", *item);
+            if (progress)
+                progress->Step();
+        }
+    });
+}
+
+bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std::string& lastModified,
+                      TXmlProgress* progress, std::string* errorText) {
+    return Guarded(errorText, [&] {
+        auto step = [&] {
+            if (progress)
+                progress->Step();
+        };
+        if (progress)
+            progress->Start(project.Classes.Count() + project.Includes.Count() + project.Routines.Count() +
+                            project.Globals.Count() + project.CSPPages.Count() + project.Icons.Count() +
+                            project.Images.Count() + project.AutoCreate.Count() +
+                            project.StringTables.Count() + 2);
+        TXmlElement p = XmlAddTopElement(root, "Project");
+        XmlSetAttribute(p, "name", project.Name);
+        XmlSetAttribute(p, "LastModified", lastModified);
+
+        TXmlElement items = XmlAddChildElement(p, "Items");
+        auto row = [&](const std::string& name, const char* type, const std::string* folder = nullptr) {
+            TXmlElement e = XmlAddChildElement(items, "ProjectItem");
+            XmlSetAttribute(e, "name", name);
+            if (folder)
+                XmlSetAttribute(e, "folder", *folder);
+            XmlSetAttribute(e, "type", type);
+            step();
+        };
+        for (const auto& item : project.Classes)
+            row(item->Name, "CLS", &item->Folder);
+        // The pre-post and hook routines appear once, under their own types.
+        auto special = [&](const std::string& name) {
+            return (!project.PrePostRoutine.empty() && name == project.PrePostRoutine) ||
+                   (!project.HookRoutine.empty() && name == project.HookRoutine);
+        };
+        for (const TRoutineItems* list : {&project.Includes, &project.Routines})
+            for (const auto& item : *list)
+                if (!special(item->Name))
+                    row(item->Name, "MAC");
+        if (!project.PrePostRoutine.empty())
+            row(project.PrePostRoutine, "PREPOST");
+        if (!project.HookRoutine.empty())
+            row(project.HookRoutine, "HOOK");
+        for (const auto& item : project.Globals)
+            row(item->Name, "GLB");
+        for (const auto& item : project.CSPPages)
+            row(item->Name, "CSP");
+        for (const auto& item : project.Icons)
+            row(item->Name, "ICO");
+        for (const auto& item : project.Images)
+            row(item->Name, "IMG");
+        step();
+        XmlAddClosingLine(items);
+
+        TXmlElement settings = XmlAddChildElement(p, "ApplicationSetting");
+        XmlAddTextElement(settings, "AppTitle", project.Title);
+        XmlAddTextElement(settings, "HelpFile", project.HelpFile);
+        XmlAddTextElement(settings, "LogoImage", project.LogoImage);
+        XmlAddTextElement(settings, "LogoTime", std::to_string(project.LogoTime));
+        XmlAddTextElement(settings, "AppIcon", project.Icon);
+        XmlAddTextElement(settings, "DefaultLocale", project.Locale);
+        XmlAddTextElement(settings, "SingleInstance", project.RunSingleCopy ? "1" : "0");
+        step();
+        XmlAddClosingLine(settings);
+
+        TXmlElement forms = XmlAddChildElement(p, "ApplicationForms");
+        XmlSetAttribute(forms, "MainForm", project.MainForm);
+        for (const std::string& line : project.AutoCreate.Lines) {
+            TXmlElement e = XmlAddChildElement(forms, "AUTO");
+            XmlSetAttribute(e, "classname", TNameValueList::NameOf(line));
+            XmlSetAttribute(e, "oref", TNameValueList::ValueOf(line));
+            step();
+        }
+        XmlAddClosingLine(forms);
+
+        for (const auto& table : project.StringTables) {
+            TXmlElement t = XmlAddChildElement(p, "StringTable");
+            XmlSetAttribute(t, "Locale", table->Locale);
+            for (const std::string& line : table->Strings.Lines) {
+                TXmlElement e = XmlAddChildElement(t, "ITEM");
+                XmlSetAttribute(e, "id", TNameValueList::NameOf(line));
+                XmlSetAttribute(e, "string", TNameValueList::ValueOf(line));
+            }
+            step();
+            XmlAddClosingLine(t);
+        }
+        XmlAddClosingLine(p);
+    });
+}
+
+} // namespace fenrik

@@ -1,0 +1,124 @@
+#pragma once
+// The XML export file: reading it into a DOM, writing a DOM back as bytes, and the element
+// builders every writer uses so that line breaks and indentation come out alike.
+//
+// The DOM holds UTF-8; everything the program hands in or takes out is Windows-1251 bytes, and the
+// two meet only in this file. Documents are parsed by pugixml and written by our own serialiser,
+// because the file needs an escaping and layout pugixml does not write: the five characters
+// " & ' < > as decimal references, never a self-closing tag, attributes in the order set.
+//
+// Layout: an element of depth d >= 2 (a child of "Export" has depth 1) stands on its own line
+// indented by 2 * (d - 1) blanks; a closing line puts an element's closing tag on its own line at
+// the indentation of its opening tag.
+
+#include "classmodel/FileCodec.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenrik {
+
+using TXmlElement = pugi::xml_node;
+// Lines a reader reports into (unknown tags, what was imported); may be null.
+using TXmlLog = std::vector<std::string>;
+
+// ---- Documents ---------------------------------------------------------------------------------
+
+// What a file's root must be called, and what the writers put on it.
+inline constexpr char kXmlRootName[] = "Export";
+inline constexpr char kXmlRootVersionClasses[] = "1";
+inline constexpr char kXmlRootVersionGlobals[] = "8";
+
+// Parses the bytes of a file, keeping whitespace-only text, comments and CDATA sections. False,
+// with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML.
+bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText = nullptr);
+// The document element when it is named "Export" (exactly); an empty node otherwise, so a file
+// of another kind is skipped.
+TXmlElement XmlExportRoot(const pugi::xml_document& doc);
+
+// The document as the file's bytes: the declaration and a line feed, the root, a line feed.
+std::string XmlSaveDocument(const pugi::xml_document& doc);
+
+// Empties doc and gives it the root "Export" with generator, version and, when not empty,
+// exporter. Returns the root.
+TXmlElement XmlNewExportDocument(pugi::xml_document& doc, std::string_view version,
+                                 std::string_view exporter = {});
+
+// Appends a line-feed text node and a new element of that name to the root: a depth-1 element.
+TXmlElement XmlAddTopElement(TXmlElement root, const char* name);
+// Appends one line-feed text node (after a depth-1 element, for writers that want a blank line).
+void XmlAddLineFeed(TXmlElement element);
+
+// ---- Builders ----------------------------------------------------------------------------------
+
+// The element's depth: 1 for a child of "Export", found by walking up to the element so named.
+int XmlElementDepth(TXmlElement element);
+// The indentation text node for the new element, then the new empty element.
+TXmlElement XmlAddChildElement(TXmlElement parent, const char* name);
+// The same, the element holding one text node (none when text is empty: "<a></a>").
+TXmlElement XmlAddTextElement(TXmlElement parent, const char* name, std::string_view text);
+// The same, the element holding the text as CDATA.
+TXmlElement XmlAddCDataElement(TXmlElement parent, const char* name, std::string_view text);
+// The text node that puts element's closing tag on its own line.
+void XmlAddClosingLine(TXmlElement element);
+// Appends "Unknown tag %s of tag %s, skipped." to log (nothing when log is null).
+void XmlReportUnknownTag(TXmlElement element, TXmlLog* log);
+
+// Text and CDATA content and attributes, in the program's code page. A text holding "]]>" is split
+// into two CDATA sections, since one section cannot hold it; XmlCDataText joins them again.
+void XmlAppendText(TXmlElement element, std::string_view text);
+void XmlAppendCData(TXmlElement element, std::string_view text);
+void XmlSetAttribute(TXmlElement element, const char* name, std::string_view value);
+std::string XmlAttribute(TXmlElement element, const char* name);
+// The element's name as the program's bytes.
+std::string XmlName(TXmlElement element);
+// Every text and CDATA section below the element, in document order.
+std::string XmlElementText(TXmlElement element);
+// The element's own CDATA sections, joined.
+std::string XmlCDataText(TXmlElement element);
+// Whether the element has a CDATA section of its own.
+bool XmlHasCData(TXmlElement element);
+
+// Code page at the edge, for callers that build pugixml nodes themselves.
+std::string XmlFromAnsi(std::string_view bytes);
+std::string XmlToAnsi(std::string_view utf8);
+
+// ---- Base64 ------------------------------------------------------------------------------------
+
+// Standard alphabet with padding, CR LF after every 76 characters, none after the last.
+std::string XmlBase64Lines(std::string_view bytes);
+// Characters outside the alphabet (line breaks among them) are skipped.
+std::string XmlBase64Decode(std::string_view text);
+// Whether a value must travel as base64: it holds a character below 32.
+bool XmlNeedsBase64(std::string_view text);
+
+// ---- Progress ----------------------------------------------------------------------------------
+
+// The optional progress bar of the project writers; the caller's implementation also lets
+// pending window messages run on Step.
+class TXmlProgress {
+public:
+    virtual ~TXmlProgress() = default;
+    virtual void Start(int maximum) = 0;
+    virtual void Step() = 0;
+};
+
+// ---- The file as a codec -----------------------------------------------------------------------
+
+// An XML export file's bytes to and from a document; the element readers and writers work on the
+// document in between.
+class TXmlDocumentCodec : public classmodel::TFileCodec<pugi::xml_document> {
+public:
+    bool Read(std::string_view bytes, pugi::xml_document& model) override;
+    bool Write(const pugi::xml_document& model, std::string& bytes) override;
+    std::string ErrorText() const override { return error_; }
+
+private:
+    std::string error_;
+};
+
+} // namespace fenrik
