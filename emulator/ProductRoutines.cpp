@@ -324,6 +324,11 @@ void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions&
             return Value{};
         });
     }
+    // The wrappers' persistent class: the job's object of a reference number, so the client's
+    // string-list transfers reach a stream the form's code made. "" for no such object.
+    host.AddClassMethod("%Library.TMPersistent", "GetObjOref", [](Interp& in, ClassHost& h, CallArgs& a) {
+        return h.Ref(in, h.Find(in, Arg(a, 0)));
+    });
 }
 
 } // namespace fenrik::emu

@@ -1,0 +1,17 @@
+#pragma once
+// The texts of the client object wrappers, each written once here and used letter for letter.
+
+namespace fenrik::text {
+
+// The message box of a failed wrapper call that nobody handles.
+inline constexpr char kWrapperExceptionMessage[] = "MethodName: %s ExceptionMessage: %s";
+
+// A client file a string list reads or writes.
+inline constexpr char kLineListCannotOpen[] = "Cannot open file \"%s\"";
+inline constexpr char kLineListCannotSave[] = "Cannot save file \"%s\"";
+// A string list wrapper asked to work with no list attached.
+inline constexpr char kWrapperNoLines[] = "The string list wrapper holds no string list";
+inline constexpr char kWrapperBlobReadLocked[] =
+    "BLOB %d is locked by another process; the data was not read.";
+
+} // namespace fenrik::text
