@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <array>
 #include <cxxabi.h>
 #include <memory>
@@ -163,16 +164,18 @@ constexpr std::array<TConverterProperty, 12> kConverterProperties = {{
     {"DesignerRestrictions", "TfrDesignerRestrictions"},
 }};
 
-// The identifiers of the property's type, or of its element type for a set.
-const std::vector<std::string>* ConverterNames(std::string_view property) {
-    const std::string type = TTypeConverter::PropertyType(property);
-    if (type.empty())
-        return nullptr;
+const std::vector<std::string>* EnumNamesOf(std::string_view typeName, bool set) {
     const TComponentMetadata& meta = TComponentMetadata::Instance();
-    const TTypeInfo* info = meta.FindType(type);
-    if (info && info->Kind == TTypeKind::tkSet)
+    const TTypeInfo* info = meta.FindType(std::string(typeName));
+    if (info && set && info->Kind == TTypeKind::tkSet)
         info = meta.FindType(info->BaseType);
     return info && info->Kind == TTypeKind::tkEnumeration ? &info->EnumNames : nullptr;
+}
+
+// The identifiers of the converter property's type, or of its element type for a set.
+const std::vector<std::string>* ConverterNames(std::string_view property) {
+    const std::string type = TTypeConverter::PropertyType(property);
+    return type.empty() ? nullptr : EnumNamesOf(type, true);
 }
 
 template <std::size_t N> std::string TableName(const std::array<const char*, N>& table, int ordinal) {
@@ -234,6 +237,56 @@ TWrapperPoint ListToPoint(std::string_view text) {
 
 std::string PointToList(const TWrapperPoint& p) {
     return TCacheList::CreateFrom({std::int64_t{p.X}, std::int64_t{p.Y}}).Text();
+}
+
+std::string EnumIdentifier(std::string_view typeName, int ordinal) {
+    const std::vector<std::string>* names = EnumNamesOf(typeName, false);
+    if (!names || ordinal < 0 || static_cast<std::size_t>(ordinal) >= names->size())
+        return {};
+    return (*names)[static_cast<std::size_t>(ordinal)];
+}
+
+std::optional<int> EnumOrdinal(std::string_view typeName, std::string_view identifier) {
+    if (const std::vector<std::string>* names = EnumNamesOf(typeName, false))
+        for (std::size_t i = 0; i < names->size(); ++i)
+            if ((*names)[i] == identifier)
+                return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string SetIdentifiers(std::string_view setTypeName, std::uint32_t value) {
+    std::string text = "[";
+    if (const std::vector<std::string>* names = EnumNamesOf(setTypeName, true))
+        for (std::size_t i = 0; i < names->size() && i < 32; ++i)
+            if (value & (std::uint32_t{1} << i)) {
+                if (text.size() > 1)
+                    text += ',';
+                text += (*names)[i];
+            }
+    return text + "]";
+}
+
+std::optional<std::uint32_t> SetFromIdentifiers(std::string_view setTypeName, std::string_view text) {
+    const std::vector<std::string>* names = EnumNamesOf(setTypeName, true);
+    if (!names)
+        return std::nullopt;
+    text = Trim(text);
+    if (text.starts_with('[') && text.ends_with(']'))
+        text = text.substr(1, text.size() - 2);
+    std::uint32_t bits = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = Trim(text.substr(start, comma - start));
+        if (!item.empty()) {
+            auto it = std::find(names->begin(), names->end(), item);
+            if (it == names->end() || it - names->begin() >= 32)
+                return std::nullopt;
+            bits |= std::uint32_t{1} << (it - names->begin());
+        }
+        start = comma + 1;
+    }
+    return bits;
 }
 
 std::string TTypeConverter::PropertyType(std::string_view property) {

@@ -139,6 +139,19 @@ private:
     QPointer<QObject> wrapped_;
 };
 
+// The ownership rule of a wrapped object: while not attached, a given object replaces (and frees)
+// the wrapper's own one and the wrapper becomes attached; once attached, the reference is simply
+// replaced. Nothing is given: nothing changes.
+template <typename T> void AttachOwned(QPointer<T>& held, bool& attached, T* object) {
+    if (attached) {
+        held = object;
+    } else if (object) {
+        delete held.data();
+        held = object;
+        attached = true;
+    }
+}
+
 template <typename T> T* CreateWrapper(QObject* owner = nullptr) {
     auto* wrapper = new T(owner);
     wrapper->AfterConstruction();
@@ -189,6 +202,15 @@ struct TWrapperPoint {
 };
 TWrapperPoint ListToPoint(std::string_view text);
 std::string PointToList(const TWrapperPoint& p);
+
+// Enumerations and sets of the component metadata as the identifier texts published properties
+// travel as: "psDash" and "[fsBold,fsItalic]".
+std::string EnumIdentifier(std::string_view typeName, int ordinal);
+// The ordinal of the identifier (exact case); none for an unknown identifier.
+std::optional<int> EnumOrdinal(std::string_view typeName, std::string_view identifier);
+std::string SetIdentifiers(std::string_view setTypeName, std::uint32_t value);
+// The bits of "[a,b]" (brackets and blanks optional); none when an element is no identifier.
+std::optional<std::uint32_t> SetFromIdentifiers(std::string_view setTypeName, std::string_view text);
 
 // The carrier of the enumeration and set types whose values travel as identifiers. Each property
 // names a type of the component metadata, which gives the identifiers by ordinal.

@@ -264,24 +264,17 @@ void RegisterCoreWrapperClasses() {
 
 // ---- TMStringList -------------------------------------------------------------------------------
 
-TMStringList::TMStringList(QObject* owner) : TMStrings(owner), own_(new TLineList(this)) {
-    lines_ = own_;
+TMStringList::TMStringList(QObject* owner) : TMStrings(owner) {
+    // A child, so it goes with this wrapper unless Attach frees it first.
+    lines_ = new TLineList(this);
 }
 
 TMStringList::~TMStringList() {
     StartDestroy();
-    // The own list goes with this wrapper as its child; an attached one is left alone.
 }
 
 void TMStringList::Attach(TLineList* list) {
-    if (attached_) {
-        lines_ = list;
-    } else if (list) {
-        delete own_;
-        own_ = nullptr;
-        lines_ = list;
-        attached_ = true;
-    }
+    AttachOwned(lines_, attached_, list);
     HookEvents();
 }
 

@@ -72,10 +72,6 @@ public:
 
     void Attach(TLineList* list) override;
     void HookEvents() override;
-
-private:
-    // The list made by the constructor while it is the wrapped one.
-    TLineList* own_ = nullptr;
 };
 
 } // namespace fenrik

@@ -13,5 +13,8 @@ inline constexpr char kLineListCannotSave[] = "Cannot save file \"%s\"";
 inline constexpr char kWrapperNoLines[] = "The string list wrapper holds no string list";
 inline constexpr char kWrapperBlobReadLocked[] =
     "BLOB %d is locked by another process; the data was not read.";
+inline constexpr char kWrapperNoCanvas[] = "The canvas wrapper holds no canvas";
+// Drawing on a canvas that has no surface (no size) yet.
+inline constexpr char kCanvasNoDrawing[] = "Canvas does not allow drawing";
 
 } // namespace fenrik::text
