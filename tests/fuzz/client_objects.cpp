@@ -6,23 +6,25 @@
 
 #include <QApplication>
 
-#include <array>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::array<const char*, 52> kNames = {
-    "Assign",        "DrawText",     "Arc",        "BrushCopy", "Chord",     "CopyRect",    "Draw",
-    "DrawFocusRect", "Ellipse",      "FillRect",   "FloodFill", "FrameRect", "GetClipRect", "GetPixel",
-    "LineTo",        "Lock",         "MoveTo",     "Pie",       "Polygon",   "Polyline",    "PolyBezier",
-    "PolyBezierTo",  "Rectangle",    "Refresh",    "RoundRect", "SetPixel",  "StretchDraw", "TextExtent",
-    "TextHeight",    "TextOut",      "TextRect",   "TextWidth", "TryLock",   "UnLock",      "LoadFromStream",
-    "SaveToStream",  "LoadFromBLOB", "SaveToBLOB", "Add",       "AddObject", "Append",      "AddStrings",
-    "BeginUpdate",   "Clear",        "Delete",     "EndUpdate", "Equals",    "Exchange",    "GetObjects",
-    "IndexOfObject", "SetValues",    "Move",
+constexpr const char* kNames[] = {
+    "Assign",        "DrawText",      "Arc",          "BrushCopy",    "Chord",          "CopyRect",
+    "Draw",          "DrawFocusRect", "Ellipse",      "FillRect",     "FloodFill",      "FrameRect",
+    "GetClipRect",   "GetPixel",      "LineTo",       "Lock",         "MoveTo",         "Pie",
+    "Polygon",       "Polyline",      "PolyBezier",   "PolyBezierTo", "Rectangle",      "Refresh",
+    "RoundRect",     "SetPixel",      "StretchDraw",  "TextExtent",   "TextHeight",     "TextOut",
+    "TextRect",      "TextWidth",     "TryLock",      "UnLock",       "LoadFromStream", "SaveToStream",
+    "LoadFromBLOB",  "SaveToBLOB",    "Add",          "AddObject",    "Append",         "AddStrings",
+    "BeginUpdate",   "Clear",         "Delete",       "EndUpdate",    "Equals",         "Exchange",
+    "GetObjects",    "IndexOfObject", "SetValues",    "Move",         "Mask",           "Dormant",
+    "ReleaseHandle", "SaveToBlob",    "LoadFromBlob",
 };
 
 QApplication& App() {
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pos += 3;
         std::string name;
         if (pick < 200) {
-            name = kNames[pick % kNames.size()];
+            name = kNames[pick % std::size(kNames)];
         } else {
             const std::size_t n = std::min<std::size_t>(pick - 200, size - pos);
             name.assign(reinterpret_cast<const char*>(data + pos), n);

@@ -158,6 +158,11 @@ template <typename T> T* CreateWrapper(QObject* owner = nullptr) {
     return wrapper;
 }
 
+// Makes the class creatable by name through TWrapperClasses.
+template <typename T> void RegisterWrapperClass(const std::string& className) {
+    TWrapperClasses::Register(className, [](QObject* owner) -> TMComponent* { return CreateWrapper<T>(owner); });
+}
+
 // ---- The names that travel ----------------------------------------------------------------------
 
 std::string BooleanName(bool value);

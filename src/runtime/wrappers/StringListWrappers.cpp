@@ -258,8 +258,7 @@ void TMStrings::SaveToBlob(int number) {
 }
 
 void RegisterCoreWrapperClasses() {
-    TWrapperClasses::Register(
-        "TMStringList", [](QObject* owner) -> TMComponent* { return CreateWrapper<TMStringList>(owner); });
+    RegisterWrapperClass<TMStringList>("TMStringList");
 }
 
 // ---- TMStringList -------------------------------------------------------------------------------

@@ -16,5 +16,8 @@ inline constexpr char kWrapperBlobReadLocked[] =
 inline constexpr char kWrapperNoCanvas[] = "The canvas wrapper holds no canvas";
 // Drawing on a canvas that has no surface (no size) yet.
 inline constexpr char kCanvasNoDrawing[] = "Canvas does not allow drawing";
+inline constexpr char kWrapperNoPicture[] = "The picture wrapper holds no picture";
+inline constexpr char kWrapperClipboardNoBitmap[] = "Unsupported clipboard format";
+inline constexpr char kWrapperIconNotWritten[] = "The icon could not be written";
 
 } // namespace fenrik::text

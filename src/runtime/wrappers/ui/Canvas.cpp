@@ -1,5 +1,7 @@
 #include "runtime/wrappers/ui/Canvas.h"
 
+#include "runtime/wrappers/ui/PictureWrappers.h"
+
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "runtime/wrappers/Strings.h"
@@ -405,10 +407,16 @@ std::vector<QPoint> Points(const TArgs& a, int i) {
     return points;
 }
 
-// A picture argument: the image of a bare bitmap.
-const QImage* Picture(const TArgs& a, int i) {
+// A bare bitmap argument.
+const QImage* Bitmap(const TArgs& a, int i) {
     auto* bitmap = TMComponent::ObjectArgAs<TBitmapImage>(a.GetItem(i));
-    return bitmap ? &bitmap->Image : nullptr;
+    return bitmap ? &bitmap->Image() : nullptr;
+}
+
+// A picture wrapper argument: the picture it holds.
+const QImage* Picture(const TArgs& a, int i) {
+    auto* wrapper = TMComponent::ObjectArgAs<TMGraphic>(a.GetItem(i));
+    return wrapper && wrapper->Picture() ? &wrapper->Picture()->Image() : nullptr;
 }
 
 std::string Decimal(std::int64_t n) {
@@ -431,7 +439,7 @@ const std::array<TRow, 34> kMethods = {{
      }},
     {"Assign", [](TMCanvas& w, const TArgs& a, std::string&, std::string&) { w.Assign(TMComponent::ObjectArg(a.GetItem(1))); }},
     {"BrushCopy", [](TMCanvas& w, const TArgs& a, std::string&, std::string&) {
-         C(w).BrushCopy(R(a, 1), Picture(a, 2), R(a, 3), I(a, 4));
+         C(w).BrushCopy(R(a, 1), Bitmap(a, 2), R(a, 3), I(a, 4));
      }},
     {"Chord", [](TMCanvas& w, const TArgs& a, std::string&, std::string&) {
          C(w).Chord({I(a, 1), I(a, 2), I(a, 3), I(a, 4)}, Pt(a, 5), Pt(a, 7));
@@ -544,13 +552,13 @@ void TMCanvas::Assign(QObject* source) {
 }
 
 void RegisterWrapperClasses() {
+    RegisterWrapperClass<TMBrush>("TMBrush");
+    RegisterWrapperClass<TMPen>("TMPen");
+    RegisterWrapperClass<TMCanvas>("TMCanvas");
+    RegisterWrapperClass<TMGraphic>("TMGraphic");
+    RegisterWrapperClass<TMBitmap>("TMBitmap");
+    RegisterWrapperClass<TMIcon>("TMIcon");
     RegisterCoreWrapperClasses();
-    TWrapperClasses::Register("TMBrush",
-                              [](QObject* owner) -> TMComponent* { return CreateWrapper<TMBrush>(owner); });
-    TWrapperClasses::Register("TMPen",
-                              [](QObject* owner) -> TMComponent* { return CreateWrapper<TMPen>(owner); });
-    TWrapperClasses::Register("TMCanvas",
-                              [](QObject* owner) -> TMComponent* { return CreateWrapper<TMCanvas>(owner); });
 }
 
 } // namespace fenrik

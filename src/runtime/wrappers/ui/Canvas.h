@@ -18,14 +18,6 @@ class QPainter;
 
 namespace fenrik {
 
-// A bare bitmap: the picture a canvas copies from or draws.
-class TBitmapImage : public QObject {
-    Q_OBJECT
-public:
-    explicit TBitmapImage(QObject* parent = nullptr) : QObject(parent) {}
-    QImage Image;
-};
-
 // Flags of the text-drawing call.
 enum TDrawTextFlag : unsigned {
     DT_CENTER = 0x1,
