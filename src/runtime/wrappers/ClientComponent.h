@@ -160,7 +160,8 @@ template <typename T> T* CreateWrapper(QObject* owner = nullptr) {
 
 // Makes the class creatable by name through TWrapperClasses.
 template <typename T> void RegisterWrapperClass(const std::string& className) {
-    TWrapperClasses::Register(className, [](QObject* owner) -> TMComponent* { return CreateWrapper<T>(owner); });
+    TWrapperClasses::Register(className,
+                              [](QObject* owner) -> TMComponent* { return CreateWrapper<T>(owner); });
 }
 
 // ---- The names that travel ----------------------------------------------------------------------
