@@ -152,6 +152,8 @@ public:
     virtual void UpdateCaretStatus() {}
     // The method of the node is gone: its recorded bookmarks go too.
     virtual void DropClassBookmarks(TClassTreeNode* /*node*/) {}
+    // The class left the class list: the bookmarks of its methods go.
+    virtual void ClassRemoved(const std::string& /*className*/) {}
     // An edit of the shown page ends a running incremental search.
     virtual void EndIncrementalSearch() {}
 };

@@ -135,6 +135,7 @@ void TClassExplorer::RemoveClassFromModel(TCacheClass& cls) {
         ClearCurrentClass();
     if (cls.Modified)
         LifeCycle().UnlockDocument(cls.Name, TDocumentType::Class);
+    Bookmarks().ClassRemoved(cls.Name);
     classes_.RemoveClass(cls);
 }
 
@@ -143,6 +144,8 @@ void TClassExplorer::RenameClassInModel(TCacheClass& cls, const std::string& new
 }
 
 void TClassExplorer::ClearClassModel() {
+    for (int i = 0; i < classes_.Count(); ++i)
+        Bookmarks().ClassRemoved(classes_.At(i).Name);
     tree_.Clear();
     ClearCurrentClass();
     classes_.ClearClassModel();

@@ -234,4 +234,56 @@ bool IsIdentChar(QChar c) {
     return u == '%' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
+// ---- smart tabs and trailing blanks ------------------------------------------------------------
+
+namespace {
+
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+int Indentation(const QString& line) {
+    int i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+int SmartTabColumn(const QStringList& lines, int line, int column) {
+    for (int i = std::min(line, int(lines.size())) - 1; i >= 0; --i) {
+        const QString& above = lines[i];
+        if (above.size() <= column)
+            continue;
+        int c = column;
+        while (c < above.size() && !IsBlank(above[c]))
+            ++c;
+        while (c < above.size() && IsBlank(above[c]))
+            ++c;
+        return c < above.size() ? c : -1;
+    }
+    return -1;
+}
+
+int SmartBackspaceColumn(const QStringList& lines, int line, int column) {
+    if (line < 0 || line >= lines.size() || column <= 0 || Indentation(lines[line]) < column)
+        return -1;
+    for (int i = line - 1; i >= 0; --i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const int indent = Indentation(lines[i]);
+        if (indent < column)
+            return indent;
+    }
+    return -1;
+}
+
+QString TrimTrailingBlanks(const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && IsBlank(line[end - 1]))
+        --end;
+    return line.left(end);
+}
+
 } // namespace fenrik

@@ -38,4 +38,13 @@ std::optional<QString> CaretStatusText(const TCodeBuffer& buffer, bool calculate
 // "%", digits and ASCII letters.
 bool IsIdentChar(QChar c);
 
+// Smart tabs: the column (from 0) a Tab at the column goes to, under the start of the next word
+// of the nearest line above that reaches past the column; -1 when none does (a plain Tab).
+int SmartTabColumn(const QStringList& lines, int line, int column);
+// Smart tab delete: with the caret in the line's leading blanks, the column a Backspace goes back
+// to, the indentation of the nearest line above indented less; -1 for a plain Backspace.
+int SmartBackspaceColumn(const QStringList& lines, int line, int column);
+// The line without its trailing blanks and tabs.
+QString TrimTrailingBlanks(const QString& line);
+
 } // namespace fenrik

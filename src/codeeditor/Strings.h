@@ -119,6 +119,8 @@ inline constexpr char kSettingTabsToSpaces[] = "TabsToSpaces";
 inline constexpr char kSettingCalculateEmptyLines[] = "CalculateEmptyLines";
 inline constexpr char kCommentPrefix[] = ";";
 inline constexpr char kRecording[] = "Recording";
+// Shown beside the vertical scroll bar while it is dragged.
+inline constexpr char kScrollHint[] = "Top Line: %s";
 inline constexpr char kToggleBookmarks[] = "&Toggle Bookmarks";
 inline constexpr char kGotoBookmarks[] = "&Goto Bookmarks";
 inline constexpr char kBookmarkItem[] = "Bookmark &%d";

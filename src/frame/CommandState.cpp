@@ -50,7 +50,8 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
 
     // Each command is on exactly while its target is on screen.
     set(TCommandId::NewClass, classPages);
-    set(TCommandId::ApplyChanges, classShown && s.classPagesShown);
+    // On a routine or CSP tab it saves that document.
+    set(TCommandId::ApplyChanges, (classShown && s.classPagesShown) || DocumentTabShown(s));
     set(TCommandId::Delete, (classShown && s.classPagesShown) || (classes && s.classLoadFailed));
     set(TCommandId::Close, DocumentTabShown(s));
     set(TCommandId::Refresh, classShown || DocumentTabShown(s));

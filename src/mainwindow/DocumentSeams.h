@@ -1,6 +1,6 @@
 #pragma once
 // What the routine, CSP and global editors ask of parts other features build: the open project's
-// items and the editor services (bookmarks). Each does nothing until its part installs itself.
+// items. It does nothing until its part installs itself.
 
 #include <string>
 
@@ -28,13 +28,6 @@ public:
     virtual void AddCSP(const std::string& /*address*/, const std::string& /*serverName*/) {}
     // Hands the references to the globals export.
     virtual void ExportGlobals(const std::string& /*reference*/) {}
-};
-
-class TDocumentEditorSeam {
-public:
-    virtual ~TDocumentEditorSeam() = default;
-    // The bookmarks of the editor now shown come back.
-    virtual void RestoreTabBookmarks(void* /*editor*/) {}
 };
 
 } // namespace fenrik

@@ -129,3 +129,31 @@ TEST(EditorCommands, CaretStatusCountsEmptyLinesOnlyWhenAsked) {
     for (QChar c : QStringLiteral("_$. ") + QString::fromUtf8("Я"))
         EXPECT_FALSE(IsIdentChar(c)) << QString(c).toStdString();
 }
+
+TEST(SmartTabs, TabGoesUnderTheNextWordAboveAndBackspaceToTheIndentationAbove) {
+    const QStringList lines = {
+        "set abc = 1",   // 0
+        "",              // 1
+        "    s x=1",     // 2
+        "        s y=2", // 3
+        "        ",      // 4
+    };
+    struct Case {
+        int line, column, tab, backspace;
+    };
+    for (const Case& c : {
+             Case{1, 0, 4, -1},   // the word after the one above the caret
+             Case{1, 4, 8, -1},   // from inside "abc": the next word
+             Case{1, 10, -1, -1}, // nothing after the last word: a plain Tab
+             Case{0, 0, -1, -1},  // no line above
+             Case{3, 8, -1, 4},   // in the indentation: back to the indentation above
+             Case{3, 9, 10, -1},  // inside the text: a plain Backspace; the empty line is skipped
+             Case{4, 8, 10, 4},   // a line of blanks
+             Case{2, 4, 8, 0},    // back to the margin
+         }) {
+        EXPECT_EQ(SmartTabColumn(lines, c.line, c.column), c.tab) << c.line << ":" << c.column;
+        EXPECT_EQ(SmartBackspaceColumn(lines, c.line, c.column), c.backspace) << c.line << ":" << c.column;
+    }
+    EXPECT_EQ(TrimTrailingBlanks(" s x=1 \t "), " s x=1");
+    EXPECT_EQ(TrimTrailingBlanks("  "), "");
+}

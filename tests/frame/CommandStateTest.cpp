@@ -100,10 +100,10 @@ const Row kRows[] = {
      kEditing + kArrange + std::set<C>{C::DesignWindow}, false},
     {"routines, no tab", S(L::Routines, E::RoutinesView), kEditing + std::set<C>{C::RefreshAll}, false},
     {"routines, a tab", S(L::Routines, E::RoutinesView, false, true),
-     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh, C::ApplyChanges}, false},
     {"CSP, no tab", S(L::CSP, E::CSPsView), kEditing + std::set<C>{C::RefreshAll}, false},
     {"CSP, a tab", S(L::CSP, E::CSPsView, false, true),
-     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh, C::ApplyChanges}, false},
     {"globals", S(L::Globals, E::GlobalView), {C::RefreshAll}, false},
     {"project", S(L::Project, E::ProjectOptions), {C::Run}, false},
     {"classes, empty tree",
@@ -136,7 +136,7 @@ const Row kRows[] = {
      {C::RefreshAll, C::Delete},
      true},
     {"routines, the class gate does not apply", ReadOnlyClass(S(L::Routines, E::RoutinesView, false, true)),
-     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh}, false},
+     kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh, C::ApplyChanges}, false},
 };
 
 std::string Names(const std::set<C>& set) {

@@ -3,6 +3,7 @@
 
 #include "mainwindow/ui/CSPEditors.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "integration/DemoWindow.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
@@ -120,4 +121,43 @@ TEST_F(CSPEditorsTest, TheTreeListsTheApplicationsFilesAndOpensThem) {
     EXPECT_EQ(Caption(), "/csp/user/page.csp");
     EXPECT_TRUE(Editors().CloseCSPClick());
     EXPECT_EQ(form->CSPControls->count(), 0);
+}
+
+TEST_F(CSPEditorsTest, TabsKeepTheirBookmarksAndApplyChangesSavesTheTabShown) {
+    std::ofstream(root / "csp" / "user" / "other.csp") << "<p>\r\n</p>\r\n";
+    Editors().OpenCSP("/csp/user/page.csp");
+    TSynEdit* page = Editors().GetActiveCSPEditor();
+    Editors().OpenCSP("/csp/user/other.csp");
+    TSynEdit* other = Editors().GetActiveCSPEditor();
+    ASSERT_TRUE(page && other && page != other);
+    form->ShowEditorPage(TEditorPage::CSPsView);
+
+    // A mark set on one tab is reached from the other; closing the tab frees the number.
+    form->CSPControls->setCurrentIndex(0);
+    page->setFocus();
+    page->setCursorPosition(1, 2);
+    QTest::keyClick(page, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    const TGlobalBookmark* mark = form->EditorServices().Bookmarks().FindBookmark(2);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->Owner, TBookmarkOwner::Sheet("/csp/user/page.csp", "csp"));
+    form->CSPControls->setCurrentIndex(1);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(Caption(), "/csp/user/page.csp");
+    int line = 0, column = 0;
+    page->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 1);
+
+    // Ctrl+S on the CSP page writes the file shown.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_X);
+    form->CommandsChanged();
+    QTest::keyClick(page, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Caption(), "/csp/user/page.csp");
+    std::ifstream in(root / "csp" / "user" / "page.csp");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<html>\r\n</xhtml>\r\n");
+
+    EXPECT_TRUE(Editors().CloseCSPClick());
+    EXPECT_EQ(form->EditorServices().Bookmarks().FindBookmark(2), nullptr);
 }

@@ -46,6 +46,17 @@ TEST_F(DemoEditorBookmarks, BookmarkBringsBackItsMethod) {
     EXPECT_EQ(index, 3);
 }
 
+TEST_F(DemoEditorBookmarks, AClassLeavingTheClassListTakesItsMarksAlong) {
+    TGlobalBookmarksInfo& marks = form->EditorServices().Bookmarks();
+    marks.SetNodeBookmark(7, TBookmarkOwner::Method("User.DemoForm", "Button1Click"), 1, 2);
+    marks.SetNodeBookmark(8, TBookmarkOwner::Method("User.Other", "Button1Click"), 1, 2);
+    TCacheClass* cls = Explorer().Classes().FindClass("User.DemoForm");
+    ASSERT_NE(cls, nullptr);
+    Explorer().RemoveClassFromModel(*cls);
+    EXPECT_EQ(marks.FindBookmark(7), nullptr);
+    ASSERT_NE(marks.FindBookmark(8), nullptr);
+}
+
 } // namespace
 
 } // namespace fenrik::test

@@ -2,9 +2,11 @@
 // re-reading an open routine, closing with unsaved work, and saving a new routine.
 
 #include "mainwindow/ui/RoutineEditors.h"
+#include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/FilterControl.h"
+#include "frame/ui/LookUpComboBox.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/OptionsStrings.h"
 #include "mainwindow/OptionsValues.h"
@@ -13,7 +15,9 @@
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/RoutineStore.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -216,21 +220,28 @@ TEST_F(RoutineEditorsTest, TheGlobalViewerTakesItsLimitsAndFontAtShow) {
 
 namespace {
 
-// The window as it keeps the routine tabs' bookmarks.
-class BookmarkWindow : public TMainForm {
-public:
-    using TMainForm::TMainForm;
-    TEditorServices* SheetEditorServices() override { return &EditorServices(); }
-};
-
 class RoutineBookmarksTest : public RoutineEditorsTest {
 protected:
-    std::unique_ptr<TMainForm> MakeWindow() override {
-        auto window = std::make_unique<BookmarkWindow>(dialog);
-        window->SetSheetBookmarks(&window->RoutineEditors());
-        return window;
-    }
     TGlobalBookmarksInfo& Marks() { return form->EditorServices().Bookmarks(); }
+    // The "&Goto Bookmarks" items checked, as the pop-up shows them.
+    std::string GotoChecks() {
+        TEditorServices& services = form->EditorServices();
+        services.UpdateBookmarkMenuChecks();
+        std::string checked;
+        for (QAction* item : services.EditorPopupMenu()->actions().back()->menu()->actions())
+            if (item->isChecked())
+                checked += std::to_string(item->data().toInt() % 10);
+        return checked;
+    }
+    TSynEdit* MethodCode(const char* method) {
+        form->ShowLeftPage(TLeftPage::Classes);
+        Click(Node(TClassNodeKind::Method, "User.DemoForm", method));
+        form->PC->setCurrentWidget(form->tsMethodCode);
+        QApplication::processEvents();
+        TSynEdit* code = form->ClassPages().CodeEditor;
+        code->setFocus();
+        return code;
+    }
 };
 
 } // namespace
@@ -275,4 +286,89 @@ TEST_F(RoutineBookmarksTest, TabsKeepTheirMarksAndClosingDropsThem) {
     // Opened again, the routine starts without marks.
     Editors().OpenRoutine("ZqMarkA.MAC", true);
     EXPECT_FALSE(Editors().GetActiveRoutineEditor()->GetBookmark(1, column, line));
+}
+
+TEST_F(RoutineBookmarksTest, MarksReachAcrossTheMethodCodeAndTheRoutineTabs) {
+    store->Write("ZqMarkR.MAC", {"ZqMarkR", " s a=1", " q"});
+    TSynEdit* code = MethodCode("Button1Click");
+    code->setCursorPosition(1, 3);
+    QTest::keyClick(code, Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
+    form->ShowLeftPage(TLeftPage::Routines);
+    Editors().OpenRoutine("ZqMarkR.MAC", true);
+    TSynEdit* routine = Editors().GetActiveRoutineEditor();
+    QTest::keyClick(routine, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::Classes);
+    ASSERT_NE(Explorer().ClassTree().Selected(), nullptr);
+    EXPECT_EQ(Explorer().ClassTree().Selected()->Text(), "Button1Click");
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    int line = 0, column = 0;
+    code->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(column, 3);
+
+    // Number 3 set in the method, then in the routine: it belongs to the routine.
+    code->setCursorPosition(0, 0);
+    QTest::keyClick(code, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    form->ShowLeftPage(TLeftPage::Routines);
+    form->ShowEditorPage(TEditorPage::RoutinesView);
+    routine->setFocus();
+    routine->setCursorPosition(2, 1);
+    QTest::keyClick(routine, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    code = MethodCode("Button1Click");
+    QTest::keyClick(code, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::Routines);
+    EXPECT_EQ(Caption(), "ZqMarkR.MAC");
+    routine->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(GotoChecks(), "35");
+
+    // Closed, the routine takes its number along: Ctrl+3 goes nowhere.
+    ASSERT_TRUE(Editors().miCloseRoutineClick());
+    code = MethodCode("Button1Click");
+    QTest::keyClick(code, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::Classes);
+    EXPECT_EQ(GotoChecks(), "5");
+}
+
+TEST_F(RoutineEditorsTest, ApplyChangesSavesTheRoutineTabShown) {
+    store->Write("ZqApply.MAC", {"ZqApply", " q"});
+    Editors().OpenRoutine("ZqApply.MAC", true);
+    form->ShowEditorPage(TEditorPage::RoutinesView);
+    TSynEdit* editor = Editors().GetActiveRoutineEditor();
+    editor->setFocus();
+    editor->setCursorPosition(1, 2);
+    QTest::keyClicks(editor, " w");
+    form->CommandsChanged();
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Caption(), "ZqApply.MAC");
+    EXPECT_EQ(store->Read("ZqApply.MAC")[1], " q w");
+}
+
+TEST_F(RoutineEditorsTest, SmartTabsAndTrimmingTouchOnlyTheLinesTyped) {
+    dm->VR.SetValue("SmartTab", true);
+    store->Write("ZqTabs.MAC", {"ZqTabs s abc=1 ", " q  ", ""});
+    Editors().OpenRoutine("ZqTabs.MAC", true);
+    TSynEdit* editor = Editors().GetActiveRoutineEditor();
+    EXPECT_EQ(editor->text(), "ZqTabs s abc=1 \r\n q  \r\n") << "showing a text never changes it";
+    editor->setFocus();
+    editor->setCursorPosition(2, 0);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClicks(editor, "w  ");
+    EXPECT_EQ(editor->text(2), " w  ");
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTRY_COMPARE(editor->text(), QStringLiteral("ZqTabs s abc=1 \r\n q  \r\n w"));
+}
+
+TEST_F(RoutineEditorsTest, ALabelJumpMovesTheCaretThenHandsTheFocusToTheEditor) {
+    store->Write("ZqJump.MAC", {"ZqJump ; top", " q", "Two s x=1", " s y=2", " q"});
+    Editors().OpenRoutine("ZqJump.MAC", true);
+    TSynEdit* editor = Editors().GetActiveRoutineEditor();
+    form->cbLabelsList->setFocus();
+    Editors().JumpToLabel(QStringLiteral("Two+1"));
+    int line = 0, column = 0;
+    editor->getCursorPosition(&line, &column);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(column, 0);
+    // The box that chose the label keeps the focus until its event is over.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
 }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -25,6 +26,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 
 namespace fenrik {
 
@@ -77,7 +81,17 @@ void TEditorServices::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
     if (!editor || kind == TCodeEditorKind::Query || kinds_.count(editor))
         return;
     kinds_[editor] = kind;
-    connect(editor, &QObject::destroyed, this, [this, editor] { kinds_.erase(editor); });
+    connect(editor, &QObject::destroyed, this, [this, editor] {
+        kinds_.erase(editor);
+        options_.erase(editor);
+    });
+    connect(editor, &QsciScintilla::cursorPositionChanged, this,
+            [this, editor](int line, int) {
+                // The editor reports the caret while it updates its view, where it takes no edit.
+                QTimer::singleShot(0, editor, [this, editor, line] {
+                    guard_([&] { TrimEditedLines(editor, line); });
+                });
+            });
     editor->installEventFilter(this);
     editor->AddKeyDownHandler(this, [this](TSynEdit* e, QKeyEvent* key, bool& handled) {
         guard_([&] { CodeEditorKeyDown(e, key, handled); });
@@ -117,6 +131,7 @@ void TEditorServices::DetachCodeEditor(TSynEdit* editor) {
     editor->OnPlaceBookmark = nullptr;
     disconnect(editor, nullptr, this, nullptr);
     kinds_.erase(editor);
+    options_.erase(editor);
 }
 
 void TEditorServices::FrameShown() {
@@ -180,14 +195,24 @@ void TEditorServices::ApplyEditorOptions(TSynEdit* editor) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(size > 0 ? size : 10);
     editor->setFont(font);
+    editor->setMarginsFont(font);
     if (QsciLexer* lexer = editor->lexer())
         lexer->setFont(font);
     editor->setTabWidth(std::max(1, settings.GetValue(text::kSettingTabSize).AsInteger()));
     editor->setAutoIndent(settings.GetValue(text::kSettingAutoIndent).AsBool());
-    const bool tabsToSpaces = settings.GetValue(text::kSettingTabsToSpaces).AsBool();
-    editor->setIndentationsUseTabs(!tabsToSpaces);
-    editor->setBackspaceUnindents(true);
-    editor->setTabIndents(settings.GetValue(text::kSettingSmartTab).AsBool());
+    editor->setIndentationsUseTabs(!settings.GetValue(text::kSettingTabsToSpaces).AsBool());
+    // Smart tabs follow the setting; smart tab delete, the scroll hint and trimming are always on.
+    TEditorOptionState& state = options_[editor];
+    state.SmartTab = settings.GetValue(text::kSettingSmartTab).AsBool();
+    state.SmartTabDelete = true;
+    state.TrimTrailingBlanks = true;
+    if (!state.ScrollHint) {
+        state.ScrollHint = true;
+        connect(editor->verticalScrollBar(), &QScrollBar::sliderMoved, editor, [editor](int top) {
+            QToolTip::showText(QCursor::pos(), FormatText(text::kScrollHint, {QString::number(top + 1)}),
+                               editor);
+        });
+    }
     // Scrolling past the line's end.
     editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1L);
     editor->update();
@@ -372,6 +397,9 @@ void TEditorServices::CodeEditorKeyDown(TSynEdit* editor, QKeyEvent* key, bool& 
             return;
     }
     const auto mods = key->modifiers() & kModifierMask;
+    OptionKey(editor, key, handled);
+    if (handled)
+        return;
     const auto it = kinds_.find(editor);
     if (IsLineBreakKey(key->key()) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
         it != kinds_.end() && it->second != TCodeEditorKind::Csp && IsObjectScript(editor)) {
@@ -405,6 +433,71 @@ bool TEditorServices::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QObject::eventFilter(watched, e);
+}
+
+// ---- smart tabs and trailing blanks ------------------------------------------------------------
+
+void TEditorServices::OptionKey(TSynEdit* editor, QKeyEvent* key, bool& handled) {
+    const auto it = options_.find(editor);
+    if (it == options_.end() || editor->isReadOnly())
+        return;
+    TEditorOptionState& state = it->second;
+    int line = 0, index = 0;
+    editor->getCursorPosition(&line, &index);
+    const bool plain = (key->modifiers() & kModifierMask) == Qt::NoModifier;
+    if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        state.EditedLines.insert(line);
+    if (!plain || editor->hasSelectedText())
+        return;
+    if (key->key() == Qt::Key_Tab && state.SmartTab) {
+        const int column = SmartTabColumn(TSynEditBuffer(*editor).Lines(), line, index);
+        if (column > index) {
+            editor->insertAt(QString(column - index, QLatin1Char(' ')), line, index);
+            editor->setCursorPosition(line, column);
+            handled = true;
+        }
+    } else if (key->key() == Qt::Key_Backspace && state.SmartTabDelete) {
+        const int column = SmartBackspaceColumn(TSynEditBuffer(*editor).Lines(), line, index);
+        if (column >= 0 && column < index) {
+            editor->setSelection(line, column, line, index);
+            editor->removeSelectedText();
+            handled = true;
+        }
+    }
+}
+
+void TEditorServices::TrimEditedLines(TSynEdit* editor, int keepLine) {
+    const auto it = options_.find(editor);
+    if (trimming_ || it == options_.end() || !it->second.TrimTrailingBlanks || editor->isReadOnly())
+        return;
+    trimming_ = true;
+    struct TEnd {
+        bool& flag;
+        ~TEnd() { flag = false; }
+    } done{trimming_};
+    std::set<int>& edited = it->second.EditedLines;
+    for (auto line = edited.begin(); line != edited.end();) {
+        if (*line == keepLine) {
+            ++line;
+            continue;
+        }
+        if (*line < editor->lines()) {
+            QString text = editor->text(*line);
+            const qsizetype end = text.size() - (text.endsWith(QLatin1Char('\n')) ? 1 : 0) -
+                                  (text.endsWith(QStringLiteral("\r\n")) ? 1 : 0);
+            text.truncate(end);
+            const QString trimmed = TrimTrailingBlanks(text);
+            if (trimmed.size() < text.size()) {
+                int caretLine = 0, caretIndex = 0;
+                editor->getCursorPosition(&caretLine, &caretIndex);
+                editor->setSelection(*line, int(trimmed.size()), *line, int(text.size()));
+                editor->removeSelectedText();
+                editor->setCursorPosition(
+                    caretLine, caretLine == *line ? std::min(caretIndex, int(trimmed.size())) : caretIndex);
+            }
+        }
+        line = edited.erase(line);
+    }
 }
 
 // ---- bookmarks ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <set>
 
 class QAction;
 class QKeyEvent;
@@ -112,6 +113,19 @@ private:
     TSynEdit* TemplateEditor() const;
     TSynEdit* FocusedEditor() const;
     void IncrementalKey(TSynEdit* editor, QKeyEvent* key, bool& handled);
+    // Smart tabs and smart tab delete; notes the line a key edits.
+    void OptionKey(TSynEdit* editor, QKeyEvent* key, bool& handled);
+    // Trailing blanks go from the lines the user edited, but the caret's.
+    void TrimEditedLines(TSynEdit* editor, int keepLine);
+
+    // What the editor settings switched on for one editor, and the lines typed in since.
+    struct TEditorOptionState {
+        bool SmartTab = false;
+        bool SmartTabDelete = false;
+        bool TrimTrailingBlanks = false;
+        bool ScrollHint = false;
+        std::set<int> EditedLines;
+    };
 
     TEditorServicesHost& host_;
     TGuard guard_;
@@ -122,6 +136,8 @@ private:
     TFindRec findRec_;
     TIncrementalSearch incremental_{findRec_};
     std::map<TSynEdit*, TCodeEditorKind> kinds_;
+    std::map<TSynEdit*, TEditorOptionState> options_;
+    bool trimming_ = false;
     QPointer<TSynEdit> methodCodeEditor_;
     QPointer<QMenu> popup_;
     bool codeInsightOn_ = true;

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/CSPEditors.h"
 
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorServices.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/FilterState.h"
 #include "mainwindow/DocumentStrings.h"
@@ -24,14 +25,6 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kTagProperty[] = "Tag";
-constexpr char kStampProperty[] = "Stamp";
-// A new document holds text the server has not got, though its editor has no edit to undo.
-constexpr char kUnsavedProperty[] = "Unsaved";
-
-bool Unsaved(const TSynEdit* editor) {
-    return editor->isModified() || editor->property(kUnsavedProperty).toBool();
-}
 constexpr char kEditorPrefix[] = "ce";
 constexpr char kAnyFile[] = "*";
 
@@ -46,7 +39,8 @@ TDocumentType CSPDocumentType(const std::string& address) {
 }
 
 TCSPEditors::TCSPEditors(TCSPEditorsHost& host)
-    : host_(host), widgets_(host.CSPWidgets()), htmlHighlighter_(std::make_unique<THtmlHighlighter>()) {
+    : host_(host), widgets_(host.CSPWidgets()), sheets_(widgets_.Tabs, kEditorPrefix),
+      htmlHighlighter_(std::make_unique<THtmlHighlighter>()) {
     treeCSPs = new QTreeWidget(widgets_.ListPage);
     treeCSPs->setObjectName(QStringLiteral("treeCSPs"));
     treeCSPs->setHeaderHidden(true);
@@ -77,7 +71,7 @@ TCSPEditors::TCSPEditors(TCSPEditorsHost& host)
 
     if (widgets_.Tabs)
         connect(widgets_.Tabs, &QTabWidget::currentChanged, this,
-                [this] { host_.Guarded([this] { host_.LifeCycle().UpdateLockState(); }); });
+                [this] { host_.Guarded([this] { CSPControlsChange(); }); });
     if (widgets_.Filter)
         widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
             host_.Guarded([&] { ApplyCSPFilter(filter, active); });
@@ -88,6 +82,9 @@ TCSPEditors::TCSPEditors(TCSPEditorsHost& host)
 
 TCSPEditors::~TCSPEditors() {
     lifeCycle_->SetSite(TLeftPage::CSP, nullptr);
+    for (int i = sheets_.Count() - 1; i >= 0; --i)
+        if (TSynEdit* editor = sheets_.TabEditor(i))
+            host_.DetachCSPEditor(editor);
 }
 
 // ---- The tree ----------------------------------------------------------------------------------
@@ -161,31 +158,12 @@ void TCSPEditors::pmTreeCSPPopup() {
 
 // ---- Tabs --------------------------------------------------------------------------------------
 
-int TCSPEditors::FindTab(const std::string& name) const {
-    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i)
-        if (StripModifiedMark(FromQString(widgets_.Tabs->tabText(i))) == name)
-            return i;
-    return -1;
-}
-
-TSynEdit* TCSPEditors::TabEditor(int index) const {
-    QWidget* sheet = widgets_.Tabs && index >= 0 ? widgets_.Tabs->widget(index) : nullptr;
-    return sheet ? sheet->findChild<TSynEdit*>() : nullptr;
-}
-
 TSynEdit* TCSPEditors::GetActiveCSPEditor() const {
-    return widgets_.Tabs ? TabEditor(widgets_.Tabs->currentIndex()) : nullptr;
+    return sheets_.ActiveEditor();
 }
 
 std::string TCSPEditors::ActiveTabName() const {
-    if (!widgets_.Tabs || widgets_.Tabs->currentIndex() < 0)
-        return {};
-    return StripModifiedMark(FromQString(widgets_.Tabs->tabText(widgets_.Tabs->currentIndex())));
-}
-
-void TCSPEditors::SetTabModifiedMark(int index, bool marked) {
-    const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
-    widgets_.Tabs->setTabText(index, ToQString(marked ? name + " *" : name));
+    return sheets_.ActiveTabName();
 }
 
 void TCSPEditors::ReadInto(TSynEdit* editor, const std::string& address) {
@@ -201,10 +179,10 @@ void TCSPEditors::ReadInto(TSynEdit* editor, const std::string& address) {
 void TCSPEditors::OpenCSP(const std::string& address) {
     TLifeCycle& lifeCycle = host_.LifeCycle();
     const TDocumentType type = CSPDocumentType(address);
-    if (const int open = FindTab(address); open >= 0) {
+    if (const int open = sheets_.FindTab(address); open >= 0) {
         widgets_.Tabs->setCurrentIndex(open);
-        TSynEdit* editor = TabEditor(open);
-        if (Unsaved(editor)) {
+        TSynEdit* editor = sheets_.TabEditor(open);
+        if (SheetUnsaved(editor)) {
             const TModalResult answer =
                 host_.Dialogs().MessageDlg(Format(text::kCSPChanged, {address}), TMsgDlgType::mtConfirmation,
                                            mbYes | mbNo | mbCancel, ApplicationTitle());
@@ -215,8 +193,8 @@ void TCSPEditors::OpenCSP(const std::string& address) {
             if (answer == TModalResult::mrNo)
                 lifeCycle.UnlockDocument(address, type);
         }
-        SetTabModifiedMark(open, false);
-        widgets_.Tabs->widget(open)->setProperty(kTagProperty, 0);
+        sheets_.SetTabModifiedMark(open, false);
+        sheets_.SetTag(open, 0);
         if (lifeCycle.DocumentEvent(TDocumentEvent::PreRead, address, type)) {
             ReadInto(editor, address);
             lifeCycle.DocumentEvent(TDocumentEvent::PostRead, address, type);
@@ -226,44 +204,29 @@ void TCSPEditors::OpenCSP(const std::string& address) {
     const bool existing = HasExtension(address);
     if (existing && !lifeCycle.DocumentEvent(TDocumentEvent::PreRead, address, type))
         return;
-    auto* sheet = new QWidget;
-    auto* editor = new TSynEdit(sheet);
-    editor->setObjectName(ToQString(kEditorPrefix + TickCountText()));
-    (new QVBoxLayout(sheet))->addWidget(editor);
-    sheet->layout()->setContentsMargins(0, 0, 0, 0);
-    sheet->setProperty(kTagProperty, 0);
+    TSynEdit* editor = sheets_.AddSheet(address);
     editor->SetHighLighter(htmlHighlighter_.get());
+    host_.AttachCSPEditor(editor);
     connect(editor, &QsciScintilla::textChanged, this,
             [this, editor] { host_.Guarded([&] { CSPEditorChange(editor); }); });
     connect(editor, &QsciScintilla::modificationChanged, this,
             [this, editor] { host_.Guarded([&] { CSPEditorChange(editor); }); });
-    const int index = widgets_.Tabs->addTab(sheet, ToQString(address));
-    widgets_.Tabs->setCurrentIndex(index);
     if (existing) {
         ReadInto(editor, address);
         lifeCycle.DocumentEvent(TDocumentEvent::PostRead, address, type);
     } else {
         const QSignalBlocker block(editor);
         editor->setText(UiText(text::kNewCSPTemplate));
-        editor->setProperty(kUnsavedProperty, true);
+        MarkSheetNew(editor);
     }
     host_.CSPTabsChanged();
     editor->setFocus();
 }
 
 void TCSPEditors::CSPEditorChange(TSynEdit* editor) {
-    const int index = widgets_.Tabs->indexOf(editor->parentWidget());
-    if (index < 0)
-        return;
-    QWidget* sheet = widgets_.Tabs->widget(index);
-    const std::string address = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
-    if (sheet->property(kTagProperty).toInt() == 0) {
-        if (host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, address, CSPDocumentType(address)))
-            sheet->setProperty(kTagProperty, 1);
-    } else if (!Unsaved(editor)) {
-        sheet->setProperty(kTagProperty, 0);
-    }
-    SetTabModifiedMark(index, sheet->property(kTagProperty).toInt() == 1);
+    sheets_.TrackChange(editor, [this](const std::string& address) {
+        return host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, address, CSPDocumentType(address));
+    });
 }
 
 bool TCSPEditors::SaveActiveCSP() {
@@ -305,10 +268,7 @@ bool TCSPEditors::SaveActiveCSP() {
         return false;
     }
     lifeCycle.DocumentEvent(TDocumentEvent::PostSave, address, type);
-    editor->setModified(false);
-    editor->setProperty(kUnsavedProperty, false);
-    widgets_.Tabs->setTabText(index, ToQString(address));
-    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 0);
+    sheets_.MarkTabSaved(index, address);
     lifeCycle.RefreshDocumentStamp(address, type);
     return true;
 }
@@ -317,22 +277,22 @@ void TCSPEditors::mmiNewCSPClick() {
     if (!host_.ServerClassInstalled())
         return;
     host_.ShowLeftPage(TLeftPage::CSP);
-    std::vector<std::string> captions;
-    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i)
-        captions.push_back(FromQString(widgets_.Tabs->tabText(i)));
-    const std::string name = NewDocumentName(captions);
+    const std::string name = NewDocumentName(sheets_.Captions());
     OpenCSP(name);
-    const int index = FindTab(name);
-    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 1);
-    SetTabModifiedMark(index, true);
+    const int index = sheets_.FindTab(name);
+    sheets_.SetTag(index, 1);
+    sheets_.SetTabModifiedMark(index, true);
 }
 
 void TCSPEditors::DestroyTab(int index) {
-    QWidget* sheet = widgets_.Tabs->widget(index);
-    if (TSynEdit* editor = TabEditor(index))
+    if (TSynEdit* editor = sheets_.TabEditor(index)) {
+        // A file opened again starts without marks; the numbers are free for other places.
+        if (TEditorServices* services = host_.SheetEditorServices())
+            services->Bookmarks().RemoveNode(OwnerOf(editor));
+        host_.DetachCSPEditor(editor);
         editor->disconnect(this);
-    widgets_.Tabs->removeTab(index);
-    delete sheet;
+    }
+    sheets_.DestroyTab(index);
 }
 
 bool TCSPEditors::CloseCSPClick() {
@@ -340,7 +300,7 @@ bool TCSPEditors::CloseCSPClick() {
         return true;
     const std::string address = ActiveTabName();
     const TDocumentType type = CSPDocumentType(address);
-    if (TSynEdit* editor = GetActiveCSPEditor(); editor && Unsaved(editor)) {
+    if (TSynEdit* editor = GetActiveCSPEditor(); editor && SheetUnsaved(editor)) {
         const TModalResult answer =
             host_.Dialogs().MessageDlg(Format(text::kCSPChanged, {address}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo | mbCancel, ApplicationTitle());
@@ -358,19 +318,11 @@ bool TCSPEditors::CloseCSPClick() {
 }
 
 bool TCSPEditors::CloseAllEditors() {
-    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
-        widgets_.Tabs->setCurrentIndex(0);
-        QWidget* first = widgets_.Tabs->widget(0);
-        CloseCSPClick();
-        if (widgets_.Tabs->count() > 0 && widgets_.Tabs->widget(0) == first)
-            return false;
-    }
-    return true;
+    return sheets_.CloseAll([this] { CloseCSPClick(); });
 }
 
 void TCSPEditors::SetCSPReadOnly(const std::string& address, bool readOnly) {
-    if (TSynEdit* editor = TabEditor(FindTab(address)))
-        editor->setReadOnly(readOnly);
+    sheets_.SetReadOnly(address, readOnly);
 }
 
 void TCSPEditors::mmiCSPDeleteClick() {
@@ -400,7 +352,7 @@ void TCSPEditors::mmiCSPDeleteClick() {
     delete item;
     if (project_->ProjectOpen())
         project_->CSPDeleted(address);
-    if (const int t = FindTab(address); t >= 0) {
+    if (const int t = sheets_.FindTab(address); t >= 0) {
         DestroyTab(t);
         host_.CSPTabsChanged();
     }
@@ -436,28 +388,14 @@ bool TCSPEditors::eventFilter(QObject* watched, QEvent* event) {
 // ---- Closing the window ------------------------------------------------------------------------
 
 bool TCSPEditors::AskToClose() {
-    discard_.clear();
-    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i) {
-        TSynEdit* editor = TabEditor(i);
-        if (!editor || !Unsaved(editor))
-            continue;
-        const std::string address = StripModifiedMark(FromQString(widgets_.Tabs->tabText(i)));
-        widgets_.Tabs->setCurrentIndex(i);
-        const TModalResult answer =
-            host_.Dialogs().MessageDlg(Format(text::kCSPChanged, {address}), TMsgDlgType::mtConfirmation,
-                                       mbYes | mbNo | mbCancel, ApplicationTitle());
-        if (answer == TModalResult::mrCancel)
-            return false;
-        if (answer == TModalResult::mrYes) {
+    return sheets_.AskAboutUnsaved(
+        host_.Dialogs(), text::kCSPChanged,
+        [this] {
             bool saved = false;
             host_.Guarded([&] { saved = SaveActiveCSP(); });
-            if (!saved)
-                return false;
-        } else {
-            discard_.push_back(address);
-        }
-    }
-    return true;
+            return saved;
+        },
+        discard_);
 }
 
 void TCSPEditors::CarryOutClose() {
@@ -465,8 +403,8 @@ void TCSPEditors::CarryOutClose() {
         if (HasExtension(address))
             host_.LifeCycle().UnlockDocument(address, CSPDocumentType(address));
     discard_.clear();
-    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
-        const std::string address = StripModifiedMark(FromQString(widgets_.Tabs->tabText(0)));
+    while (sheets_.Count() > 0) {
+        const std::string address = sheets_.TabName(0);
         DestroyTab(0);
         host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, address, CSPDocumentType(address));
     }
@@ -485,20 +423,47 @@ void TCSPEditors::SetObjectReadOnly(const std::string& name, TDocumentType, bool
 }
 
 std::string TCSPEditors::RememberedStamp(const std::string& name, TDocumentType) const {
-    TSynEdit* editor = TabEditor(FindTab(name));
-    return editor ? FromQString(editor->property(kStampProperty).toString()) : std::string();
+    return sheets_.RememberedStamp(name);
 }
 
 void TCSPEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
-    if (TSynEdit* editor = TabEditor(FindTab(name)))
-        editor->setProperty(kStampProperty, ToQString(stamp));
+    sheets_.RememberStamp(name, stamp);
 }
 
 void TCSPEditors::ReloadDocument(const std::string& name, TDocumentType) {
-    if (TSynEdit* editor = TabEditor(FindTab(name))) {
+    if (TSynEdit* editor = sheets_.TabEditor(sheets_.FindTab(name))) {
         editor->setModified(false);
         OpenCSP(name);
     }
+}
+
+// ---- Bookmarks ---------------------------------------------------------------------------------
+
+void TCSPEditors::CSPControlsChange() {
+    host_.LifeCycle().UpdateLockState();
+    TSynEdit* editor = GetActiveCSPEditor();
+    if (!editor)
+        return;
+    if (TEditorServices* services = host_.SheetEditorServices())
+        services->RestoreBookmarks(editor, OwnerOf(editor));
+}
+
+TBookmarkOwner TCSPEditors::OwnerOf(TSynEdit* editor) {
+    return sheets_.OwnerOf(editor);
+}
+
+TSynEdit* TCSPEditors::ShowOwner(const TBookmarkOwner& owner) {
+    const int index = owner.Kind == TBookmarkOwnerKind::Sheet ? sheets_.FindTab(owner.Name) : -1;
+    if (index < 0)
+        return nullptr;
+    if (host_.LeftPageShown() != TLeftPage::CSP)
+        host_.ShowLeftPage(TLeftPage::CSP);
+    host_.ShowEditorPage(TEditorPage::CSPsView);
+    if (widgets_.Tabs->currentIndex() == index)
+        CSPControlsChange(); // no change of tab: the marks are made again all the same
+    else
+        widgets_.Tabs->setCurrentIndex(index);
+    return sheets_.TabEditor(index);
 }
 
 } // namespace fenrik

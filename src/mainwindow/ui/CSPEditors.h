@@ -5,9 +5,11 @@
 // product's server class.
 
 #include "classeditor/DocumentLifeCycle.h"
+#include "codeeditor/EditorServicesHost.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/DocumentSeams.h"
+#include "mainwindow/ui/DocumentSheets.h"
 
 #include <QObject>
 
@@ -26,6 +28,7 @@ class QWidget;
 namespace fenrik {
 
 class TCustomCacheDialog;
+class TEditorServices;
 class TFilterState;
 class THtmlHighlighter;
 class TMConnect;
@@ -40,6 +43,7 @@ struct TCSPWidgets {
 class TCSPEditorsHost : public virtual TFeatureHost {
 public:
     virtual TMConnect& RunConnection() = 0;
+    virtual TLeftPage LeftPageShown() const = 0;
     virtual TLifeCycle& LifeCycle() const = 0;
     virtual TCSPWidgets CSPWidgets() = 0;
     virtual bool ExecuteServerDialog(TCustomCacheDialog& dialog) = 0;
@@ -49,9 +53,18 @@ public:
     // The setting "CSPRoot".
     virtual std::string CSPRoot() const = 0;
     virtual void CSPTabsChanged() = 0;
+    // The focus handlers, bookmarks and pop-up for a new editor, and their release before it dies.
+    virtual void AttachCSPEditor(TSynEdit* /*editor*/) {}
+    virtual void DetachCSPEditor(TSynEdit* /*editor*/) {}
+    // The window's editor services, whose bookmarks the tabs keep; none keeps no bookmarks.
+    virtual TEditorServices* SheetEditorServices() { return nullptr; }
 };
 
-class TCSPEditors : public QObject, public TFrameFeature, public TCloseParticipant, public TDocumentSite {
+class TCSPEditors : public QObject,
+                    public TFrameFeature,
+                    public TCloseParticipant,
+                    public TDocumentSite,
+                    public TSheetBookmarks {
     Q_OBJECT
 public:
     explicit TCSPEditors(TCSPEditorsHost& host);
@@ -80,6 +93,8 @@ public:
     std::string SelectedCSPAddress() const;
     const TCSPNode* NodeOf(QTreeWidgetItem* item) const;
     void SetCSPReadOnly(const std::string& address, bool readOnly);
+    // A tab becomes active: its lock state and its bookmarks.
+    void CSPControlsChange();
 
     // TFrameFeature.
     TCloseParticipant* CloseParticipant() override { return this; }
@@ -94,21 +109,22 @@ public:
     std::string RememberedStamp(const std::string& name, TDocumentType type) const override;
     void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) override;
     void ReloadDocument(const std::string& name, TDocumentType type) override;
+    // TSheetBookmarks: a tab's marks belong to its file.
+    TBookmarkOwner OwnerOf(TSynEdit* editor) override;
+    TSynEdit* ShowOwner(const TBookmarkOwner& owner) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int FindTab(const std::string& name) const;
-    TSynEdit* TabEditor(int index) const;
     void CSPEditorChange(TSynEdit* editor);
-    void SetTabModifiedMark(int index, bool marked);
     void ReadInto(TSynEdit* editor, const std::string& address);
     void DestroyTab(int index);
     void AddItems(QTreeWidgetItem* parent, TCSPNode& node);
 
     TCSPEditorsHost& host_;
     TCSPWidgets widgets_;
+    TDocumentSheets sheets_;
     std::unique_ptr<THtmlHighlighter> htmlHighlighter_;
     std::vector<std::unique_ptr<TCSPNode>> roots_;
     std::map<QTreeWidgetItem*, TCSPNode*> nodes_;

@@ -149,6 +149,7 @@ TMainForm::~TMainForm() {
     routines_ = nullptr;
     globals_ = nullptr;
     csp_ = nullptr;
+    sheetBookmarks_ = nullptr;
     options_ = nullptr;
     documents_ = nullptr;
     designer_ = nullptr;
@@ -230,6 +231,7 @@ void TMainForm::CreateRuntimeParts() {
                           }}));
     CreateDocumentFeatures();
     ConnectEditorServices();
+    ConnectDocumentEditors();
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -27,6 +27,7 @@
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +274,10 @@ public:
     TCSPWidgets CSPWidgets() override;
     std::string CSPRoot() const override;
     void CSPTabsChanged() override;
+    void AttachCSPEditor(TSynEdit* editor) override;
+    void DetachCSPEditor(TSynEdit* editor) override;
+    TEditorServices* SheetEditorServices() override;
+    void FocusControlLater(QWidget* control) override;
     TGlobalWidgets GlobalWidgets() override;
     std::string ConnectionNamespace() const override;
     bool ConfirmNodeDelete() const override;
@@ -445,7 +450,10 @@ private:
     TEditorServices* documentServices_ = nullptr;
     std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
+    std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
+    void ConnectDocumentEditors();
+    QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
     std::unique_ptr<TClassPageSeam> classPageSeam_;

@@ -4,6 +4,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/GlobalViewer.h"
+#include "mainwindow/ui/DocumentSheets.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
@@ -16,14 +17,6 @@
 namespace fenrik {
 
 namespace {
-
-// The editors' own mark of a document never saved; cleared with the editor's modified flag when
-// a tab is to close without a question.
-constexpr char kUnsavedProperty[] = "Unsaved";
-
-bool Unsaved(const TSynEdit* editor) {
-    return editor->isModified() || editor->property(kUnsavedProperty).toBool();
-}
 
 class TWindowDocumentPages : public TDocumentPagesSeam {
 public:
@@ -42,7 +35,7 @@ public:
         QTabWidget* control = Control(page);
         for (int i = 0; control && i < control->count(); ++i)
             if (const TSynEdit* editor = TMainForm::GetSheetEditor(control->widget(i)))
-                tabs.push_back({StripModifiedMark(FromQString(control->tabText(i))), Unsaved(editor)});
+                tabs.push_back({StripModifiedMark(FromQString(control->tabText(i))), SheetUnsaved(editor)});
         return tabs;
     }
     int ActiveTab(TLeftPage page) const override {
@@ -66,15 +59,15 @@ public:
             window_.RoutineEditors().OpenRoutine(name, true);
         else
             window_.CSPEditors().OpenCSP(name);
-        return !Unsaved(editor);
+        return !SheetUnsaved(editor);
     }
     void MarkTabSaved(TLeftPage page, int index) override {
         QTabWidget* control = Control(page);
         TSynEdit* editor = control ? TMainForm::GetSheetEditor(control->widget(index)) : nullptr;
         if (!editor)
             return;
-        editor->setModified(false);
-        editor->setProperty(kUnsavedProperty, false);
+        // Cleared when a tab is to close without a question.
+        MarkSheetSaved(editor);
         control->setTabText(index, ToQString(StripModifiedMark(FromQString(control->tabText(index)))));
     }
     void NewDocument(TLeftPage page) override {

@@ -4,6 +4,7 @@
 
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/CommandRegistry.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 namespace fenrik {
@@ -61,6 +63,24 @@ private:
     TMainForm& window_;
 };
 
+// Bookmarks of the routine tabs, then of the CSP tabs: each names its own tabs' owners.
+class TDocumentBookmarks : public TSheetBookmarks {
+public:
+    TDocumentBookmarks(TSheetBookmarks& routines, TSheetBookmarks& csp) : routines_(routines), csp_(csp) {}
+    TBookmarkOwner OwnerOf(TSynEdit* editor) override {
+        TBookmarkOwner owner = routines_.OwnerOf(editor);
+        return owner.Name.empty() ? csp_.OwnerOf(editor) : owner;
+    }
+    TSynEdit* ShowOwner(const TBookmarkOwner& owner) override {
+        TSynEdit* editor = routines_.ShowOwner(owner);
+        return editor ? editor : csp_.ShowOwner(owner);
+    }
+
+private:
+    TSheetBookmarks& routines_;
+    TSheetBookmarks& csp_;
+};
+
 } // namespace
 
 void TMainForm::CreateDocumentEditors() {
@@ -69,6 +89,8 @@ void TMainForm::CreateDocumentEditors() {
     routines_ = &AddFeature(std::make_unique<TRoutineEditors>(*this));
     globals_ = &AddFeature(std::make_unique<TGlobalsPage>(*this));
     csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
+    documentBookmarks_ = std::make_unique<TDocumentBookmarks>(*routines_, *csp_);
+    SetSheetBookmarks(documentBookmarks_.get());
     compile_->SetRoutines(routines_);
     bulk_->SetRoutines(routines_);
     documentDeletes_ = std::make_unique<TDocumentDeletes>(*this);
@@ -79,6 +101,31 @@ void TMainForm::CreateDocumentEditors() {
     connect(tbViewOther, &QAction::triggered, this,
             [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
     connect(miNavigationToolbar, &QAction::triggered, this, [this] { Navigation1Click(); });
+}
+
+void TMainForm::ConnectDocumentEditors() {
+    // Apply Changes saves the routine or CSP tab shown; elsewhere it applies the class page.
+    CommandRegistry().SetHandler(TCommandId::ApplyChanges, [this] {
+        if (PC->currentWidget() == tsRoutinesView)
+            routines_->SaveActiveRoutine();
+        else if (PC->currentWidget() == tsCSPsView)
+            csp_->SaveActiveCSP();
+        else
+            classPages_->miApplyChangesClick();
+    });
+}
+
+// The control that opened a jump (the labels box) keeps the focus until its event ends.
+void TMainForm::FocusControlLater(QWidget* control) {
+    controlFocusTarget_ = control;
+    disconnect(tmControlFocus, &QTimer::timeout, this, nullptr);
+    connect(tmControlFocus, &QTimer::timeout, this, [this] {
+        tmControlFocus->stop();
+        if (controlFocusTarget_)
+            controlFocusTarget_->setFocus();
+        controlFocusTarget_ = nullptr;
+    });
+    tmControlFocus->start();
 }
 
 void TMainForm::Navigation1Click() {
@@ -131,6 +178,19 @@ void TMainForm::AttachRoutineEditor(TSynEdit* editor, bool basic) {
     (void)basic;
     AttachCodeEditor(editor, TCodeEditorKind::Routine);
     editorServices_->ApplyEditorOptions(editor);
+}
+
+void TMainForm::AttachCSPEditor(TSynEdit* editor) {
+    AttachCodeEditor(editor, TCodeEditorKind::Csp);
+    editorServices_->ApplyEditorOptions(editor);
+}
+
+void TMainForm::DetachCSPEditor(TSynEdit* editor) {
+    DetachRoutineEditor(editor);
+}
+
+TEditorServices* TMainForm::SheetEditorServices() {
+    return editorServices_;
 }
 
 void TMainForm::DetachRoutineEditor(TSynEdit* editor) {

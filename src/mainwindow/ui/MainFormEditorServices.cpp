@@ -46,6 +46,9 @@ public:
         if (!owner.Name.empty())
             window_.EditorServices().Bookmarks().RemoveNode(owner);
     }
+    void ClassRemoved(const std::string& className) override {
+        window_.EditorServices().Bookmarks().RemoveClass(className);
+    }
     void EndIncrementalSearch() override { window_.EditorServices().EndIncrementalSearch(); }
 
 private:

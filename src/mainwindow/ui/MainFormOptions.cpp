@@ -100,13 +100,9 @@ void TMainForm::CreateDocumentFeatures() {
     options_->SetTemplateStore(&CodeTemplateStore());
 }
 
-void TMainForm::ApplyEditorSettings(const TOptionsValues& values) {
-    ApplyEditorOptions(*classPages_->CodeEditor, values);
-    for (QTabWidget* documents : {RoutinesControl, CSPControls})
-        for (int i = 0; i < documents->count(); ++i)
-            if (TSynEdit* editor = GetSheetEditor(documents->widget(i)))
-                ApplyEditorOptions(*editor, values);
-    // The method and routine editors also take what the editor services set on them.
+void TMainForm::ApplyEditorSettings(const TOptionsValues&) {
+    // The dialog wrote the settings; the method and routine editors take them now, CSP editors
+    // when they are opened.
     ApplyEditorOptionsToAll();
 }
 

@@ -13,21 +13,6 @@
 
 namespace fenrik {
 
-void ApplyEditorOptions(TSynEdit& editor, const TOptionsValues& values) {
-    // The code editors always use the Cyrillic character set, whatever "FontCharSet" holds.
-    const QFont font = FontOf({values.FontName, values.FontSize, 0});
-    if (QsciLexer* lexer = editor.lexer())
-        lexer->setFont(font);
-    editor.setFont(font);
-    editor.setMarginsFont(font);
-    const int tabSize = ServerTextToIntDef(values.TabSize, 0);
-    if (tabSize > 0)
-        editor.setTabWidth(tabSize);
-    editor.setAutoIndent(values.AutoIndent);
-    editor.setTabIndents(values.SmartTab);
-    editor.setIndentationsUseTabs(!values.TabsToSpaces);
-}
-
 TOptionsFeature::TOptionsFeature(TCommandRegistry& commands, TVRegistry& settings, THive& hive,
                                  TOptionsForm::THighlighters highlighters, TOptionsHooks hooks,
                                  QWidget* dialogParent)

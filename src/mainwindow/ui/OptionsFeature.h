@@ -18,9 +18,6 @@ class TCommandRegistry;
 class THtmlHighlighter;
 class TSynEdit;
 
-// Puts the editor settings on one code editor: font, tab width, indenting.
-void ApplyEditorOptions(TSynEdit& editor, const TOptionsValues& values);
-
 // What the Options command does to the rest of the window after OK.
 struct TOptionsHooks {
     // The pending class-page edits applied, then the class filters applied again to the tree.

@@ -29,20 +29,8 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kTagProperty[] = "Tag";
-constexpr char kStampProperty[] = "Stamp";
-// A new document holds text the server has not got, though its editor has no edit to undo.
-constexpr char kUnsavedProperty[] = "Unsaved";
-
-bool Unsaved(const TSynEdit* editor) {
-    return editor->isModified() || editor->property(kUnsavedProperty).toBool();
-}
 constexpr char kEditorPrefix[] = "re";
 constexpr int kImageRole = Qt::UserRole + 1;
-
-int SheetTag(QWidget* sheet) {
-    return sheet ? sheet->property(kTagProperty).toInt() : 0;
-}
 
 std::vector<std::string> EditorLines(TSynEdit* editor) {
     return SplitLines(FromQString(editor->text()));
@@ -54,8 +42,13 @@ bool IsBasicName(const std::string& name) {
 
 } // namespace
 
+void TRoutineEditorsHost::FocusControlLater(QWidget* control) {
+    control->setFocus();
+}
+
 TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
-    : host_(host), widgets_(host.RoutineWidgets()), cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
+    : host_(host), widgets_(host.RoutineWidgets()), sheets_(widgets_.Tabs, kEditorPrefix),
+      cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
       basicHighlighter_(std::make_unique<TBasicHighlighter>()) {
     RoutinesListView = new QListWidget(widgets_.ListPage);
     RoutinesListView->setObjectName(QStringLiteral("RoutinesListView"));
@@ -109,7 +102,7 @@ TRoutineEditors::~TRoutineEditors() {
     lifeCycle_->SetSite(TLeftPage::Routines, nullptr);
     if (widgets_.Tabs)
         for (int i = widgets_.Tabs->count() - 1; i >= 0; --i)
-            if (TSynEdit* editor = TabEditor(i))
+            if (TSynEdit* editor = sheets_.TabEditor(i))
                 host_.DetachRoutineEditor(editor);
 }
 
@@ -171,33 +164,12 @@ void TRoutineEditors::UpdateListImage(const std::string& name, bool changed) {
 
 // ---- Tabs --------------------------------------------------------------------------------------
 
-int TRoutineEditors::FindTab(const std::string& name) const {
-    if (!widgets_.Tabs)
-        return -1;
-    for (int i = 0; i < widgets_.Tabs->count(); ++i)
-        if (StripModifiedMark(FromQString(widgets_.Tabs->tabText(i))) == name)
-            return i;
-    return -1;
-}
-
-TSynEdit* TRoutineEditors::TabEditor(int index) const {
-    QWidget* sheet = widgets_.Tabs && index >= 0 ? widgets_.Tabs->widget(index) : nullptr;
-    return sheet ? sheet->findChild<TSynEdit*>() : nullptr;
-}
-
 TSynEdit* TRoutineEditors::GetActiveRoutineEditor() const {
-    return widgets_.Tabs ? TabEditor(widgets_.Tabs->currentIndex()) : nullptr;
+    return sheets_.ActiveEditor();
 }
 
 std::string TRoutineEditors::ActiveTabName() const {
-    if (!widgets_.Tabs || widgets_.Tabs->currentIndex() < 0)
-        return {};
-    return StripModifiedMark(FromQString(widgets_.Tabs->tabText(widgets_.Tabs->currentIndex())));
-}
-
-void TRoutineEditors::SetTabModifiedMark(int index, bool marked) {
-    const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
-    widgets_.Tabs->setTabText(index, ToQString(marked ? name + " *" : name));
+    return sheets_.ActiveTabName();
 }
 
 void TRoutineEditors::SetHighlighterByName(TSynEdit* editor, const std::string& name) {
@@ -230,13 +202,13 @@ bool TRoutineEditors::LoadRoutineText(const std::string& name, std::vector<std::
 }
 
 void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
-    const int open = FindTab(name);
+    const int open = sheets_.FindTab(name);
     if (open >= 0) {
         widgets_.Tabs->setCurrentIndex(open);
-        TSynEdit* editor = TabEditor(open);
+        TSynEdit* editor = sheets_.TabEditor(open);
         if (!editor)
             return;
-        if (Unsaved(editor)) {
+        if (SheetUnsaved(editor)) {
             const TModalResult answer =
                 host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
                                            mbYes | mbNo | mbCancel, ApplicationTitle());
@@ -246,8 +218,8 @@ void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
                 return;
         }
         SetHighlighterByName(editor, name);
-        SetTabModifiedMark(open, false);
-        widgets_.Tabs->widget(open)->setProperty(kTagProperty, 0);
+        sheets_.SetTabModifiedMark(open, false);
+        sheets_.SetTag(open, 0);
         std::vector<std::string> lines;
         SetEditorLines(editor, {});
         if (LoadRoutineText(name, lines)) {
@@ -258,12 +230,7 @@ void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
         return;
     }
     host_.BeginWaitCursor();
-    auto* sheet = new QWidget;
-    auto* editor = new TSynEdit(sheet);
-    editor->setObjectName(ToQString(kEditorPrefix + TickCountText()));
-    (new QVBoxLayout(sheet))->addWidget(editor);
-    sheet->layout()->setContentsMargins(0, 0, 0, 0);
-    sheet->setProperty(kTagProperty, 0);
+    TSynEdit* editor = sheets_.AddSheet(name);
     SetHighlighterByName(editor, name);
     host_.AttachRoutineEditor(editor, IsBasicName(name));
     editor->installEventFilter(this);
@@ -272,8 +239,6 @@ void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
     // An undo back to the saved text clears the modified flag after the text changed.
     connect(editor, &QsciScintilla::modificationChanged, this,
             [this, editor] { host_.Guarded([&] { RoutineEditorChange(editor); }); });
-    const int index = widgets_.Tabs->addTab(sheet, ToQString(name));
-    widgets_.Tabs->setCurrentIndex(index);
     std::exception_ptr error;
     try {
         if (load) {
@@ -282,7 +247,7 @@ void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
                 SetEditorLines(editor, lines);
             host_.LifeCycle().RefreshDocumentStamp(name, RoutineDocumentType(name));
         } else {
-            editor->setProperty(kUnsavedProperty, true);
+            MarkSheetNew(editor);
         }
     } catch (...) {
         error = std::current_exception();
@@ -295,25 +260,17 @@ void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
 }
 
 void TRoutineEditors::RoutineEditorChange(TSynEdit* editor) {
-    if (undoing_ || !widgets_.Tabs)
+    const int index = sheets_.IndexOf(editor);
+    if (undoing_ || index < 0)
         return;
-    const int index = widgets_.Tabs->indexOf(editor->parentWidget());
-    if (index < 0)
-        return;
-    QWidget* sheet = widgets_.Tabs->widget(index);
-    const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(index)));
+    const std::string name = sheets_.TabName(index);
     const TDocumentType type = RoutineDocumentType(name);
     if (type == TDocumentType::None)
         return;
-    if (SheetTag(sheet) == 0) {
-        if (host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, name, type))
-            sheet->setProperty(kTagProperty, 1);
-    } else if (!Unsaved(editor)) {
-        sheet->setProperty(kTagProperty, 0);
-    }
-    const bool marked = SheetTag(sheet) == 1;
-    SetTabModifiedMark(index, marked);
-    UpdateListImage(name, marked);
+    const int marked = sheets_.TrackChange(editor, [&](const std::string&) {
+        return host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, name, type);
+    });
+    UpdateListImage(name, marked == 1);
 }
 
 bool TRoutineEditors::SaveActiveRoutine() {
@@ -348,11 +305,8 @@ bool TRoutineEditors::SaveActiveRoutine() {
     // the tab modified.
     TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Write(name, EditorLines(editor));
     lifeCycle.DocumentEvent(TDocumentEvent::PostSave, name, type);
-    editor->setModified(false);
-    editor->setProperty(kUnsavedProperty, false);
     SetHighlighterByName(editor, name);
-    widgets_.Tabs->setTabText(index, ToQString(name));
-    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 0);
+    sheets_.MarkTabSaved(index, name);
     if (QListWidgetItem* item = FindListItem(name))
         item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);
     else if (widgets_.Filter &&
@@ -366,19 +320,16 @@ bool TRoutineEditors::SaveActiveRoutine() {
 }
 
 std::string TRoutineEditors::NewRoutineName() const {
-    std::vector<std::string> captions;
-    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i)
-        captions.push_back(FromQString(widgets_.Tabs->tabText(i)));
-    return NewDocumentName(captions);
+    return NewDocumentName(sheets_.Captions());
 }
 
 void TRoutineEditors::miNewRoutineClick() {
     host_.ShowLeftPage(TLeftPage::Routines);
     const std::string name = NewRoutineName();
     OpenRoutine(name, false);
-    const int index = FindTab(name);
-    widgets_.Tabs->widget(index)->setProperty(kTagProperty, 1);
-    SetTabModifiedMark(index, true);
+    const int index = sheets_.FindTab(name);
+    sheets_.SetTag(index, 1);
+    sheets_.SetTabModifiedMark(index, true);
 }
 
 void TRoutineEditors::miNewBasicRoutineClick() {
@@ -388,8 +339,7 @@ void TRoutineEditors::miNewBasicRoutineClick() {
 }
 
 void TRoutineEditors::DestroyTab(int index) {
-    QWidget* sheet = widgets_.Tabs->widget(index);
-    if (TSynEdit* editor = TabEditor(index)) {
+    if (TSynEdit* editor = sheets_.TabEditor(index)) {
         // A routine opened again starts without marks; the numbers are free for other places.
         if (TEditorServices* services = host_.SheetEditorServices())
             services->Bookmarks().RemoveNode(OwnerOf(editor));
@@ -397,8 +347,7 @@ void TRoutineEditors::DestroyTab(int index) {
         editor->removeEventFilter(this);
         editor->disconnect(this);
     }
-    widgets_.Tabs->removeTab(index);
-    delete sheet;
+    sheets_.DestroyTab(index);
 }
 
 bool TRoutineEditors::miCloseRoutineClick() {
@@ -407,7 +356,7 @@ bool TRoutineEditors::miCloseRoutineClick() {
     const int index = widgets_.Tabs->currentIndex();
     const std::string name = ActiveTabName();
     const TDocumentType type = RoutineDocumentType(name);
-    if (TSynEdit* editor = TabEditor(index); editor && Unsaved(editor)) {
+    if (TSynEdit* editor = sheets_.TabEditor(index); editor && SheetUnsaved(editor)) {
         const TModalResult answer =
             host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo | mbCancel, ApplicationTitle());
@@ -431,47 +380,24 @@ bool TRoutineEditors::miCloseRoutineClick() {
 }
 
 bool TRoutineEditors::CloseAllEditors() {
-    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
-        widgets_.Tabs->setCurrentIndex(0);
-        QWidget* first = widgets_.Tabs->widget(0);
-        miCloseRoutineClick();
-        if (widgets_.Tabs->count() > 0 && widgets_.Tabs->widget(0) == first)
-            return false;
-    }
-    return true;
+    return sheets_.CloseAll([this] { miCloseRoutineClick(); });
 }
 
 void TRoutineEditors::SetRoutineReadOnly(const std::string& name, bool readOnly) {
-    if (TSynEdit* editor = TabEditor(FindTab(name)))
-        editor->setReadOnly(readOnly);
+    sheets_.SetReadOnly(name, readOnly);
 }
 
 // ---- Closing the window ------------------------------------------------------------------------
 
 bool TRoutineEditors::AskToClose() {
-    discard_.clear();
-    for (int i = 0; widgets_.Tabs && i < widgets_.Tabs->count(); ++i) {
-        TSynEdit* editor = TabEditor(i);
-        if (!editor || !Unsaved(editor))
-            continue;
-        const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(i)));
-        widgets_.Tabs->setCurrentIndex(i);
-        const TModalResult answer =
-            host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
-                                       mbYes | mbNo | mbCancel, ApplicationTitle());
-        if (answer == TModalResult::mrCancel)
-            return false;
-        // Saving closes nothing, so it happens now; a failed save keeps the window open.
-        if (answer == TModalResult::mrYes) {
+    return sheets_.AskAboutUnsaved(
+        host_.Dialogs(), text::kRoutineChanged,
+        [this] {
             bool saved = false;
             host_.Guarded([&] { saved = SaveActiveRoutine(); });
-            if (!saved)
-                return false;
-        } else {
-            discard_.push_back(name);
-        }
-    }
-    return true;
+            return saved;
+        },
+        discard_);
 }
 
 void TRoutineEditors::CarryOutClose() {
@@ -479,8 +405,8 @@ void TRoutineEditors::CarryOutClose() {
         if (RoutineDocumentType(name) != TDocumentType::None)
             host_.LifeCycle().UnlockDocument(name, RoutineDocumentType(name));
     discard_.clear();
-    while (widgets_.Tabs && widgets_.Tabs->count() > 0) {
-        const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(0)));
+    while (sheets_.Count() > 0) {
+        const std::string name = sheets_.TabName(0);
         DestroyTab(0);
         host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, name, RoutineDocumentType(name));
     }
@@ -540,15 +466,15 @@ void TRoutineEditors::Rename1Click() {
             break;
     }
     TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
-    const int targetTab = FindTab(newName);
+    const int targetTab = sheets_.FindTab(newName);
     if (store.Exists(newName)) {
         if (host_.Dialogs().MessageDlg(Format(text::kAlreadyExists, {newName}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
             return;
     }
     if (targetTab >= 0) {
-        TSynEdit* editor = TabEditor(targetTab);
-        if (editor && Unsaved(editor) &&
+        TSynEdit* editor = sheets_.TabEditor(targetTab);
+        if (editor && SheetUnsaved(editor) &&
             host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {newName}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
             return;
@@ -559,12 +485,12 @@ void TRoutineEditors::Rename1Click() {
             host_.Dialogs().MessageDlg(message, TMsgDlgType::mtError, mbOK, ApplicationTitle());
         return;
     }
-    if (const int t = FindTab(newName); t >= 0) {
+    if (const int t = sheets_.FindTab(newName); t >= 0) {
         DestroyTab(t);
         host_.RoutineTabsChanged();
     }
-    if (const int t = FindTab(oldName); t >= 0) {
-        const bool marked = SheetTag(widgets_.Tabs->widget(t)) == 1;
+    if (const int t = sheets_.FindTab(oldName); t >= 0) {
+        const bool marked = sheets_.Tag(t) == 1;
         widgets_.Tabs->setTabText(t, ToQString(marked ? newName + " *" : newName));
         widgets_.Tabs->setCurrentIndex(t);
     }
@@ -598,7 +524,7 @@ void TRoutineEditors::miRoutineDeleteClick() {
     delete item;
     if (project_->ProjectOpen())
         project_->RoutineDeleted(name);
-    if (const int t = FindTab(name); t >= 0) {
+    if (const int t = sheets_.FindTab(name); t >= 0) {
         DestroyTab(t);
         host_.RoutineTabsChanged();
     }
@@ -651,7 +577,7 @@ void TRoutineEditors::JumpToLabel(const QString& target) {
     editor->ensureLineVisible(line);
     const int visible = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     editor->setFirstVisibleLine(std::max(0, line - visible / 3 + 1));
-    editor->setFocus();
+    host_.FocusControlLater(editor);
 }
 
 void TRoutineEditors::RoutinesControlChanging() {
@@ -660,28 +586,18 @@ void TRoutineEditors::RoutinesControlChanging() {
     TSynEdit* editor = GetActiveRoutineEditor();
     if (!editor)
         return;
-    services_->RestoreTabBookmarks(editor);
     if (TEditorServices* services = host_.SheetEditorServices())
         services->RestoreBookmarks(editor, OwnerOf(editor));
 }
 
 TBookmarkOwner TRoutineEditors::OwnerOf(TSynEdit* editor) {
-    if (!widgets_.Tabs || !editor)
-        return {};
-    for (int i = 0; i < widgets_.Tabs->count(); ++i)
-        if (TabEditor(i) == editor) {
-            const std::string name = StripModifiedMark(FromQString(widgets_.Tabs->tabText(i)));
-            const std::size_t dot = name.rfind('.');
-            return TBookmarkOwner::Sheet(name,
-                                         dot == std::string::npos ? std::string() : name.substr(dot + 1));
-        }
-    return {};
+    return sheets_.OwnerOf(editor);
 }
 
 TSynEdit* TRoutineEditors::ShowOwner(const TBookmarkOwner& owner) {
     if (owner.Kind != TBookmarkOwnerKind::Sheet)
         return nullptr;
-    const int index = FindTab(owner.Name);
+    const int index = sheets_.FindTab(owner.Name);
     if (index < 0)
         return nullptr;
     if (host_.LeftPageShown() != TLeftPage::Routines)
@@ -691,7 +607,7 @@ TSynEdit* TRoutineEditors::ShowOwner(const TBookmarkOwner& owner) {
         RoutinesControlChanging(); // no change of tab: the marks are made again all the same
     else
         widgets_.Tabs->setCurrentIndex(index);
-    return TabEditor(index);
+    return sheets_.TabEditor(index);
 }
 
 bool TRoutineEditors::eventFilter(QObject* watched, QEvent* event) {
@@ -749,17 +665,15 @@ void TRoutineEditors::UndoRefusedEdit() {
 }
 
 std::string TRoutineEditors::RememberedStamp(const std::string& name, TDocumentType) const {
-    TSynEdit* editor = TabEditor(FindTab(name));
-    return editor ? FromQString(editor->property(kStampProperty).toString()) : std::string();
+    return sheets_.RememberedStamp(name);
 }
 
 void TRoutineEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
-    if (TSynEdit* editor = TabEditor(FindTab(name)))
-        editor->setProperty(kStampProperty, ToQString(stamp));
+    sheets_.RememberStamp(name, stamp);
 }
 
 void TRoutineEditors::ReloadDocument(const std::string& name, TDocumentType) {
-    TSynEdit* editor = TabEditor(FindTab(name));
+    TSynEdit* editor = sheets_.TabEditor(sheets_.FindTab(name));
     if (!editor)
         return;
     editor->setModified(false);
@@ -775,7 +689,7 @@ std::string TRoutineEditors::SelectedRoutineName() const {
 
 bool TRoutineEditors::ActiveRoutineModified() const {
     TSynEdit* editor = GetActiveRoutineEditor();
-    return editor && Unsaved(editor);
+    return editor && SheetUnsaved(editor);
 }
 
 bool TRoutineEditors::CompileRoutine(const std::string& name, std::vector<std::string>& messages) {

@@ -10,6 +10,7 @@
 #include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/DocumentSeams.h"
+#include "mainwindow/ui/DocumentSheets.h"
 
 #include <QObject>
 
@@ -65,6 +66,8 @@ public:
     virtual void EndWaitCursor() = 0;
     // The window's editor services, whose bookmarks the tabs keep; none keeps no bookmarks.
     virtual TEditorServices* SheetEditorServices() { return nullptr; }
+    // Focuses the control once the event now running has ended (the window's focus timer).
+    virtual void FocusControlLater(QWidget* control);
 };
 
 class TRoutineEditors : public QObject,
@@ -79,7 +82,6 @@ public:
     ~TRoutineEditors() override;
 
     void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
-    void SetEditorServices(TDocumentEditorSeam* services) { services_ = services ? services : &noServices_; }
 
     QListWidget* RoutinesListView = nullptr;
     QMenu* pmRoutines = nullptr;
@@ -146,10 +148,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int FindTab(const std::string& name) const;
-    TSynEdit* TabEditor(int index) const;
     void RoutineEditorChange(TSynEdit* editor);
-    void SetTabModifiedMark(int index, bool marked);
     void SetEditorLines(TSynEdit* editor, const std::vector<std::string>& lines);
     void SetHighlighterByName(TSynEdit* editor, const std::string& name);
     // Destroys the tab's editor and sheet without a question.
@@ -160,13 +159,12 @@ private:
 
     TRoutineEditorsHost& host_;
     TRoutineWidgets widgets_;
+    TDocumentSheets sheets_;
     std::unique_ptr<TCacheHighlighter> cacheHighlighter_;
     std::unique_ptr<TBasicHighlighter> basicHighlighter_;
     TLifeCycle* lifeCycle_ = nullptr; // outlives this feature, made before it
     TDocumentProjectSeam noProject_;
     TDocumentProjectSeam* project_ = &noProject_;
-    TDocumentEditorSeam noServices_;
-    TDocumentEditorSeam* services_ = &noServices_;
     std::vector<std::string> discard_; // tabs whose changes the close drops
     bool undoing_ = false;
 };
