@@ -21,4 +21,17 @@ inline constexpr char kPictureFormatIco[] = "ICO";
 inline constexpr char kPictureFormatWmf[] = "WMF";
 inline constexpr char kPictureFormatEmf[] = "EMF";
 
+// The date edit.
+inline constexpr char kDateEditDialogTitle[] = "Select a date";
+inline constexpr char kDateEditInvalidDate[] = "'%s' is not a valid date";
+
+// The data-aware controls.
+inline constexpr char kDataControlFieldNotFound[] = "Field \"%s\" not found.";
+inline constexpr char kDataControlInvalidCast[] = "Invalid class typecast";
+
+// Shown by the calculator of a number edit after a division by zero.
+inline constexpr char kCalculatorError[] = "Error";
+// Its button that takes the calculated value.
+inline constexpr char kCalculatorOk[] = "OK";
+
 } // namespace fenrik::text

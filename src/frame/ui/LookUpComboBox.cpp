@@ -1,7 +1,7 @@
 #include "frame/ui/LookUpComboBox.h"
 
-#include "frame/LookUpCompletion.h"
 #include "frame/FrameStrings.h"
+#include "frame/LookUpCompletion.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 
@@ -55,6 +55,10 @@ unsigned ShiftOf(Qt::KeyboardModifiers m) {
 }
 
 } // namespace
+
+int KeyShortCut(int key, Qt::KeyboardModifiers modifiers) {
+    return MakeShortCut(VirtualKeyOf(key), ShiftOf(modifiers));
+}
 
 TLookUpComboBox::TLookUpComboBox(QWidget* owner)
     : QComboBox(owner), delimiter_(UiText(text::kLookUpDelimiter)), shortCut_(MakeShortCut(kVkDown, ssAlt)) {

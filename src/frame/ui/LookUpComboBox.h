@@ -85,4 +85,7 @@ private:
     QPointer<QListWidget> list_;
 };
 
+// The shortcut value of a key with its modifiers; 0 for a key that has none.
+int KeyShortCut(int key, Qt::KeyboardModifiers modifiers);
+
 } // namespace fenrik
