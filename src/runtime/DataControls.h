@@ -7,6 +7,7 @@
 // is skipped; the update counter keeps a refresh from being taken for a user change.
 
 #include "runtime/DataSource.h"
+#include "runtime/EventDataSet.h"
 #include "serverlink/Helpers.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 namespace fenrik {
 
-class TFDataSet;
 class TFField;
 
 class TDataControlBinding {
