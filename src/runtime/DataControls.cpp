@@ -8,6 +8,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <exception>
 
 namespace fenrik {
 
@@ -58,7 +59,13 @@ void TDataControlBinding::SetDataSource(TFDataSource* value) {
     source_ = value;
     if (!value)
         dataField_.clear();
-    Refresh();
+    // A refresh that raises still leaves the control hearing from its new source.
+    std::exception_ptr error;
+    try {
+        Refresh();
+    } catch (...) {
+        error = std::current_exception();
+    }
     if (value) {
         auto* link = new TFDataLink();
         link->OnDataEvent = [this](TFDataLink* sender, TDataEvent event, std::intptr_t info) {
@@ -69,6 +76,8 @@ void TDataControlBinding::SetDataSource(TFDataSource* value) {
         link->SetSource(value);
         link_ = link;
     }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TDataControlBinding::SetDataField(const std::string& value) {
@@ -121,8 +130,17 @@ void TDataControlBinding::Refresh() {
 
 void TDataControlBinding::Write() {
     TFField* field = BoundField();
-    if (!field || !WriteField(*field))
+    if (!field)
         return;
+    const TWrite result = WriteField(*field);
+    if (result == TWrite::Nothing)
+        return;
+    // A value refused by the dataset (it would not edit) was not stored: the control shows again
+    // what is, rather than a change that did not happen.
+    if (result == TWrite::Stored && !field->GetDataSet()->IsEditing()) {
+        Refresh();
+        return;
+    }
     if (TFDataLink* link = link_.data(); link && link->Source())
         link->Source()->NotifyLinks(TDataEvent::FieldWritten, reinterpret_cast<std::intptr_t>(link));
 }
@@ -155,17 +173,17 @@ void TTextBinding::ShowField(TFField& field) {
     }
 }
 
-bool TTextBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TTextBinding::WriteField(TFField& field) {
     const std::string text = ViewText();
     if (auto* blob = dynamic_cast<TFBlobField*>(&field); blob && blobAware_) {
         QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
         QBuffer stream(&bytes);
         stream.open(QIODevice::ReadOnly);
         blob->SaveFromStream(stream);
-    } else {
-        field.SetAsString(text);
+        return TWrite::Streamed;
     }
-    return true;
+    field.SetAsString(text);
+    return TWrite::Stored;
 }
 
 // ---- TLabelBinding ----
@@ -196,13 +214,13 @@ void TItemsBinding::ShowField(TFField& field) {
         ClearViewText();
 }
 
-bool TItemsBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TItemsBinding::WriteField(TFField& field) {
     const int index = ViewItemIndex();
     if (index >= 0 && index < ViewItemCount()) {
         field.SetAsString(ViewItem(index));
-        return true;
+        return TWrite::Stored;
     }
-    return kind_ == ComboBox;
+    return kind_ == ComboBox ? TWrite::TellOnly : TWrite::Nothing;
 }
 
 // ---- TLookupBinding ----
@@ -225,7 +243,12 @@ void TLookupBinding::SetListSource(TFDataSource* value) {
         listField_.clear();
         keyField_.clear();
     }
-    Refresh();
+    std::exception_ptr error;
+    try {
+        Refresh();
+    } catch (...) {
+        error = std::current_exception();
+    }
     if (value) {
         auto* link = new TFDataLink();
         link->OnDataEvent = [this](TFDataLink* sender, TDataEvent event, std::intptr_t) {
@@ -236,6 +259,8 @@ void TLookupBinding::SetListSource(TFDataSource* value) {
         link->SetSource(value);
         listLink_ = link;
     }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TLookupBinding::ListSourceGone() {
@@ -311,15 +336,15 @@ void TLookupBinding::ShowField(TFField& field) {
         ClearViewText();
 }
 
-bool TLookupBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TLookupBinding::WriteField(TFField& field) {
     if (keyField_.empty())
         return TItemsBinding::WriteField(field);
     const int index = ViewItemIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < keys_.size()) {
         field.SetAsString(keys_[static_cast<std::size_t>(index)]);
-        return true;
+        return TWrite::Stored;
     }
-    return Kind() == ComboBox;
+    return Kind() == ComboBox ? TWrite::TellOnly : TWrite::Nothing;
 }
 
 // ---- TCheckBinding ----
@@ -345,9 +370,9 @@ void TCheckBinding::ShowField(TFField& field) {
     SetViewChecked(checked);
 }
 
-bool TCheckBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TCheckBinding::WriteField(TFField& field) {
     field.SetAsString(SplitItems(ViewChecked() ? valueChecked_ : valueUnchecked_).front());
-    return true;
+    return TWrite::Stored;
 }
 
 // ---- TImageBinding ----
@@ -360,7 +385,7 @@ void TImageBinding::ShowField(TFField& field) {
     SetViewBitmap(blob->Content());
 }
 
-bool TImageBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TImageBinding::WriteField(TFField& field) {
     auto* blob = dynamic_cast<TFBlobField*>(&field);
     if (!blob)
         throw ETarvelUserError(S::kDataControlInvalidCast);
@@ -368,7 +393,7 @@ bool TImageBinding::WriteField(TFField& field) {
     QBuffer stream(&bitmap);
     stream.open(QIODevice::ReadOnly);
     blob->SaveFromStream(stream);
-    return true;
+    return TWrite::Streamed;
 }
 
 // ---- TRadioBinding ----
@@ -384,12 +409,12 @@ void TRadioBinding::ShowField(TFField& field) {
     SetViewItemIndex(index);
 }
 
-bool TRadioBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TRadioBinding::WriteField(TFField& field) {
     const int index = ViewItemIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= values_.size())
         throw ETarvelUserError(Format(S::kRowIndexError, {std::int64_t{index}}));
     field.SetAsString(values_[static_cast<std::size_t>(index)]);
-    return true;
+    return TWrite::Stored;
 }
 
 // ---- TNumberBinding ----
@@ -398,10 +423,10 @@ void TNumberBinding::ShowField(TFField& field) {
     SetViewValue(static_cast<double>(field.GetAsInteger()));
 }
 
-bool TNumberBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TNumberBinding::WriteField(TFField& field) {
     const double value = ViewValue();
     field.SetAsInteger(std::isfinite(value) ? static_cast<std::int64_t>(std::nearbyint(value)) : 0);
-    return true;
+    return TWrite::Stored;
 }
 
 // ---- TDateBinding ----
@@ -413,9 +438,9 @@ void TDateBinding::ShowField(TFField& field) {
     SetViewDate(value.empty() || !ServerTextToFloat(days) ? 0 : field.GetAsDateTime());
 }
 
-bool TDateBinding::WriteField(TFField& field) {
+TDataControlBinding::TWrite TDateBinding::WriteField(TFField& field) {
     field.SetAsDateTime(ViewDate());
-    return true;
+    return TWrite::Stored;
 }
 
 } // namespace fenrik

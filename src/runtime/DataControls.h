@@ -61,9 +61,12 @@ protected:
     // The view has no field to show; closed when it has a source and a field name but the
     // dataset is not open.
     virtual void ShowNoField(bool closed) { (void)closed; }
-    // Writes the view's value into the field; false when nothing was written and no other
-    // control needs telling.
-    virtual bool WriteField(TFField& field) = 0;
+    // What a write did: nothing (no other control needs telling), stored the value through the
+    // field (which asks the dataset to edit), handed it to the host through the field's stream
+    // (no editing asked), or nothing but the other controls are told all the same.
+    enum class TWrite { Nothing, Stored, Streamed, TellOnly };
+    // Writes the view's value into the field.
+    virtual TWrite WriteField(TFField& field) = 0;
     virtual bool IsReadOnly() const = 0;
     // The link's events: a refresh for each but the binding's own FieldWritten.
     virtual void DataEvent(TDataEvent event, std::intptr_t info);
@@ -106,7 +109,7 @@ protected:
 
     void ShowField(TFField& field) override;
     void ShowNoField(bool) override { SetViewText({}); }
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
 
 private:
     bool blobAware_;
@@ -120,7 +123,7 @@ protected:
     void ShowField(TFField& field) override;
     // A label keeps its caption while its dataset is merely closed.
     void ShowNoField(bool closed) override;
-    bool WriteField(TFField&) override { return false; }
+    TWrite WriteField(TFField&) override { return TWrite::Nothing; }
     bool IsReadOnly() const override { return true; }
     void DataEvent(TDataEvent, std::intptr_t) override { Refresh(); }
 };
@@ -146,7 +149,7 @@ protected:
     virtual void ClearViewText() {}
 
     void ShowField(TFField& field) override;
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
     bool IsReadOnly() const override { return readOnly_; }
     int IndexOfItem(const std::string& text) const;
     TKind Kind() const { return kind_; }
@@ -184,7 +187,7 @@ protected:
     virtual void SetViewItems(const std::vector<std::string>& items) = 0;
 
     void ShowField(TFField& field) override;
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
 
 private:
     void ListSourceGone();
@@ -220,7 +223,7 @@ protected:
 
     void ShowField(TFField& field) override;
     void ShowNoField(bool) override { SetViewChecked(false); }
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
     bool IsReadOnly() const override { return readOnly_; }
 
 private:
@@ -244,7 +247,7 @@ protected:
     // Raises the invalid-cast error for a field that is neither a blob nor a stream field.
     void ShowField(TFField& field) override;
     void ShowNoField(bool) override { SetViewBitmap({}); }
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
     bool IsReadOnly() const override { return readOnly_; }
 
 private:
@@ -265,7 +268,7 @@ protected:
 
     void ShowField(TFField& field) override;
     // Raises the list index error for a button without a line in Values; nothing is written.
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
     bool IsReadOnly() const override { return readOnly_; }
 
 private:
@@ -280,7 +283,7 @@ protected:
     virtual void SetViewValue(double value) = 0;
 
     void ShowField(TFField& field) override;
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
 };
 
 // A date edit: the field's date; the empty date (0) for an empty value or one that is no date.
@@ -291,7 +294,7 @@ protected:
     virtual void SetViewDate(TDateTime value) = 0;
 
     void ShowField(TFField& field) override;
-    bool WriteField(TFField& field) override;
+    TWrite WriteField(TFField& field) override;
 };
 
 } // namespace fenrik

@@ -402,6 +402,45 @@ TEST(DataControls, AFieldNameThatNamesNoFieldRaisesAtEveryRefresh) {
     EXPECT_EQ(f.Value("Name"), "a");
 }
 
+TEST(DataControls, AChangeTheDataSetRefusesIsUndoneAndARaisingBindStillLinks) {
+    BoundForm f;
+    f.Load("Flag", "False");
+    f.Load("Name", "ab");
+    f.grantEdit = false;
+    FakeCheck check;
+    check.SetReadOnly(false);
+    FakeEdit edit;
+    Bind(check, f.source, "Flag");
+    Bind(edit, f.source, "Name");
+    f.Take();
+    check.Click();
+    edit.Change("pasted");
+    EXPECT_FALSE(check.checked);
+    EXPECT_EQ(edit.text, "ab");
+    EXPECT_EQ(f.Take(), "edit edit") << "asked, refused, and no other control told";
+
+    // A blob written through its stream needs no editing.
+    FakeEdit memo(true);
+    std::string saved;
+    f.data->OnSaveBlob = [&](TFDataSet*, const std::string&, QIODevice& stream) {
+        saved = stream.readAll().toStdString();
+    };
+    f.Load("Picture", "memo:1");
+    Bind(memo, f.source, "Picture");
+    memo.Change("kept");
+    EXPECT_EQ(saved, "kept");
+    EXPECT_EQ(memo.text, "kept");
+
+    FakeEdit late;
+    late.SetDataField("Nope");
+    EXPECT_THROW(late.SetDataSource(f.source), ETarvelUserError);
+    ASSERT_NE(late.DataLink(), nullptr);
+    late.SetDataField("Name");
+    f.Load("Name", "moved");
+    f.data->Next();
+    EXPECT_EQ(late.text, "moved");
+}
+
 // The list dataset of a lookup: rows of a name and a key, kept in the fields as the server
 // would write them on each move.
 struct ListForm : TScriptedForm {

@@ -23,6 +23,7 @@ TCustomComboEdit::TCustomComboEdit(QWidget* parent)
         if (OnChange)
             OnChange(this);
     });
+    SetHideSelection(true);
     UpdateButton();
 }
 
