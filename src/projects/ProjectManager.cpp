@@ -527,6 +527,17 @@ void TProjectManager::SetAutoCreateVariable(const std::string& className, const 
     SetProjectModified();
 }
 
+void TProjectManager::RenameProject(const std::string& name) {
+    if (!FProject)
+        return;
+    TProjectNode* node = tree_.FindProjectNodeOfKind(K::Project, FProject->Name);
+    if (!node)
+        return;
+    node->Caption = name;
+    FProject->Name = name;
+    Changed(node);
+}
+
 // ---- what other features read ----
 
 std::vector<std::string> TProjectManager::Classes() const {

@@ -112,6 +112,8 @@ public:
     void DeleteString(const std::string& locale, const std::string& id);
     // Auto-create forms: an empty variable keeps the line "class=".
     void SetAutoCreateVariable(const std::string& className, const std::string& variable);
+    // The options page renames the project: its tree node and Name, when the node is found.
+    void RenameProject(const std::string& name);
 
     // TClassProject: what the class editor reads of the open project.
     bool ProjectOpen() const override { return FProject != nullptr; }

@@ -84,6 +84,23 @@ void DeleteBlobOf(TMConnect& cc, const std::string& numberExpression) {
 
 } // namespace
 
+std::vector<std::string> ListPieces(const std::string& list) {
+    if (list.size() <= TProjectStorage::ListPieceSize)
+        return {list};
+    std::vector<std::string> pieces(1);
+    TCacheList::Walk(list, [&](const TListElement& e) {
+        // The builders made every element from its text, so it is made again the same way.
+        TCacheList one;
+        one.SetItemText(1, e.Text());
+        if (!pieces.back().empty() &&
+            pieces.back().size() + one.Text().size() > TProjectStorage::ListPieceSize)
+            pieces.emplace_back();
+        pieces.back() += one.Text();
+        return true;
+    });
+    return pieces;
+}
+
 std::string MakeListText(const std::string& first, const std::string& second) {
     return TCacheList::CreateFrom({first, second}).Text();
 }
@@ -131,6 +148,18 @@ void TProjectStorage::SaveToGlobal() {
     // place.
     const std::string& n = p_.Name;
     const char* a = text::kProjectNewArray;
+    // The pictures stored now: those the project no longer has lose their BLOBs, but only once
+    // the new nodes have replaced the old ones.
+    std::vector<std::string> stored;
+    for (const char* list : {"Images", "Icons"})
+        for (std::string key;;) {
+            key =
+                cc_.GetValue(Format("$o(%s(\"%s\",\"%s\",\"%s\"))", {text::kProjectGlobal, DoubleQuotes(n),
+                                                                     std::string(list), DoubleQuotes(key)}));
+            if (key.empty())
+                break;
+            stored.push_back(key);
+        }
     TBlobTransfer blobs(cc_);
     cc_.Kill(a);
     cc_.SetValue(a, MakeListText(text::kProjectSignature, n));
@@ -174,6 +203,9 @@ void TProjectStorage::SaveToGlobal() {
     cc_.Execute(
         Format("k %s m %s=%s k %s", {NodeRef(text::kProjectGlobal, {n}), NodeRef(text::kProjectGlobal, {n}),
                                      std::string(a), std::string(a)}));
+    for (const std::string& name : stored)
+        if (!p_.FindImageItem(name) && !p_.FindIconItem(name))
+            DeleteBlobOf(cc_, Format("$o(^BLOB(\"%s.%s\",\"\"))", {DoubleQuotes(n), DoubleQuotes(name)}));
 }
 
 void TProjectStorage::LoadFromGlobal() {
@@ -360,9 +392,14 @@ void TProjectStorage::SaveToServerClass() {
                 v, DoubleQuotes(p_.Locale),
                 v, std::int64_t{p_.RunSingleCopy ? 1 : 0},
                 v, DoubleQuotes(p_.HookRoutine)}));
+    // A list longer than a server string goes in pieces, each after the first appended.
     auto sendList = [&](const char* method, const std::string& list) {
-        cc_.SetValue(lv, list);
-        cc_.Execute(Format("d %s.%s(%s)", {v, std::string(method), lv}));
+        bool first = true;
+        for (const std::string& piece : ListPieces(list)) {
+            cc_.SetValue(lv, piece);
+            cc_.Execute(Format(first ? "d %s.%s(%s)" : "d %s.%s(%s,1)", {v, std::string(method), lv}));
+            first = false;
+        }
     };
     sendList("SetClassesList", GetClassesList());
     sendList("SetRoutinesList", GetRoutinesList());

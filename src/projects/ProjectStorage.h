@@ -6,6 +6,7 @@
 #include "projects/Project.h"
 
 #include <string>
+#include <vector>
 
 namespace fenrik {
 
@@ -15,6 +16,8 @@ class TProjectStorage {
 public:
     // Pictures move in pieces of this many bytes.
     static constexpr std::size_t StreamPieceSize = 15360;
+    // Lists go to the server class in pieces of at most this many bytes, below its longest string.
+    static constexpr std::size_t ListPieceSize = 32000;
 
     TProjectStorage(TTarvelProject& project, TMConnect& connection) : p_(project), cc_(connection) {}
 
@@ -58,5 +61,8 @@ private:
 
 // The two-element $LIST of strings the lists pair their names with.
 std::string MakeListText(const std::string& first, const std::string& second);
+// The list cut between elements into lists of at most ListPieceSize bytes (an element longer than
+// that is a piece of its own); a list that fits is the one piece.
+std::vector<std::string> ListPieces(const std::string& list);
 
 } // namespace fenrik

@@ -350,3 +350,67 @@ TEST(ProjectStorage, AFailedGlobalSaveLeavesTheStoredProjectAlone) {
         if (ref.starts_with("^TarvProject"))
             EXPECT_EQ(s.fake.nodes[ref], value) << ref;
 }
+
+TEST(ProjectStorage, AGlobalSaveDropsTheBlobsOfRemovedPicturesOnlyOnceItHasReplacedTheProject) {
+    Session s;
+    auto p = s.Project("Sales", TProjectStorageMode::Global);
+    FillFullProject(*p);
+    p->Save(true);
+    ASSERT_EQ(s.fake.blobNames.count("Sales.logo.bmp"), 1u);
+    p->Images.Clear();
+    // The replace fails: the stored project still names the picture, so its BLOB stays.
+    s.fake.refuse = " m ^TarvProject(";
+    EXPECT_ANY_THROW(p->Save(true));
+    EXPECT_EQ(s.fake.blobNames.count("Sales.logo.bmp"), 1u);
+    s.fake.refuse.clear();
+    p->Save(true);
+    EXPECT_EQ(s.fake.blobNames.count("Sales.logo.bmp"), 0u);
+    EXPECT_EQ(s.fake.blobNames.count("Sales.app.ico"), 1u);
+    // A picture that moved from the images to the icons keeps its BLOB.
+    auto moved = s.Project("Sales", TProjectStorageMode::Global);
+    FillFullProject(*moved);
+    moved->Save(true);
+    moved->Icons.Add().Assign(moved->Images.GetItem(0));
+    moved->Images.Clear();
+    moved->Save(true);
+    EXPECT_EQ(s.fake.blobNames.count("Sales.logo.bmp"), 1u);
+}
+
+TEST(ProjectStorage, ClassModeListsLongerThanAServerStringGoInPieces) {
+    Session s;
+    auto p = s.Project("Big", TProjectStorageMode::ServerClass);
+    for (int i = 0; i < 1300; ++i) {
+        TFormItem& item = p->Classes.Add();
+        item.Name = "User.Class" + std::to_string(1000 + i);
+        item.Folder = "Sales\\Orders\\" + std::string(20, 'x');
+    }
+    TMConnect unused;
+    const std::string whole = TProjectStorage(*p, unused).GetClassesList();
+    ASSERT_GT(whole.size(), 2 * TProjectStorage::ListPieceSize);
+    const std::vector<std::string> pieces = ListPieces(whole);
+    ASSERT_EQ(pieces.size(), 3u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), TProjectStorage::ListPieceSize);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(ListPieces("").size(), 1u);
+
+    p->Save(true);
+    std::vector<std::string> calls;
+    std::istringstream lines(s.fake.Transcript());
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("x d ProjectTempOref.Set"))
+            calls.push_back(line);
+    EXPECT_EQ(calls, (std::vector<std::string>{"x d ProjectTempOref.SetClassesList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetClassesList(ProjectTempList,1)",
+                                               "x d ProjectTempOref.SetClassesList(ProjectTempList,1)",
+                                               "x d ProjectTempOref.SetRoutinesList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetIncludesList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetGlobalsList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetCSPList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetAutoList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetPicturesList(ProjectTempList)",
+                                               "x d ProjectTempOref.SetIconsList(ProjectTempList)"}));
+}

@@ -24,6 +24,7 @@
 #include "mainwindow/ui/GlobalsPage.h"
 #include "mainwindow/ui/RoutineEditors.h"
 #include "projects/ProjectManager.h"
+#include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/DataModule.h"
 
 #include <QMainWindow>
@@ -89,7 +90,8 @@ class TMainForm : public QMainWindow,
                   public TRoutineEditorsHost,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
-                  public TProjectHost {
+                  public TProjectHost,
+                  public TProjectOptionsHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -123,6 +125,20 @@ public:
     void SaveProjectClass(const std::string& className) override;
     void ShowProjectTab(bool visible) override;
     void ActivateLeftPage(TLeftPage page) override;
+    // The "Project Options" sheet (MainFormProjectOptions.cpp).
+    TProjectOptionsPage& ProjectOptions() const { return *projectOptions_; }
+    void FillProjectOptions();
+    void SetProjectReadOnly(bool readOnly);
+    TProjectManager& OptionsProjects() override;
+    int OptionsServerVersion() override;
+    std::optional<std::string> ChooseServerRoutine(const TServerDialogSpec& spec, bool create) override;
+    bool RoutineExists(const std::string& name) override;
+    void DeleteRoutineOnServer(const std::string& name) override;
+    bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines) override;
+    void OpenProjectRoutine(const std::string& name, bool load) override;
+    void SaveNewRoutine(const std::string& name, const std::string& text) override;
+    std::optional<std::string> AskNewLocale() override;
+    bool EditStringResource(std::string& id, std::string& value) override;
 
     // Output window.
     TOutputWindow& OutputWindow() const { return *output_; }
@@ -459,6 +475,9 @@ private:
     std::unique_ptr<TClassPageSeam> classPageSeam_;
     std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
     std::unique_ptr<TProjectPageSeam> projectPageSeam_;
+    void CreateProjectOptions();
+    TProjectOptionsPage* projectOptions_ = nullptr;
+    std::unique_ptr<TProjectView> projectOptionsView_;
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;
