@@ -109,7 +109,11 @@ public:
             if (method == std::string("Get") + l.list + "List")
                 return Value(lists[l.list]);
             if (method == std::string("Set") + l.list + "List") {
-                lists[l.list] = Arg(args, 0).s;
+                // A second argument that is true appends: long lists come in pieces.
+                if (IsTrue(Arg(args, 1)))
+                    lists[l.list] += Arg(args, 0).s;
+                else
+                    lists[l.list] = Arg(args, 0).s;
                 return StatusOk();
             }
         }

@@ -68,10 +68,26 @@ TEST(ProjectStore, SavedProjectsLoadEqualInEitherMode) {
         EXPECT_NE(e.Value("$o(^BLOB(\"Pics.logo.bmp\",\"\"))"), "");
         p->Images.Clear();
         p->Save(true);
+        EXPECT_EQ(e.Value("$o(^BLOB(\"Pics.logo.bmp\",\"\"))"), "");
+        EXPECT_NE(e.Value("$o(^BLOB(\"Pics.app.ico\",\"\"))"), "");
         auto back = e.Project("Pics", mode);
         back->Load();
         EXPECT_EQ(back->Images.Count(), 0);
     }
+}
+
+TEST(ProjectStore, ClassListsLongerThanAServerStringAreSavedInPieces) {
+    ProjectEmulator e;
+    auto saved = e.Project("Big", Mode::ServerClass);
+    for (int i = 0; i < 1500; ++i) {
+        TFormItem& item = saved->Classes.Add();
+        item.Name = "User.Class" + std::to_string(1000 + i);
+        item.Folder = "Sales\\Orders\\Archive\\" + std::to_string(i % 7);
+    }
+    saved->Save(true);
+    auto loaded = e.Project("Big", Mode::Global);
+    loaded->Load();
+    EXPECT_EQ(Describe(*loaded), Describe(*saved));
 }
 
 TEST(ProjectStore, ListedByTheServerDialogAndDeletedWithItsPictures) {
