@@ -62,6 +62,13 @@ std::string Text(const QComboBox* b) {
     return FromQString(b->currentText());
 }
 
+// Leaves an edit that already shows the text alone, so its caret stays where the user left it.
+void SetText(QLineEdit* edit, const std::string& text) {
+    const QString t = ToQString(text);
+    if (edit->text() != t)
+        edit->setText(t);
+}
+
 void SetItems(QComboBox* box, const std::vector<std::string>& items, int selected) {
     box->clear();
     for (const std::string& item : items)
@@ -356,12 +363,25 @@ void TProjectOptionsPage::Modify() {
     host_.OptionsProjects().SetProjectModified();
 }
 
-void TProjectOptionsPage::ShowPage(int number) {
+void TProjectOptionsPage::ShowOptionsPage(int number) {
     nbProject->setCurrentIndex(number - 1);
 }
 
-int TProjectOptionsPage::PageShown() const {
+int TProjectOptionsPage::OptionsPageShown() const {
     return nbProject->currentIndex() + 1;
+}
+
+void TProjectOptionsPage::PlaceItemList(int number, QWidget* list) {
+    QListWidget** lists[] = {&listClasses, &listIncludes, &listRoutines, &listCSP, &listGlobals};
+    auto* placed = qobject_cast<QListWidget*>(list);
+    if (number < 4 || number > 8 || !placed)
+        return;
+    QListWidget*& slot = *lists[number - 4];
+    if (slot == placed)
+        return;
+    delete slot->parentWidget()->layout()->replaceWidget(slot, placed);
+    delete slot;
+    slot = placed;
 }
 
 // ---- Page1 ----
@@ -375,18 +395,18 @@ void TProjectOptionsPage::FillProjectOptions() {
         explicit Filling(bool& flag) : f(flag) { f = true; }
         ~Filling() { f = false; }
     } filling(filling_);
-    edtProjectName->setText(ToQString(p->Name));
+    SetText(edtProjectName, p->Name);
     FillRoutineCombo(edtPrepostRoutine);
     SelectText(edtPrepostRoutine, p->PrePostRoutine);
     FillRoutineCombo(edtHookRoutine);
     SelectText(edtHookRoutine, p->HookRoutine);
-    edtTitle->setText(ToQString(p->Title));
-    edtHelpFile->setText(ToQString(p->HelpFile));
+    SetText(edtTitle, p->Title);
+    SetText(edtHelpFile, p->HelpFile);
     for (const auto& [box, entries] : {std::pair{cmbMainIcon, ChoiceEntries(IconNames(*p), p->Icon)},
                                        std::pair{cmbLogoImage, ChoiceEntries(ImageNames(*p), p->LogoImage)},
                                        std::pair{cmbDefLocale, ChoiceEntries(LocaleNames(*p), p->Locale)}})
         SetItems(box, entries.Items, entries.Selected);
-    edtLogoTime->setText(QString::number(p->LogoTime));
+    SetText(edtLogoTime, std::to_string(p->LogoTime));
     cbSingleInstance->setChecked(p->RunSingleCopy);
     lbAllForms->clear();
     cmbMainForm->clear();

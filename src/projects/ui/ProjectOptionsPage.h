@@ -84,8 +84,11 @@ public:
     // Every control that edits the project becomes read-only or editable.
     void SetProjectReadOnly(bool readOnly);
     // Turns the notebook to "Page1" .. "Page8".
-    void ShowPage(int number);
-    int PageShown() const;
+    void ShowOptionsPage(int number);
+    int OptionsPageShown() const;
+    // The project page's own list takes the place of the item list of page 4 to 8 (the sheet
+    // keeps it for the read-only state); the sheet's list goes.
+    void PlaceItemList(int number, QWidget* list);
 
     void FillRoutineCombo(QComboBox* box);
     // A server routine dialog: OK with the chosen name, or Cancel with the name empty.
@@ -171,7 +174,7 @@ public:
     QGroupBox* GroupBox10;
     QToolButton *sbNewString, *sbDeleteString;
     QTreeWidget* lstResStrings;
-    // Pages 4 to 8: the item lists, which the project page fills.
+    // Pages 4 to 8: the item lists, which the project page fills or replaces by its own.
     QListWidget *listClasses, *listIncludes, *listRoutines, *listCSP, *listGlobals;
 
     TImageSaveDialog FImageSaveDialog;

@@ -262,6 +262,11 @@ TEST_F(OptionsPage, ANewPrePostRoutineReplacesTheServerRoutineTheProjectListed) 
 
 TEST_F(OptionsPage, AReadOnlyProjectDisablesItsControls) {
     window.Open(page, [](TTarvelProject&) {});
+    // The project page's own class list, placed on page 4, is one of them.
+    auto* classes = new QListWidget;
+    page.PlaceItemList(4, classes);
+    EXPECT_EQ(page.listClasses, classes);
+    EXPECT_EQ(classes->parentWidget()->objectName(), "Page4");
     const std::vector<QWidget*> controls{page.edtProjectName,
                                          page.edtPrepostRoutine,
                                          page.sbCreateNewPrePostRoutine,
@@ -348,7 +353,7 @@ TEST_F(OptionsPage, AJpegIsStoredAsBitmapBytesAndSavedAsABitmapFile) {
 
 TEST_F(OptionsPage, AStringIdDifferingOnlyInCaseIsRefused) {
     TTarvelProject& p = window.Open(page, [](TTarvelProject&) {});
-    page.ShowPage(3);
+    page.ShowOptionsPage(3);
     window.locales = {"en"};
     page.sbNewLocale->click();
     ASSERT_EQ(p.StringTables.Count(), 1);
