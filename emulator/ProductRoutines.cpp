@@ -224,6 +224,22 @@ void WriteNamedBlobData(Interp& in, const std::string& name, const std::string& 
     WriteChunks(in, ToInt(Value(n)), data, h);
 }
 
+std::optional<std::string> ReadBlobData(Interp& in, long long n) {
+    Header h;
+    if (!ReadHeader(in, n, h))
+        return std::nullopt;
+    std::string data = ReadChunks(in, n, h);
+    return h.compressed && h.chunks ? Inflate(data) : data;
+}
+
+bool WriteBlobData(Interp& in, long long n, const std::string& data) {
+    Header h;
+    if (!ReadHeader(in, n, h))
+        return false;
+    WriteChunks(in, n, h.compressed ? Deflate(data) : data, h);
+    return true;
+}
+
 void DeleteNamedBlobs(Interp& in, const std::string& name) {
     GlobalStore& store = in.Rt().store;
     for (std::string n; !(n = store.Order(in.Namespace(), kBlob, P({Value(name), Value("")}), 1)).empty();) {

@@ -21,6 +21,7 @@ void InstallServerParts(Runtime& rt, const EmulatorOptions& options) {
     InstallDictionary(*host);
     InstallSystemClasses(rt, *host, options);
     InstallProductRoutines(rt, *host, options);
+    InstallExportRoutine(rt);
     if (options.projectClass)
         InstallProjectClass(*host);
 

@@ -23,6 +23,13 @@ void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions&
 std::optional<std::string> ReadNamedBlobData(Interp& in, const std::string& name);
 void WriteNamedBlobData(Interp& in, const std::string& name, const std::string& data);
 void DeleteNamedBlobs(Interp& in, const std::string& name);
+// The whole data of BLOB n, inflated when it is kept compressed; none when there is no such BLOB.
+std::optional<std::string> ReadBlobData(Interp& in, long long n);
+// Replaces the data of BLOB n, keeping its compression; false when there is no such BLOB.
+bool WriteBlobData(Interp& in, long long n, const std::string& data);
+
+// The product's export routine %ZADOZAD: global and local subtrees into a BLOB and back.
+void InstallExportRoutine(Runtime& rt);
 
 // The product's project class: instances kept in the project global's layout.
 void InstallProjectClass(ClassHost& host);

@@ -614,6 +614,16 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         std::error_code ec;
         return Value::Int(!p.empty() && fs::is_regular_file(p, ec) && fs::remove(p, ec) ? 1 : 0);
     });
+    // Renames a file over another (replacing it), both under the root.
+    host.AddClassMethod("%Library.File", "Rename", [root](Interp&, ClassHost&, CallArgs& a) {
+        std::string from = FileObject::Confine(root, Arg(a, 0).s);
+        std::string to = FileObject::Confine(root, Arg(a, 1).s);
+        std::error_code ec;
+        if (from.empty() || to.empty() || !fs::is_regular_file(from, ec) || fs::is_directory(to, ec))
+            return Value::Int(0);
+        fs::rename(from, to, ec);
+        return Value::Int(ec ? 0 : 1);
+    });
     host.AddClassMethod("%Library.File", "RemoveDirectory", [root](Interp&, ClassHost&, CallArgs& a) {
         std::string p = FileObject::Confine(root, Arg(a, 0).s);
         std::error_code ec;

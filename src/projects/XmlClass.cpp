@@ -816,6 +816,7 @@ void ReadSqlMap(TSQLMapDefinition& map, TXmlElement e, TXmlLog* log) {
 
 void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
     TStorageDefinition& st = cls.AddStorage(XmlAttribute(e, "name"));
+    st.ClassName = cls.Name;
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;

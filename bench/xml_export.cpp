@@ -1,0 +1,170 @@
+// Classes through the XML export file: a project of 200 (and 400) classes, each with ten
+// properties, twenty methods of thirty lines and an SQL storage, exported to bytes (the elements
+// built, then our serialiser) against pugixml's own save of the same document, and imported (the
+// parse and one class reader per element) against pugixml's parse of the same bytes.
+
+#include "classmodel/CacheClass.h"
+#include "projects/XmlClass.h"
+#include "projects/XmlLayer.h"
+
+#include "RatioReporter.h"
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fenrik;
+
+std::unique_ptr<TCacheClass> MakeClass(int n) {
+    auto c = std::make_unique<TCacheClass>();
+    c->SetClassName("User.Bench" + std::to_string(n));
+    c->ServerVersion = 5;
+    c->Persistent = true;
+    c->Super = "%Library.Persistent";
+    c->Description = "Class number " + std::to_string(n) + " of the bench, with <markup> & \"quotes\"";
+    for (int p = 0; p < 10; ++p) {
+        TCacheProperty& prop = c->AddProperty("Prop" + std::to_string(p));
+        prop.Type = "%Library.String";
+        prop.Parameters = {"MAXLEN=50"};
+        prop.Description = "Property " + std::to_string(p);
+    }
+    for (int m = 0; m < 20; ++m) {
+        TCacheMethod& method = c->AddMethod("Method" + std::to_string(m));
+        method.FormalSpec = "a:%String,b:%Integer=1";
+        method.ReturnType = "%Library.Integer";
+        for (int l = 0; l < 30; ++l)
+            method.Code.push_back(" s x(" + std::to_string(l) + ")=\"line " + std::to_string(l) +
+                                  "\" i x>1 q x");
+    }
+    TStorageDefinition& s = c->AddStorage("SQLStorage");
+    s.Type = "%Library.CacheSQLStorage";
+    s.DataLocation = "^Bench" + std::to_string(n);
+    TSQLDefinition& b = s.EnsureSQLBinding();
+    b.RowIdName = "ID";
+    TSQLMapDefinition& map = s.AddSQLMap();
+    map.Name = "Master";
+    map.Global = "^Bench" + std::to_string(n);
+    map.Type = "data";
+    for (int f = 0; f < 10; ++f) {
+        TSQLMapDataDefinition& d = map.Data.Add();
+        d.Name = "Prop" + std::to_string(f);
+        d.Node = "0";
+        d.Piece = std::to_string(f + 1);
+        d.Delimiter = "^";
+    }
+    TSQLMapSubscriptDefinition& sub = map.Subscripts.Add();
+    sub.Name = "1";
+    sub.Expression = "{ID}";
+    return c;
+}
+
+struct TProjectOf {
+    std::vector<std::unique_ptr<TCacheClass>> classes;
+    pugi::xml_document doc;
+    std::string bytes;
+};
+
+TProjectOf& Project(int count) {
+    static std::map<int, std::unique_ptr<TProjectOf>> made;
+    auto& slot = made[count];
+    if (!slot) {
+        slot = std::make_unique<TProjectOf>();
+        for (int i = 0; i < count; ++i)
+            slot->classes.push_back(MakeClass(i));
+        TXmlElement root = XmlNewExportDocument(slot->doc, "1");
+        for (auto& c : slot->classes) {
+            XmlExportClass(XmlAddTopElement(root, "Class"), *c);
+            XmlAddLineFeed(root);
+        }
+        slot->bytes = XmlSaveDocument(slot->doc);
+    }
+    return *slot;
+}
+
+void BM_Export(benchmark::State& state) {
+    TProjectOf& p = Project(static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        TXmlElement root = XmlNewExportDocument(doc, "1");
+        for (auto& c : p.classes) {
+            XmlExportClass(XmlAddTopElement(root, "Class"), *c);
+            XmlAddLineFeed(root);
+        }
+        const std::string bytes = XmlSaveDocument(doc);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    if (size != p.bytes.size())
+        state.SkipWithError("the export differs from the prepared one");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_Export)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Our serialiser alone, over the built document.
+void BM_Serialise(benchmark::State& state) {
+    TProjectOf& p = Project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::string bytes = XmlSaveDocument(p.doc);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_Serialise)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PugiSave(benchmark::State& state) {
+    TProjectOf& p = Project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ostringstream out;
+        p.doc.save(out, "", pugi::format_raw);
+        benchmark::DoNotOptimize(out.str().data());
+    }
+}
+BENCHMARK(BM_PugiSave)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Import(benchmark::State& state) {
+    TProjectOf& p = Project(static_cast<int>(state.range(0)));
+    std::size_t read = 0;
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        XmlParseDocument(p.bytes, doc);
+        read = 0;
+        for (TXmlElement e = XmlExportRoot(doc).child("Class"); e; e = e.next_sibling("Class")) {
+            TCacheClass c;
+            TXmlLog log;
+            read += XmlImportClass(e, c, &log) ? 1 : 0;
+        }
+    }
+    if (read != p.classes.size())
+        state.SkipWithError("the classes did not read back");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes.size()));
+}
+BENCHMARK(BM_Import)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PugiParse(benchmark::State& state) {
+    TProjectOf& p = Project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_buffer(p.bytes.data(), p.bytes.size(),
+                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_PugiParse)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int result = fenrik::bench::RunWithRatios(
+        argc, argv,
+        {{{"BM_Export/200/real_time", "BM_PugiSave/200/real_time"}, "export 200 classes / pugixml save"},
+         {{"BM_Serialise/200/real_time", "BM_PugiSave/200/real_time"}, "our serialiser / pugixml save"},
+         {{"BM_Import/200/real_time", "BM_PugiParse/200/real_time"}, "import 200 classes / pugixml parse"},
+         {{"BM_Export/400/real_time", "BM_Export/200/real_time"}, "export 400 classes / 200 classes"},
+         {{"BM_Import/400/real_time", "BM_Import/200/real_time"}, "import 400 classes / 200 classes"}});
+    std::printf("file: 200 classes %zu bytes\n", Project(200).bytes.size());
+    return result;
+}
