@@ -2,8 +2,13 @@
 // connections: a routine, a global and a CSP file exported from A, written to bytes, parsed and
 // imported into B; and the export routine's BLOBs carrying subtrees from A to B.
 
+#include "classmodel/CacheClass.h"
+#include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
+#include "integration/SameModel.h"
+#include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
+#include "projects/XmlLosses.h"
 #include "serverlink/Blob.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
@@ -79,6 +84,65 @@ struct XmlExchange : ::testing::Test {
     std::string bytes;
     pugi::xml_document parsed;
 };
+
+std::unique_ptr<TCacheClass> Load(TMConnect& cc, const std::string& name, bool form) {
+    auto c = std::make_unique<TCacheClass>();
+    c->Connection = &cc;
+    c->SetClassName(name);
+    c->HasDesign = form;
+    c->LoadFromServer(false);
+    return c;
+}
+
+// The demo form with its design, the demo persistent class and a class with a member of every
+// kind, written from A into one file, read back and saved into B (which holds none of them): each
+// read class is A's but for the file's documented losses, and B gives back what was saved.
+TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
+    {
+        TCacheClass every;
+        test::FillEveryKind(every);
+        every.System = false;
+        every.Connection = &a;
+        ASSERT_TRUE(every.SaveToServer());
+    }
+    const struct {
+        const char* name;
+        bool form;
+    } classes[] = {{"User.DemoForm", true}, {"User.Person", false}, {"User.Every", false}};
+    for (const auto& c : classes) {
+        TCacheClass gone;
+        gone.Connection = &b;
+        gone.SetClassName(c.name);
+        if (b.GetValue(std::string("##class(%Dictionary.ClassDefinition).%ExistsId(\"") + c.name + "\")") ==
+            "1")
+            gone.DeleteFromServer(false);
+    }
+    std::vector<std::unique_ptr<TCacheClass>> fromA;
+    pugi::xml_document doc;
+    TXmlElement root = XmlNewExportDocument(doc, "1");
+    for (const auto& c : classes) {
+        fromA.push_back(Load(a, c.name, c.form));
+        ASSERT_TRUE(XmlExportClass(XmlAddTopElement(root, "Class"), *fromA.back()));
+        XmlAddLineFeed(root);
+    }
+    ASSERT_FALSE(fromA[0]->Design.empty());
+    ASSERT_TRUE(XmlParseDocument(XmlSaveDocument(doc), parsed));
+    TXmlElement e = XmlExportRoot(parsed).child("Class");
+    for (std::size_t i = 0; i < std::size(classes); ++i, e = e.next_sibling("Class")) {
+        SCOPED_TRACE(classes[i].name);
+        TCacheClass read;
+        TXmlLog log;
+        ASSERT_TRUE(XmlImportClass(e, read, &log));
+        xmltest::ExpectSameButTheLosses(*fromA[i], read);
+        EXPECT_EQ(read.Design, fromA[i]->Design);
+        read.Connection = &b;
+        read.Modified = true;
+        ASSERT_TRUE(classes[i].form ? read.SaveFormClass() : read.SaveToServer());
+        const auto inB = Load(b, classes[i].name, classes[i].form);
+        test::ExpectSameModel(read, *inB, classes[i].form ? test::TSave::FormClass : test::TSave::Full);
+        EXPECT_EQ(inB->Design, fromA[i]->Design);
+    }
+}
 
 TEST_F(XmlExchange, ARoutineKeepsItsLinesStampAndLanguage) {
     TRoutineStore(a, 5).Write("ZxRtn.MAC", {"ZxRtn\t; one", " s x=\"a\"", ""});
