@@ -42,10 +42,6 @@ template <typename T> struct TRow {
 
 template <typename T> using TRows = std::vector<TRow<T>>;
 
-bool Named(const TXmlElement& e, const char* name) {
-    return std::strcmp(e.name(), name) == 0;
-}
-
 bool FlagOf(const std::string& text) {
     return ServerTextToInteger(text).value_or(0) != 0;
 }
@@ -101,7 +97,7 @@ template <typename T> void WriteRows(TXmlElement parent, const T& item, const TR
 // Applies one child element through the rows; false when no row takes it.
 template <typename T> bool ReadRow(T& item, TXmlElement e, const TRows<T>& rows, TXmlLog* log) {
     for (const TRow<T>& row : rows) {
-        if (!Named(e, row.Name))
+        if (!XmlIsNamed(e, row.Name))
             continue;
         if (row.Kind == TKind::Custom) {
             if (!row.Read)
@@ -123,7 +119,7 @@ template <typename T> bool ReadRow(T& item, TXmlElement e, const TRows<T>& rows,
 
 template <typename T> bool HasRow(const TRows<T>& rows, const TXmlElement& e) {
     for (const TRow<T>& row : rows)
-        if (Named(e, row.Name))
+        if (XmlIsNamed(e, row.Name))
             return true;
     return false;
 }
@@ -235,7 +231,8 @@ const TRows<M>& MethodRows() {
 
 using P = TCacheProperty;
 
-const char* CollectionWord(std::uint8_t kind) {
+// The dictionary's word of a collection kind; empty for no collection.
+std::string_view CollectionWord(std::uint8_t kind) {
     switch (kind) {
     case ckArray:
         return text::kCollectionArray;
@@ -246,7 +243,7 @@ const char* CollectionWord(std::uint8_t kind) {
     case ckList:
         return text::kCollectionList;
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -260,7 +257,8 @@ const TRows<P>& PropertyRows() {
          false,
          nullptr,
          [](TXmlElement p, const P& x) {
-             if (const char* word = CollectionWord(x.Collection))
+             const std::string_view word = CollectionWord(x.Collection);
+             if (!word.empty())
                  XmlAddTextElement(p, "Collection", word);
          },
          [](P& x, TXmlElement e, TXmlLog*) {
@@ -713,7 +711,7 @@ const TRows<RS>& RowIdRows() {
 }
 // Kept by the dictionary for its own bookkeeping; the file's values are not the model's.
 bool SkippedRowIdTag(const TXmlElement& e) {
-    return Named(e, "ClassName") || Named(e, "MapName") || Named(e, "StorageName");
+    return XmlIsNamed(e, "ClassName") || XmlIsNamed(e, "MapName") || XmlIsNamed(e, "StorageName");
 }
 
 using DD = TSQLMapDataDefinitionFields;
@@ -762,26 +760,19 @@ const TRows<SD>& StorageDataRows() {
     return rows;
 }
 
-TXmlElement FirstElement(TXmlElement e) {
-    for (TXmlElement c = e.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            return c;
-    return {};
-}
-
 void ReadSubscript(TSQLMapSubscriptDefinition& sub, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (Named(c, "Accessvar")) {
+        if (XmlIsNamed(c, "Accessvar")) {
             TSQLMapSubAccessvar& av = sub.AccessVars.Add();
             av.Name = XmlAttribute(c, "name");
             ReadChildren<AV>(av, c, AccessvarRows(), log, true);
-        } else if (Named(c, "Invalidcondition")) {
+        } else if (XmlIsNamed(c, "Invalidcondition")) {
             TSQLMapInvalidCondition& ic = sub.InvalidConditions.Add();
             ic.Name = XmlAttribute(c, "name");
-            const TXmlElement first = FirstElement(c);
-            if (first && Named(first, "Expression"))
+            const TXmlElement first = XmlFirstChildElement(c);
+            if (first && XmlIsNamed(first, "Expression"))
                 ic.Expression = XmlElementText(first);
         } else if (!ReadRow<SS>(sub, c, SubscriptRows(), log)) {
             XmlReportUnknownTag(c, log);
@@ -793,18 +784,18 @@ void ReadSqlMap(TSQLMapDefinition& map, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (Named(c, "RowIdSpec")) {
+        if (XmlIsNamed(c, "RowIdSpec")) {
             TSQLMapRowIdSpecDefinition& r = map.RowIdSpecs.Add();
             r.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling())
                 if (k.type() == pugi::node_element && !ReadRow<RS>(r, k, RowIdRows(), log) &&
                     !SkippedRowIdTag(k))
                     XmlReportUnknownTag(k, log);
-        } else if (Named(c, "Data")) {
+        } else if (XmlIsNamed(c, "Data")) {
             TSQLMapDataDefinition& d = map.Data.Add();
             d.Name = XmlAttribute(c, "name");
             ReadChildren<DD>(d, c, MapDataRows(), log);
-        } else if (Named(c, "Subscript")) {
+        } else if (XmlIsNamed(c, "Subscript")) {
             TSQLMapSubscriptDefinition& sub = map.Subscripts.Add();
             sub.Name = XmlAttribute(c, "name");
             ReadSubscript(sub, c, log);
@@ -820,34 +811,34 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (Named(c, "Index")) {
+        if (XmlIsNamed(c, "Index")) {
             TStorageIndexDefinition& x = st.IndexDefinitions.Add();
             x.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling()) {
                 if (k.type() != pugi::node_element)
                     continue;
-                if (Named(k, "Location"))
+                if (XmlIsNamed(k, "Location"))
                     x.Location = XmlElementText(k);
                 else
                     XmlReportUnknownTag(k, log);
             }
-        } else if (Named(c, "Data")) {
+        } else if (XmlIsNamed(c, "Data")) {
             TStorageDataDefinition& d = st.DataDefinitions.Add();
             d.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling()) {
                 if (k.type() != pugi::node_element)
                     continue;
-                if (Named(k, "Value")) {
+                if (XmlIsNamed(k, "Value")) {
                     TStorageDataValueDefinition& v = d.Values.Add();
                     v.Name = XmlAttribute(k, "name");
-                    const TXmlElement first = FirstElement(k);
-                    if (first && Named(first, "Value"))
+                    const TXmlElement first = XmlFirstChildElement(k);
+                    if (first && XmlIsNamed(first, "Value"))
                         v.Value = XmlElementText(first);
                 } else if (!ReadRow<SD>(d, k, StorageDataRows(), log)) {
                     XmlReportUnknownTag(k, log);
                 }
             }
-        } else if (Named(c, "SQLMap")) {
+        } else if (XmlIsNamed(c, "SQLMap")) {
             TSQLMapDefinition& map = st.AddSQLMap();
             map.Name = XmlAttribute(c, "name");
             ReadSqlMap(map, c, log);
@@ -905,33 +896,33 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
         }
         if (c.type() != pugi::node_element)
             continue;
-        if (Named(c, "Method"))
+        if (XmlIsNamed(c, "Method"))
             ReadMember<M>(c, MethodRows(), log, [&](const std::string& n) -> M& {
                 M& m = cls.AddMethod(n);
                 m.CodeMode = text::kDefaultCodeMode;
                 m.ProcedureBlock = false;
                 return m;
             });
-        else if (Named(c, "Property"))
+        else if (XmlIsNamed(c, "Property"))
             ReadMember<P>(c, PropertyRows(), log, [&](const std::string& n) -> P& {
                 P& p = cls.AddProperty(n);
                 p.Collection = ckNone;
                 return p;
             });
-        else if (Named(c, "Query"))
+        else if (XmlIsNamed(c, "Query"))
             ReadMember<Q>(c, QueryRows(), log, [&](const std::string& n) -> Q& { return cls.AddQuery(n); });
-        else if (Named(c, "Parameter"))
+        else if (XmlIsNamed(c, "Parameter"))
             ReadMember<A>(c, ParameterRows(), log,
                           [&](const std::string& n) -> A& { return cls.AddParameter(n); });
-        else if (Named(c, "Index"))
+        else if (XmlIsNamed(c, "Index"))
             ReadMember<I>(c, IndexRows(), log, [&](const std::string& n) -> I& { return cls.AddIndex(n); });
-        else if (Named(c, "Trigger"))
+        else if (XmlIsNamed(c, "Trigger"))
             ReadMember<T>(c, TriggerRows(), log,
                           [&](const std::string& n) -> T& { return cls.AddTrigger(n); });
-        else if (Named(c, "ForeignKey"))
+        else if (XmlIsNamed(c, "ForeignKey"))
             ReadMember<F>(c, ForeignKeyRows(), log,
                           [&](const std::string& n) -> F& { return cls.AddForeignKey(n); });
-        else if (Named(c, "Projection"))
+        else if (XmlIsNamed(c, "Projection"))
             ReadMember<J>(
                 c, ProjectionRows(), log,
                 [&](const std::string& n) -> J& {
@@ -940,11 +931,11 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
                     return j;
                 },
                 true);
-        else if (Named(c, "UDLText")) {
+        else if (XmlIsNamed(c, "UDLText")) {
             std::unique_ptr<U> u = cls.NewUDLText(XmlAttribute(c, "name"));
             ReadChildren<U>(*u, c, UDLTextRows(), log, true);
             cls.UDLTexts.Append(std::move(u));
-        } else if (Named(c, "Storage"))
+        } else if (XmlIsNamed(c, "Storage"))
             ReadStorage(cls, c, log);
         else if (!ReadRow<H>(cls, c, HeaderRows(), log))
             XmlReportUnknownTag(c, log);
@@ -954,9 +945,7 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
 } // namespace
 
 bool XmlImportClass(TXmlElement element, TCacheClass& cls, TXmlLog* log, std::string* errorText) {
-    if (errorText)
-        errorText->clear();
-    try {
+    return XmlGuarded(errorText, [&] {
         const std::string name = XmlAttribute(element, "name");
         if (name.empty())
             throw ETarvelUserError(text::kXmlNoClassName);
@@ -965,15 +954,7 @@ bool XmlImportClass(TXmlElement element, TCacheClass& cls, TXmlLog* log, std::st
         cls.LoadDesignFromMethods();
         // The file holds the whole class: a save removes what the server has beyond it.
         cls.FullyLoaded = true;
-        return true;
-    } catch (const std::exception& e) {
-        if (errorText)
-            *errorText = e.what();
-    } catch (...) {
-        if (errorText)
-            *errorText = "unknown error";
-    }
-    return false;
+    });
 }
 
 bool XmlExportClass(TXmlElement element, TCacheClass& cls) {

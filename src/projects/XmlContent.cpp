@@ -43,27 +43,6 @@ constexpr char kTempSuffix[] = ".xmlimport";
 
 constexpr int kHexLineWidth = 80;
 
-bool Named(const TXmlElement& e, const char* name) {
-    return std::strcmp(e.name(), name) == 0;
-}
-
-// The catch every operation ends in: false, and the reason when asked.
-template <typename F> bool Guarded(std::string* errorText, F&& body) {
-    if (errorText)
-        errorText->clear();
-    try {
-        body();
-        return true;
-    } catch (const std::exception& e) {
-        if (errorText)
-            *errorText = e.what();
-    } catch (...) {
-        if (errorText)
-            *errorText = "unknown error";
-    }
-    return false;
-}
-
 std::string PrefixOf(const std::string& reference) {
     if (!reference.empty() && reference.back() == ')')
         return reference.substr(0, reference.size() - 1);
@@ -165,8 +144,8 @@ void ReadLevel(TXmlElement node, const std::string& subscripts, std::vector<TSta
     for (TXmlElement c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        const bool sub = Named(c, "Sub");
-        if (sub || Named(c, "SubBase64")) {
+        const bool sub = XmlIsNamed(c, "Sub");
+        if (sub || XmlIsNamed(c, "SubBase64")) {
             const std::string text = XmlElementText(c);
             own = ServerValueLiteral(sub ? text : XmlBase64Decode(text));
             hasOwn = true;
@@ -175,20 +154,13 @@ void ReadLevel(TXmlElement node, const std::string& subscripts, std::vector<TSta
         if (!hasOwn)
             continue;
         const std::string path = subscripts.empty() ? own : subscripts + "," + own;
-        if (Named(c, "Data"))
+        if (XmlIsNamed(c, "Data"))
             out.push_back({path, XmlElementText(c)});
-        else if (Named(c, "DataBase64"))
+        else if (XmlIsNamed(c, "DataBase64"))
             out.push_back({path, XmlBase64Decode(XmlElementText(c))});
-        else if (Named(c, "Node"))
+        else if (XmlIsNamed(c, "Node"))
             ReadLevel(c, path, out);
     }
-}
-
-TXmlElement FirstChildElement(TXmlElement element) {
-    for (TXmlElement c = element.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            return c;
-    return {};
 }
 
 void KillQuietly(TServerRequests& server, const std::string& name) {
@@ -217,7 +189,7 @@ void ExportPicture(TXmlElement root, const char* kind, const TImageItem& item) {
 
 bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string& routineName,
                       std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         const TRoutineType type = RoutineTypeByExt(routineName);
         if (type.DocType == 0)
             throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
@@ -244,7 +216,7 @@ bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string&
 }
 
 bool XmlImportRoutine(TXmlServer server, TXmlElement element, TXmlLog* log, std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         const std::string name = XmlAttribute(element, "name");
         const std::string type = XmlAttribute(element, "type");
         const std::string routineName = name + "." + type;
@@ -264,7 +236,7 @@ bool XmlImportRoutine(TXmlServer server, TXmlElement element, TXmlLog* log, std:
 
 bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& reference,
                      std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         if (!IsGlobalReference(reference))
             throw ETarvelUserError(Format(text::kXmlBadGlobalReference, {reference}));
         TCacheList top;
@@ -282,19 +254,19 @@ bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& 
 }
 
 std::string XmlGetGlobalName(TXmlElement element) {
-    const TXmlElement top = FirstChildElement(element);
-    if (!top || !Named(top, "Node"))
+    const TXmlElement top = XmlFirstChildElement(element);
+    if (!top || !XmlIsNamed(top, "Node"))
         return {};
     for (TXmlElement c = top.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && Named(c, "Sub"))
+        if (c.type() == pugi::node_element && XmlIsNamed(c, "Sub"))
             return XmlElementText(c);
     return {};
 }
 
 bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         // The whole element is read and every name checked before anything is sent.
-        const TXmlElement top = FirstChildElement(element);
+        const TXmlElement top = XmlFirstChildElement(element);
         if (!top)
             return;
         std::string reference;
@@ -302,20 +274,20 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
         for (TXmlElement c = top.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
-            if (Named(c, "Sub")) {
+            if (XmlIsNamed(c, "Sub")) {
                 reference = XmlElementText(c);
                 if (reference.empty())
                     break;
                 if (!IsGlobalReference(reference))
                     throw ETarvelUserError(Format(text::kXmlBadGlobalReference, {reference}));
             } else if (reference.empty()) {
-                if (Named(c, "Node"))
+                if (XmlIsNamed(c, "Node"))
                     break;
-            } else if (Named(c, "Data")) {
+            } else if (XmlIsNamed(c, "Data")) {
                 nodes.push_back({{}, XmlElementText(c)});
-            } else if (Named(c, "DataBase64")) {
+            } else if (XmlIsNamed(c, "DataBase64")) {
                 nodes.push_back({{}, XmlBase64Decode(XmlElementText(c))});
-            } else if (Named(c, "Node")) {
+            } else if (XmlIsNamed(c, "Node")) {
                 ReadLevel(c, {}, nodes);
             }
         }
@@ -345,7 +317,7 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
 
 bool XmlExportCSP(TXmlServer server, TXmlElement element, const std::string& address,
                   const std::string& fileName, std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         if (!IsCspAddress(address))
             throw ETarvelUserError(Format(text::kXmlBadCspAddress, {address}));
         XmlSetAttribute(element, "name", address);
@@ -356,7 +328,7 @@ bool XmlExportCSP(TXmlServer server, TXmlElement element, const std::string& add
 }
 
 bool XmlImportCSP(TXmlServer server, TXmlElement element, std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         const std::string address = XmlAttribute(element, "name");
         if (!IsCspAddress(address))
             throw ETarvelUserError(Format(text::kXmlBadCspAddress, {address}));
@@ -420,7 +392,7 @@ bool XmlImportImage(TXmlElement element, std::string& name, std::string* bytes) 
 bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelProject& project,
                            const std::vector<TCacheClass*>& classes, TXmlProgress* progress,
                            std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         if (progress)
             progress->Start(project.Classes.Count() + project.Icons.Count() + project.Images.Count() +
                             project.Includes.Count() + project.Routines.Count() + project.CSPPages.Count() +
@@ -479,7 +451,7 @@ bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelPro
 
 bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, TXmlProgress* progress,
                               std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         if (progress)
             progress->Start(project.Icons.Count() + project.Images.Count());
         for (const auto& item : project.Icons) {
@@ -497,7 +469,7 @@ bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, T
 
 bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std::string& lastModified,
                       TXmlProgress* progress, std::string* errorText) {
-    return Guarded(errorText, [&] {
+    return XmlGuarded(errorText, [&] {
         auto step = [&] {
             if (progress)
                 progress->Step();

@@ -273,6 +273,17 @@ bool XmlHasCData(TXmlElement element) {
     return false;
 }
 
+bool XmlIsNamed(TXmlElement node, const char* name) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+TXmlElement XmlFirstChildElement(TXmlElement element) {
+    for (TXmlElement c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return {};
+}
+
 std::string XmlBase64Lines(std::string_view bytes) {
     const QByteArray encoded =
         QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64(QByteArray::Base64Encoding);

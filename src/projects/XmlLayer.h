@@ -15,6 +15,7 @@
 
 #include <pugixml.hpp>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,28 @@ bool XmlHasCData(TXmlElement element);
 // Code page at the edge, for callers that build pugixml nodes themselves.
 std::string XmlFromAnsi(std::string_view bytes);
 std::string XmlToAnsi(std::string_view utf8);
+
+// Whether the node is an element of that name (compared exactly).
+bool XmlIsNamed(TXmlElement node, const char* name);
+// The first child that is an element; an empty node when there is none.
+TXmlElement XmlFirstChildElement(TXmlElement element);
+
+// Runs a reader's or writer's body: false instead of an error, the reason in errorText when given.
+template <typename F> bool XmlGuarded(std::string* errorText, F&& body) {
+    if (errorText)
+        errorText->clear();
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        if (errorText)
+            *errorText = e.what();
+    } catch (...) {
+        if (errorText)
+            *errorText = "unknown error";
+    }
+    return false;
+}
 
 // ---- Base64 ------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
+#include "emulator/Interpreter.h"
 #include "integration/SameModel.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
@@ -145,15 +146,15 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
 }
 
 TEST_F(XmlExchange, ARoutineKeepsItsLinesStampAndLanguage) {
-    TRoutineStore(a, 5).Write("ZxRtn.MAC", {"ZxRtn\t; one", " s x=\"a\"", ""});
+    TRoutineStore(a, 5).Write("ZxRtn.MAC", {"ZxRtn\t; one", " s x=\"a\"", " q"});
     a.Execute("s ^rMAC(\"ZxRtn\",0)=\"60000,100\"");
     std::string error;
-    const TXmlElement e = RoundTrip("Routine", [&](TXmlElement el) {
+    TXmlElement e = RoundTrip("Routine", [&](TXmlElement el) {
         ASSERT_TRUE(XmlExportRoutine({a, 5}, el, "ZxRtn.MAC", &error)) << error;
     });
     ASSERT_TRUE(XmlImportRoutine({b, 5}, e, nullptr, &error)) << error;
     EXPECT_EQ(TRoutineStore(b, 5).Read("ZxRtn.MAC"),
-              (std::vector<std::string>{"ZxRtn ; one", " s x=\"a\"", ""}));
+              (std::vector<std::string>{"ZxRtn ; one", " s x=\"a\"", " q"}));
     EXPECT_EQ(b.GetValue("$G(^rMAC(\"ZxRtn\",0))"), "60000,100");
     EXPECT_EQ(b.GetValue("$G(^rMAC(\"ZxRtn\",\"LANG\"))"), "0");
 

@@ -34,6 +34,24 @@ inline const std::vector<TLoss>& Losses() {
              c.ModificationAuxiliary = c.StoredName = c.PropertyClass = {};
          }},
         {"header: TimeCreated is read only", [](TCacheClass& c) { c.TimeCreated.clear(); }},
+        {"texts are written only when not empty: an empty one with a default comes back as the default",
+         [](TCacheClass& c) {
+             auto orDefault = [](std::string& text, const char* dflt) {
+                 if (text.empty())
+                     text = dflt;
+             };
+             orDefault(c.SqlCategory, text::kDefaultSqlCategory);
+             orDefault(c.Language, text::kDefaultLanguage);
+             orDefault(c.ClientDataType, text::kDefaultClientDataType);
+             orDefault(c.OdbcType, text::kDefaultOdbcType);
+             ForEach(c.Methods, [&](TCacheMethod& m) {
+                 orDefault(m.Language, text::kDefaultLanguage);
+                 orDefault(m.SoapBindingStyle, text::kDefaultSoapBindingStyle);
+                 orDefault(m.SoapBodyUse, text::kDefaultSoapBodyUse);
+             });
+             ForEach(c.Projections,
+                     [&](TCacheProjection& j) { orDefault(j.Type, text::kDefaultProjectionType); });
+         }},
         {"header: an imported class is fully loaded", [](TCacheClass& c) { c.FullyLoaded = true; }},
         {"method: HasReturnType, ReturnKind and ClientMethod are not written",
          [](TCacheClass& c) {
