@@ -2,6 +2,7 @@
 
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
+#include "designer/ChartSeries.h"
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignText.h"
 #include "designer/DesignValues.h"
@@ -296,6 +297,8 @@ std::vector<TDesignObject*> TFormDesigner::PaintOrder(const TDesignObject* conta
         TDesignObject* c = container->Child(i);
         if (c != shownPage && std::find(pages.begin(), pages.end(), c) != pages.end())
             continue;
+        if (IsChartSeries(metadata_, c->ClassName()))
+            continue; // drawn by its chart, edited by the series list editor
         if (!IsControl(c))
             other.push_back(c);
         else if (IsWindowed(metadata_, c->ClassName()))
@@ -646,7 +649,7 @@ bool TFormDesigner::RunAction(const std::function<void()>& change) {
 void TFormDesigner::MoveSelection(int dx, int dy, int dw, int dh) {
     std::vector<TDesignObject*> objects;
     for (TDesignObject* o : selection_)
-        if (o != Root())
+        if (o != Root() && !IsChartSeries(metadata_, o->ClassName()))
             objects.push_back(o);
     if (objects.empty() || (dx == 0 && dy == 0 && dw == 0 && dh == 0) || !Begin())
         return;
@@ -731,7 +734,7 @@ void TFormDesigner::DeleteObject(TDesignObject* object) {
 void TFormDesigner::DeleteSelection() {
     std::vector<TDesignObject*> objects;
     for (TDesignObject* o : selection_)
-        if (o != Root())
+        if (o != Root() && !IsChartSeries(metadata_, o->ClassName()))
             objects.push_back(o);
     // A child of a selected object goes with it.
     std::erase_if(objects, [&](TDesignObject* o) {

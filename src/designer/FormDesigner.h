@@ -214,6 +214,13 @@ public:
     void DeleteMenuItem(TDesignObject* item);
     void MoveMenuItem(TDesignObject* item, int delta);
 
+    // ---- Chart series: the series list editor's actions ----
+    // A series of the class, a child of the chart, named after its class and the first free number.
+    TDesignObject* AddSeries(TDesignObject* chart, const std::string& className);
+    void DeleteSeries(TDesignObject* series);
+    // One place towards the front (delta < 0) or the end of the chart's series; nothing at either end.
+    void MoveSeries(TDesignObject* series, int delta);
+
     // ---- Collection editors ----
     std::vector<TDesignCollectionItem> CollectionItems(const TDesignObject* object,
                                                        const std::string& path) const;

@@ -428,6 +428,7 @@ TInspectorEditor TInspectorModel::Editor(const QModelIndex& index) const {
     case TPropertyEditorKind::MasterFields:
     case TPropertyEditorKind::ReportDesign:
     case TPropertyEditorKind::MenuItems:
+    case TPropertyEditorKind::SeriesList:
         return TInspectorEditor::Dialog;
     case TPropertyEditorKind::DataField:
     case TPropertyEditorKind::ListField:
@@ -547,7 +548,7 @@ void TInspectorModel::SetValueText(const QModelIndex& index, const std::string& 
     // Typed column counts are ignored; the rows of read-only and dialog editors take no text.
     if (kind == TPropertyEditorKind::ColCount || kind == TPropertyEditorKind::LogicalName ||
         kind == TPropertyEditorKind::MasterFields || kind == TPropertyEditorKind::ReportDesign ||
-        kind == TPropertyEditorKind::MenuItems) {
+        kind == TPropertyEditorKind::MenuItems || kind == TPropertyEditorKind::SeriesList) {
         Refresh();
         return;
     }

@@ -32,6 +32,7 @@ TPropertyEditors MakeRegistrations() {
     r.Register({"string", "TFDataSet", "LogicalName", K::LogicalName});
     r.Register({"string", "TNotebook", "ActivePage", K::ActivePage});
     r.Register({"TMenuItem", "TMenu", "Items", K::MenuItems});
+    r.Register({"TChartSeriesList", "", "", K::SeriesList});
     return r;
 }
 
@@ -132,6 +133,8 @@ std::optional<std::string> PropertyEditorValueText(TPropertyEditorKind kind, con
         return std::string(text::kMasterFieldsValue);
     case TPropertyEditorKind::MenuItems:
         return std::string(text::kMenuValue);
+    case TPropertyEditorKind::SeriesList:
+        return std::string(text::kSeriesListValue);
     case TPropertyEditorKind::ReportDesign: {
         const TDesignValue* v = object.Value(path);
         return v && !v->Text.empty() ? v->Text : std::string(text::kNoneValue);

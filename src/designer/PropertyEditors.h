@@ -26,6 +26,7 @@ enum class TPropertyEditorKind {
     LogicalName,  // read-only
     ActivePage,   // one of the notebook's page names
     MenuItems,    // the menu designer
+    SeriesList,   // the chart's series list editor
 };
 
 struct TPropertyEditorRegistration {

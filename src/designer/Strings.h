@@ -290,4 +290,24 @@ inline constexpr char kCollectionEditorCaption[] = "Editing %1";
 inline constexpr char kPictureFilter[] = "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico);;All files (*)";
 inline constexpr char kLoadPicture[] = "Load picture";
 
+// The chart's series list editor and its property editor.
+inline constexpr char kSeriesListValue[] = "(TMChartSeriesList)";
+inline constexpr char kSeriesListEditorCaption[] = "Series List Editor";
+inline constexpr char kAvailableSeries[] = "Available series:";
+inline constexpr char kSeriesTypeColumn[] = "Type";
+inline constexpr char kSeriesNameColumn[] = "Name";
+inline constexpr char kAddSeries[] = "Add series";
+inline constexpr char kCloseSeriesEditor[] = "Close";
+inline constexpr char kLineSeries[] = "Line Series";
+inline constexpr char kAreaSeries[] = "Area Series";
+inline constexpr char kPointSeries[] = "Point Series";
+inline constexpr char kBarSeries[] = "Bar Series";
+inline constexpr char kHorizBarSeries[] = "Horizontal Bar Series";
+inline constexpr char kPieSeries[] = "Pie Series";
+inline constexpr char kShapeSeries[] = "Shape Series";
+inline constexpr char kFastLineSeries[] = "Fast Line Series";
+inline constexpr char kArrowSeries[] = "Arrow Series";
+inline constexpr char kGanttSeries[] = "Gantt Series";
+inline constexpr char kBubbleSeries[] = "Bubble Series";
+
 } // namespace fenrik::text
