@@ -5,6 +5,8 @@
 #include "classmodel/CacheClass.h"
 #include "designer/ComponentMetadata.h"
 #include "designer/FormDesigner.h"
+#include "designer/InspectorModel.h"
+#include "designer/PropertyEditors.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,20 @@ TEST_F(ChartSeriesTest, TheSurfaceNeitherHitsNorMovesNorDeletesASeries) {
     d.DeleteObject(Chart());
     EXPECT_EQ(d.FindObject("LineSeries1"), nullptr);
     EXPECT_EQ(site.cls.FindProperty("LineSeries1"), nullptr);
+}
+
+TEST_F(ChartSeriesTest, TheInspectorOpensTheSeriesListOnlyThroughItsDialog) {
+    TInspectorModel model(d);
+    d.Select(Chart());
+    model.Rebuild();
+    const QModelIndex row = model.FindPath("SeriesList");
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(model.EditorKind(row), TPropertyEditorKind::SeriesList);
+    EXPECT_EQ(model.Editor(row), TInspectorEditor::Dialog);
+    EXPECT_EQ(model.ValueText(row), "(TMChartSeriesList)");
+    model.SetValueText(row, "typed");
+    EXPECT_EQ(model.ValueText(row), "(TMChartSeriesList)");
+    EXPECT_FALSE(d.Modified());
 }
 
 TEST(ChartSeriesKinds, AKindDerivedFromAnotherShowsItsOwnIcon) {

@@ -2,6 +2,7 @@
 
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignModel.h"
+#include "designer/ui/ChartPainter.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
@@ -307,6 +308,7 @@ void RegisterBuiltIns() {
     p.emplace("TTrackBar", [](const TPaintContext& c) { PaintBar(c, QStyle::CE_ProgressBarGroove); });
     p.emplace("TScrollBar", PaintScrollBar);
     p.emplace("TdfsStatusBar", PaintStatusBar);
+    p.emplace("MChart", PaintChart);
     p.emplace("TSplitter", [](const TPaintContext& c) {
         c.Painter.fillRect(c.Rect, c.Widget->palette().color(QPalette::Mid));
     });

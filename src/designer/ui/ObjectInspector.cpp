@@ -7,6 +7,7 @@
 #include "designer/PropertyEditors.h"
 #include "designer/Strings.h"
 #include "designer/ui/DesignerDialogs.h"
+#include "designer/ui/SeriesListEditor.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -306,6 +307,11 @@ void TObjectInspector::EditWithDialog(const QModelIndex& value) {
     }
     case TPropertyEditorKind::MenuItems: {
         TMenuDesigner editor(designer_, first, this);
+        editor.exec();
+        break;
+    }
+    case TPropertyEditorKind::SeriesList: {
+        TSeriesListEditor editor(designer_, first, this);
         editor.exec();
         break;
     }
