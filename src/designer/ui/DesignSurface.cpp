@@ -1,5 +1,6 @@
 #include "designer/ui/DesignSurface.h"
 
+#include "designer/ChartSeries.h"
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignModel.h"
 #include "designer/FormDesigner.h"
@@ -214,8 +215,8 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
     // Handles of the selection: filled for one object, grey outlines for several.
     const auto& selection = designer_.Selection();
     for (const TDesignObject* o : selection) {
-        if (o == root && selection.size() == 1)
-            continue;
+        if ((o == root && selection.size() == 1) || IsChartSeries(designer_.Metadata(), o->ClassName()))
+            continue; // a series has no place of its own: its chart draws it
         QRect r = WidgetRect(o);
         if (drag_ == TDrag::Move)
             r.translate(Snap(currentPos_.x() - pressPos_.x()), Snap(currentPos_.y() - pressPos_.y()));
