@@ -47,6 +47,37 @@ void TCdlImport::CompleteImportedClass(TCacheClass& cls) {
             p.InitialExpression = "\"\"";
 }
 
+bool TCdlImport::PlaceImportedClass(std::unique_ptr<TCacheClass> imported, bool& nodeAdded) {
+    nodeAdded = false;
+    const std::string name = imported->Name;
+    const bool loaded = explorer_.FindRegisteredClass(name) != nullptr;
+    if (loaded)
+        explorer_.CloseClass(name);
+    // Read whole from the file: the save removes on the server what the file lacks.
+    imported->FullyLoaded = true;
+    imported->Modified = false;
+    explorer_.BindClassModel(*imported);
+    const bool design = imported->HasDesign;
+    TCacheClass& cls = explorer_.AddClassToModel(std::move(imported));
+    if (design)
+        explorer_.Classes().AddFormClassName(name);
+    if (!loaded || explorer_.IsClassVisible(cls)) {
+        explorer_.RebuildClassNode(
+            explorer_.AddClassTreeNode(nullptr, &cls, imgClass, TClassNodeKind::Class, {}));
+        nodeAdded = true;
+    }
+    // The mark takes the class's edit lock: a class another user edits is not written.
+    // A system class is refused by the save itself, which ends the import.
+    if (cls.System) {
+        cls.Modified = true;
+    } else if (!explorer_.SetClassModified(cls, true)) {
+        explorer_.RemoveClassFromModel(cls);
+        return false;
+    }
+    commands_.SaveClass(name, true);
+    return true;
+}
+
 void TCdlImport::ImportCDLFile(const std::string& fileName, int& answer) {
     QFile file(QString::fromLocal8Bit(fileName.c_str()));
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -103,30 +134,10 @@ void TCdlImport::ImportCDLText(const std::string& bytes, const std::string& file
                     break;
                 if (loaded && answer == oaNo)
                     continue;
-                if (loaded)
-                    explorer_.CloseClass(name);
-                // Read whole from the file: the save removes on the server what the file lacks.
-                parsed->FullyLoaded = true;
-                parsed->Modified = false;
-                explorer_.BindClassModel(*parsed);
-                const bool design = parsed->HasDesign;
-                TCacheClass& cls = explorer_.AddClassToModel(std::move(parsed));
-                if (design)
-                    explorer_.Classes().AddFormClassName(name);
-                if (!loaded || explorer_.IsClassVisible(cls)) {
-                    explorer_.RebuildClassNode(
-                        explorer_.AddClassTreeNode(nullptr, &cls, imgClass, TClassNodeKind::Class, {}));
+                bool nodeAdded = false;
+                PlaceImportedClass(std::move(parsed), nodeAdded);
+                if (nodeAdded)
                     lastAdded = name;
-                }
-                // The mark takes the class's edit lock: a class another user edits is not written.
-                // A system class is refused by the save itself, which ends the import.
-                if (cls.System) {
-                    cls.Modified = true;
-                } else if (!explorer_.SetClassModified(cls, true)) {
-                    explorer_.RemoveClassFromModel(cls);
-                    continue;
-                }
-                commands_.SaveClass(name, true);
             }
         } catch (...) {
             error = std::current_exception();

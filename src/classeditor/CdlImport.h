@@ -7,6 +7,7 @@
 
 #include "platform/UserDialogs.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ public:
     void ImportCDLFile(const std::string& fileName, int& answer);
     // The same over the text of a file.
     void ImportCDLText(const std::string& bytes, const std::string& fileName, int& answer);
+
+    // Puts a class read from a file in place of the loaded class of its name (closed first) or
+    // beside the others: marked read whole, registered, given a top node of the tree when shown
+    // (nodeAdded) and saved with its design. False when its edit lock is held elsewhere: it is
+    // taken out again then. Raises what refuses the save.
+    bool PlaceImportedClass(std::unique_ptr<TCacheClass> imported, bool& nodeAdded);
 
     // What a server gives a class it creates: the storage strategy of its only storage (none
     // without one), the SOAP defaults, and "" as the initial expression of a stored property.

@@ -92,7 +92,7 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     // and Save As stay off in this edition.
     for (TCommandId id : {TCommandId::CompileOptions, TCommandId::CompileRoutines, TCommandId::DeleteGlobals,
                           TCommandId::DeleteRoutines, TCommandId::DeleteCSPFiles, TCommandId::Options,
-                          TCommandId::DeleteClasses})
+                          TCommandId::DeleteClasses, TCommandId::ImportXML, TCommandId::ExportSelected})
         set(id, true);
 
     set(TCommandId::ViewClasses, true);

@@ -92,6 +92,8 @@ std::array<TCommandInfo, kCommandCount> BuildTable() {
         {C::DeleteClasses, "mmiDeleteClasses", nullptr, "", V::NoEntry, 0},
         {C::CloseAll, "mmiCloseAll", nullptr, "", V::NoEntry, 0},
         {C::NewIndex, "mmiNewIndex", nullptr, "", V::NoEntry, 0},
+        {C::ImportXML, "miImportXML", nullptr, "", V::NoEntry, 0},
+        {C::ExportSelected, "miExporttoXML", nullptr, "", V::NoEntry, 0},
     };
     static_assert(std::size(rows) == kCommandCount, "one row per command");
     std::array<TCommandInfo, kCommandCount> table{};

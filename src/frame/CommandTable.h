@@ -57,6 +57,8 @@ enum class TCommandId {
     DeleteClasses,
     CloseAll,
     NewIndex,
+    ImportXML,
+    ExportSelected,
     Count
 };
 

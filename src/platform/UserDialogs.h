@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fenrik {
 
@@ -37,6 +38,20 @@ enum class TModalResult {
     mrNoToAll
 };
 
+// A local file chooser as the program's own dialogs set it up. The filter is pairs of a
+// description and its masks, all joined with "|" ("XML (*.xml)|*.xml|All files (*.*)|*.*"), masks
+// of a pair separated by ";". FilterIndex is 1-based and comes back as the type the user chose.
+struct TFileDialogSpec {
+    std::string Caption;
+    std::string Filter;
+    int FilterIndex = 1;
+    std::string InitialDir;
+    std::string FileName; // proposed name
+    std::string DefaultExt;
+    // The save chooser asks before it names an existing file.
+    bool ConfirmOverwrite = true;
+};
+
 class TUserDialogs {
 public:
     virtual ~TUserDialogs() = default;
@@ -51,6 +66,14 @@ public:
                                                     const std::string& filter) = 0;
     virtual std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
                                                     const std::string& suggested) = 0;
+    // Several files to open; nothing when the user cancels.
+    virtual std::optional<std::vector<std::string>> OpenFileNames(TFileDialogSpec& /*spec*/) { return {}; }
+    virtual std::optional<std::string> SaveFileAs(TFileDialogSpec& /*spec*/) { return {}; }
+    // A folder, starting at start; nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFolder(const std::string& /*caption*/,
+                                                    const std::string& /*start*/) {
+        return {};
+    }
 };
 
 // The installed service. Without one, questions answer with their default (No, Cancel) and

@@ -50,11 +50,42 @@ public:
         return nextFile();
     }
 
+    // Open and save choosers record their spec; a save answer may choose a file type.
+    std::optional<std::vector<std::string>> OpenFileNames(TFileDialogSpec& spec) override {
+        fileSpecs.push_back(spec);
+        if (fileLists.empty())
+            return std::nullopt;
+        std::vector<std::string> chosen = fileLists.front();
+        fileLists.pop_front();
+        return chosen;
+    }
+    std::optional<std::string> SaveFileAs(TFileDialogSpec& spec) override {
+        fileSpecs.push_back(spec);
+        if (!filterChoices.empty()) {
+            spec.FilterIndex = filterChoices.front();
+            filterChoices.pop_front();
+        }
+        return nextFile();
+    }
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) override {
+        folderQuestions.push_back(caption + "|" + start);
+        if (folders.empty())
+            return std::nullopt;
+        std::string folder = folders.front();
+        folders.pop_front();
+        return folder;
+    }
+
     std::vector<Shown> shown;
     std::deque<TModalResult> answers;
     std::vector<std::string> inputs;
     std::deque<std::string> inputAnswers;
     std::deque<std::string> files;
+    std::vector<TFileDialogSpec> fileSpecs;
+    std::deque<std::vector<std::string>> fileLists;
+    std::deque<int> filterChoices;
+    std::vector<std::string> folderQuestions;
+    std::deque<std::string> folders;
 
 private:
     std::optional<std::string> nextFile() {

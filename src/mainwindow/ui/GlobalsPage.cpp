@@ -134,7 +134,7 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
     });
     item(pmGlobalViewer, text::kExportToXml, "miGlobalNodeExportToXML", [this] {
         if (TGlobalNode* node = NodeOf(GlobalTreeView->currentItem()))
-            project_->ExportGlobals(node->Reference());
+            xmlExport_ ? xmlExport_(node->Reference()) : project_->ExportGlobals(node->Reference());
     });
     connect(GlobalTreeView, &QWidget::customContextMenuRequested, this, [this, addNode](const QPoint& at) {
         addNode->setEnabled(project_->ProjectOpen());

@@ -53,6 +53,8 @@ public:
     ~TGlobalsPage() override;
 
     void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
+    // Where the viewer's "Export to XML..." sends the node's reference; without it, the project seam.
+    void SetXmlExport(std::function<void(const std::string&)> exporter) { xmlExport_ = std::move(exporter); }
     TGlobalViewer& Viewer() { return viewer_; }
 
     QListWidget* GlobalsListView = nullptr;
@@ -103,6 +105,7 @@ private:
     std::map<QTreeWidgetItem*, TGlobalNode*> nodes_;
     TDocumentProjectSeam noProject_;
     TDocumentProjectSeam* project_ = &noProject_;
+    std::function<void(const std::string&)> xmlExport_;
     bool building_ = false;
 };
 

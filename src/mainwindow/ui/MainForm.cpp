@@ -155,6 +155,7 @@ TMainForm::~TMainForm() {
     designer_ = nullptr;
     classPages_ = nullptr;
     cdlImport_ = nullptr;
+    xmlCommands_ = nullptr;
     classCommandsPages_ = nullptr;
     std::vector<std::unique_ptr<TFrameFeature>> features = std::move(features_);
     features_.clear();
@@ -231,6 +232,7 @@ void TMainForm::CreateRuntimeParts() {
                               services->DetachCodeEditor(editor);
                           }}));
     CreateDocumentFeatures();
+    CreateXmlCommands();
     ConnectEditorServices();
     ConnectDocumentEditors();
 

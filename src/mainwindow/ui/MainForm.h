@@ -77,6 +77,7 @@ class TOptionsFeature;
 struct TOptionsValues;
 class TOutputWindow;
 class TProgramLauncher;
+class TXmlCommandsFeature;
 
 class TMainForm : public QMainWindow,
                   public TOutputSink,
@@ -203,6 +204,19 @@ public:
     void ImportCDLFile(const std::string& FileName, int& Answer);
     TCdlImportFeature& CdlImport() const { return *cdlImport_; }
     TClassCommandsPages& ClassCommandsPages() const { return *classCommandsPages_; }
+
+    // The XML import and the export commands (MainFormXml.cpp).
+    TXmlCommandsFeature& XmlCommands() const { return *xmlCommands_; }
+    void miImportXMLClick();
+    void ImportXMLFiles();
+    void miExporttoXMLClick();
+    void ExportClasses(int format);
+    void ExportRoutines(int filterIndex);
+    // No references: chosen in the server dialog.
+    void ExportGlobals(const std::vector<std::string>& references);
+    void ExportCSPFiles();
+    void LogOutput(const std::string& text);
+    static bool ConfirmOverwriteReadOnly(const std::string& fileName);
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
@@ -482,6 +496,8 @@ private:
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;
     TCdlImportFeature* cdlImport_ = nullptr;
+    TXmlCommandsFeature* xmlCommands_ = nullptr;
+    void CreateXmlCommands();
     // The class commands' dialogs, "Messages" page and the other pages' documents.
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;

@@ -99,4 +99,80 @@ std::optional<std::string> TQtUserDialogs::SaveFileName(const std::string& capti
     return f.toStdString();
 }
 
+QStringList QtNameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        // Qt reads the masks from the last parentheses, so the description keeps only its words.
+        if (const qsizetype open = description.lastIndexOf(QLatin1Char('(')); open > 0)
+            description = description.left(open).trimmed();
+        QStringList masks;
+        for (const QString& mask : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            masks << (mask.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : mask.trimmed());
+        out << description + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+namespace {
+
+// A file dialog set up from the spec; the chosen type goes back into it.
+void SetUpFileDialog(QFileDialog& dialog, const TFileDialogSpec& spec) {
+    dialog.setWindowTitle(Caption(spec.Caption));
+    const QStringList filters = QtNameFilters(spec.Filter);
+    dialog.setNameFilters(filters);
+    if (spec.FilterIndex >= 1 && spec.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(spec.FilterIndex - 1));
+    if (!spec.InitialDir.empty())
+        dialog.setDirectory(QString::fromStdString(spec.InitialDir));
+    if (!spec.FileName.empty())
+        dialog.selectFile(QString::fromStdString(spec.FileName));
+    if (!spec.DefaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
+}
+
+void TakeFilterIndex(const QFileDialog& dialog, TFileDialogSpec& spec) {
+    const qsizetype index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    if (index >= 0)
+        spec.FilterIndex = static_cast<int>(index) + 1;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> TQtUserDialogs::OpenFileNames(TFileDialogSpec& spec) {
+    QFileDialog dialog(QApplication::activeWindow());
+    SetUpFileDialog(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    TakeFilterIndex(dialog, spec);
+    std::vector<std::string> files;
+    for (const QString& file : dialog.selectedFiles())
+        files.push_back(file.toStdString());
+    return files;
+}
+
+std::optional<std::string> TQtUserDialogs::SaveFileAs(TFileDialogSpec& spec) {
+    QFileDialog dialog(QApplication::activeWindow());
+    SetUpFileDialog(dialog, spec);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    TakeFilterIndex(dialog, spec);
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> TQtUserDialogs::ChooseFolder(const std::string& caption,
+                                                        const std::string& start) {
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Caption(caption),
+                                                             QString::fromStdString(start));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder.toStdString();
+}
+
 } // namespace fenrik
