@@ -11,6 +11,7 @@ inline constexpr char kExportingToXml[] = "Exporting to XML";
 inline constexpr char kExportingToCdl[] = "Exporting to CDL";
 inline constexpr char kExportComplete[] = "Export complete";
 inline constexpr char kExportFailed[] = "Export failed";
+inline constexpr char kExportItemFailed[] = "Could not export %s";
 inline constexpr char kExportingClass[] = "Exporting Class: %s";
 inline constexpr char kExportingRoutine[] = "Exporting Routine: %s";
 inline constexpr char kExportingGlobal[] = "Exporting Global: %s";
@@ -28,13 +29,11 @@ inline constexpr char kImportElementFailed[] = "Could not import %s %s: %s";
 
 // Messages and questions.
 inline constexpr char kNothingToExport[] = "Nothing to export";
-inline constexpr char kInvalidXmlFile[] = "Invalid XML file format";
 inline constexpr char kFileReadOnly[] = "File '%s' marked as\r\nread-only. Overwrite it anyway?";
 inline constexpr char kCantMakeWritable[] = "Can not make file '%s' writable.";
 inline constexpr char kFileExistsReplace[] = "File \"%s\" exists. Do you want to replace it?";
 inline constexpr char kFileAlreadyExists[] = "%s already exists. Do you want to replace it?";
 inline constexpr char kCantWriteFile[] = "Can not write file '%s': %s";
-inline constexpr char kExportClassNotFound[] = "Class '%s' not found!";
 
 // File choosers.
 inline constexpr char kImportXmlTitle[] = "Import from XML file";

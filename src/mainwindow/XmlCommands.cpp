@@ -16,6 +16,7 @@
 #include "mainwindow/XmlDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "projects/XmlStrings.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
@@ -394,12 +395,12 @@ TCacheClass& TXmlCommands::ExportedClass(const std::string& name) {
     TClassExplorer& explorer = host_.CompileExplorer();
     TCacheClass* cls = explorer.FindRegisteredClass(name);
     if (!cls)
-        throw ETarvelUserError(Format(text::kExportClassNotFound, {name}));
+        throw ETarvelUserError(Format(text::kXmlClassNotFound, {name}));
     if (!cls->FullyLoaded) {
         explorer.LoadClass(name, false);
         cls = explorer.FindRegisteredClass(name);
         if (!cls)
-            throw ETarvelUserError(Format(text::kExportClassNotFound, {name}));
+            throw ETarvelUserError(Format(text::kXmlClassNotFound, {name}));
     }
     return *cls;
 }
@@ -442,7 +443,7 @@ void TXmlCommands::WriteXml(int content, const std::string& fileName, const std:
                                                      : document->AddCSP(name);
         if (!written) {
             const std::string why = document->LastError();
-            throw ETarvelUserError(why.empty() ? Format(kLines[content], {name}) : why);
+            throw ETarvelUserError(why.empty() ? Format(text::kExportItemFailed, {name}) : why);
         }
     }
     SaveFileBytes(fileName, document->Bytes());
@@ -525,7 +526,7 @@ void TXmlCommands::ImportXMLFiles() {
                 }
             }
             if (!document) {
-                ShowErrorMsg(text::kInvalidXmlFile);
+                ShowErrorMsg(text::kXmlInvalidFormat);
                 finish();
                 return;
             }

@@ -3,6 +3,7 @@
 // element per item, and a parsed file walked child by child of its "Export" root. The layer's
 // readers and writers answer false on failure; LastError says why.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 
 namespace fenrik {
 
-// The XML layer of the program.
-std::unique_ptr<TXmlDocuments> MakeXmlDocuments();
+// The program's XML layer; majorVersion names the server's version when a document is made.
+std::unique_ptr<TXmlDocuments> MakeXmlDocuments(std::function<int()> majorVersion);
 
 } // namespace fenrik

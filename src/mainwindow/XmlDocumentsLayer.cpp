@@ -2,77 +2,117 @@
 
 #include "mainwindow/XmlDocuments.h"
 
-#include <pugixml.hpp>
+#include "classmodel/CacheClass.h"
+#include "projects/XmlClass.h"
+#include "projects/XmlContent.h"
+#include "projects/XmlLayer.h"
+#include "projects/XmlStrings.h"
+#include "serverlink/CacheCSP.h"
+#include "serverlink/Helpers.h"
 
 namespace fenrik {
 
 namespace {
 
-constexpr char kLayerMissing[] = "The XML element readers and writers are not part of this build.";
-
 class TLayerExportDocument : public TXmlExportDocument {
 public:
-    bool AddClass(TCacheClass&) override { return false; }
-    bool AddRoutine(const std::string&) override { return false; }
-    bool AddGlobal(const std::string&) override { return false; }
-    bool AddCSP(const std::string&) override { return false; }
-    std::string Bytes() override { return {}; }
-    std::string LastError() const override { return kLayerMissing; }
+    TLayerExportDocument(TXmlContent content, TServerRequests& server, int major) : server_{server, major} {
+        const bool globals = content == TXmlContent::Globals;
+        root_ =
+            XmlNewExportDocument(document_, globals ? kXmlRootVersionGlobals : kXmlRootVersionClasses,
+                                 content == TXmlContent::Classes ? std::string_view() : text::kXmlExporter);
+    }
+    bool AddClass(TCacheClass& cls) override { return Added(XmlExportClass(Element("Class"), cls)); }
+    bool AddRoutine(const std::string& name) override {
+        return Added(XmlExportRoutine(server_, Element("Routine"), name, &error_));
+    }
+    bool AddGlobal(const std::string& reference) override {
+        return Added(XmlExportGlobal(server_, Element("Global"), reference, &error_));
+    }
+    bool AddCSP(const std::string& address) override {
+        const std::string fileName =
+            TCacheCSP::GetFileNameByUrl(server_.Server, server_.MajorVersion, address);
+        return Added(XmlExportCSP(server_, Element("CSP"), address, fileName, &error_));
+    }
+    std::string Bytes() override { return XmlSaveDocument(document_); }
+    std::string LastError() const override { return error_; }
+
+private:
+    TXmlElement Element(const char* name) { return XmlAddTopElement(root_, name); }
+    bool Added(bool ok) {
+        // The main window's writers leave a blank line after each element.
+        XmlAddLineFeed(root_);
+        return ok;
+    }
+    TXmlServer server_;
+    pugi::xml_document document_;
+    TXmlElement root_;
+    std::string error_;
 };
 
 class TLayerImportDocument : public TXmlImportDocument {
 public:
-    explicit TLayerImportDocument(pugi::xml_document document) : document_(std::move(document)) {
-        root_ = document_.document_element();
-        for (pugi::xml_node child = root_.first_child(); child; child = child.next_sibling())
+    TLayerImportDocument(TServerRequests& server, int major) : server_{server, major} {}
+    bool Load(std::string_view bytes) {
+        if (!XmlParseDocument(bytes, document_))
+            return false;
+        root_ = XmlExportRoot(document_);
+        for (TXmlElement child = root_.first_child(); child; child = child.next_sibling())
             if (child.type() == pugi::node_element)
                 elements_.push_back(child);
+        return true;
     }
-    bool IsExport() const override { return std::string(root_.name()) == "Export"; }
-    std::size_t ElementCount() const override { return IsExport() ? elements_.size() : 0; }
-    std::string Tag(std::size_t i) const override { return elements_.at(i).name(); }
-    std::string NameAttribute(std::size_t i) const override {
-        return elements_.at(i).attribute("name").value();
+    bool IsExport() const override { return static_cast<bool>(root_); }
+    std::size_t ElementCount() const override { return elements_.size(); }
+    std::string Tag(std::size_t i) const override { return XmlName(elements_.at(i)); }
+    std::string NameAttribute(std::size_t i) const override { return XmlAttribute(elements_.at(i), "name"); }
+    std::string GlobalName(std::size_t i) const override { return XmlGetGlobalName(elements_.at(i)); }
+    bool ImportRoutine(std::size_t i, std::vector<std::string>* log) override {
+        return XmlImportRoutine(server_, elements_.at(i), log, &error_);
     }
-    std::string GlobalName(std::size_t i) const override {
-        const pugi::xml_node node =
-            elements_.at(i).find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
-        return std::string(node.name()) == "Node" ? node.child("Sub").text().get() : std::string();
+    bool ImportGlobal(std::size_t i) override { return XmlImportGlobal(server_, elements_.at(i), &error_); }
+    bool ImportCSP(std::size_t i) override { return XmlImportCSP(server_, elements_.at(i), &error_); }
+    bool ImportClass(std::size_t i, TCacheClass& cls, std::vector<std::string>* log) override {
+        return XmlImportClass(elements_.at(i), cls, log, &error_);
     }
-    bool ImportRoutine(std::size_t, std::vector<std::string>*) override { return false; }
-    bool ImportGlobal(std::size_t) override { return false; }
-    bool ImportCSP(std::size_t) override { return false; }
-    bool ImportClass(std::size_t, TCacheClass&, std::vector<std::string>*) override { return false; }
     std::string UnknownTagLine(std::size_t i) const override {
-        return "Unknown tag " + std::string(elements_.at(i).name()) + " of tag " + root_.name() +
-               ", skipped.";
+        TXmlLog log;
+        XmlReportUnknownTag(elements_.at(i), &log);
+        return log.empty() ? std::string() : log.front();
     }
-    std::string LastError() const override { return kLayerMissing; }
+    std::string LastError() const override { return error_; }
 
 private:
+    TXmlServer server_;
     pugi::xml_document document_;
-    pugi::xml_node root_;
-    std::vector<pugi::xml_node> elements_;
+    TXmlElement root_;
+    std::vector<TXmlElement> elements_;
+    std::string error_;
 };
 
 class TLayerDocuments : public TXmlDocuments {
 public:
-    std::unique_ptr<TXmlExportDocument> NewExportDocument(TXmlContent, TServerRequests&) override {
-        return std::make_unique<TLayerExportDocument>();
+    explicit TLayerDocuments(std::function<int()> majorVersion) : majorVersion_(std::move(majorVersion)) {}
+    std::unique_ptr<TXmlExportDocument> NewExportDocument(TXmlContent content,
+                                                          TServerRequests& server) override {
+        return std::make_unique<TLayerExportDocument>(content, server, majorVersion_());
     }
-    std::unique_ptr<TXmlImportDocument> ParseDocument(const std::string& bytes, TServerRequests&) override {
-        pugi::xml_document document;
-        if (!document.load_buffer(bytes.data(), bytes.size(),
-                                  pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments))
+    std::unique_ptr<TXmlImportDocument> ParseDocument(const std::string& bytes,
+                                                      TServerRequests& server) override {
+        auto document = std::make_unique<TLayerImportDocument>(server, majorVersion_());
+        if (!document->Load(bytes))
             return nullptr;
-        return std::make_unique<TLayerImportDocument>(std::move(document));
+        return document;
     }
+
+private:
+    std::function<int()> majorVersion_;
 };
 
 } // namespace
 
-std::unique_ptr<TXmlDocuments> MakeXmlDocuments() {
-    return std::make_unique<TLayerDocuments>();
+std::unique_ptr<TXmlDocuments> MakeXmlDocuments(std::function<int()> majorVersion) {
+    return std::make_unique<TLayerDocuments>(std::move(majorVersion));
 }
 
 } // namespace fenrik

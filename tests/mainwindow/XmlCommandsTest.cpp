@@ -677,3 +677,45 @@ TEST_F(XmlCommandsTest, AReadOnlyTargetIsWrittenOnlyAfterYes) {
 }
 
 } // namespace xml_commands_test
+
+namespace xml_commands_test {
+
+// The program's own XML layer under the commands: what a class file looks like, and that it
+// comes back in.
+TEST_F(XmlCommandsTest, TheProgramsLayerWritesAndReadsTheClassFile) {
+    std::unique_ptr<TXmlDocuments> layer = MakeXmlDocuments([] { return 5; });
+    TXmlCommands real{host, placing, *layer};
+    real.SetWindow(&window);
+    TCacheClass& cls = AddLoadedClass(explorer, "User.A", {"Name"});
+    cls.Description = "to and fro";
+    host.chosen = {"User.A.cls"};
+    dialogs.files = {Path("a.xml")};
+    real.ExportClasses(2);
+    ASSERT_EQ(host.lines.back(), "Export complete");
+    const std::string bytes = ReadFile("a.xml");
+    EXPECT_EQ(
+        bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Export generator=\"Cache\" version=\"1\">\n"
+                    "<Class name=\"User.A\">",
+                    0),
+        0u)
+        << bytes;
+    const std::string end = "</Class>\n</Export>\n";
+    ASSERT_GE(bytes.size(), end.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end) << bytes;
+
+    explorer.ClearClassModel();
+    host.lines.clear();
+    server.AnswerPattern(R"(%Exists\()", "0");
+    std::string withOdd = bytes;
+    withOdd.insert(withOdd.rfind("</Export>"), "<Odd></Odd>\n");
+    dialogs.fileLists.push_back({WriteFile("b.xml", withOdd)});
+    real.ImportXMLFiles();
+    const TCacheClass* back = explorer.FindRegisteredClass("User.A");
+    ASSERT_NE(back, nullptr) << ::testing::PrintToString(host.lines)
+                             << ::testing::PrintToString(dialogs.shown.size());
+    EXPECT_EQ(back->Description, "to and fro");
+    EXPECT_TRUE(Logged("Unknown tag Odd of tag Export, skipped."));
+    EXPECT_EQ(host.lines.back(), "Import complete");
+}
+
+} // namespace xml_commands_test

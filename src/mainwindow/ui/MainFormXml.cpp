@@ -48,7 +48,8 @@ void TMainForm::CreateXmlCommands() {
         FillFilterPresets();
     };
     xmlCommands_ = &AddFeature(std::make_unique<TXmlCommandsFeature>(
-        *this, cdlImport_->Import(), MakeXmlDocuments(), std::move(places), this));
+        *this, cdlImport_->Import(), MakeXmlDocuments([this] { return ServerMajorVersion(); }),
+        std::move(places), this));
     globals_->SetXmlExport([this](const std::string& reference) { ExportGlobals({reference}); });
 }
 

@@ -54,7 +54,7 @@ TEST(XmlCommandForms, TheWindowPartFillsTheSharedListsOfTheWindow) {
     TImportCDLForm selection;
     QListWidget hidden, globals;
     globals.addItems({"A", "C"});
-    TXmlCommandsFeature feature(host, placing, MakeXmlDocuments(),
+    TXmlCommandsFeature feature(host, placing, MakeXmlDocuments([] { return 5; }),
                                 {&selection, &hidden, nullptr, &globals, nullptr, nullptr, nullptr, nullptr},
                                 nullptr);
     TXmlCommandsWindow& window = feature.Window();
