@@ -95,6 +95,14 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
                           TCommandId::DeleteClasses, TCommandId::ImportXML, TCommandId::ExportSelected})
         set(id, true);
 
+    // New, Open, Delete and Import need no open project; the others act on it.
+    for (TCommandId id : {TCommandId::ProjectNew, TCommandId::ProjectOpen, TCommandId::ProjectDelete,
+                          TCommandId::ProjectImport})
+        set(id, true);
+    set(TCommandId::ProjectClose, s.projectOpen);
+    set(TCommandId::ProjectSave, s.projectOpen);
+    set(TCommandId::ProjectExport, s.projectOpen && s.projectExportable);
+
     set(TCommandId::ViewClasses, true);
     out.viewClassesChecked = classes;
     return out;

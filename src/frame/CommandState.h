@@ -41,6 +41,9 @@ struct TCommandWindowState {
     bool formClassCurrent = true; // Run: the current class is a form class
     // The current class may be changed: neither read-only in this run nor a system class.
     bool classCanModify = true;
+    // Filled by the project page.
+    bool projectOpen = false;
+    bool projectExportable = false; // opened or saved since it was made
 };
 
 struct TCommandState {

@@ -114,6 +114,7 @@ inline constexpr char kCmdIncrementalSearch[] = "&Incremental Search";
 inline constexpr char kCmdCloseAll[] = "Close All";
 inline constexpr char kCmdCloseProject[] = "Close Project";
 inline constexpr char kCmdSaveProjectAs[] = "Save Project As...";
+inline constexpr char kCmdProjectSave[] = "Save";
 inline constexpr char kCmdClassDefinitionExport[] = "Class Definition ...";
 inline constexpr char kCmdFormDefinitionExport[] = "Form Definition...";
 inline constexpr char kCmdIndex[] = "Index...";

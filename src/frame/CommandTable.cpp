@@ -94,6 +94,13 @@ std::array<TCommandInfo, kCommandCount> BuildTable() {
         {C::NewIndex, "mmiNewIndex", nullptr, "", V::NoEntry, 0},
         {C::ImportXML, "miImportXML", nullptr, "", V::NoEntry, 0},
         {C::ExportSelected, "miExporttoXML", nullptr, "", V::NoEntry, 0},
+        {C::ProjectNew, "miProjectNew", nullptr, "", V::NoEntry, 0},
+        {C::ProjectOpen, "miProjectOpen", nullptr, "", V::NoEntry, 0},
+        {C::ProjectClose, "miProjectClose", text::kCmdCloseProject, "", V::NoEntry, 0},
+        {C::ProjectSave, "miProjectSave", text::kCmdProjectSave, "", V::NoEntry, 0},
+        {C::ProjectDelete, "miProjectDelete", nullptr, "", V::NoEntry, 0},
+        {C::ProjectExport, "miProjectExport", nullptr, "", V::NoEntry, 0},
+        {C::ProjectImport, "miProjectImport", nullptr, "", V::NoEntry, 0},
     };
     static_assert(std::size(rows) == kCommandCount, "one row per command");
     std::array<TCommandInfo, kCommandCount> table{};

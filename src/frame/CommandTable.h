@@ -59,6 +59,14 @@ enum class TCommandId {
     NewIndex,
     ImportXML,
     ExportSelected,
+    // Project commands, without an entry in this edition.
+    ProjectNew,
+    ProjectOpen,
+    ProjectClose,
+    ProjectSave,
+    ProjectDelete,
+    ProjectExport,
+    ProjectImport,
     Count
 };
 

@@ -6,6 +6,7 @@
 #include "platform/UserDialogs.h"
 #include "projects/ProjectItems.h"
 #include "projects/Strings.h"
+#include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 
@@ -53,6 +54,7 @@ std::unique_ptr<TTarvelProject> TProjectManager::CreateProject(const std::string
 void TProjectManager::SetProject(std::unique_ptr<TTarvelProject> project) {
     FProject.reset(); // raises "PostClose" for the project it held
     FProject = std::move(project);
+    exportable_ = false;
     HookProjectEvents();
 }
 
@@ -70,7 +72,10 @@ void TProjectManager::HookProjectEvents() {
     FProject->OnBeforeLoad = query(TDocumentEvent::PreRead);
     FProject->OnAfterLoad = notify(TDocumentEvent::PostRead);
     FProject->OnBeforeSave = query(TDocumentEvent::PreSave);
-    FProject->OnAfterSave = notify(TDocumentEvent::PostSave);
+    FProject->OnAfterSave = [this](TTarvelProject&, const std::string& name) {
+        exportable_ = true;
+        host_.ProjectDocumentEvent(TDocumentEvent::PostSave, name);
+    };
     FProject->OnDestroy = notify(TDocumentEvent::PostClose);
 }
 
@@ -138,6 +143,7 @@ void TProjectManager::miProjectOpenClick() {
         throw;
     }
     host_.ShowProjectTab(true);
+    exportable_ = true;
     p->Modified = true;
     FillProjectTree();
     p->Modified = false;
@@ -170,6 +176,12 @@ void TProjectManager::miProjectCloseClick() {
         if (answer == TModalResult::mrYes)
             FProject->Save(false);
     }
+    CloseProject();
+}
+
+void TProjectManager::CloseProject() {
+    if (!FProject)
+        return;
     SetProject(nullptr);
     FRunProject = false;
     tree_.Clear();
@@ -249,6 +261,7 @@ void TProjectManager::AddClasses(const std::vector<std::string>& names, TProject
         }
         if (into)
             added = &tree_.AddClassNode(*into, item, form);
+        host_.ProjectClassesChanged();
         SetProjectModified();
     }
     Changed(added);
@@ -349,6 +362,7 @@ void TProjectManager::DeleteProjectItem(TProjectNode& node) {
         FProject->Classes.Delete(i);
         FProject->AutoCreate.DeleteName(caption);
         tree_.DeleteNode(node);
+        host_.ProjectClassesChanged();
         SetProjectModified();
         break;
     }
@@ -389,6 +403,164 @@ void TProjectManager::DeleteProjectItem(TProjectNode& node) {
     default:
         return;
     }
+    Changed();
+}
+
+void TProjectManager::AddCSPPages(const std::vector<std::string>& addresses) {
+    if (!FProject || !host_.ServerClassInstalled())
+        return;
+    for (const std::string& address : addresses) {
+        if (address.empty())
+            continue;
+        const std::string file = TCacheCSP::GetFileNameByUrl(host_.ProjectConnection(), address);
+        AddCSP(address, file);
+    }
+    Changed();
+}
+
+void TProjectManager::pmiAddCSPClick() {
+    // Global mode keeps no CSP files: not even the dialog.
+    if (!FProject || !host_.ServerClassInstalled())
+        return;
+    if (auto chosen = ChooseNonEmpty(host_, {text::kAddCSPCaption, "", text::kAddCSPFilter, 1, true, false}))
+        AddCSPPages(*chosen);
+}
+
+void TProjectManager::AddCSP(const std::string& address, const std::string& serverName) {
+    if (!FProject || address.empty() || FProject->FindCSPPageItem(address))
+        return;
+    TCSPItem& item = FProject->FindOrAddCSPPageItem(address);
+    item.Value = serverName;
+    if (TProjectNode* folder = FolderOf(K::CSPFolder))
+        tree_.AddProjectNode(folder, address, projectimage::CSPPage, &item, K::CSPPage);
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::Addtoproject1Click(const std::string& routineName) {
+    if (!FProject)
+        return;
+    const std::size_t dot = routineName.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : routineName.substr(dot);
+    if (ext == ".MAC" || ext == ".INT" || ext == ".BAS") {
+        if (FProject->FindRoutineItem(routineName))
+            return;
+        TRoutineItem& item = FProject->FindOrAddRoutineItem(routineName);
+        // The list's own image, whatever the extension.
+        if (TProjectNode* folder = FolderOf(K::RoutinesFolder))
+            tree_.AddProjectNode(folder, routineName, projectimage::Mac, &item, K::Routine);
+    } else if (ext == ".INC") {
+        if (FProject->FindIncludeItem(routineName))
+            return;
+        TRoutineItem& item = FProject->FindOrAddIncludeItem(routineName);
+        if (TProjectNode* folder = FolderOf(K::IncludesFolder))
+            tree_.AddProjectNode(folder, routineName, projectimage::Include, &item, K::Include);
+    } else {
+        return;
+    }
+    // A folder node missing still changes the project.
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::AddClassToClassesFolder(const std::string& name) {
+    if (FProject->IndexOfClass(name) >= 0) {
+        ShowMessage(Format(text::kClassAlreadyInProject, {name}));
+        return;
+    }
+    TFormItem& item = FProject->Classes.Add();
+    item.Name = name;
+    const bool form = host_.IsFormClass(name);
+    if (form && FProject->MainForm.empty() && FormClassNames().size() == 1)
+        FProject->MainForm = name;
+    TProjectNode* added = nullptr;
+    if (TProjectNode* classes = tree_.ClassesFolder())
+        added = &tree_.AddClassNode(*classes, item, form);
+    host_.ProjectClassesChanged();
+    SetProjectModified();
+    Changed(added);
+}
+
+void TProjectManager::Addtoproject3Click(const std::string& className) {
+    if (FProject && !className.empty())
+        AddClassToClassesFolder(className);
+}
+
+void TProjectManager::DeleteNodeOf(TProjectNodeKind kind, const std::string& caption) {
+    if (TProjectNode* node = tree_.FindProjectNodeOfKind(kind, caption))
+        tree_.DeleteNode(*node);
+}
+
+void TProjectManager::RoutineRenamed(const std::string& oldName, const std::string& newName) {
+    if (!FProject)
+        return;
+    const bool include = FProject->FindIncludeItem(oldName) != nullptr;
+    TRoutineItem* item = include ? FProject->FindIncludeItem(oldName) : FProject->FindRoutineItem(oldName);
+    if (!item)
+        return;
+    // An item of the new name already there goes, so the name stays unique.
+    if (include ? FProject->FindIncludeItem(newName) : FProject->FindRoutineItem(newName)) {
+        include ? FProject->DeleteIncludeItem(newName) : FProject->DeleteRoutineItem(newName);
+        DeleteNodeOf(include ? K::Include : K::Routine, newName);
+        item = include ? FProject->FindIncludeItem(oldName) : FProject->FindRoutineItem(oldName);
+    }
+    item->Name = newName;
+    if (TProjectNode* node = tree_.FindProjectNodeOfKind(include ? K::Include : K::Routine, oldName))
+        node->Caption = newName;
+    if (FProject->PrePostRoutine == oldName)
+        FProject->PrePostRoutine = newName;
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::RoutineDeleted(const std::string& name) {
+    if (!FProject)
+        return;
+    const bool routine = FProject->DeleteRoutineItem(name) >= 0;
+    const bool include = FProject->DeleteIncludeItem(name) >= 0;
+    if (!routine && !include && FProject->PrePostRoutine != name && FProject->HookRoutine != name)
+        return;
+    DeleteNodeOf(K::Routine, name);
+    DeleteNodeOf(K::Include, name);
+    if (FProject->PrePostRoutine == name)
+        FProject->PrePostRoutine.clear();
+    if (FProject->HookRoutine == name)
+        FProject->HookRoutine.clear();
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::GlobalRenamed(const std::string& oldName, const std::string& newName) {
+    if (!FProject)
+        return;
+    TGlobalItem* item = FProject->FindGlobalItem(oldName);
+    if (!item)
+        return;
+    if (FProject->FindGlobalItem(newName)) {
+        FProject->DeleteGlobalItem(newName);
+        DeleteNodeOf(K::Global, newName);
+        item = FProject->FindGlobalItem(oldName);
+    }
+    item->Name = newName;
+    if (TProjectNode* node = tree_.FindProjectNodeOfKind(K::Global, oldName))
+        node->Caption = newName;
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::GlobalDeleted(const std::string& name) {
+    if (!FProject || FProject->DeleteGlobalItem(name) < 0)
+        return;
+    DeleteNodeOf(K::Global, name);
+    SetProjectModified();
+    Changed();
+}
+
+void TProjectManager::CSPDeleted(const std::string& address) {
+    if (!FProject || FProject->DeleteCSPPageItem(address) < 0)
+        return;
+    DeleteNodeOf(K::CSPPage, address);
+    SetProjectModified();
     Changed();
 }
 

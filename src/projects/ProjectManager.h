@@ -49,6 +49,10 @@ public:
     virtual void ActivateLeftPage(TLeftPage page) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // The left page control's change handler, run whether or not the page changed.
+    virtual void pcClassesChange() {}
+    // The project's classes changed: the class tree refilters when it shows project classes only.
+    virtual void ProjectClassesChanged() {}
 };
 
 // What the project page shows; the page implements it.
@@ -110,6 +114,24 @@ public:
     void EditString(const std::string& locale, const std::string& oldId, const std::string& id,
                     const std::string& value);
     void DeleteString(const std::string& locale, const std::string& id);
+    // CSP files, class mode only: each address with its server file name.
+    void AddCSPPages(const std::vector<std::string>& addresses);
+    void pmiAddCSPClick();
+    // "Add to project" of the routine list (routines and includes) and of the class tree.
+    void Addtoproject1Click(const std::string& routineName);
+    void Addtoproject3Click(const std::string& className);
+    // What the routine, global and CSP editors report of the documents the project names.
+    void RoutineRenamed(const std::string& oldName, const std::string& newName);
+    void RoutineDeleted(const std::string& name);
+    void GlobalRenamed(const std::string& oldName, const std::string& newName);
+    void GlobalDeleted(const std::string& name);
+    void CSPDeleted(const std::string& address);
+    void AddCSP(const std::string& address, const std::string& serverName);
+    // Closes the open project without a question (the window closes, the connection changes).
+    void CloseProject();
+    // The project has been opened or saved since it was made: it may be exported.
+    bool ProjectExportable() const { return FProject && exportable_; }
+
     // Auto-create forms: an empty variable keeps the line "class=".
     void SetAutoCreateVariable(const std::string& className, const std::string& variable);
     // The options page renames the project: its tree node and Name, when the node is found.
@@ -118,6 +140,7 @@ public:
     // TClassProject: what the class editor reads of the open project.
     bool ProjectOpen() const override { return FProject != nullptr; }
     std::vector<std::string> Classes() const override;
+    void pcClassesChange() override { host_.pcClassesChange(); }
     std::string HookRoutine() const override { return FProject ? FProject->HookRoutine : std::string(); }
     std::vector<std::string> AutoCreateLines() const override;
     // TProjectCompileSeam.
@@ -127,6 +150,11 @@ private:
     std::unique_ptr<TTarvelProject> CreateProject(const std::string& name);
     void Changed(TProjectNode* selected = nullptr);
     TProjectNode* FolderOf(TProjectNodeKind kind) const { return tree_.FindProjectNodeOfKind(kind); }
+    // Adds the class item (empty folder) with its node under the Classes folder, unless present.
+    void AddClassToClassesFolder(const std::string& name);
+    // Removes the item's node of that kind and caption when there is one.
+    void DeleteNodeOf(TProjectNodeKind kind, const std::string& caption);
+    bool exportable_ = false;
 
     TProjectHost& host_;
     TProjectView* view_ = nullptr;

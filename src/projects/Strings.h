@@ -64,6 +64,9 @@ inline constexpr char kAddGlobalsCaption[] = "Add Globals";
 inline constexpr char kGlobalFilter[] = "Global Node (*.glb)|*.glb";
 inline constexpr char kClassAlreadyInProject[] = "Class '%s' is already in project";
 inline constexpr char kCantFindClassInProject[] = "Can't find class in project";
+inline constexpr char kProjectClassNotInTree[] = "Class '%s' not found";
+inline constexpr char kAddCSPCaption[] = "Add Cache Server Pages";
+inline constexpr char kAddCSPFilter[] = "Cache Server Pages (*.csp, *.csr)|*.csp, *.csr";
 inline constexpr char kPrePostRoutineDelete[] = "Selected routine is pre-post routine of current "
                                                 "project.\r\nDeleting will remove it from project and reset "
                                                 "pre-post\r\nfield value. Proceed with delete?";
@@ -77,5 +80,21 @@ inline constexpr char kPictureExists[] = "Picture with the same name\r\nis alrea
 inline constexpr char kPictureQuestionCaption[] = "Ostravine";
 inline constexpr char kResourceIdExists[] = "Resource with such ID already exists!";
 inline constexpr char kNone[] = "(None)";
+
+} // namespace fenrik::text
+
+namespace fenrik::text {
+
+// The project tab: the tree's pop-up menu and the run-target menu.
+inline constexpr char kPopupAddClasses[] = "Add classes...";
+inline constexpr char kPopupAddIncludes[] = "Add Includes...";
+inline constexpr char kPopupAddRoutines[] = "Add Routines...";
+inline constexpr char kPopupAddGlobals[] = "Add Globals...";
+inline constexpr char kPopupAddCSPPages[] = "Add CSP pages...";
+inline constexpr char kPopupNewFolder[] = "New Folder";
+inline constexpr char kPopupDeleteFolder[] = "Delete folder";
+inline constexpr char kRunTargetProject[] = "Project";
+inline constexpr char kRunTargetForm[] = "Current Form";
+inline constexpr char kRunButtonName[] = "tbRun";
 
 } // namespace fenrik::text

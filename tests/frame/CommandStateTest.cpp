@@ -222,3 +222,33 @@ TEST(CommandState, EditorPopupShowsCloseOnlyForDocuments) {
 }
 
 } // namespace
+
+TEST(CommandState, ProjectCommandsFollowTheOpenProject) {
+    struct Case {
+        const char* name;
+        bool open, exportable;
+        std::set<C> enabled;
+    };
+    const std::set<C> always = {C::ProjectNew, C::ProjectOpen, C::ProjectDelete, C::ProjectImport};
+    const Case cases[] = {
+        {"no project", false, false, always},
+        {"a new project", true, false, always + std::set<C>{C::ProjectClose, C::ProjectSave}},
+        {"an opened or saved project", true, true,
+         always + std::set<C>{C::ProjectClose, C::ProjectSave, C::ProjectExport}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (L page : {L::Classes, L::Project, L::Routines}) {
+            TCommandWindowState s = S(page, E::None);
+            s.projectOpen = c.open;
+            s.projectExportable = c.exportable;
+            const TCommandState state = UpdateCommandState(s);
+            std::set<C> got;
+            for (C id : {C::ProjectNew, C::ProjectOpen, C::ProjectClose, C::ProjectSave, C::ProjectDelete,
+                         C::ProjectExport, C::ProjectImport})
+                if (state.Enabled(id))
+                    got.insert(id);
+            EXPECT_EQ(Names(got), Names(c.enabled));
+        }
+    }
+}

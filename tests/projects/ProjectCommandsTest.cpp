@@ -307,3 +307,61 @@ TEST(ProjectCommands, ItemsAddedFromTheDialogsAndRemovedFromTheTree) {
     m.DeleteProjectItem(*m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Class, "User.Form1"));
     EXPECT_TRUE(m.AutoCreateLines().empty());
 }
+
+TEST(ProjectCommands, DocumentsRenamedOrDeletedElsewhereFollowInTheProject) {
+    Host h;
+    ScriptedDialogs dialogs;
+    TProjectManager m(h);
+    m.miProjectNewClick();
+    TTarvelProject& p = *m.GetProject();
+    // "Add to project" of the routine list: routines and includes, nothing else.
+    for (const char* name : {"A.MAC", "B.INT", "C.INC", "D.XYZ", "A.MAC"})
+        m.Addtoproject1Click(name);
+    EXPECT_EQ(p.Routines.Count(), 2);
+    EXPECT_EQ(p.Includes.Count(), 1);
+    ASSERT_TRUE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Routine, "B.INT"));
+    EXPECT_EQ(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Routine, "B.INT")->ImageIndex,
+              projectimage::Mac);
+
+    // A rename takes the item, its node and the pre-post setting along; onto a name the project
+    // holds, the two become one.
+    p.PrePostRoutine = "A.MAC";
+    m.RoutineRenamed("A.MAC", "B.INT");
+    EXPECT_EQ(p.Routines.Count(), 1);
+    EXPECT_EQ(p.PrePostRoutine, "B.INT");
+    EXPECT_FALSE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Routine, "A.MAC"));
+    ASSERT_TRUE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Routine, "B.INT"));
+
+    // A deleted routine clears the settings that named it.
+    p.HookRoutine = "B.INT";
+    m.RoutineDeleted("B.INT");
+    EXPECT_EQ(p.Routines.Count(), 0);
+    EXPECT_EQ(p.PrePostRoutine, "");
+    EXPECT_EQ(p.HookRoutine, "");
+
+    m.AddGlobals({"^G(1)"});
+    m.GlobalRenamed("^G(1)", "^H");
+    EXPECT_TRUE(p.FindGlobalItem("^H"));
+    EXPECT_TRUE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Global, "^H"));
+    m.GlobalDeleted("^H");
+    EXPECT_EQ(p.Globals.Count(), 0);
+
+    m.AddCSP("/csp/a.csp", "/files/a.csp");
+    m.AddCSP("/csp/a.csp", "/other");
+    ASSERT_EQ(p.CSPPages.Count(), 1);
+    EXPECT_EQ(p.CSPPages.GetItem(0).Value, "/files/a.csp");
+    m.CSPDeleted("/csp/a.csp");
+    EXPECT_EQ(p.CSPPages.Count(), 0);
+    EXPECT_FALSE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::CSPPage));
+
+    // Adding CSP files in global mode does nothing, not even the dialog.
+    m.pmiAddCSPClick();
+    EXPECT_TRUE(h.dialogs.empty());
+    // The class tree's "Add to project": under Classes, once.
+    m.Addtoproject3Click("User.Form1");
+    m.Addtoproject3Click("User.Form1");
+    EXPECT_EQ(m.Classes(), (std::vector<std::string>{"User.Form1"}));
+    EXPECT_EQ(dialogs.shown.back().text, "Class 'User.Form1' is already in project");
+    EXPECT_EQ(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Class, "User.Form1")->Parent,
+              m.Tree().ClassesFolder());
+}

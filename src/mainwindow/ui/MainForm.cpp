@@ -34,6 +34,7 @@
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Strings.h"
+#include "projects/ui/ProjectPage.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QApplication>
@@ -235,6 +236,7 @@ void TMainForm::CreateRuntimeParts() {
     CreateXmlCommands();
     ConnectEditorServices();
     ConnectDocumentEditors();
+    CreateProjectPage();
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

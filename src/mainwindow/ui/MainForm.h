@@ -78,6 +78,8 @@ struct TOptionsValues;
 class TOutputWindow;
 class TProgramLauncher;
 class TXmlCommandsFeature;
+class TProjectPage;
+class TProjectPageHost;
 
 class TMainForm : public QMainWindow,
                   public TOutputSink,
@@ -140,6 +142,14 @@ public:
     void SaveNewRoutine(const std::string& name, const std::string& text) override;
     std::optional<std::string> AskNewLocale() override;
     bool EditStringResource(std::string& id, std::string& value) override;
+    // The Project tab and the left page switch (MainFormProjectPage.cpp).
+    TProjectPage& ProjectPage() const { return *projectPage_; }
+    void pcClassesChange() override;
+    // Leaving a page may be refused; leaving "Classes" remembers its editor page first.
+    bool pcClassesChanging(QWidget* leaving);
+    void ProjectClassesChanged() override;
+    // The editor page shown when "Classes" was last left.
+    QWidget* FLastClassPage = nullptr;
 
     // Output window.
     TOutputWindow& OutputWindow() const { return *output_; }
@@ -492,6 +502,13 @@ private:
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
     std::unique_ptr<TProjectView> projectOptionsView_;
+    void CreateProjectPage();
+    TProjectPage* projectPage_ = nullptr;
+    std::unique_ptr<TProjectPageHost> projectPageHost_;
+    std::unique_ptr<TDocumentProjectSeam> documentProject_;
+    QWidget* shownLeftPage_ = nullptr;
+    bool revertingLeftPage_ = false;
+    bool userLeftSwitch_ = false;
     std::unique_ptr<TProgramLauncher> launcher_;
     TDesignerFeature* designer_ = nullptr;
     TClassPagesForm* classPages_ = nullptr;

@@ -47,6 +47,9 @@ void TMainForm::ShowProjectTab(bool visible) {
 
 void TMainForm::ActivateLeftPage(TLeftPage page) {
     ShowLeftPage(page);
+    pcClassesChange();
+    // The editor page the change handler brought forward may have pulled another left page along.
+    ShowLeftPage(page);
 }
 
 } // namespace fenrik

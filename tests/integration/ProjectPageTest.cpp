@@ -1,0 +1,288 @@
+// The Project tab through the program's window against the emulator, offscreen: New, Open, Close
+// and Delete project with their questions and document events, the tree's keys, folders and
+// dragging, and the left page switch that shows each page's editor pages.
+
+#include "projects/ui/ProjectPage.h"
+#include "classeditor/DocumentLifeCycle.h"
+#include "integration/DemoWindow.h"
+#include "mainwindow/ui/Commands.h"
+#include "mainwindow/ui/RoutineEditors.h"
+#include "platform/Errors.h"
+#include "serverlink/CacheDialog.h"
+#include "serverlink/CacheDialogModel.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+class ScriptedWindow : public TCacheDialogWindow {
+public:
+    bool ShowModal(TCacheDialogModel& model) override {
+        if (names.empty())
+            return false;
+        model.FileNameText = names.front();
+        names.pop_front();
+        return model.OK();
+    }
+    std::deque<std::string> names;
+};
+
+// The window, recording the project's document events and the class saves it asks for.
+class RecordingWindow : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    bool ProjectDocumentEvent(TDocumentEvent event, const std::string& name) override {
+        events.push_back(DocumentEventName(event) + " " + name);
+        return TMainForm::ProjectDocumentEvent(event, name);
+    }
+    void SaveProjectClass(const std::string& className) override { savedClasses.push_back(className); }
+    std::vector<std::string> events, savedClasses;
+};
+
+class DemoProjectPage : public DemoWindowTest {
+protected:
+    std::unique_ptr<TMainForm> MakeWindow() override { return std::make_unique<RecordingWindow>(dialog); }
+    void SetUp() override {
+        DemoWindowTest::SetUp();
+        SetCacheDialogWindow(&window);
+    }
+    void TearDown() override {
+        SetCacheDialogWindow(nullptr);
+        DemoWindowTest::TearDown();
+    }
+    RecordingWindow& Window() { return static_cast<RecordingWindow&>(*form); }
+    TProjectPage& Page() { return form->ProjectPage(); }
+    TProjectStorageMode Mode() {
+        return form->ServerClassInstalled() ? TProjectStorageMode::ServerClass : TProjectStorageMode::Global;
+    }
+    bool Enabled(TCommandId id) { return form->Commands()->Action(id)->isEnabled(); }
+    void Run(TCommandId id) {
+        ASSERT_TRUE(Enabled(id)) << CommandInfo(id).name;
+        form->Commands()->Action(id)->trigger();
+        QApplication::processEvents();
+    }
+    // A stored project: a form class in folder A\B, a class at the top, a routine and a global.
+    void Store(const std::string& name) {
+        TTarvelProject p(name, Mode());
+        p.SetConnection(&dm->CC);
+        auto& designed = p.Classes.Add();
+        designed.Name = "User.DemoForm";
+        designed.Folder = "A\\B";
+        p.Classes.Add().Name = "User.Person";
+        p.Routines.Add().Name = "Sales.MAC";
+        p.Globals.Add().Name = "^Sales";
+        p.Save(true);
+    }
+    std::unique_ptr<TTarvelProject> Stored(const std::string& name) {
+        auto p = std::make_unique<TTarvelProject>(name, Mode());
+        p->SetConnection(&dm->CC);
+        p->Load();
+        return p;
+    }
+    void Open(const std::string& file) {
+        window.names.push_back(file);
+        Run(TCommandId::ProjectOpen);
+    }
+    // The tree as text: each caption, its children in parentheses.
+    static std::string Text(const QTreeWidgetItem* item) {
+        std::string s = item->text(0).toStdString();
+        if (item->childCount() == 0)
+            return s;
+        s += "(";
+        for (int i = 0; i < item->childCount(); ++i)
+            s += (i ? " " : "") + Text(item->child(i));
+        return s + ")";
+    }
+    std::string Tree() {
+        QTreeWidget* tree = Page().treeProject;
+        return tree->topLevelItemCount() ? Text(tree->topLevelItem(0)) : std::string();
+    }
+    TProjectNode* Node(TProjectNodeKind kind, const std::string& caption = {}) {
+        return form->Projects().Tree().FindProjectNodeOfKind(kind, caption);
+    }
+    // Selects the node in the tree view and presses the key there.
+    void Press(TProjectNode* node, Qt::Key key) {
+        ASSERT_NE(node, nullptr);
+        Page().SelectNode(node);
+        QTest::keyClick(Page().treeProject, key);
+        QApplication::processEvents();
+    }
+    ScriptedWindow window;
+};
+
+} // namespace
+
+TEST_F(DemoProjectPage, NewGivesAModifiedProjectNamedNewProjectOnItsTab) {
+    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->tsProject)));
+    EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
+    Run(TCommandId::ProjectNew);
+    const TTarvelProject* p = form->Projects().GetProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Name, "New project");
+    EXPECT_TRUE(p->Modified);
+    EXPECT_EQ(Window().events, (std::vector<std::string>{"PostModify New project"}));
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    EXPECT_EQ(Tree(), "New project(Classes Images Icons StringTables Includes Routines Globals CSP pages)");
+    EXPECT_EQ(Page().SelectedProjectNodeKind(), static_cast<int>(TProjectNodeKind::Project));
+    EXPECT_NE(Tabs().find("Project Options|"), std::string::npos) << Tabs();
+    EXPECT_TRUE(Enabled(TCommandId::ProjectClose));
+    EXPECT_TRUE(Enabled(TCommandId::ProjectSave));
+    EXPECT_FALSE(Enabled(TCommandId::ProjectExport));
+    EXPECT_TRUE(Page().pmiCurrentProject->isEnabled());
+
+    // A second New asks about the changed one; Cancel keeps it.
+    dialogs.answers = {TModalResult::mrCancel};
+    Run(TCommandId::ProjectNew);
+    EXPECT_EQ(form->Projects().GetProject(), p);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Project 'New project' was changed. Do\r\nyou want to save changes?");
+}
+
+TEST_F(DemoProjectPage, OpenOfSalesPrjOpensSalesWithoutPostModify) {
+    Store("Sales");
+    Open("Sales.PRJ");
+    const TTarvelProject* p = form->Projects().GetProject();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Name, "Sales");
+    EXPECT_FALSE(p->Modified);
+    EXPECT_EQ(Window().events, (std::vector<std::string>{"PreRead Sales", "PostRead Sales"}));
+    EXPECT_EQ(Tree(), "Sales(Classes(A(B(User.DemoForm)) User.Person) Images Icons StringTables Includes "
+                      "Routines(Sales.MAC) Globals(^Sales) CSP pages)");
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    EXPECT_TRUE(Enabled(TCommandId::ProjectExport));
+    ASSERT_EQ(Page().listClasses->count(), 2);
+    EXPECT_EQ(Page().listClasses->item(0)->text(), "User.DemoForm");
+    EXPECT_EQ(Page().listRoutines->count(), 1);
+    EXPECT_EQ(Page().listGlobals->item(0)->text(), "^Sales");
+}
+
+TEST_F(DemoProjectPage, CloseWithYesSavesTheProjectOnlyOpensYesSavesItsClassesToo) {
+    Store("Sales");
+    Store("Other");
+    Open("Sales.prj");
+    // The Delete key in the tree removes the routine and changes the project.
+    Press(Node(TProjectNodeKind::Routine, "Sales.MAC"), Qt::Key_Delete);
+    EXPECT_EQ(Node(TProjectNodeKind::Routine, "Sales.MAC"), nullptr);
+    EXPECT_TRUE(form->Projects().GetProject()->Modified);
+
+    dialogs.answers = {TModalResult::mrYes};
+    Run(TCommandId::ProjectClose);
+    EXPECT_EQ(form->Projects().GetProject(), nullptr);
+    EXPECT_TRUE(Window().savedClasses.empty());
+    EXPECT_EQ(Stored("Sales")->Routines.Count(), 0);
+    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->tsProject)));
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
+    EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
+    EXPECT_FALSE(Page().pmiCurrentProject->isEnabled());
+
+    Open("Sales.prj");
+    Press(Node(TProjectNodeKind::Global, "^Sales"), Qt::Key_Delete);
+    dialogs.answers = {TModalResult::mrYes};
+    Open("Other.prj");
+    EXPECT_EQ(Window().savedClasses, (std::vector<std::string>{"User.DemoForm", "User.Person"}));
+    EXPECT_EQ(Stored("Sales")->Globals.Count(), 0);
+    EXPECT_EQ(form->Projects().GetProject()->Name, "Other");
+}
+
+TEST_F(DemoProjectPage, TheOpenProjectIsNotDeletedButOneDifferingInCaseIs) {
+    Store("Sales");
+    Store("sales");
+    Open("Sales.prj");
+    window.names = {"Sales.prj"};
+    Run(TCommandId::ProjectDelete);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Can not delete project 'Sales'. It is opened in editor.\r\nClose project "
+              "and try to delete it again.");
+    EXPECT_NE(dm->CC.GetValue("$d(^TarvProject(\"Sales\"))"), "0");
+
+    window.names = {"sales.prj"};
+    Run(TCommandId::ProjectDelete);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dm->CC.GetValue("$d(^TarvProject(\"sales\"))"), "0");
+    EXPECT_NE(dm->CC.GetValue("$d(^TarvProject(\"Sales\"))"), "0");
+}
+
+TEST_F(DemoProjectPage, FoldersAreMadeRenamedAndDraggedInTheTree) {
+    Run(TCommandId::ProjectNew);
+    TProjectNode* classes = Node(TProjectNodeKind::ClassesFolder);
+    Page().SelectNode(classes);
+    window.names = {"User.DemoForm.cls"};
+    Page().pmiAddClassClick();
+    TProjectNode* demo = Node(TProjectNodeKind::Class, "User.DemoForm");
+    ASSERT_NE(demo, nullptr);
+
+    // A new folder under Classes, renamed in place; a second one cannot take a sibling's name.
+    Page().SelectNode(classes);
+    Page().pmiNewFolderClick();
+    TProjectNode* folder = Node(TProjectNodeKind::ClassFolder, "New Folder 1");
+    ASSERT_NE(folder, nullptr);
+    Page().ItemOf(folder)->setText(0, "Forms");
+    QApplication::processEvents();
+    EXPECT_EQ(folder->Caption, "Forms");
+    Page().SelectNode(classes);
+    Page().pmiNewFolderClick();
+    TProjectNode* second = Node(TProjectNodeKind::ClassFolder, "New Folder 1");
+    ASSERT_NE(second, nullptr);
+    Page().ItemOf(second)->setText(0, "Forms");
+    QApplication::processEvents();
+    EXPECT_EQ(second->Caption, "New Folder 1");
+    EXPECT_EQ(Text(Page().ItemOf(classes)), "Classes(Forms New Folder 1 User.DemoForm)");
+
+    // Dragging: the class into the folder; a folder onto its own parent is refused.
+    EXPECT_FALSE(Page().treeProjectDragOver(folder, classes));
+    ASSERT_TRUE(Page().treeProjectDragOver(demo, folder));
+    Page().treeProjectDragDrop(demo, folder);
+    EXPECT_EQ(form->Projects().GetProject()->FindClassItem("User.DemoForm")->Folder, "Forms");
+    EXPECT_EQ(Text(Page().ItemOf(classes)), "Classes(Forms(User.DemoForm) New Folder 1)");
+    EXPECT_EQ(Page().SelectedNode(), demo);
+
+    // A folder holding a class stays; an empty one goes.
+    Page().SelectNode(folder);
+    EXPECT_THROW(Page().pmiDeleteFolderClick(), ETarvelUserError);
+    Page().SelectNode(second);
+    Page().pmiDeleteFolderClick();
+    EXPECT_EQ(Node(TProjectNodeKind::ClassFolder, "New Folder 1"), nullptr);
+    // Its parent is selected in its place.
+    EXPECT_EQ(Page().SelectedNode(), classes);
+}
+
+TEST_F(DemoProjectPage, InsertOnAFolderAddsItsKindOfItem) {
+    dm->CC.Execute("s ^PrjGlob(1)=1");
+    Run(TCommandId::ProjectNew);
+    window.names = {"PrjGlob.glb"};
+    Press(Node(TProjectNodeKind::GlobalsFolder), Qt::Key_Insert);
+    EXPECT_NE(Node(TProjectNodeKind::Global, "^PrjGlob"), nullptr);
+    ASSERT_EQ(Page().listGlobals->count(), 1);
+    EXPECT_EQ(Page().listGlobals->item(0)->text(), "^PrjGlob");
+    // The project node offers nothing new.
+    Press(Node(TProjectNodeKind::Project), Qt::Key_Insert);
+    EXPECT_TRUE(window.names.empty());
+}
+
+TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLastPage) {
+    QTabBar* bar = form->pcClasses->tabBar();
+    auto click = [&](QWidget* page) {
+        const int index = form->pcClasses->indexOf(page);
+        form->pcClasses->setTabVisible(index, true);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    };
+    QWidget* classPage = form->tsClass;
+    ASSERT_EQ(form->PC->currentWidget(), classPage);
+    click(form->tsRoutinesList);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsRoutinesList);
+    EXPECT_EQ(form->FLastClassPage, classPage);
+    EXPECT_EQ(form->PC->currentWidget(), form->tsRoutinesView);
+    EXPECT_GT(form->RoutineEditors().RoutinesListView->count(), 0);
+
+    click(form->tsClasses);
+    EXPECT_EQ(form->PC->currentWidget(), classPage);
+    EXPECT_EQ(Tabs().find("View Routines"), std::string::npos) << Tabs();
+}
