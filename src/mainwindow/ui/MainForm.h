@@ -80,6 +80,7 @@ class TProgramLauncher;
 class TXmlCommandsFeature;
 class TProjectPage;
 class TProjectPageHost;
+class TProjectOptionsSeam;
 
 class TMainForm : public QMainWindow,
                   public TOutputSink,
@@ -142,6 +143,9 @@ public:
     void SaveNewRoutine(const std::string& name, const std::string& text) override;
     std::optional<std::string> AskNewLocale() override;
     bool EditStringResource(std::string& id, std::string& value) override;
+    void SetProjectItemsReadOnly(bool readOnly) override;
+    void NewApplicationForms() override;
+    void DeleteApplicationForms(const std::vector<std::string>& forms) override;
     // The Project tab and the left page switch (MainFormProjectPage.cpp).
     TProjectPage& ProjectPage() const { return *projectPage_; }
     void pcClassesChange() override;
@@ -501,7 +505,7 @@ private:
     std::unique_ptr<TProjectPageSeam> projectPageSeam_;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
-    std::unique_ptr<TProjectView> projectOptionsView_;
+    std::unique_ptr<TProjectOptionsSeam> projectOptionsSeam_;
     void CreateProjectPage();
     TProjectPage* projectPage_ = nullptr;
     std::unique_ptr<TProjectPageHost> projectPageHost_;

@@ -7,7 +7,10 @@
 #include "mainwindow/ui/RoutineEditors.h"
 #include "mainwindow/ui/StringResourceForm.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "projects/Strings.h"
 #include "projects/ui/ProjectOptionsPage.h"
+#include "projects/ui/ProjectPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 
@@ -19,12 +22,21 @@ namespace fenrik {
 
 namespace {
 
-// The manager's view until the project page takes that place: the options follow the project.
-class TOptionsOnlyView : public TProjectView {
+// The project page reaches the sheet through this seam.
+class TOptionsSheetSeam : public TProjectOptionsSeam {
 public:
-    explicit TOptionsOnlyView(TProjectOptionsPage& page) : page_(page) {}
-    void TreeChanged(TProjectNode*) override {}
+    explicit TOptionsSheetSeam(TProjectOptionsPage& page) : page_(page) {}
+    void ShowOptionsPage(int page) override { page_.ShowOptionsPage(page); }
+    int OptionsPageShown() const override { return page_.OptionsPageShown(); }
     void FillProjectOptions() override { page_.FillProjectOptions(); }
+    void FillProjectPicturesList() override { page_.FillProjectPicturesList(); }
+    void SelectPicture(const std::string& caption) override { page_.SelectPicture(caption); }
+    void FillProjectLocales() override { page_.FillProjectLocales(); }
+    void SelectLocale(const std::string& locale) override { page_.SelectLocale(locale); }
+    void NewPicture() override { page_.sbNewImageClick(); }
+    void NewLocale() override { page_.sbNewLocaleClick(); }
+    void NewString() override { page_.sbNewStringClick(); }
+    void PlaceItemList(int page, QWidget* list) override { page_.PlaceItemList(page, list); }
 
 private:
     TProjectOptionsPage& page_;
@@ -35,8 +47,32 @@ private:
 void TMainForm::CreateProjectOptions() {
     projectOptions_ = new TProjectOptionsPage(*this, tsProjOptions);
     (new QVBoxLayout(tsProjOptions))->addWidget(projectOptions_);
-    projectOptionsView_ = std::make_unique<TOptionsOnlyView>(*projectOptions_);
-    projects_->SetView(projectOptionsView_.get());
+    projectOptionsSeam_ = std::make_unique<TOptionsSheetSeam>(*projectOptions_);
+}
+
+void TMainForm::SetProjectItemsReadOnly(bool readOnly) {
+    if (!projectPage_)
+        return;
+    for (QAction* action : {projectPage_->pmiAddClass, projectPage_->pmiAddInclude,
+                            projectPage_->pmiAddRoutine, projectPage_->pmiAddGlobal, projectPage_->pmiAddCSP,
+                            projectPage_->pmiNewFolder, projectPage_->pmiDeletefolder})
+        if (action)
+            action->setEnabled(!readOnly);
+}
+
+void TMainForm::NewApplicationForms() {
+    projects_->pmiAddClassClick(projects_->Tree().ClassesFolder());
+    projectOptions_->FillProjectOptions();
+}
+
+void TMainForm::DeleteApplicationForms(const std::vector<std::string>& forms) {
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        TProjectNode* node = projects_->Tree().FindProjectNodeOfKind(TProjectNodeKind::Class, *it);
+        if (!node)
+            throw ETarvelUserError(text::kCantFindClassInProject);
+        projects_->DeleteProjectItem(*node);
+    }
+    projectOptions_->FillProjectOptions();
 }
 
 void TMainForm::FillProjectOptions() {

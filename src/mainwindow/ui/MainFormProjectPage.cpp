@@ -126,6 +126,7 @@ void TMainForm::CreateProjectPage() {
     projectPage_ =
         &AddFeature(std::make_unique<TProjectPage>(*this, *projectPageHost_, *projects_, tsProject));
     documents_->SetProject(projectPage_);
+    projectPage_->SetOptions(projectOptionsSeam_.get());
     documentProject_ = std::make_unique<TWindowDocumentProject>(*projects_);
     routines_->SetProject(documentProject_.get());
     globals_->SetProject(documentProject_.get());

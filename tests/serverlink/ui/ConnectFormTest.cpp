@@ -176,7 +176,7 @@ TEST_F(ConnectFormTest, ALongAliasNameShowsWhole) {
     };
     const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
     // The window lays itself out again through posted events; under load that takes a while.
-    QTest::qWaitFor([&] { return fieldWidth() >= needed; }, 5000);
+    (void)QTest::qWaitFor([&] { return fieldWidth() >= needed; }, 5000);
     EXPECT_GE(fieldWidth(), needed);
 }
 
