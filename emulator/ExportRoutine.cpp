@@ -37,7 +37,13 @@ std::optional<Value> ParseNumber(std::string_view text, std::size_t& at) {
     }
     if (!digits)
         return std::nullopt;
-    Value v = NumValue(text.substr(at, i - at));
+    // A subscript too large for a number is a damaged reference, not a server error.
+    std::optional<Value> v;
+    try {
+        v = NumValue(text.substr(at, i - at));
+    } catch (const ServerError&) {
+        return std::nullopt;
+    }
     at = i;
     return v;
 }
