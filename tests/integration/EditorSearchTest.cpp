@@ -6,14 +6,19 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
+#include "frame/ui/RadioGroup.h"
 #include "integration/DemoWindow.h"
+#include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace fenrik::test {
 
@@ -55,6 +60,59 @@ TEST_F(DemoEditorBookmarks, AClassLeavingTheClassListTakesItsMarksAlong) {
     Explorer().RemoveClassFromModel(*cls);
     EXPECT_EQ(marks.FindBookmark(7), nullptr);
     ASSERT_NE(marks.FindBookmark(8), nullptr);
+}
+
+class DemoEditorSearch : public DemoWindowTest {};
+
+TEST_F(DemoEditorSearch, CtrlFFromTheClassTreeSearchesEveryMethodAndF3GoesOn) {
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    form->PC->setCurrentWidget(form->tsMethodCode);
+    QApplication::processEvents();
+    TClassTreeView* tree = form->ClassEditor().ClassTree;
+    form->activateWindow();
+    tree->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* find = qobject_cast<TFindForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(find, nullptr);
+        asked = true;
+        find->TextCB->setEditText(QStringLiteral("DemoGreetings"));
+        find->rgScope->SetItemIndex(0);
+        find->btnOK->click();
+    });
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(dialogs.shown.empty());
+    TSynEdit* code = form->ClassPages().CodeEditor;
+    ASSERT_NE(Explorer().ClassTree().Selected(), nullptr);
+    EXPECT_EQ(Explorer().ClassTree().Selected()->Text(), "Button1Click");
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    // The selection as the editor holds it: its text, and line and index of its start.
+    auto selected = [&] {
+        const long from = code->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const long to = code->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+        int line = 0, index = 0;
+        code->lineIndexFromPosition(int(from), &line, &index);
+        return code->text().mid(int(from), int(to - from)).toStdString() + "@" + std::to_string(line) + ":" +
+               std::to_string(index);
+    };
+    // " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text" is line 5 of the handler.
+    EXPECT_EQ(selected(), "DemoGreetings@4:4");
+    // The window manager gives the window back its activation when the dialog closes.
+    form->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), code);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(selected(), "DemoGreetings@4:22");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Search string 'DemoGreetings' not found");
 }
 
 } // namespace

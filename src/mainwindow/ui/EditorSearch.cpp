@@ -58,8 +58,9 @@ TClassTreeNode* TEditorSearch::SelectedMethodNode() const {
     return node && NodeKind(node) == TClassNodeKind::Method && NodeMethod(node->Data()) ? node : nullptr;
 }
 
+// The window's state carries no focus (the commands add it), so ask the registry's test directly.
 bool TEditorSearch::ClassTreeFocused() const {
-    return window_.CommandWindowState().focus == TFocusKind::ClassTree;
+    return window_.CommandRegistry().IsClassTree(QApplication::focusWidget());
 }
 
 // The focused routine or CSP editor while its page shows an open tab.
@@ -350,9 +351,9 @@ bool TEditorSearch::ReplaceInEditor(TSynEdit* editor, int begin, int end, bool a
     if (prompt_)
         ask = [this] {
             const unsigned buttons = mbYes | mbNo | mbCancel | (yesToAllOffered_ ? unsigned(mbYesToAll) : 0u);
-            const TModalResult answer =
-                window_.Dialogs().MessageDlg(FromQString(FormatText(text::kReplaceOccurrenceQuestion, {rec_.Text})),
-                                             TMsgDlgType::mtConfirmation, buttons, "");
+            const TModalResult answer = window_.Dialogs().MessageDlg(
+                FromQString(FormatText(text::kReplaceOccurrenceQuestion, {rec_.Text})),
+                TMsgDlgType::mtConfirmation, buttons, "");
             if (answer == TModalResult::mrYesToAll)
                 prompt_ = false;
             return answer;
