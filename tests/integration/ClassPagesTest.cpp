@@ -8,6 +8,7 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "classeditor/ui/ClassTreeView.h"
 #include "classeditor/ui/PickerDialogs.h"
+#include "classmodel/CacheClass.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "emulator/Emulator.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +147,85 @@ TEST_F(DemoClassPages, SuperClassPickerListsTheServerClassesAndCancelKeepsTheTex
     EXPECT_EQ(pages.SelectSuperClasses("%Library.TMFormClass"), "%Library.TMFormClass");
     EXPECT_GT(rows, 10);
     EXPECT_EQ(checked, (std::vector<std::string>{"%Library.TMFormClass"}));
+}
+
+// The form class edited on its pages as a user does, saved with Ctrl+F2 and read back from the
+// server into a model of its own.
+TEST_F(DemoClassPages, TheFormClassEditedOnItsPagesComesBackFromTheServerAsEdited) {
+    TClassPagesForm& pages = form->ClassPages();
+    TClassTreeView* tree = form->ClassEditor().ClassTree;
+    auto reread = [&] {
+        auto cls = std::make_unique<TCacheClass>();
+        cls->SetConnection(&dm->CC);
+        cls->SetClassName("User.DemoForm");
+        cls->LoadFromServer(false);
+        return cls;
+    };
+    auto save = [&] {
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F2, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+
+    // A method to delete later, saved first so that the server holds it.
+    Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
+    form->ClassEditor().NewMethod2->trigger();
+    ASSERT_NE(Node(K::Method, "User.DemoForm", "NewMethod1"), nullptr);
+    save();
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    ASSERT_NE(reread()->FindMethod("NewMethod1"), nullptr);
+
+    Click(Node(K::Method, "User.DemoForm", "NewMethod1"));
+    dialogs.answers.push_back(TModalResult::mrYes);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Node(K::Method, "User.DemoForm", "NewMethod1"), nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    dialogs.shown.clear();
+
+    Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
+    // A form class opens on its design; the class's own fields are on the next tab.
+    form->PC->setCurrentWidget(form->tsClass);
+    QApplication::processEvents();
+    pages.CDescriptionMemo->setFocus();
+    pages.CDescriptionMemo->selectAll();
+    QTest::keyClicks(pages.CDescriptionMemo, "Greets whoever types a name");
+    QTest::keyClick(pages.CDescriptionMemo, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.empty()) << "description";
+
+    Click(Node(K::Property, "User.DemoForm", "Edit1"));
+    const QList<QListWidgetItem*> required =
+        pages.ChracteristicsLB->findItems(QStringLiteral("Required"), Qt::MatchExactly);
+    ASSERT_EQ(required.size(), 1);
+    pages.ChracteristicsLB->setFocus();
+    required.front()->setCheckState(Qt::Checked);
+    QTest::keyClick(pages.ChracteristicsLB, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.shown.empty()) << "required";
+
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    form->PC->setCurrentWidget(form->tsMethodCode);
+    QApplication::processEvents();
+    pages.CodeEditor->setFocus();
+    pages.CodeEditor->setCursorPosition(4, 0);
+    QTest::keyClicks(pages.CodeEditor, " w 1");
+    EXPECT_TRUE(dialogs.shown.empty()) << "code";
+    // Saved straight from the editor, the edit not applied first.
+    QTest::keyClick(pages.CodeEditor, Qt::Key_F2, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    auto back = reread();
+    EXPECT_EQ(back->Description, "Greets whoever types a name");
+    const TCacheProperty* edit = back->FindProperty("Edit1");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->Required);
+    EXPECT_EQ(edit->Type, "%Library.TMEdit");
+    const TCacheMethod* click = back->FindMethod("Button1Click");
+    ASSERT_NE(click, nullptr);
+    ASSERT_EQ(click->Code.size(), 8u);
+    EXPECT_EQ(click->Code[4], " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text");
+    EXPECT_EQ(back->FindMethod("NewMethod1"), nullptr);
+    EXPECT_TRUE(back->IsForm);
 }
 
 } // namespace
