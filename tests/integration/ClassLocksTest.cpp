@@ -81,8 +81,9 @@ TEST_F(DemoClassLocks, SaveCloseQuestionAndRefreshReleaseTheLock) {
         TCacheClass* now = Explorer().FindRegisteredClass("User.Person");
         ASSERT_NE(now, nullptr);
         EXPECT_FALSE(now->Modified);
-        if (c.refresh)
+        if (c.refresh) {
             EXPECT_EQ(now->Description, original) << "read again from the server";
+        }
         TCacheClass stored;
         stored.SetConnection(&other);
         stored.SetClassName("User.Person");

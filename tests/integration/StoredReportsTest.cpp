@@ -83,7 +83,7 @@ TEST_F(StoredReportsTest, NameClashesAreTestedWithTheClassPrefix) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.name);
         EXPECT_EQ(StoredReportExists(cc, c.cls, c.name), c.taken);
-        if (*c.name)
+        if (*c.name) {
             EXPECT_EQ(c.taken ? -1 : 1, [&] {
                 try {
                     return RenameReportOK(cc, c.cls, c.name) ? 1 : 0;
@@ -92,6 +92,7 @@ TEST_F(StoredReportsTest, NameClashesAreTestedWithTheClassPrefix) {
                     return -1;
                 }
             }());
+        }
     }
     EXPECT_FALSE(RenameReportOK(cc, "User.F1", ""));
 

@@ -378,8 +378,9 @@ TEST_F(XmlCommandsTest, OverwriteAnswersStopTheFileOrTheRun) {
         Import({WriteFile("1.xml", "Class:A.One\nRoutine:R1.MAC\n"),
                 WriteFile("2.xml", "Class:A.Two\nRoutine:R2.MAC\n")});
         EXPECT_EQ(window.prompts.size(), c.prompts);
-        if (!window.prompts.empty())
+        if (!window.prompts.empty()) {
             EXPECT_EQ(window.prompts.front(), "Ostravine|Class 'A.One' already exists. Overwrite it?");
+        }
         for (const char* name : {"A.One", "A.Two"}) {
             const bool replaced = std::count(c.fromFile.begin(), c.fromFile.end(), name) > 0;
             EXPECT_EQ(Description(name), replaced ? "from file" : "loaded") << name;

@@ -173,7 +173,7 @@ TEST(DBGrid, ShowsTheCaptionsAndPlacesEachTextByItsFieldsType) {
 }
 
 TEST(DBGrid, LinesWithoutAFieldAndNoLinesAtAllShowEmptyColumns) {
-    GridForm f({});
+    GridForm f(std::vector<std::string>{});
     EXPECT_EQ(f.grid->ColCount(), 1);
     EXPECT_EQ(f.grid->CellText(0, 0).Text, "");
     EXPECT_EQ(f.grid->CellText(0, 1).Text, "");
