@@ -119,6 +119,8 @@ public:
     double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const override { return FServerClassInstalled; }
+    // The project export wizard for the project, modal (ProjectExportWindow.cpp).
+    void RunProjectExportWizard(TTarvelProject& project);
 
     // The open project (MainFormProject.cpp).
     TProjectManager& Projects() const { return *projects_; }
