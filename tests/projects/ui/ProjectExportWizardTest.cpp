@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "projects/ExportFixture.h"
 #include "projects/Project.h"
+#include "projects/ProjectFile.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -82,6 +83,26 @@ TEST(ProjectExportWizard, WalksToTheFileAndWritesTheProjectAsXml) {
     w.form->btnCancel->click();
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_TRUE(w.dialogs.shown.empty());
+}
+
+TEST(ProjectExportWizard, TheBinaryFormatWritesTheProjectFile) {
+    Wizard w;
+    w.host.fake.Answer("$$CreateBLOB(\"EXIMBLOB\")", "7");
+    w.host.fake.blobs[7] = "global";
+    w.host.fake.Answer("$$ExportToBLOB^%ZADOZAD(7,\"^TarvProject(\"\"Demo\"\")\")", "1");
+    w.Next();
+    w.form->rbSPF->click();
+    for (int i = 0; i < kExportStepCount && w.Page() != epProgress; ++i)
+        w.Next();
+    EXPECT_EQ(w.form->Label10->text(), "Project was exported successfully!");
+    QFile written(QString::fromStdString(w.host.Path("Demo.spf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    std::vector<TFileItem> records;
+    ReadSPFRecords(written, records);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0], (TFileItem{0, "Demo", "", "global"}));
+    EXPECT_EQ(records[1].Name, "User.A");
+    EXPECT_EQ(records[2].Name, "a.bmp");
 }
 
 TEST(ProjectExportWizard, WithoutDataJumpsToTheSummaryAndBack) {
