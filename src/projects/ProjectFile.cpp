@@ -68,6 +68,9 @@ int Percent(int done, int total) {
 // is deleted whatever happens.
 std::string ExportProjectGlobal(TBlobTransfer& blobs, const std::string& projectName) {
     const int n = blobs.CreateBlob(text::kSpfBlobKind);
+    // Without a BLOB the server's export would write into BLOB 0.
+    if (n <= 0)
+        throw ETarvelUserError(text::kSpfExportFailed);
     std::string data;
     bool locked = false;
     try {
@@ -82,12 +85,10 @@ std::string ExportProjectGlobal(TBlobTransfer& blobs, const std::string& project
         locked = blobs.ReadPlainBlob(n, buffer) == -1;
         data = buffer.data().toStdString();
     } catch (...) {
-        if (n > 0)
-            blobs.DeleteBlob(n);
+        blobs.DeleteBlob(n);
         throw;
     }
-    if (n > 0)
-        blobs.DeleteBlob(n);
+    blobs.DeleteBlob(n);
     if (locked)
         throw ETarvelUserError(Format(text::kSpfProjectBlobLocked, {std::int64_t{n}}));
     return data;

@@ -221,8 +221,10 @@ TEST(ProjectFileExport, AFailedOrLockedProjectExportWritesNoRecordAndDropsItsBlo
         std::string what, answer;
         bool locked;
         std::string message;
+        std::string created = "7";
     };
     const std::vector<Case> cases = {
+        {"no BLOB is created", "1", false, "Error while exporting class!", "0"},
         {"the routine answers 0", "0", false, "Error while exporting class!"},
         {"the routine answers no number", "<UNDEFINED>", false, "Error while exporting class!"},
         {"the BLOB is locked", "1", true,
@@ -231,6 +233,8 @@ TEST(ProjectFileExport, AFailedOrLockedProjectExportWritesNoRecordAndDropsItsBlo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExportSession s;
+        s.fake.answers.clear();
+        s.fake.Answer("$$CreateBLOB(\"EXIMBLOB\")", c.created);
         s.fake.blobs[7] = "g";
         s.fake.Answer(s.ExportExpression("Demo"), c.answer);
         if (c.locked) {
@@ -245,7 +249,8 @@ TEST(ProjectFileExport, AFailedOrLockedProjectExportWritesNoRecordAndDropsItsBlo
             EXPECT_EQ(e.what(), c.message);
         }
         EXPECT_EQ(s.Bytes(), "TRVP");
-        EXPECT_EQ(s.fake.blobs.count(7), 0u);
+        EXPECT_EQ(s.fake.blobs.count(7), c.created == "7" ? 0u : 1u);
+        EXPECT_EQ(s.fake.Transcript().find("ExportToBLOB") != std::string::npos, c.created == "7");
     }
 }
 
