@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,28 @@ TEST(ProjectExportWizard, TheFilePageRefusesUnknownExtensionsAndStaysOnCancelOfT
     w.Next();
     EXPECT_EQ(w.Page(), epClasses);
     EXPECT_EQ(w.host.saveQuestions, 2);
+}
+
+TEST(ProjectExportWizard, TheFileChooserSetsTheFormatByItsFilterAndRemembersTheFolder) {
+    Wizard w;
+    w.Next();
+    const std::string folder = w.host.Path("out");
+    // The chooser opens on the filter of the format chosen.
+    w.dialogs.files = {folder + "/a.xml", folder + "/b"};
+    w.dialogs.filterChoices = {1, 2};
+    w.form->sbSelectFile->click();
+    EXPECT_EQ(w.form->edtFileName->text().toStdString(), folder + "/a.spf");
+    EXPECT_TRUE(w.form->rbSPF->isChecked());
+    EXPECT_EQ(w.host.eximPath, folder + "/");
+    w.form->sbSelectFile->click();
+    EXPECT_EQ(w.form->edtFileName->text().toStdString(), folder + "/b.xml");
+    EXPECT_TRUE(w.form->rbXML->isChecked());
+    ASSERT_EQ(w.dialogs.fileSpecs.size(), 2u);
+    EXPECT_EQ(w.dialogs.fileSpecs[0].FilterIndex, 2) << "XML is the format chosen first";
+    EXPECT_EQ(w.dialogs.fileSpecs[0].FileName, "Demo.xml");
+    EXPECT_EQ(w.dialogs.fileSpecs[1].FilterIndex, 1) << "the binary format chosen with the file";
+    EXPECT_EQ(w.dialogs.fileSpecs[1].FileName, "a.spf");
+    EXPECT_EQ(w.dialogs.fileSpecs[1].InitialDir, folder);
 }
 
 TEST(ProjectExportWizard, SelectButtonsTickAndUntickTheirWholeList) {
