@@ -234,6 +234,7 @@ void TMainForm::CreateRuntimeParts() {
                           }}));
     CreateDocumentFeatures();
     CreateXmlCommands();
+    CreateDefinitionCommands();
     ConnectEditorServices();
     ConnectDocumentEditors();
     CreateProjectPage();

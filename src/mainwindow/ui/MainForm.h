@@ -78,6 +78,7 @@ struct TOptionsValues;
 class TOutputWindow;
 class TProgramLauncher;
 class TXmlCommandsFeature;
+class TDefinitionCommands;
 class TProjectPage;
 class TProjectPageHost;
 class TProjectOptionsSeam;
@@ -233,6 +234,15 @@ public:
     void ExportCSPFiles();
     void LogOutput(const std::string& text);
     static bool ConfirmOverwriteReadOnly(const std::string& fileName);
+
+    // Class and form definition files and the form file import (MainFormDefinition.cpp).
+    TDefinitionCommands& DefinitionCommands() const { return *definitionCommands_; }
+    void miExportClassDefinitionClick();
+    void miExportFormDefinitionClick();
+    void miImportClassDefinitionClick();
+    void miImportDFMClick();
+    // Adds the report names of the loaded class's design; raises when the class is not loaded.
+    void GetClassReportNames(const std::string& className, std::vector<std::string>& list);
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
@@ -521,6 +531,8 @@ private:
     TCdlImportFeature* cdlImport_ = nullptr;
     TXmlCommandsFeature* xmlCommands_ = nullptr;
     void CreateXmlCommands();
+    TDefinitionCommands* definitionCommands_ = nullptr;
+    void CreateDefinitionCommands();
     // The class commands' dialogs, "Messages" page and the other pages' documents.
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;
