@@ -200,4 +200,26 @@ TEST_F(DefinitionCommandsTest, TheExportOffersTheClassOfThePageShown) {
     }
 }
 
+// Extensions compare without regard to case; Cancel in the CDL import's question ends the command
+// before the next file (which this test's window could not send anywhere).
+TEST_F(DefinitionCommandsTest, CancelInTheCdlImportStopsTheFilesAfterIt) {
+    AddLoadedClass(explorer, "User.A").Description = "loaded";
+    TCacheClass file;
+    file.ServerVersion = 5;
+    file.ServerVersionEx = 5;
+    file.SetClassName("User.A");
+    file.FullyLoaded = true;
+    file.Description = "from file";
+    TStringList lines;
+    file.ExportCDL(lines);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    dialogs.fileLists.push_back({Write("a.CDL", text), Write("b.scf", "never read")});
+    commands->miImportClassDefinitionClick();
+    EXPECT_EQ(explorer.FindRegisteredClass("User.A")->Description, "loaded");
+    EXPECT_EQ(presetsFilled, 1);
+    EXPECT_EQ(host.Settings().GetValue("EXIMPath").AsString(), dir.path().toStdString());
+}
+
 } // namespace
