@@ -67,6 +67,7 @@ void TCodeAssistFeature::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind
         });
     kinds_[editor] = kind;
     editor->installEventFilter(this);
+    proposal_.Watch(editor);
     // Virtual space past the line's end: completion pads the line up to the caret.
     editor->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
                           QsciScintillaBase::SCVS_RECTANGULARSELECTION |
@@ -93,6 +94,7 @@ void TCodeAssistFeature::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind
 void TCodeAssistFeature::DetachCodeEditor(TSynEdit* editor) {
     if (!editor)
         return;
+    proposal_.Unwatch(editor);
     if (proposal_.Editor() == editor)
         proposal_.SetEditor(nullptr);
     editor->removeEventFilter(this);

@@ -106,21 +106,37 @@ void TSynCompletionProposal::SetAutoActivateDelay(int ms) {
 void TSynCompletionProposal::SetEditor(TSynEdit* editor) {
     if (editor_ == editor)
         return;
-    if (editor_) {
-        editor_->removeEventFilter(this);
+    if (editor_)
         disconnect(destroyed_);
-    }
     Close();
     editor_ = editor;
     form_->SetEditor(editor);
     if (editor_) {
-        editor_->installEventFilter(this);
+        Watch(editor_);
         destroyed_ = connect(editor_, &QObject::destroyed, this, [this] {
             Close();
             editor_ = nullptr;
             form_->SetEditor(nullptr);
         });
     }
+}
+
+void TSynCompletionProposal::Watch(TSynEdit* editor) {
+    if (!editor || watched_.count(editor))
+        return;
+    editor->installEventFilter(this);
+    watched_[editor] = connect(editor, &QObject::destroyed, this, [this, editor] { watched_.erase(editor); });
+}
+
+void TSynCompletionProposal::Unwatch(TSynEdit* editor) {
+    const auto it = watched_.find(editor);
+    if (it == watched_.end())
+        return;
+    if (editor_ == editor)
+        SetEditor(nullptr);
+    disconnect(it->second);
+    watched_.erase(it);
+    editor->removeEventFilter(this);
 }
 
 void TSynCompletionProposal::ActivateFor(TSynEdit* editor) {

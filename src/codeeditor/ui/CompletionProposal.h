@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 namespace fenrik {
 
@@ -84,6 +85,10 @@ public:
     // Binds the key hooks to the editor (none unbinds); an editor that dies unbinds itself.
     void SetEditor(TSynEdit* editor);
     TSynEdit* Editor() const { return editor_; }
+    // The hooks go on an editor once, when it is attached, and stay while it lives: adding or
+    // taking off a hook while the editor's focus event passes its hooks makes Qt skip the others.
+    void Watch(TSynEdit* editor);
+    void Unwatch(TSynEdit* editor);
 
     QKeyCombination ShortCut = QKeyCombination(Qt::ControlModifier, Qt::Key_Space);
     bool AutoActivate = true;
@@ -112,6 +117,7 @@ private:
     int delay_ = 500;
     bool justOpened_ = false;
     QMetaObject::Connection destroyed_;
+    std::map<const QObject*, QMetaObject::Connection> watched_;
 };
 
 } // namespace fenrik

@@ -50,12 +50,16 @@ void TSynEditBuffer::SetCaretXY(TBufferCoord caret) {
     Send(Base::SCI_SCROLLCARET);
 }
 
+// The editor widget's own selection flag follows a selection set by message only once events ran;
+// a search run twice in a row must see the selection the first one made.
 bool TSynEditBuffer::SelAvail() const {
-    return editor_.hasSelectedText();
+    return Send(Base::SCI_GETSELECTIONEMPTY) == 0;
 }
 
 QString TSynEditBuffer::SelText() const {
-    return editor_.selectedText();
+    if (!SelAvail())
+        return {};
+    return editor_.text(int(Send(Base::SCI_GETSELECTIONSTART)), int(Send(Base::SCI_GETSELECTIONEND)));
 }
 
 void TSynEditBuffer::ReplaceLine(int index, const QString& text) {
@@ -113,11 +117,11 @@ TBufferCoord TSynEditBuffer::CoordOf(long position) const {
 }
 
 TBufferCoord TSynEditBuffer::BlockBegin() const {
-    return editor_.hasSelectedText() ? CoordOf(Send(Base::SCI_GETSELECTIONSTART)) : CaretXY();
+    return SelAvail() ? CoordOf(Send(Base::SCI_GETSELECTIONSTART)) : CaretXY();
 }
 
 TBufferCoord TSynEditBuffer::BlockEnd() const {
-    return editor_.hasSelectedText() ? CoordOf(Send(Base::SCI_GETSELECTIONEND)) : CaretXY();
+    return SelAvail() ? CoordOf(Send(Base::SCI_GETSELECTIONEND)) : CaretXY();
 }
 
 void TSynEditBuffer::SetSelection(TBufferCoord start, TBufferCoord end) {

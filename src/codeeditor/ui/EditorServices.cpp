@@ -85,14 +85,13 @@ void TEditorServices::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
         kinds_.erase(editor);
         options_.erase(editor);
     });
-    connect(editor, &QsciScintilla::cursorPositionChanged, this,
-            [this, editor](int line, int) {
-                // The editor reports the caret while it updates its view, where it takes no edit.
-                QTimer::singleShot(0, editor, [this, editor, line] {
-                    guard_([&] { TrimEditedLines(editor, line); });
-                });
-            });
+    connect(editor, &QsciScintilla::cursorPositionChanged, this, [this, editor](int line, int) {
+        // The editor reports the caret while it updates its view, where it takes no edit.
+        QTimer::singleShot(0, editor,
+                           [this, editor, line] { guard_([&] { TrimEditedLines(editor, line); }); });
+    });
     editor->installEventFilter(this);
+    codeInsight_.Watch(editor);
     editor->AddKeyDownHandler(this, [this](TSynEdit* e, QKeyEvent* key, bool& handled) {
         guard_([&] { CodeEditorKeyDown(e, key, handled); });
     });
@@ -120,8 +119,7 @@ void TEditorServices::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
 void TEditorServices::DetachCodeEditor(TSynEdit* editor) {
     if (!editor || !kinds_.count(editor))
         return;
-    if (codeInsight_.Editor() == editor)
-        codeInsight_.SetEditor(nullptr);
+    codeInsight_.Unwatch(editor);
     if (recorder_.Editor() == editor)
         recorder_.SetEditor(nullptr);
     editor->removeEventFilter(this);
@@ -447,7 +445,7 @@ void TEditorServices::OptionKey(TSynEdit* editor, QKeyEvent* key, bool& handled)
     const bool plain = (key->modifiers() & kModifierMask) == Qt::NoModifier;
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
         state.EditedLines.insert(line);
-    if (!plain || editor->hasSelectedText())
+    if (!plain || TSynEditBuffer(*editor).SelAvail())
         return;
     if (key->key() == Qt::Key_Tab && state.SmartTab) {
         const int column = SmartTabColumn(TSynEditBuffer(*editor).Lines(), line, index);
