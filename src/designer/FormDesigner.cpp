@@ -324,44 +324,16 @@ TDesignRect TFormDesigner::ShownBounds(const TDesignObject* object) const {
     const std::string align = IdentValue(object, "Align");
     if (align.empty() || align == "alNone")
         return own;
-    TDesignRect area = ClientRect(parent);
-    // The class library's order: top, bottom, left, right, client; each in stream order.
-    static const char* const kOrder[] = {"alTop", "alBottom", "alLeft", "alRight", "alClient"};
-    for (const char* a : kOrder) {
-        for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
-            const TDesignObject* c = parent->Child(i);
-            if (!IsControl(c) || IdentValue(c, "Align") != a)
-                continue;
-            TDesignRect b = Bounds(c), r;
-            const std::string al = a;
-            if (al == "alTop")
-                r = {area.Left, area.Top, area.Width, b.Height};
-            else if (al == "alBottom")
-                r = {area.Left, area.Top + area.Height - b.Height, area.Width, b.Height};
-            else if (al == "alLeft")
-                r = {area.Left, area.Top, b.Width, area.Height};
-            else if (al == "alRight")
-                r = {area.Left + area.Width - b.Width, area.Top, b.Width, area.Height};
-            else
-                r = area;
-            if (c == object)
-                return r;
-            if (al == "alTop") {
-                area.Top += b.Height;
-                area.Height -= b.Height;
-            } else if (al == "alBottom") {
-                area.Height -= b.Height;
-            } else if (al == "alLeft") {
-                area.Left += b.Width;
-                area.Width -= b.Width;
-            } else if (al == "alRight") {
-                area.Width -= b.Width;
-            }
-            area.Width = std::max(0, area.Width);
-            area.Height = std::max(0, area.Height);
-        }
+    std::vector<TAlignedChild> children;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
+        const TDesignObject* c = parent->Child(i);
+        if (c == object)
+            index = children.size();
+        if (c == object || IsControl(c))
+            children.push_back({IdentValue(c, "Align"), Bounds(c)});
     }
-    return own;
+    return AlignChildren(ClientRect(parent), children)[index];
 }
 
 TDesignObject* TFormDesigner::HitTest(TDesignObject* container, int x, int y) const {
@@ -707,18 +679,19 @@ void TFormDesigner::SetBounds(TDesignObject* object, const TDesignRect& rect) {
             if (!IsControl(c))
                 continue;
             const TDesignRect cb = Bounds(c);
-            const bool l = HasSetElement(c, "Anchors", "akLeft", true),
-                       r = HasSetElement(c, "Anchors", "akRight", false);
-            const bool t = HasSetElement(c, "Anchors", "akTop", true),
-                       b = HasSetElement(c, "Anchors", "akBottom", false);
-            if (dw && r && l)
-                SetValueIn(*c, "Width", TDesignValue::FromInteger(cb.Width + dw));
-            else if (dw && r)
-                SetValueIn(*c, "Left", TDesignValue::FromInteger(cb.Left + dw));
-            if (dh && b && t)
-                SetValueIn(*c, "Height", TDesignValue::FromInteger(cb.Height + dh));
-            else if (dh && b)
-                SetValueIn(*c, "Top", TDesignValue::FromInteger(cb.Top + dh));
+            const TAnchorSides sides{HasSetElement(c, "Anchors", "akLeft", true),
+                                     HasSetElement(c, "Anchors", "akTop", true),
+                                     HasSetElement(c, "Anchors", "akRight", false),
+                                     HasSetElement(c, "Anchors", "akBottom", false)};
+            const TDesignRect nb = AnchoredBounds(cb, sides, dw, dh);
+            if (nb.Width != cb.Width)
+                SetValueIn(*c, "Width", TDesignValue::FromInteger(nb.Width));
+            if (nb.Left != cb.Left)
+                SetValueIn(*c, "Left", TDesignValue::FromInteger(nb.Left));
+            if (nb.Height != cb.Height)
+                SetValueIn(*c, "Height", TDesignValue::FromInteger(nb.Height));
+            if (nb.Top != cb.Top)
+                SetValueIn(*c, "Top", TDesignValue::FromInteger(nb.Top));
         }
     }
     action.Commit();

@@ -7,6 +7,7 @@
 
 #include "classmodel/ClassMembers.h"
 #include "designer/DesignModel.h"
+#include "designer/LayoutRules.h"
 
 #include <deque>
 #include <functional>
@@ -20,14 +21,6 @@ namespace fenrik {
 class TCacheClass;
 class TComponentMetadata;
 struct TTypeInfo;
-
-struct TDesignRect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    bool operator==(const TDesignRect&) const = default;
-};
 
 // What the designer needs of the class it designs; the hosting implements it over the class
 // list and tree, tests with a plain class model.

@@ -24,7 +24,10 @@ constexpr const char* kNames[] = {
     "LoadFromBLOB",  "SaveToBLOB",    "Add",          "AddObject",    "Append",         "AddStrings",
     "BeginUpdate",   "Clear",         "Delete",       "EndUpdate",    "Equals",         "Exchange",
     "GetObjects",    "IndexOfObject", "SetValues",    "Move",         "Mask",           "Dormant",
-    "ReleaseHandle", "SaveToBlob",    "LoadFromBlob",
+    "ReleaseHandle", "SaveToBlob",    "LoadFromBlob", "ManualDock",   "Update",         "Invalidate",
+    "Repaint",       "EndDrag",       "BeginDrag",    "BringToFront", "ClientToScreen", "ScreenToClient",
+    "SendToBack",    "SetFocus",      "CanFocus",     "Focused",      "SetBounds",      "CheckValidDate",
+    "GetDateMask",   "UpdateMask",
 };
 
 QApplication& App() {

@@ -50,7 +50,7 @@ public:
     ~TMComponent() override;
 
     // The after-construction hook: HookEvents. CreateWrapper calls it.
-    void AfterConstruction();
+    virtual void AfterConstruction();
 
     // This wrapper's identity in the protocol (its Sender).
     std::int64_t Id() { return TClientObjects::IdOf(this); }

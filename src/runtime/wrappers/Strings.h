@@ -19,5 +19,8 @@ inline constexpr char kCanvasNoDrawing[] = "Canvas does not allow drawing";
 inline constexpr char kWrapperNoPicture[] = "The picture wrapper holds no picture";
 inline constexpr char kWrapperClipboardNoBitmap[] = "Unsupported clipboard format";
 inline constexpr char kWrapperIconNotWritten[] = "The icon could not be written";
+inline constexpr char kWrapperNoControl[] = "The control wrapper holds no control";
+// A control wrapper asked to take the state of another object.
+inline constexpr char kWrapperCannotAssign[] = "Cannot assign a %s to a %s";
 
 } // namespace fenrik::text

@@ -1,5 +1,6 @@
 #include "runtime/wrappers/ui/Canvas.h"
 
+#include "runtime/wrappers/ui/DateEditWrapper.h"
 #include "runtime/wrappers/ui/PictureWrappers.h"
 
 #include "platform/CodePage.h"
@@ -558,7 +559,9 @@ void RegisterWrapperClasses() {
     RegisterWrapperClass<TMGraphic>("TMGraphic");
     RegisterWrapperClass<TMBitmap>("TMBitmap");
     RegisterWrapperClass<TMIcon>("TMIcon");
+    RegisterControlWrapperClasses();
     RegisterCoreWrapperClasses();
+    RegisterDateEditWrapperClass();
 }
 
 } // namespace fenrik
