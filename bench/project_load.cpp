@@ -1,7 +1,7 @@
 // Loading a project of 1,000 and of 2,000 classes in folders from the emulator, in each storage
 // mode, against plain $G round trips in the same run: the ratio to 1,000 round trips is how many
 // round trips' worth each class costs, and 2,000 classes should take at most 2.2 times 1,000.
-// Folders are one level deep: the tree is not built here, only the model is read.
+// The tree is not built here, only the model is read.
 
 #include <benchmark/benchmark.h>
 
@@ -31,10 +31,9 @@ struct Seeded {
             p.SetConnection(&cc);
             for (int i = 0; i < n; ++i) {
                 TFormItem& item = p.Classes.Add();
-                // Short names: the class list the server class hands over is one string of at most
-                // 32,767 bytes, which 2,000 longer names would pass.
-                item.Name = "A.C" + std::to_string(i);
-                item.Folder = "F" + std::to_string(i % 10);
+                // Names of a usual length: the class lists pass one server string and go in pieces.
+                item.Name = "Sales.Forms.Customer" + std::to_string(i);
+                item.Folder = "Sales\\Orders\\F" + std::to_string(i % 10);
             }
             p.Save(true);
         }

@@ -55,6 +55,35 @@ std::vector<std::string> ListTexts(const std::string& list) {
     return out;
 }
 
+// A list longer than one string goes out in pieces of whole elements, from the element numbered
+// from: a piece that ends in an undefined element is followed by more.
+constexpr std::size_t kListPiece = 32000;
+
+std::string ListPieceFrom(const std::string& list, long long from) {
+    if (from <= 1 && list.size() <= kListPiece)
+        return list;
+    std::size_t pos = 0;
+    for (long long index = 1; index < from && pos < list.size(); ++index) {
+        const std::size_t length = ListElementLength(list, pos);
+        if (length == 0)
+            return {};
+        pos += length;
+    }
+    std::string piece;
+    while (pos < list.size()) {
+        const std::size_t length = ListElementLength(list, pos);
+        if (length == 0)
+            break;
+        if (!piece.empty() && piece.size() + length > kListPiece) {
+            ListAppendUndefined(piece);
+            break;
+        }
+        piece.append(list, pos, length);
+        pos += length;
+    }
+    return piece;
+}
+
 std::string Pair(const std::string& a, const std::string& b) {
     std::string l;
     ListAppendString(l, a);
@@ -107,7 +136,7 @@ public:
     Value Call(Interp& in, ClassHost& host, const std::string& method, CallArgs& args) override {
         for (const ListNode& l : kLists) {
             if (method == std::string("Get") + l.list + "List")
-                return Value(lists[l.list]);
+                return Value(ListPieceFrom(lists[l.list], ToInt(Arg(args, 0))));
             if (method == std::string("Set") + l.list + "List") {
                 // A second argument that is true appends: long lists come in pieces.
                 if (IsTrue(Arg(args, 1)))

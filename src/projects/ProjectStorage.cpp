@@ -101,6 +101,25 @@ std::vector<std::string> ListPieces(const std::string& list) {
     return pieces;
 }
 
+TListPiece ReadListPiece(const std::string& answer) {
+    TListPiece piece;
+    bool lastUndefined = false;
+    if (!TCacheList::Walk(answer, [&](const TListElement& e) {
+            ++piece.Count;
+            lastUndefined = e.kind == TListElement::Undefined;
+            return true;
+        }))
+        return piece;
+    piece.Elements = answer;
+    // The mark is the one-byte undefined element at the end.
+    if (lastUndefined && !answer.empty() && answer.back() == TCacheList::EmptyElement().front()) {
+        piece.Elements.pop_back();
+        --piece.Count;
+        piece.More = true;
+    }
+    return piece;
+}
+
 std::string MakeListText(const std::string& first, const std::string& second) {
     return TCacheList::CreateFrom({first, second}).Text();
 }
@@ -329,12 +348,12 @@ void TProjectStorage::LoadFromServerClass() {
     p_.RunSingleCopy = prop("SingleInstance") != "0";
     p_.PrePostRoutine = prop("PrePostRoutine");
     p_.HookRoutine = prop("HookRoutine");
-    SetClassesList(prop("GetClassesList()"));
-    SetRoutinesList(prop("GetRoutinesList()"));
-    SetIncludesList(prop("GetIncludesList()"));
-    SetGlobalsList(prop("GetGlobalsList()"));
-    SetCSPList(prop("GetCSPList()"));
-    SetAutoList(prop("GetAutoList()"));
+    SetClassesList(ReadServerList("GetClassesList"));
+    SetRoutinesList(ReadServerList("GetRoutinesList"));
+    SetIncludesList(ReadServerList("GetIncludesList"));
+    SetGlobalsList(ReadServerList("GetGlobalsList"));
+    SetCSPList(ReadServerList("GetCSPList"));
+    SetAutoList(ReadServerList("GetAutoList"));
 
     cc_.Execute("n key,stream");
     for (const auto& [pictures, coll] : {std::pair{&p_.Images, "Images"}, std::pair{&p_.Icons, "Icons"}}) {
@@ -370,6 +389,21 @@ void TProjectStorage::LoadFromServerClass() {
     cc_.Execute(Format("d %s.%%Close()", {v}));
     cc_.Kill(v);
     p_.Modified = false;
+}
+
+std::string TProjectStorage::ReadServerList(const std::string& method) {
+    // A list longer than a server string comes in pieces: each but the last ends in the mark, and
+    // the next is asked from the element after the last one read.
+    const std::string v = text::kProjectObjectVar;
+    TListPiece piece = ReadListPiece(cc_.GetValue(Format("%s.%s()", {v, method})));
+    std::string list = piece.Elements;
+    std::int64_t read = piece.Count;
+    while (piece.More) {
+        piece = ReadListPiece(cc_.GetValue(Format("%s.%s(%d)", {v, method, read + 1})));
+        list += piece.Elements;
+        read += piece.Count;
+    }
+    return list;
 }
 
 void TProjectStorage::SaveToServerClass() {

@@ -54,6 +54,8 @@ public:
 
 private:
     std::string ServerClassName();
+    // The answer of the list method (class mode), gathered from its pieces.
+    std::string ReadServerList(const std::string& method);
 
     TTarvelProject& p_;
     TMConnect& cc_;
@@ -64,5 +66,13 @@ std::string MakeListText(const std::string& first, const std::string& second);
 // The list cut between elements into lists of at most ListPieceSize bytes (an element longer than
 // that is a piece of its own); a list that fits is the one piece.
 std::vector<std::string> ListPieces(const std::string& list);
+// A piece of a list read from the server class: its elements, and whether more follow (the piece
+// ends in an undefined element, which is not one of the list's) and how many elements it holds.
+struct TListPiece {
+    std::string Elements;
+    int Count = 0;
+    bool More = false;
+};
+TListPiece ReadListPiece(const std::string& answer);
 
 } // namespace fenrik

@@ -76,7 +76,7 @@ TEST(ProjectStore, SavedProjectsLoadEqualInEitherMode) {
     }
 }
 
-TEST(ProjectStore, ClassListsLongerThanAServerStringAreSavedInPieces) {
+TEST(ProjectStore, ClassListsLongerThanAServerStringAreSavedAndLoadedInPieces) {
     ProjectEmulator e;
     auto saved = e.Project("Big", Mode::ServerClass);
     for (int i = 0; i < 1500; ++i) {
@@ -85,9 +85,11 @@ TEST(ProjectStore, ClassListsLongerThanAServerStringAreSavedInPieces) {
         item.Folder = "Sales\\Orders\\Archive\\" + std::to_string(i % 7);
     }
     saved->Save(true);
-    auto loaded = e.Project("Big", Mode::Global);
-    loaded->Load();
-    EXPECT_EQ(Describe(*loaded), Describe(*saved));
+    for (Mode mode : {Mode::Global, Mode::ServerClass}) {
+        auto loaded = e.Project("Big", mode);
+        loaded->Load();
+        EXPECT_EQ(Describe(*loaded), Describe(*saved));
+    }
 }
 
 TEST(ProjectStore, ListedByTheServerDialogAndDeletedWithItsPictures) {

@@ -414,3 +414,40 @@ TEST(ProjectStorage, ClassModeListsLongerThanAServerStringGoInPieces) {
                                                "x d ProjectTempOref.SetPicturesList(ProjectTempList)",
                                                "x d ProjectTempOref.SetIconsList(ProjectTempList)"}));
 }
+
+TEST(ProjectStorage, ClassModeListsLongerThanAServerStringAreReadInPieces) {
+    const auto element = [](const std::string& name) {
+        TCacheList one;
+        one.SetItemText(1, MakeListText(name, "F"));
+        return one.Text();
+    };
+    const std::string mark = TCacheList::EmptyElement();
+    // Every other request of the load answers empty.
+    const auto answerRest = [](ProjectServer& f) {
+        for (const char* e :
+             {"Name", "Title", "HelpFile", "Icon", "Locale", "MainForm", "LogoImage", "LogoTime",
+              "SingleInstance", "PrePostRoutine", "HookRoutine", "GetRoutinesList()", "GetIncludesList()",
+              "GetGlobalsList()", "GetCSPList()", "GetAutoList()"})
+            f.Answer(std::string("ProjectTempOref.") + e, "");
+        f.Answer("key", "");
+    };
+    Session s;
+    auto p = s.Project("Big", TProjectStorageMode::ServerClass);
+    // Each piece but the last ends in the mark; the next is asked from the element after it.
+    s.fake.Answer("ProjectTempOref.GetClassesList()", element("A.One") + element("A.Two") + mark);
+    s.fake.Answer("ProjectTempOref.GetClassesList(3)", element("A.Three") + mark);
+    s.fake.Answer("ProjectTempOref.GetClassesList(4)", element("A.Four"));
+    // A list without the mark is read in one request, however it ends.
+    s.fake.Answer("ProjectTempOref.GetRoutinesList()", TCacheList::CreateFrom({std::string("R.MAC")}).Text());
+    answerRest(s.fake);
+    TProjectStorage(*p, s.cc).LoadFromServerClass();
+    std::vector<std::string> names;
+    for (const auto& item : p->Classes)
+        names.push_back(item->Name + "|" + item->Folder);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.One|F", "A.Two|F", "A.Three|F", "A.Four|F"}));
+    ASSERT_EQ(p->Routines.Count(), 1);
+    EXPECT_EQ(p->Routines.GetItem(0).Name, "R.MAC");
+    const std::string transcript = s.fake.Transcript();
+    EXPECT_EQ(transcript.find("GetRoutinesList("), transcript.rfind("GetRoutinesList("));
+    EXPECT_EQ(transcript.find("GetClassesList(5)"), std::string::npos);
+}
