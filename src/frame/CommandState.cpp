@@ -53,6 +53,11 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     // On a routine or CSP tab it saves that document.
     set(TCommandId::ApplyChanges, (classShown && s.classPagesShown) || DocumentTabShown(s));
     set(TCommandId::Delete, (classShown && s.classPagesShown) || (classes && s.classLoadFailed));
+    // On the Project tab Save and Delete act on the open project and its selected node.
+    if (left == TLeftPage::Project && s.projectOpen) {
+        set(TCommandId::Save, true);
+        set(TCommandId::Delete, true);
+    }
     set(TCommandId::Close, DocumentTabShown(s));
     set(TCommandId::Refresh, classShown || DocumentTabShown(s));
     set(TCommandId::RefreshAll,

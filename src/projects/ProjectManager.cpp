@@ -10,6 +10,8 @@
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 
+#include <exception>
+
 namespace fenrik {
 
 using K = TProjectNodeKind;
@@ -187,6 +189,7 @@ void TProjectManager::CloseProject() {
     tree_.Clear();
     host_.ShowProjectTab(false);
     host_.ActivateLeftPage(TLeftPage::Classes);
+    host_.ShowClassBasicPage();
     Changed();
 }
 
@@ -200,14 +203,31 @@ void TProjectManager::SaveProjectAndForms() {
     if (!FProject)
         throw ETarvelUserError(text::kNoActiveProject);
     host_.BeginWaitCursor();
-    struct Restore {
-        TProjectHost& h;
-        ~Restore() { h.EndWaitCursor(); }
-    } restore{host_};
-    if (FProject->Modified)
-        FProject->Save(false);
-    for (const auto& item : FProject->Classes)
-        host_.SaveProjectClass(item->Name);
+    // Each class save makes its class the current one: the form class shown comes back after.
+    const std::string current = host_.CurrentClassName();
+    const std::string remembered = host_.IsFormClass(current) ? current : std::string();
+    const bool held = host_.BeginClassTreeUpdate();
+    std::exception_ptr error;
+    try {
+        if (FProject->Modified)
+            FProject->Save(false);
+        for (const auto& item : FProject->Classes)
+            host_.SaveProjectClass(item->Name);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    try {
+        if (!remembered.empty())
+            host_.MakeClassCurrent(remembered);
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+    if (held)
+        host_.EndClassTreeUpdate();
+    host_.EndWaitCursor();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TProjectManager::miProjectDeleteClick() {

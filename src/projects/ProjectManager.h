@@ -53,6 +53,13 @@ public:
     virtual void pcClassesChange() {}
     // The project's classes changed: the class tree refilters when it shows project classes only.
     virtual void ProjectClassesChanged() {}
+    // Around saving the project's classes: the class tree holds its updates while the Classes tab
+    // is shown (false when it did not begin), and the class that was current is made current again.
+    virtual bool BeginClassTreeUpdate() { return false; }
+    virtual void EndClassTreeUpdate() {}
+    virtual void MakeClassCurrent(const std::string& /*className*/) {}
+    // The editor pages turn to the class's "Basic" page when it is shown.
+    virtual void ShowClassBasicPage() {}
 };
 
 // What the project page shows; the page implements it.

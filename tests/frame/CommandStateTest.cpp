@@ -62,6 +62,11 @@ TCommandWindowState NoFormClass(TCommandWindowState s) {
     return s;
 }
 
+TCommandWindowState ProjectOpen(TCommandWindowState s) {
+    s.projectOpen = true;
+    return s;
+}
+
 TCommandWindowState ReadOnlyClass(TCommandWindowState s) {
     s.classCanModify = false;
     return s;
@@ -106,6 +111,10 @@ const Row kRows[] = {
      kEditing + kSearch + std::set<C>{C::RefreshAll, C::Close, C::Refresh, C::ApplyChanges}, false},
     {"globals", S(L::Globals, E::GlobalView), {C::RefreshAll}, false},
     {"project", S(L::Project, E::ProjectOptions), {C::Run}, false},
+    {"project, a project open",
+     ProjectOpen(S(L::Project, E::ProjectOptions)),
+     {C::Run, C::Save, C::Delete},
+     false},
     {"classes, empty tree",
      NoClassPages(S(L::Classes, E::MethodCode, true)),
      {C::Undo, C::RefreshAll, C::Refresh},

@@ -8,10 +8,14 @@
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/RoutineEditors.h"
 #include "platform/Errors.h"
+#include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -178,6 +182,7 @@ TEST_F(DemoProjectPage, CloseWithYesSavesTheProjectOnlyOpensYesSavesItsClassesTo
     EXPECT_EQ(Stored("Sales")->Routines.Count(), 0);
     EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->tsProject)));
     EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
+    EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
     EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
     EXPECT_FALSE(Page().pmiCurrentProject->isEnabled());
 
@@ -285,4 +290,67 @@ TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLas
     click(form->tsClasses);
     EXPECT_EQ(form->PC->currentWidget(), classPage);
     EXPECT_EQ(Tabs().find("View Routines"), std::string::npos) << Tabs();
+}
+
+TEST_F(DemoProjectPage, TheDeleteCommandRemovesTheSelectedItemPictureOrLocale) {
+    Run(TCommandId::ProjectNew);
+    TProjectManager& projects = form->Projects();
+    Page().SelectNode(Node(TProjectNodeKind::ClassesFolder));
+    window.names = {"User.DemoForm.cls"};
+    Page().pmiAddClassClick();
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+    projects.AddPicture("logo.bmp", bytes.toStdString());
+    projects.NewLocale("en");
+    projects.NewLocale("de");
+    const TTarvelProject& p = *projects.GetProject();
+
+    // Nothing to remove on the project node.
+    Page().SelectNode(Node(TProjectNodeKind::Project));
+    const std::string before = Tree();
+    Run(TCommandId::Delete);
+    EXPECT_EQ(Tree(), before);
+
+    struct Case {
+        TProjectNodeKind kind;
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{TProjectNodeKind::Image, "logo.bmp"}, Case{TProjectNodeKind::StringTable, "en"},
+          Case{TProjectNodeKind::Class, "User.DemoForm"}}) {
+        SCOPED_TRACE(c.caption);
+        Page().SelectNode(Node(c.kind, c.caption));
+        QApplication::processEvents();
+        Run(TCommandId::Delete);
+        EXPECT_EQ(Node(c.kind, c.caption), nullptr);
+    }
+    EXPECT_EQ(p.IndexOfImage("logo.bmp"), -1);
+    EXPECT_EQ(p.IndexOfStringTable("en"), -1);
+    EXPECT_EQ(p.IndexOfStringTable("de"), 0);
+    EXPECT_EQ(p.IndexOfClass("User.DemoForm"), -1);
+    EXPECT_EQ(Tree(),
+              "New project(Classes Images Icons StringTables(de) Includes Routines Globals CSP pages)");
+}
+
+TEST_F(DemoProjectPage, ALockedProjectTurnsItsPageReadOnlyThroughTheLifeCycle) {
+    Run(TCommandId::ProjectNew);
+    TLifeCycle& life = form->LifeCycle();
+    life.MarkObjectLocked("New project", TDocumentType::Project, 1);
+    EXPECT_TRUE(life.IsCurrentObjectLocked());
+    EXPECT_TRUE(form->ProjectOptions().edtTitle->isReadOnly());
+    EXPECT_FALSE(Page().pmiAddClass->isEnabled());
+
+    // Coming back to the tab puts the lock state on the page again.
+    form->ProjectOptions().SetProjectReadOnly(false);
+    form->ActivateLeftPage(TLeftPage::Classes);
+    form->ActivateLeftPage(TLeftPage::Project);
+    EXPECT_TRUE(form->ProjectOptions().edtTitle->isReadOnly());
+
+    life.MarkObjectUnlocked("New project", TDocumentType::Project);
+    EXPECT_FALSE(form->ProjectOptions().edtTitle->isReadOnly());
+    EXPECT_TRUE(Page().pmiAddClass->isEnabled());
 }

@@ -26,6 +26,10 @@ public:
     std::vector<TServerDialogSpec> dialogs;
     bool tabShown = false;
     TCommandRegistry* registry = nullptr;
+    // Around the class saves of the project.
+    std::vector<std::string> classSteps;
+    bool classesShown = false;
+    std::string failingClass;
 
     Host() { fake.Connect(cc); }
 
@@ -43,7 +47,25 @@ public:
         files.pop_front();
         return f;
     }
-    void SaveProjectClass(const std::string& c) override { saved.push_back(c); }
+    void SaveProjectClass(const std::string& c) override {
+        saved.push_back(c);
+        // The window's class save makes the class the current one.
+        classSteps.push_back("save " + c);
+        none_ = c;
+        if (c == failingClass)
+            throw ETarvelUserError("refused");
+    }
+    bool BeginClassTreeUpdate() override {
+        if (classesShown)
+            classSteps.push_back("begin");
+        return classesShown;
+    }
+    void EndClassTreeUpdate() override { classSteps.push_back("end"); }
+    void MakeClassCurrent(const std::string& c) override {
+        classSteps.push_back("current " + c);
+        none_ = c;
+    }
+    void ShowClassBasicPage() override { pages.push_back("Basic"); }
     void ShowProjectTab(bool visible) override { tabShown = visible; }
     void ActivateLeftPage(TLeftPage page) override {
         pages.push_back(page == TLeftPage::Project ? "Project" : "other");
@@ -75,7 +97,10 @@ public:
         return static_cast<int>(std::count(events.begin(), events.end(), event));
     }
 
+    void SetCurrentClass(const std::string& c) { none_ = c; }
+
 private:
+    // The current class; none at start.
     std::string none_;
 };
 
@@ -163,6 +188,10 @@ TEST(ProjectCommands, CloseSavesTheProjectOnlyOpenSavesItsClassesToo) {
               (std::vector<std::string>{"PreSave PRJ Other", "PostSave PRJ Other", "PostClose PRJ Other"}));
     EXPECT_EQ(m.GetProject(), nullptr);
     EXPECT_FALSE(h.tabShown);
+    // The Classes tab comes forward with its "Basic" page.
+    ASSERT_GE(h.pages.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(h.pages.end() - 2, h.pages.end()),
+              (std::vector<std::string>{"other", "Basic"}));
     EXPECT_THROW(m.SaveProjectAndForms(), ETarvelUserError);
 }
 
@@ -364,4 +393,47 @@ TEST(ProjectCommands, DocumentsRenamedOrDeletedElsewhereFollowInTheProject) {
     EXPECT_EQ(dialogs.shown.back().text, "Class 'User.Form1' is already in project");
     EXPECT_EQ(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Class, "User.Form1")->Parent,
               m.Tree().ClassesFolder());
+}
+
+TEST(ProjectCommands, SavingTheClassesKeepsTheCurrentFormClassAndHoldsTheClassTree) {
+    struct Row {
+        const char* name;
+        std::string current;
+        bool classesShown;
+        std::string failing;
+        std::vector<std::string> steps;
+    };
+    const Row rows[] = {
+        {"a form class current, Classes shown",
+         "User.SalesForm",
+         true,
+         "",
+         {"begin", "save User.Main", "save User.Order", "current User.SalesForm", "end"}},
+        {"another class current, another tab",
+         "User.Person",
+         false,
+         "",
+         {"save User.Main", "save User.Order"}},
+        {"a save fails",
+         "User.SalesForm",
+         true,
+         "User.Main",
+         {"begin", "save User.Main", "current User.SalesForm", "end"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Host h;
+        h.Store("Sales");
+        TProjectManager m(h);
+        h.files.push_back(std::vector<std::string>{"Sales.prj"});
+        m.miProjectOpenClick();
+        h.SetCurrentClass(row.current);
+        h.classesShown = row.classesShown;
+        h.failingClass = row.failing;
+        if (row.failing.empty())
+            m.SaveProjectAndForms();
+        else
+            EXPECT_THROW(m.SaveProjectAndForms(), ETarvelUserError);
+        EXPECT_EQ(h.classSteps, row.steps);
+    }
 }

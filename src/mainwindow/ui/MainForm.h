@@ -132,6 +132,10 @@ public:
     void SaveProjectClass(const std::string& className) override;
     void ShowProjectTab(bool visible) override;
     void ActivateLeftPage(TLeftPage page) override;
+    bool BeginClassTreeUpdate() override;
+    void EndClassTreeUpdate() override;
+    void MakeClassCurrent(const std::string& className) override;
+    void ShowClassBasicPage() override;
     // The "Project Options" sheet (MainFormProjectOptions.cpp).
     TProjectOptionsPage& ProjectOptions() const { return *projectOptions_; }
     void FillProjectOptions();
@@ -514,7 +518,6 @@ private:
     TDocumentCommands* documents_ = nullptr;
     std::unique_ptr<TClassPageSeam> classPageSeam_;
     std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
-    std::unique_ptr<TProjectPageSeam> projectPageSeam_;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
     std::unique_ptr<TProjectOptionsSeam> projectOptionsSeam_;

@@ -1,5 +1,5 @@
-// The routine, CSP and globals pages and the open project as Refresh All, New and Save As reach
-// them: the window's editors and lists behind the document commands' seams.
+// The routine, CSP and globals pages as Refresh All, New and Save As reach them: the window's
+// editors and lists behind the document commands' seams.
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/CSPFiles.h"
@@ -151,33 +151,12 @@ private:
     TMainForm& window_;
 };
 
-class TWindowProjectPage : public TProjectPageSeam {
-public:
-    explicit TWindowProjectPage(TProjectManager& projects) : projects_(projects) {}
-    bool ProjectOpen() const override { return projects_.GetProject() != nullptr; }
-    std::string ProjectName() const override {
-        const TTarvelProject* project = projects_.GetProject();
-        return project ? project->Name : std::string();
-    }
-    void SaveProjectAs(const std::string& name) override {
-        if (TTarvelProject* project = projects_.GetProject()) {
-            project->SaveAs(name);
-            projects_.FillProjectTree();
-        }
-    }
-
-private:
-    TProjectManager& projects_;
-};
-
 } // namespace
 
 void TMainForm::InstallDocumentPages() {
     documentPagesSeam_ = std::make_unique<TWindowDocumentPages>(*this);
-    projectPageSeam_ = std::make_unique<TWindowProjectPage>(*projects_);
     documents_->SetPages(documentPagesSeam_.get());
     documents_->SetSelection(documentDeletes_.get());
-    documents_->SetProject(projectPageSeam_.get());
 }
 
 } // namespace fenrik

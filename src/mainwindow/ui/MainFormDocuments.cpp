@@ -14,6 +14,7 @@
 #include "mainwindow/DocumentStrings.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/RoutineEditors.h"
+#include "projects/ui/ProjectPage.h"
 #include "serverlink/Settings.h"
 
 #include <QAction>
@@ -25,7 +26,8 @@ namespace fenrik {
 
 namespace {
 
-// The Save of the class commands on the document pages; Close All goes through each tab's Close.
+// Save and Delete of the class commands on the document and project pages; Close All goes through
+// each tab's Close.
 class TDocumentPages : public TPageDocumentsSeam {
 public:
     explicit TDocumentPages(TMainForm& window) : window_(window) {}
@@ -34,6 +36,13 @@ public:
             window_.RoutineEditors().SaveActiveRoutine();
         else if (page == TLeftPage::CSP)
             window_.CSPEditors().SaveActiveCSP();
+        else if (page == TLeftPage::Project)
+            window_.ProjectPage().SaveModifiedProject();
+    }
+    void SaveAllDocuments() override { window_.ProjectPage().SaveModifiedProject(); }
+    void DeleteOnPage(TLeftPage page) override {
+        if (page == TLeftPage::Project)
+            window_.ProjectPage().DeleteSelectedItem();
     }
 
 private:

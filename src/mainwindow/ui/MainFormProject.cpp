@@ -1,7 +1,9 @@
 // The window's part of the open project: the connection, form classes, the project's document
-// events, the server dialogs of the project commands, the class save and the Project tab.
+// events, the server dialogs of the project commands, the class save with the class tree around
+// it, and the Project tab.
 
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/ClassTree.h"
 #include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "mainwindow/ui/MainForm.h"
@@ -43,6 +45,30 @@ void TMainForm::SaveProjectClass(const std::string& className) {
 
 void TMainForm::ShowProjectTab(bool visible) {
     pcClasses->setTabVisible(pcClasses->indexOf(tsProject), visible);
+}
+
+bool TMainForm::BeginClassTreeUpdate() {
+    if (LeftPageShown() != TLeftPage::Classes)
+        return false;
+    classEditor_->Explorer().ClassTree().BeginUpdate();
+    return true;
+}
+
+void TMainForm::EndClassTreeUpdate() {
+    classEditor_->Explorer().ClassTree().EndUpdate();
+}
+
+void TMainForm::MakeClassCurrent(const std::string& className) {
+    TClassExplorer& explorer = classEditor_->Explorer();
+    if (TClassTreeNode* node =
+            explorer.FindClassTreeNode(TClassNodeKind::Class, className, nullptr, className))
+        explorer.SetCurrentClassNode(node);
+}
+
+void TMainForm::ShowClassBasicPage() {
+    // With an empty class tree every sheet stays hidden.
+    if (const int basic = PC->indexOf(tsClass); basic >= 0 && PC->isTabVisible(basic))
+        PC->setCurrentWidget(tsClass);
 }
 
 void TMainForm::ActivateLeftPage(TLeftPage page) {

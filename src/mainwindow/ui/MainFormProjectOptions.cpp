@@ -36,6 +36,8 @@ public:
     void NewPicture() override { page_.sbNewImageClick(); }
     void NewLocale() override { page_.sbNewLocaleClick(); }
     void NewString() override { page_.sbNewStringClick(); }
+    void DeletePicture() override { page_.sbDeleteImageClick(); }
+    void DeleteLocale() override { page_.sbDeleteLocaleClick(); }
     void PlaceItemList(int page, QWidget* list) override { page_.PlaceItemList(page, list); }
 
 private:

@@ -119,6 +119,36 @@ private:
     TProjectManager& projects_;
 };
 
+// The open project in the document life cycle: the current document of the Project tab, made
+// read-only through the options sheet. Projects keep no server stamp and are not reloaded.
+class TProjectDocumentSite : public TFrameFeature, public TDocumentSite {
+public:
+    explicit TProjectDocumentSite(TMainForm& window) : window_(window) {
+        window_.LifeCycle().SetSite(TLeftPage::Project, this);
+    }
+    ~TProjectDocumentSite() override { window_.LifeCycle().SetSite(TLeftPage::Project, nullptr); }
+
+    bool CurrentObject(std::string& name, TDocumentType& type) const override {
+        const TTarvelProject* project = window_.Projects().GetProject();
+        name = project ? project->Name : std::string();
+        type = TDocumentType::Project;
+        return true;
+    }
+    void SetObjectReadOnly(const std::string& /*name*/, TDocumentType /*type*/, bool readOnly) override {
+        window_.SetProjectReadOnly(readOnly);
+    }
+    bool HasActiveEditor() const override { return false; }
+    std::string RememberedStamp(const std::string& /*name*/, TDocumentType /*type*/) const override {
+        return {};
+    }
+    void RememberStamp(const std::string& /*name*/, TDocumentType /*type*/,
+                       const std::string& /*stamp*/) override {}
+    void ReloadDocument(const std::string& /*name*/, TDocumentType /*type*/) override {}
+
+private:
+    TMainForm& window_;
+};
+
 } // namespace
 
 void TMainForm::CreateProjectPage() {
@@ -126,6 +156,7 @@ void TMainForm::CreateProjectPage() {
     projectPage_ =
         &AddFeature(std::make_unique<TProjectPage>(*this, *projectPageHost_, *projects_, tsProject));
     documents_->SetProject(projectPage_);
+    AddFeature(std::make_unique<TProjectDocumentSite>(*this));
     projectPage_->SetOptions(projectOptionsSeam_.get());
     documentProject_ = std::make_unique<TWindowDocumentProject>(*projects_);
     routines_->SetProject(documentProject_.get());

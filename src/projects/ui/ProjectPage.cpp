@@ -472,6 +472,30 @@ void TProjectPage::pmiDeleteProjectItemClick() {
         projects_.DeleteProjectItem(*node);
 }
 
+void TProjectPage::DeleteSelectedItem() {
+    TProjectNode* node = SelectedNode();
+    if (!node)
+        return;
+    switch (node->Kind()) {
+    case K::Class:
+    case K::Include:
+    case K::Routine:
+    case K::CSPPage:
+    case K::Global:
+        pmiDeleteProjectItemClick();
+        break;
+    case K::Image:
+    case K::Icon:
+        options_->DeletePicture();
+        break;
+    case K::StringTable:
+        options_->DeleteLocale();
+        break;
+    default:
+        break;
+    }
+}
+
 void TProjectPage::pmiAddClassClick() {
     projects_.pmiAddClassClick(SelectedNode());
 }
@@ -564,6 +588,11 @@ void TProjectPage::miProjectCloseClick() {
 
 void TProjectPage::miProjectSaveClick() {
     projects_.miProjectSaveClick();
+}
+
+void TProjectPage::SaveModifiedProject() {
+    if (const TTarvelProject* p = projects_.GetProject(); p && p->Modified)
+        projects_.miProjectSaveClick();
 }
 
 void TProjectPage::miProjectDeleteClick() {

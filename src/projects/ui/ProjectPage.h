@@ -42,6 +42,10 @@ public:
     virtual void NewPicture() {}
     virtual void NewLocale() {}
     virtual void NewString() {}
+    // Delete on a picture or string-table node: the picture selected in the list, the locale
+    // selected in the box.
+    virtual void DeletePicture() {}
+    virtual void DeleteLocale() {}
     // The item list of a page (4 classes, 5 includes, 6 routines, 7 CSP pages, 8 globals) is the
     // project page's; the sheet places it on its page.
     virtual void PlaceItemList(int /*page*/, QWidget* /*list*/) {}
@@ -125,6 +129,8 @@ public:
     void pmiNewFolderClick();
     void pmiDeleteFolderClick();
     void pmiDeleteProjectItemClick();
+    // The window's Delete command on the Project tab, by the selected node's kind.
+    void DeleteSelectedItem();
     void pmiAddClassClick();
 
     // The item lists.
@@ -141,6 +147,8 @@ public:
     void miProjectOpenClick();
     void miProjectCloseClick();
     void miProjectSaveClick();
+    // The window's Save and Save All: the open project when it has changes.
+    void SaveModifiedProject();
     void miProjectDeleteClick();
     void miProjectExportClick();
     void miProjectImportClick();
