@@ -90,6 +90,20 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
+std::string ExportPresetName(int kind, const TExportSelection& s) {
+    const bool project = s.page == TLeftPage::Project;
+    switch (kind) {
+    case okRoutines:
+        return s.page == TLeftPage::Routines ? s.routine : project ? s.projectRoutine : std::string();
+    case okClasses:
+        return s.page == TLeftPage::Classes ? s.currentClass : project ? s.projectClass : std::string();
+    case okGlobals:
+        return s.global.empty() ? std::string() : s.global + text::kGlobalExtension;
+    default:
+        return s.cspFile;
+    }
+}
+
 std::string ExportFileNameOfGlobal(const std::string& name) {
     return RemoveExtension(name) + ".xml";
 }

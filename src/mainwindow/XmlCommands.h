@@ -130,6 +130,20 @@ private:
     std::string lastLogged_;
 };
 
+// What the pages on the left have selected, for the name the export dialogs propose.
+struct TExportSelection {
+    TLeftPage page = TLeftPage::Classes;
+    std::string currentClass;   // the class tree's current class node
+    std::string routine;        // the routine list's selected item
+    std::string global;         // the globals list's selected item
+    std::string cspFile;        // the CSP tree's selected file: its address
+    std::string projectClass;   // the project tree's selected node when it is a class node
+    std::string projectRoutine; // the same for a routine node
+};
+// The proposed name for the export kind (0 routines, 1 classes, 2 globals, 3 CSP files); empty
+// when nothing fits.
+std::string ExportPresetName(int kind, const TExportSelection& selection);
+
 // The names of the export dialog's chosen documents: classes without ".cls", globals without any
 // ".glb"; routines and CSP addresses as chosen.
 std::string ExportFileNameOfGlobal(const std::string& name);

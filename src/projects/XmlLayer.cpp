@@ -17,28 +17,36 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kCDataEnd[] = "]]>";
 constexpr int kBase64LineLength = 76;
 
-// The only characters the file escapes, as decimal references.
+// The only characters the file escapes, as decimal references. Runs between them go in whole.
 void AppendEscaped(std::string& out, const char* text) {
-    for (const char* p = text; *p; ++p) {
+    const char* run = text;
+    for (const char* p = text;; ++p) {
+        const char* reference;
         switch (*p) {
+        case '\0':
+            out.append(run, static_cast<std::size_t>(p - run));
+            return;
         case '"':
-            out += "&#34;";
+            reference = "&#34;";
             break;
         case '&':
-            out += "&#38;";
+            reference = "&#38;";
             break;
         case '\'':
-            out += "&#39;";
+            reference = "&#39;";
             break;
         case '<':
-            out += "&#60;";
+            reference = "&#60;";
             break;
         case '>':
-            out += "&#62;";
+            reference = "&#62;";
             break;
         default:
-            out += *p;
+            continue;
         }
+        out.append(run, static_cast<std::size_t>(p - run));
+        out.append(reference, 5);
+        run = p + 1;
     }
 }
 
@@ -86,15 +94,35 @@ void WriteNode(std::string& out, const pugi::xml_node& node) {
     }
 }
 
-std::string Indentation(int depth) {
-    std::string s(1, '\n');
-    if (depth > 1)
-        s.append(static_cast<std::size_t>(2 * (depth - 1)), ' ');
-    return s;
+// A line feed and the blanks of the depth, set as a new text node of the element.
+void AppendIndentation(TXmlElement element, int depth) {
+    static constexpr char kLine[] = "\n                                ";
+    const std::size_t blanks = depth > 1 ? static_cast<std::size_t>(2 * (depth - 1)) : 0;
+    pugi::xml_node text = element.append_child(pugi::node_pcdata);
+    if (blanks < sizeof kLine - 1) {
+        text.set_value(kLine, 1 + blanks);
+    } else {
+        std::string line(1, '\n');
+        line.append(blanks, ' ');
+        text.set_value(line.data(), line.size());
+    }
 }
 
-void AppendPcdata(TXmlElement element, const std::string& utf8) {
-    element.append_child(pugi::node_pcdata).set_value(utf8.c_str());
+bool IsPlain(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+// The text in UTF-8 handed to set, without a copy when it is plain ASCII.
+template <typename Set> void WithUtf8(std::string_view bytes, Set&& set) {
+    if (IsPlain(bytes)) {
+        set(bytes);
+    } else {
+        const std::string utf8 = ToQString(bytes).toUtf8().toStdString();
+        set(std::string_view(utf8));
+    }
 }
 
 void CollectText(const pugi::xml_node& node, std::string& out) {
@@ -109,25 +137,13 @@ void CollectText(const pugi::xml_node& node, std::string& out) {
 } // namespace
 
 std::string XmlFromAnsi(std::string_view bytes) {
-    bool plain = true;
-    for (unsigned char c : bytes)
-        if (c >= 0x80) {
-            plain = false;
-            break;
-        }
-    if (plain)
-        return std::string(bytes);
-    return ToQString(bytes).toUtf8().toStdString();
+    std::string out;
+    WithUtf8(bytes, [&](std::string_view utf8) { out.assign(utf8); });
+    return out;
 }
 
 std::string XmlToAnsi(std::string_view utf8) {
-    bool plain = true;
-    for (unsigned char c : utf8)
-        if (c >= 0x80) {
-            plain = false;
-            break;
-        }
-    if (plain)
+    if (IsPlain(utf8))
         return std::string(utf8);
     return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
@@ -191,7 +207,7 @@ int XmlElementDepth(TXmlElement element) {
 }
 
 TXmlElement XmlAddChildElement(TXmlElement parent, const char* name) {
-    AppendPcdata(parent, Indentation(XmlElementDepth(parent) + 1));
+    AppendIndentation(parent, XmlElementDepth(parent) + 1);
     return parent.append_child(name);
 }
 
@@ -208,7 +224,7 @@ TXmlElement XmlAddCDataElement(TXmlElement parent, const char* name, std::string
 }
 
 void XmlAddClosingLine(TXmlElement element) {
-    AppendPcdata(element, Indentation(XmlElementDepth(element)));
+    AppendIndentation(element, XmlElementDepth(element));
 }
 
 void XmlReportUnknownTag(TXmlElement element, TXmlLog* log) {
@@ -218,30 +234,34 @@ void XmlReportUnknownTag(TXmlElement element, TXmlLog* log) {
 }
 
 void XmlAppendText(TXmlElement element, std::string_view text) {
-    if (!text.empty())
-        AppendPcdata(element, XmlFromAnsi(text));
+    if (text.empty())
+        return;
+    WithUtf8(text, [&](std::string_view utf8) {
+        element.append_child(pugi::node_pcdata).set_value(utf8.data(), utf8.size());
+    });
 }
 
 void XmlAppendCData(TXmlElement element, std::string_view text) {
-    const std::string utf8 = XmlFromAnsi(text);
-    // "]]>" would end the section early: the part up to "]]" goes into one section and the rest,
-    // from ">", into the next.
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = utf8.find(kCDataEnd, from);
-        const std::size_t end = at == std::string::npos ? utf8.size() : at + 2;
-        element.append_child(pugi::node_cdata).set_value(utf8.substr(from, end - from).c_str());
-        if (at == std::string::npos)
-            return;
-        from = end;
-    }
+    WithUtf8(text, [&](std::string_view utf8) {
+        // "]]>" would end the section early: the part up to "]]" goes into one section and the
+        // rest, from ">", into the next.
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = utf8.find(kCDataEnd, from);
+            const std::size_t end = at == std::string::npos ? utf8.size() : at + 2;
+            element.append_child(pugi::node_cdata).set_value(utf8.data() + from, end - from);
+            if (at == std::string::npos)
+                return;
+            from = end;
+        }
+    });
 }
 
 void XmlSetAttribute(TXmlElement element, const char* name, std::string_view value) {
     pugi::xml_attribute a = element.attribute(name);
     if (!a)
         a = element.append_attribute(name);
-    a.set_value(XmlFromAnsi(value).c_str());
+    WithUtf8(value, [&](std::string_view utf8) { a.set_value(utf8.data(), utf8.size()); });
 }
 
 std::string XmlAttribute(TXmlElement element, const char* name) {

@@ -10,6 +10,8 @@
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "mainwindow/ui/XmlCommandForms.h"
+#include "projects/ProjectTree.h"
+#include "projects/ui/ProjectPage.h"
 
 namespace fenrik {
 
@@ -19,23 +21,24 @@ void TMainForm::CreateXmlCommands() {
     places.MessagesLB = output_->MessagesLB;
     places.ImportLB = output_->ImportLB;
     places.GlobalsListView = globals_->GlobalsListView;
-    places.PresetName = [this](int kind) -> std::string {
-        const TLeftPage page = LeftPageShown();
-        switch (kind) {
-        case 0:
-            return page == TLeftPage::Routines ? routines_->SelectedRoutineName() : std::string();
-        case 1:
-            if (page == TLeftPage::Classes)
-                if (const TClassTreeNode* node = classEditor_->Explorer().CurrentClassNode())
-                    return node->Text();
-            return {};
-        case 2:
-            if (const std::string global = globals_->SelectedGlobal(); !global.empty())
-                return global + ".glb";
-            return {};
-        default:
-            return csp_->SelectedCSPAddress();
-        }
+    places.PresetName = [this](int kind) {
+        TExportSelection s;
+        s.page = LeftPageShown();
+        if (s.page == TLeftPage::Classes)
+            if (const TClassTreeNode* node = classEditor_->Explorer().CurrentClassNode())
+                s.currentClass = node->Text();
+        if (s.page == TLeftPage::Routines)
+            s.routine = routines_->SelectedRoutineName();
+        if (s.page == TLeftPage::Project && projectPage_)
+            if (const TProjectNode* node = projectPage_->SelectedNode()) {
+                if (node->Is(TProjectNodeKind::Class))
+                    s.projectClass = node->Caption;
+                else if (node->Is(TProjectNodeKind::Routine))
+                    s.projectRoutine = node->Caption;
+            }
+        s.global = globals_->SelectedGlobal();
+        s.cspFile = csp_->SelectedCSPAddress();
+        return ExportPresetName(kind, s);
     };
     places.RefreshAfterImport = [this] {
         const TLeftPage page = LeftPageShown();
