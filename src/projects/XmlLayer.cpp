@@ -94,6 +94,22 @@ void WriteNode(std::string& out, const pugi::xml_node& node) {
     }
 }
 
+// The bytes the node's markup and texts take before escaping.
+std::size_t SavedSizeAtLeast(const pugi::xml_node& node) {
+    std::size_t size = 0;
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() == pugi::node_element) {
+            size += 2 * std::strlen(child.name()) + 5;
+            for (const pugi::xml_attribute& a : child.attributes())
+                size += std::strlen(a.name()) + std::strlen(a.value()) + 4;
+            size += SavedSizeAtLeast(child);
+        } else {
+            size += std::strlen(child.value()) + 12;
+        }
+    }
+    return size;
+}
+
 // A line feed and the blanks of the depth, set as a new text node of the element.
 void AppendIndentation(TXmlElement element, int depth) {
     static constexpr char kLine[] = "\n                                ";
@@ -165,7 +181,10 @@ TXmlElement XmlExportRoot(const pugi::xml_document& doc) {
 }
 
 std::string XmlSaveDocument(const pugi::xml_document& doc) {
-    std::string out(kDeclaration);
+    std::string out;
+    // Sized first: growing a file of megabytes by doubling copies it over and over.
+    out.reserve(sizeof kDeclaration + SavedSizeAtLeast(doc));
+    out += kDeclaration;
     for (const pugi::xml_node& child : doc.children()) {
         if (child.type() == pugi::node_declaration || child.type() == pugi::node_doctype)
             continue;
