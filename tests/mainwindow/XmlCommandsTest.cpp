@@ -593,6 +593,40 @@ TEST_F(XmlCommandsTest, TheServerDialogAndTheSingleFileName) {
     EXPECT_EQ(ReadFile("x.xml"), "Global:^X(1,\"a\")\n");
 }
 
+// The name the server dialog proposes, by the page shown: classes and routines also from the
+// project tree, but only from a node of their kind.
+TEST(ExportPresetNameTest, ComesFromThePageShown) {
+    TExportSelection s;
+    s.currentClass = "User.Tree";
+    s.routine = "R.MAC";
+    s.global = "^G";
+    s.cspFile = "/csp/a/p.csp";
+    s.projectClass = "User.Proj";
+    struct Case {
+        TLeftPage page;
+        bool projectRoutine; // the project tree's selection is a routine node, not a class node
+        std::string routines, classes, globals, csp;
+    } cases[] = {
+        {TLeftPage::Classes, false, "", "User.Tree", "^G.glb", "/csp/a/p.csp"},
+        {TLeftPage::Routines, false, "R.MAC", "", "^G.glb", "/csp/a/p.csp"},
+        {TLeftPage::Project, false, "", "User.Proj", "^G.glb", "/csp/a/p.csp"},
+        {TLeftPage::Project, true, "P.INT", "", "^G.glb", "/csp/a/p.csp"},
+        {TLeftPage::ObjectInspector, false, "", "", "^G.glb", "/csp/a/p.csp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.page));
+        s.page = c.page;
+        s.projectClass = c.projectRoutine ? "" : "User.Proj";
+        s.projectRoutine = c.projectRoutine ? "P.INT" : "";
+        EXPECT_EQ(ExportPresetName(0, s), c.routines);
+        EXPECT_EQ(ExportPresetName(1, s), c.classes);
+        EXPECT_EQ(ExportPresetName(2, s), c.globals);
+        EXPECT_EQ(ExportPresetName(3, s), c.csp);
+    }
+    s.global.clear();
+    EXPECT_EQ(ExportPresetName(2, s), "");
+}
+
 TEST_F(XmlCommandsTest, BlankNamesAskForNoFile) {
     host.chosen = {" "};
     commands.ExportRoutines(1);
