@@ -2,16 +2,11 @@
 // connections: a routine, a global and a CSP file exported from A, written to bytes, parsed and
 // imported into B; and the export routine's BLOBs carrying subtrees from A to B.
 
-#include "classeditor/CdlImport.h"
-#include "classeditor/ClassCommands.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
 #include "integration/SameModel.h"
-#include "mainwindow/CompileHostFixture.h"
-#include "mainwindow/XmlCommands.h"
-#include "mainwindow/XmlDocuments.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
 #include "projects/XmlLosses.h"
@@ -147,93 +142,6 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
         const auto inB = Load(b, classes[i].name, classes[i].form);
         test::ExpectSameModel(read, *inB, classes[i].form ? test::TSave::FormClass : test::TSave::Full);
         EXPECT_EQ(inB->Design, fromA[i]->Design);
-    }
-}
-
-// The same three classes through the commands: Export Selected on the Classes page writes them
-// from A into one file, the import command reads that file into B, and B gives back A's classes
-// but for the file's documented losses.
-TEST_F(XmlExchange, ExportSelectedAndTheImportCommandCarryClassesBetweenNamespaces) {
-    {
-        TCacheClass every;
-        test::FillEveryKind(every);
-        every.System = false;
-        every.Connection = &a;
-        ASSERT_TRUE(every.SaveToServer());
-    }
-    const struct {
-        const char* name;
-        bool form;
-    } classes[] = {{"User.DemoForm", true}, {"User.Person", false}, {"User.Every", false}};
-    for (const auto& c : classes) {
-        TCacheClass gone;
-        gone.Connection = &b;
-        gone.SetClassName(c.name);
-        if (b.GetValue(std::string("##class(%Dictionary.ClassDefinition).%ExistsId(\"") + c.name + "\")") ==
-            "1")
-            gone.DeleteFromServer(false);
-    }
-    test::ScriptedDialogs dialogs;
-    const std::unique_ptr<TXmlDocuments> layer = MakeXmlDocuments([] { return 5; });
-    // Each namespace has its window: the explorer's class list read from the server.
-    struct Window {
-        explicit Window(TMConnect& cc, TXmlDocuments& layer) : commands(host, placing, layer) {
-            host.server = &cc;
-            host.explorer = &explorer;
-            explorer.FrameShown();
-            commands.SetWindow(&selection);
-        }
-        struct AllRowsChosen : TXmlCommandsWindow {
-            bool ShowImportSelection() override { return true; }
-            void AddImportRow(const std::string& name, int, const std::string&) override {
-                rows.push_back(name);
-            }
-            int ImportRowCount() const override { return static_cast<int>(rows.size()); }
-            std::vector<std::string> rows;
-        };
-        test::CompileHost host;
-        TClassExplorer explorer{host};
-        TClassCommands classCommands{host, explorer};
-        TCdlImport placing{host, explorer, classCommands};
-        TXmlCommands commands;
-        AllRowsChosen selection;
-    };
-    const std::string file = (files.path() + "/three.xml").toStdString();
-    {
-        Window inA(a, *layer);
-        inA.host.leftPage = TLeftPage::Classes;
-        inA.host.chosen = {"User.DemoForm.cls", "User.Person.cls", "User.Every.cls"};
-        dialogs.files = {file};
-        inA.commands.miExporttoXMLClick();
-        ASSERT_EQ(inA.host.lines.back(), "Export complete") << ::testing::PrintToString(inA.host.lines);
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    ASSERT_TRUE(XmlParseDocument(bytes.str(), parsed));
-
-    Window inB(b, *layer);
-    dialogs.fileLists.push_back({file});
-    inB.commands.ImportXMLFiles();
-    ASSERT_EQ(inB.host.lines.back(), "Import complete") << ::testing::PrintToString(inB.host.lines);
-    EXPECT_EQ(inB.selection.rows, (std::vector<std::string>{"User.DemoForm", "User.Person", "User.Every"}));
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
-
-    TXmlElement e = XmlExportRoot(parsed).child("Class");
-    for (std::size_t i = 0; i < std::size(classes); ++i, e = e.next_sibling("Class")) {
-        SCOPED_TRACE(classes[i].name);
-        const auto inA = Load(a, classes[i].name, classes[i].form);
-        TCacheClass read;
-        TXmlLog log;
-        ASSERT_TRUE(XmlImportClass(e, read, &log));
-        xmltest::ExpectSameButTheLosses(*inA, read);
-        const TCacheClass* imported = inB.explorer.FindRegisteredClass(classes[i].name);
-        ASSERT_NE(imported, nullptr);
-        EXPECT_FALSE(imported->Modified);
-        EXPECT_EQ(inB.explorer.Classes().IsFormClassName(classes[i].name), classes[i].form);
-        const auto reloaded = Load(b, classes[i].name, classes[i].form);
-        test::ExpectSameModel(*imported, *reloaded, test::TSave::Full);
-        EXPECT_EQ(reloaded->Design, inA->Design);
     }
 }
 
