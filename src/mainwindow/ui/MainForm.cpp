@@ -238,6 +238,7 @@ void TMainForm::CreateRuntimeParts() {
     ConnectEditorServices();
     ConnectDocumentEditors();
     CreateProjectPage();
+    CreateProjectWizards();
 
     upperSplitter_ = new QSplitter(Qt::Horizontal);
     upperSplitter_->addWidget(pcClasses);

@@ -80,6 +80,8 @@ class TProgramLauncher;
 class TXmlCommandsFeature;
 class TDefinitionCommands;
 class TProjectPage;
+class TProjectImport;
+class TTarvelProject;
 class TProjectPageHost;
 class TProjectOptionsSeam;
 
@@ -247,6 +249,13 @@ public:
     void miImportDFMClick();
     // Adds the report names of the loaded class's design; raises when the class is not loaded.
     void GetClassReportNames(const std::string& className, std::vector<std::string>& list);
+    // The project import wizard and its handlers (MainFormProjectWizards.cpp).
+    void RunProjectImportWizard(const std::string& fileName);
+    void ImportProjectClass(TProjectImport& sender, TTarvelProject& project, int kind,
+                            std::unique_ptr<TCacheClass> cls);
+    void ImportedRoutinesChanged(TProjectImport& sender);
+    void ImportedGlobalsChanged(TProjectImport& sender);
+    void ImportedCSPChanged(TProjectImport& sender);
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
@@ -536,6 +545,7 @@ private:
     void CreateXmlCommands();
     TDefinitionCommands* definitionCommands_ = nullptr;
     void CreateDefinitionCommands();
+    void CreateProjectWizards();
     // The class commands' dialogs, "Messages" page and the other pages' documents.
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;

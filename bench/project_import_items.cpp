@@ -1,0 +1,113 @@
+// Reading a project file's item list for the import wizard against pugixml parsing the same
+// bytes, and how the reading grows from 2,000 to 4,000 items: each item's content test must be one
+// lookup, not a walk over every content element.
+
+#include "RatioReporter.h"
+
+#include "projects/ProjectImport.h"
+#include "serverlink/Connection.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace fenrik;
+
+namespace {
+
+struct TProjectFile {
+    std::string bytes;
+    std::string fileName;
+};
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Items of four kinds in turn, each with its content element after the Project element.
+TProjectFile& File(int items) {
+    static std::map<int, TProjectFile> files;
+    TProjectFile& f = files[items];
+    if (!f.bytes.empty())
+        return f;
+    std::string list, content;
+    for (int i = 0; i < items; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+        case 0:
+            list += "      <ProjectItem name=\"User.C" + n + "\" type=\"CLS\" folder=\"F\"></ProjectItem>\n";
+            content += "  <Class name=\"User.C" + n + "\">\n    <Description>class " + n +
+                       "</Description>\n    <Super>%Persistent</Super>\n  </Class>\n";
+            break;
+        case 1:
+            list += "      <ProjectItem name=\"R" + n + ".MAC\" type=\"MAC\"></ProjectItem>\n";
+            content += "  <Routine name=\"R" + n + "\" type=\"MAC\" languagemode=\"0\"><![CDATA[R" + n +
+                       "\t; routine\n q 1\n]]></Routine>\n";
+            break;
+        case 2:
+            list += "      <ProjectItem name=\"^G" + n + "\" type=\"GLB\"></ProjectItem>\n";
+            content +=
+                "  <Global>\n    <Node><Sub>^G" + n + "</Sub><Data>" + n + "</Data></Node>\n  </Global>\n";
+            break;
+        default:
+            list += "      <ProjectItem name=\"P" + n + "\" type=\"IMG\"></ProjectItem>\n";
+            content += "  <Image name=\"P" + n + "\">\n424D0000FFFF\r\n</Image>\n";
+            break;
+        }
+    }
+    f.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Export generator=\"Cache\" version=\"8\" "
+              "exporter=\"Ostravine\">\n  <Project name=\"Bench\">\n    <Items>\n" +
+              list + "    </Items>\n  </Project>\n" + content + "</Export>\n";
+    f.fileName = Folder().filePath(QString("items%1.xml").arg(items)).toStdString();
+    std::ofstream(f.fileName, std::ios::binary) << f.bytes;
+    return f;
+}
+
+void BM_ReadXMLProjectItems(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    TProjectFile& f = File(items);
+    TMConnect cc;
+    std::size_t offered = 0;
+    for (auto _ : state) {
+        TProjectImport import(cc, 5);
+        if (!import.ReadProjectFile(f.fileName))
+            state.SkipWithError("the file did not read");
+        offered =
+            import.Classes.size() + import.Routines.size() + import.Globals.size() + import.Pictures.size();
+    }
+    if (offered != static_cast<std::size_t>(items))
+        state.SkipWithError("not every item was offered");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_ReadXMLProjectItems)->Arg(2000)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PugiParse(benchmark::State& state) {
+    TProjectFile& f = File(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_buffer(f.bytes.data(), f.bytes.size(),
+                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_PugiParse)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+    const int result = fenrik::bench::RunWithRatios(
+        argc, argv,
+        {{{"BM_ReadXMLProjectItems/2000/real_time", "BM_PugiParse/2000/real_time"},
+          "2,000 items read / pugixml parse"},
+         {{"BM_ReadXMLProjectItems/4000/real_time", "BM_ReadXMLProjectItems/2000/real_time"},
+          "4,000 items / 2,000 items"}});
+    std::printf("file: 2,000 items %zu bytes\n", File(2000).bytes.size());
+    return result;
+}

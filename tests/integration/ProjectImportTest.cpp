@@ -1,0 +1,245 @@
+// A project written as an XML project file from namespace A and installed into namespace B by
+// the import wizard, over real connections to one emulator: B's project and contents, exported
+// the same way, give the same file; the pre-post routine answered both calls.
+
+#include "projects/ProjectImport.h"
+#include "classmodel/CacheClass.h"
+#include "emulator/Emulator.h"
+#include "integration/DemoWindow.h"
+#include "projects/OptionsStrings.h"
+#include "projects/Project.h"
+#include "projects/XmlContent.h"
+#include "projects/ui/ProjectImportWizard.h"
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+#include "serverlink/RoutineStore.h"
+#include "serverlink/Settings.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempHive.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace fenrik;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProject[] = "Imp \"Proj\"";
+constexpr char kStamp[] = "12/17/2026 10:00:00 AM";
+
+struct ProjectImportRoad : ::testing::Test {
+    ProjectImportRoad() {
+        emu::EmulatorOptions o;
+        o.seed = "demo";
+        o.namespaces = {"A", "B"};
+        o.filesRoot = files.path().toStdString();
+        o.transcriptFile = files.filePath("transcript.txt").toStdString();
+        server = std::make_unique<emu::Emulator>(o);
+        server->Start();
+        for (auto [c, ns] : {std::pair{&a, "A"}, std::pair{&b, "B"}}) {
+            c->SetHost("127.0.0.1");
+            c->SetServerPort(server->Port());
+            c->SetNameSpace(ns);
+            c->SetTimeOutMilliseconds(60000);
+            c->SetActive(true);
+        }
+        DeclareProgramSettings(settings);
+        settings.Loaded();
+    }
+
+    // The project's content in A: classes in folders, pictures, a string table, a routine, an
+    // include, a global, a CSP page and the pre-post routine made from the template.
+    void FillA(TTarvelProject& p) {
+        TRoutineStore(a, 5).Write("ImpR.MAC", {"ImpR\t; one", " q 1"});
+        TRoutineStore(a, 5).Write("ImpLib.INC", {"#define ONE 1"});
+        TRoutineStore(a, 5).Write("PP.MAC", SplitLines(text::kPrePostRoutineTemplate));
+        a.Execute("k ^ImpG s ^ImpG=\"top\",^ImpG(\"a\",1)=\"x\"");
+        const fs::path folder = fs::path(files.path().toStdString()) / "csp" / "a";
+        fs::create_directories(folder);
+        std::ofstream(folder / "imp.csp", std::ios::binary) << "<html>\r\n</html>\r\n";
+
+        p.FindOrAddClassItem("User.Person").Folder = "Data";
+        p.FindOrAddClassItem("User.DemoForm").Folder = "Forms\\Main";
+        p.FindOrAddRoutineItem("ImpR.MAC");
+        p.FindOrAddRoutineItem("PP.MAC");
+        p.FindOrAddIncludeItem("ImpLib.INC");
+        p.FindOrAddGlobalItem("^ImpG");
+        p.FindOrAddCSPPageItem("/csp/a/imp.csp");
+        p.FindOrAddImageItem("Logo").Stream = std::string("BM\x00\x01\xff\r\n", 7);
+        p.FindOrAddIconItem("App").Stream = std::string("\x00\x00\x01\x00ico", 7);
+        TStringTableItem& table = p.StringTables.Add();
+        table.Locale = "en";
+        table.Strings.Add("1=Hello");
+        table.Strings.Add("2=a \"b\"");
+        p.PrePostRoutine = "PP.MAC";
+        p.Title = "Imported";
+        p.HelpFile = "imp.hlp";
+        p.LogoImage = "Logo";
+        p.LogoTime = 3;
+        p.Icon = "App";
+        p.Locale = "en";
+        p.RunSingleCopy = true;
+        p.MainForm = "User.DemoForm";
+        p.AutoCreate.Add("User.DemoForm=Form1");
+    }
+
+    // The XML project file of the project with its content, from the connection's namespace.
+    std::string ExportXml(TMConnect& cc, const TTarvelProject& p) {
+        std::vector<std::unique_ptr<TCacheClass>> loaded;
+        std::vector<TCacheClass*> classes;
+        for (const auto& item : p.Classes) {
+            auto c = std::make_unique<TCacheClass>();
+            c->Connection = &cc;
+            c->SetClassName(item->Name);
+            c->HasDesign = item->Name == "User.DemoForm";
+            c->LoadFromServer(false);
+            classes.push_back(c.get());
+            loaded.push_back(std::move(c));
+        }
+        pugi::xml_document doc;
+        TXmlElement root = XmlNewExportDocument(doc, kXmlRootVersionGlobals, "Ostravine");
+        std::string error;
+        EXPECT_TRUE(XmlExportProject(root, p, kStamp, nullptr, &error)) << error;
+        EXPECT_TRUE(XmlExportProjectItems({cc, 5}, root, p, classes, nullptr, &error)) << error;
+        XmlAddLineFeed(root);
+        return XmlSaveDocument(doc);
+    }
+
+    std::string Transcript() const {
+        std::ifstream in(files.filePath("transcript.txt").toStdString());
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    QTemporaryDir files;
+    std::unique_ptr<emu::Emulator> server;
+    TMConnect a, b;
+    test::TempHive hive;
+    TVRegistry settings{hive.hive.get()};
+    test::ScriptedDialogs dialogs;
+};
+
+TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
+    TTarvelProject fromA(kProject, TProjectStorageMode::Global);
+    FillA(fromA);
+    for (const char* cls : {"User.Person", "User.DemoForm"}) {
+        TCacheClass gone;
+        gone.Connection = &b;
+        gone.SetClassName(cls);
+        gone.DeleteFromServer(true);
+    }
+    const std::string bytes = ExportXml(a, fromA);
+    const std::string fileName = files.filePath("project.xml").toStdString();
+    std::ofstream(fileName, std::ios::binary) << bytes;
+    fs::remove(fs::path(files.path().toStdString()) / "csp" / "a" / "imp.csp");
+
+    TImportProjectForm wizard(b, 5, settings);
+    std::vector<std::string> classesIn;
+    int routines = 0, globals = 0, csp = 0;
+    wizard.Import().OnImportClass = [&](TProjectImport&, TTarvelProject& project, int kind,
+                                        std::unique_ptr<TCacheClass> cls) {
+        EXPECT_EQ(kind, 5);
+        EXPECT_EQ(project.Name, kProject);
+        classesIn.push_back(cls->Name);
+        cls->Modified = true;
+        ASSERT_TRUE(cls->SaveToServer());
+    };
+    wizard.Import().OnRoutinesImported = [&](TProjectImport&) { ++routines; };
+    wizard.Import().OnGlobalsImported = [&](TProjectImport&) { ++globals; };
+    wizard.Import().OnCSPImported = [&](TProjectImport&) { ++csp; };
+    wizard.show();
+    wizard.edtFileName->setText(QString::fromStdString(fileName));
+    std::vector<int> steps;
+    for (int guard = 0; guard < 12 && wizard.btnNext->isEnabled(); ++guard) {
+        wizard.btnNext->click();
+        steps.push_back(wizard.Step());
+    }
+    // Every item page has entries, so every step is shown in turn.
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+
+    const QListWidget* log = wizard.lbImportStatus;
+    ASSERT_GT(log->count(), 2);
+    EXPECT_EQ(log->item(log->count() - 1)->text().toStdString(), "Project was successfully imported!");
+    EXPECT_EQ(wizard.btnCancel->text().toStdString(), "Exit");
+    wizard.CopyToClipboard1->trigger();
+    const std::vector<std::string>& lines = wizard.Import().StatusLines();
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += (joined.empty() ? "" : "\r\n") + line;
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), joined);
+    EXPECT_EQ(static_cast<int>(lines.size()), log->count());
+
+    // The pre-post routine answered both calls.
+    const std::string pre = "w $$PreImport^PP(\"Imp \"\"Proj\"\"\")";
+    const std::string post = "w $$PostImport^PP(\"Imp \"\"Proj\"\"\")";
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line); };
+    ASSERT_NE(at(pre), lines.end()) << joined;
+    ASSERT_NE(at(post), lines.end()) << joined;
+    EXPECT_EQ(*(at(pre) + 1), "0");
+    EXPECT_EQ(*(at(post) + 1), "0");
+    EXPECT_LT(at(pre), at(post));
+    const std::string transcript = Transcript();
+    const std::size_t preSent = transcript.find("$$PreImport^PP(");
+    ASSERT_NE(preSent, std::string::npos);
+    EXPECT_LT(preSent, transcript.find("$$PostImport^PP("));
+
+    EXPECT_EQ(classesIn, (std::vector<std::string>{"User.Person", "User.DemoForm"}));
+    EXPECT_EQ(routines, 3) << "ImpR, PP again and the include";
+    EXPECT_EQ(globals, 1);
+    EXPECT_EQ(csp, 1);
+
+    TTarvelProject inB(kProject, TProjectStorageMode::Global);
+    inB.SetConnection(&b);
+    inB.SetServerVersion(5);
+    inB.Load();
+    EXPECT_EQ(inB.AutoCreate, fromA.AutoCreate);
+    EXPECT_EQ(inB.FindClassItem("User.DemoForm")->Folder, "Forms\\Main");
+    EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
+    EXPECT_EQ(inB.FindIconItem("App")->Stream, fromA.FindIconItem("App")->Stream);
+    // Settings, items, folders, tables, pictures and every content element: B's file is A's.
+    EXPECT_EQ(ExportXml(b, inB), bytes);
+}
+
+// The pre-post routine unticked: neither imported nor called, and the rest comes in.
+TEST_F(ProjectImportRoad, AnUntickedPrePostRoutineIsNeitherImportedNorCalled) {
+    TTarvelProject fromA(kProject, TProjectStorageMode::Global);
+    FillA(fromA);
+    const std::string fileName = files.filePath("project.xml").toStdString();
+    std::ofstream(fileName, std::ios::binary) << ExportXml(a, fromA);
+
+    TProjectImport import(b, 5);
+    int classes = 0;
+    import.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass>) {
+        ++classes;
+};
+ASSERT_TRUE(import.ReadProjectFile(fileName));
+for (TImportItem& i : import.Routines)
+    i.Checked = i.Name != "PP.MAC";
+import.CollectSelection();
+import.Run(false, "");
+const std::vector<std::string>& lines = import.StatusLines();
+for (const std::string& line : lines)
+    EXPECT_EQ(line.find("PreImport"), std::string::npos) << line;
+EXPECT_EQ(lines.back(), "Project was successfully imported!");
+EXPECT_EQ(classes, 2);
+EXPECT_TRUE(RoutineExists(b, "ImpR.MAC"));
+EXPECT_FALSE(RoutineExists(b, "PP.MAC"));
+EXPECT_EQ(Transcript().find("PreImport^PP"), std::string::npos);
+} // namespace
+
+} // namespace

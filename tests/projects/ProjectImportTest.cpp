@@ -1,0 +1,237 @@
+// The project import's reading of a file into item lists, the wizard's step table, the name rules
+// and the pre- and post-import calls as sent.
+
+#include "projects/ProjectImport.h"
+
+#include "projects/ProjectFile.h"
+#include "serverlink/Connection.h"
+#include "support/FakeServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fenrik;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<TImportItem>& items) {
+    std::vector<std::string> names;
+    for (const TImportItem& i : items)
+        names.push_back(i.Name);
+    return names;
+}
+
+TImportPagesFilled Filled(std::initializer_list<int> emptyPages) {
+    TImportPagesFilled filled;
+    filled.fill(true);
+    for (int p : emptyPages)
+        filled[static_cast<std::size_t>(p)] = false;
+    return filled;
+}
+
+TEST(ImportWizardSteps, NextAndBackSkipEmptyItemPages) {
+    const struct {
+        const char* what;
+        std::initializer_list<int> empty;
+        int from;
+        int next;
+        int back;
+    } cases[] = {
+        {"everything filled", {}, 2, 3, 1},
+        {"no routines, includes, globals or CSP", {ipRoutines, ipIncludes, ipGlobals, ipCSP}, 2, 7, 1},
+        {"back from pictures over the empty pages", {ipRoutines, ipIncludes, ipGlobals, ipCSP}, 7, 8, 2},
+        {"nothing to list: file to summary",
+         {ipClasses, ipPictures, ipRoutines, ipIncludes, ipGlobals, ipCSP},
+         1,
+         8,
+         0},
+        {"back from the summary to the file page",
+         {ipClasses, ipPictures, ipRoutines, ipIncludes, ipGlobals, ipCSP},
+         8,
+         9,
+         1},
+        {"welcome", {}, 0, 1, 0},
+        {"the last step goes nowhere", {}, 9, 9, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NextImportStep(c.from, Filled(c.empty)), c.next);
+        EXPECT_EQ(PreviousImportStep(c.from, Filled(c.empty)), c.back);
+    }
+    const int pages[] = {ipWelcome, ipFile, ipClasses,  ipIncludes, ipRoutines,
+                         ipGlobals, ipCSP,  ipPictures, ipSummary,  ipProgress};
+    for (int step = 0; step < kImportStepCount; ++step)
+        EXPECT_EQ(ImportPageOfStep(step), pages[step]) << step;
+}
+
+TEST(ImportRules, NamesMatchWithoutCaseAndOneSlashAtEachEnd) {
+    const struct {
+        const char* entry;
+        const char* name;
+        bool selected;
+    } cases[] = {
+        {"ABC.MAC", "abc.mac", true},        {"/csp/user/a.csp", "csp/user/a.csp/", true},
+        {"//csp/a.csp", "csp/a.csp", false}, {"^G", "^g", true},
+        {"ABC.MAC", "ABC.INT", false},       {"", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNameSelected({c.entry}, c.name), c.selected) << c.entry << " / " << c.name;
+    EXPECT_FALSE(IsNameSelected({}, ""));
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(XmlParseDocument("<Export><Class/> <!-- c --><Checksum/><Routine/>text</Export>", doc));
+    EXPECT_EQ(CountImportElements(doc.document_element()), 2);
+}
+
+struct ReadItems : ::testing::Test {
+    ReadItems() { test::EnsureCoreApplication(); }
+    TMConnect cc; // never opened: reading a file sends nothing
+    TProjectImport import{cc, 5};
+
+    bool Read(const std::string& project, const std::string& content) {
+        return import.ReadXMLProjectText(
+            "<?xml version=\"1.0\"?>\n<Export generator=\"Cache\" version=\"1\">" + project + content +
+            "</Export>\n");
+    }
+};
+
+// Items are offered only when the file holds their content, found by the element's own name; a
+// routine element's key is its name, ".", its type.
+TEST_F(ReadItems, ContentDecidesWhatIsOffered) {
+    ASSERT_TRUE(Read("<Project name=\"P\"><!-- first --><ApplicationSetting/>\n<Items>"
+                     "<ProjectItem name=\"ABC.MAC\" type=\"MAC\"/>"
+                     "<ProjectItem name=\"DEF.MAC\" type=\"MAC\"/>"
+                     "<ProjectItem name=\"Lib.INC\" type=\"MAC\"/>"
+                     "<ProjectItem name=\"PP.MAC\" type=\"PREPOST\"/>"
+                     "<ProjectItem name=\"Pic\" type=\"IMG\"/>"
+                     "<ProjectItem name=\"Gone\" type=\"IMG\"/>"
+                     "<ProjectItem name=\"User.A\" type=\"CLS\" folder=\"F\"/>"
+                     "<ProjectItem name=\"User.B\" type=\"CLS\"/>"
+                     "<ProjectItem name=\"^G(&quot;x&quot;)\" type=\"GLB\"/>"
+                     "<ProjectItem name=\"^G(x)\" type=\"GLB\"/>"
+                     "<ProjectItem name=\"/csp/user/a.csp\" type=\"CSP\"/>"
+                     "<ProjectItem name=\"/csp/user/b.csp\" type=\"CSP\"/>"
+                     "<Other name=\"User.A\" type=\"CLS\"/>"
+                     "</Items><Items><ProjectItem name=\"User.C\" type=\"CLS\"/></Items></Project>",
+                     "<Routine name=\"ABC\" type=\"MAC\"></Routine>"
+                     "<Routine name=\"DEF.MAC\" type=\"MAC\"></Routine>"
+                     "<Routine name=\"Lib\" type=\"INC\"></Routine>"
+                     "<Routine name=\"PP\" type=\"MAC\"></Routine>"
+                     "<Icon name=\"Pic\"></Icon>"
+                     "<Class name=\"User.A\"></Class><Class name=\"User.C\"></Class>"
+                     "<CSP name=\"/csp/user/a.csp\"></CSP>"));
+    EXPECT_EQ(import.ProjectName, "P");
+    EXPECT_EQ(Names(import.Routines), (std::vector<std::string>{"ABC.MAC", "PP.MAC"}));
+    EXPECT_EQ(Names(import.Includes), (std::vector<std::string>{"Lib.INC"}));
+    EXPECT_EQ(import.PrePostRoutine, "PP.MAC");
+    EXPECT_EQ(Names(import.Pictures), (std::vector<std::string>{"Pic"}));
+    EXPECT_EQ(Names(import.Classes), (std::vector<std::string>{"User.A"}));
+    // Globals need no content; one that is no global reference never becomes code.
+    EXPECT_EQ(Names(import.Globals), (std::vector<std::string>{"^G(\"x\")"}));
+    EXPECT_EQ(Names(import.CSPFiles), (std::vector<std::string>{"/csp/user/a.csp"}));
+    for (const auto* list : {&import.Routines, &import.Classes, &import.Pictures})
+        for (const TImportItem& i : *list)
+            EXPECT_TRUE(i.Checked);
+}
+
+TEST_F(ReadItems, RefusedFilesAndAFreshStart) {
+    EXPECT_FALSE(import.ReadXMLProjectText("<Other><Project name=\"P\"/></Other>"));
+    EXPECT_FALSE(Read("", "<Class name=\"User.A\"></Class>"));
+    EXPECT_THROW(import.ReadXMLProjectText("<Export><Project"), std::exception);
+
+    ASSERT_TRUE(
+        Read("<Project name=\"P\"><Items><ProjectItem name=\"G\" type=\"GLB\"/></Items></Project>", ""));
+    EXPECT_TRUE(import.Globals.empty()) << "G is no global reference";
+    EXPECT_FALSE(import.IsBinary());
+    const TImportPagesFilled filled = import.PagesFilled();
+    EXPECT_FALSE(filled[ipClasses]);
+    EXPECT_FALSE(filled[ipGlobals]);
+    EXPECT_TRUE(filled[ipSummary]);
+}
+
+TEST_F(ReadItems, SummaryListsTheTickedNamesByGroup) {
+    ASSERT_TRUE(Read("<Project name=\"P\"><Items>"
+                     "<ProjectItem name=\"User.A\" type=\"CLS\"/><ProjectItem name=\"User.B\" type=\"CLS\"/>"
+                     "<ProjectItem name=\"Pic\" type=\"IMG\"/><ProjectItem name=\"^G\" type=\"GLB\"/>"
+                     "</Items></Project>",
+                     "<Class name=\"User.A\"/><Class name=\"User.B\"/><Image name=\"Pic\"/>"));
+    import.Classes[0].Checked = false;
+    import.CollectSelection();
+    EXPECT_EQ(import.SummaryLines(), (std::vector<std::string>{"Project name: P", "", "Classes for import:",
+                                                               "\tUser.B", "", "Globals for import:", "\t^G",
+                                                               "", "Images for import:", "\tPic", ""}));
+}
+
+// A binary file lists its class and picture records only; an XML file read before leaves nothing
+// behind, and the routine, include, global and CSP pages are skipped.
+TEST_F(ReadItems, ABinaryFileAfterAnXmlFileShowsOnlyItsOwnItems) {
+    QTemporaryDir dir;
+    const std::string xml = dir.filePath("p.xml").toStdString();
+    const std::string spf = dir.filePath("p.SPF").toStdString();
+    {
+        QFile f(QString::fromStdString(xml));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Export><Project name=\"X\"><Items><ProjectItem name=\"R.MAC\" type=\"MAC\"/>"
+                "<ProjectItem name=\"^G\" type=\"GLB\"/></Items></Project><Routine name=\"R\" "
+                "type=\"MAC\"/></Export>");
+        QFile b(QString::fromStdString(spf));
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        WriteSPFMarker(b);
+        WriteSPFRecord(b, 0, "project bytes", "", "Bin");
+        WriteSPFRecord(b, 4, "class User.A {}", "User.A=the A", "User.A");
+        WriteSPFRecord(b, 3, "BM..", "", "Logo");
+        WriteSPFRecord(b, 5, "", "", "Other");
+    }
+    ASSERT_TRUE(import.ReadProjectFile(xml));
+    EXPECT_EQ(import.ProjectName, "X");
+    EXPECT_EQ(Names(import.Routines), (std::vector<std::string>{"R.MAC"}));
+    ASSERT_TRUE(import.ReadProjectFile(spf));
+    EXPECT_TRUE(import.IsBinary());
+    EXPECT_EQ(import.ProjectName, "Bin");
+    EXPECT_EQ(Names(import.Classes), (std::vector<std::string>{"User.A"}));
+    EXPECT_EQ(import.Classes[0].Description, "User.A=the A");
+    EXPECT_EQ(Names(import.Pictures), (std::vector<std::string>{"Logo"}));
+    EXPECT_TRUE(import.Routines.empty());
+    EXPECT_TRUE(import.Globals.empty());
+    // From the class page Next goes straight to the pictures.
+    EXPECT_EQ(ImportPageOfStep(NextImportStep(2, import.PagesFilled())), ipPictures);
+
+    EXPECT_FALSE(import.ReadProjectFile(dir.filePath("p.txt").toStdString()));
+    EXPECT_TRUE(import.Classes.empty());
+}
+
+// The calls carry the routine without its extension and the project name as a literal; a routine
+// name that could end the call early is never sent.
+TEST(PrePostCalls, SentAsLiteralsAndAnErrorIsOnlyLogged) {
+    test::EnsureCoreApplication();
+    test::FakeServer server;
+    server.AcceptLogin();
+    server.On(test::request::Get("$$PreImport^PP(\"A \"\"B\"\"\")"), test::reply::Value("0"));
+    server.On(test::request::Get("$$PostImport^PP(\"A \"\"B\"\"\")"), test::reply::Plain("<UNDEFINED>"));
+    TMConnect cc;
+    test::Connect(cc, server);
+    TProjectImport import(cc, 5);
+    import.ProjectName = "A \"B\"";
+    import.PrePostRoutine = "PP.MAC";
+    import.RunPrePostImport(false);
+    import.RunPrePostImport(true);
+    const std::vector<std::string>& log = import.StatusLines();
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0], "Runing pre import procedure...");
+    EXPECT_EQ(log[1], "w $$PreImport^PP(\"A \"\"B\"\"\")");
+    EXPECT_EQ(log[2], "0");
+    EXPECT_EQ(log[3], "Runing post import procedure...");
+    EXPECT_EQ(log[5], "Error while runing command.");
+    EXPECT_EQ(log[6].rfind("Message:", 0), 0u) << log[6];
+    EXPECT_FALSE(import.Failed);
+
+    const std::size_t sent = server.Requests().size();
+    import.PrePostRoutine = "PP(1)\" s x=1 w \".MAC";
+    import.RunPrePostImport(false);
+    EXPECT_EQ(server.Requests().size(), sent);
+    EXPECT_EQ(import.StatusLines().size(), 8u);
+}
+
+} // namespace
