@@ -195,6 +195,7 @@ bool TProjectImport::ReadXMLProjectItems(const std::string& fileName) {
 }
 
 bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
+    Clear();
     std::string error;
     if (!XmlParseDocument(bytes, document_, &error))
         throw ETarvelUserError(error);

@@ -1,15 +1,20 @@
-// A project written as an XML project file from namespace A and installed into namespace B by
-// the import wizard, over real connections to one emulator: B's project and contents, exported
-// the same way, give the same file; the pre-post routine answered both calls.
+// A project written from namespace A as an XML project file and as a binary project file, and
+// installed into namespace B, over real connections to one emulator: B's project and contents,
+// written the same way, give the same file; the pre-post routine answered both calls.
 
 #include "projects/ProjectImport.h"
 #include "classmodel/CacheClass.h"
 #include "emulator/Emulator.h"
+#include "emulator/Interpreter.h"
 #include "integration/DemoWindow.h"
+#include "platform/Errors.h"
+#include "projects/FakeClassList.h"
 #include "projects/OptionsStrings.h"
 #include "projects/Project.h"
+#include "projects/ProjectFile.h"
 #include "projects/XmlContent.h"
 #include "projects/ui/ProjectImportWizard.h"
+#include "serverlink/Blob.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
@@ -20,6 +25,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -116,6 +122,14 @@ struct ProjectImportRoad : ::testing::Test {
         EXPECT_TRUE(XmlExportProjectItems({cc, 5}, root, p, classes, nullptr, &error)) << error;
         XmlAddLineFeed(root);
         return XmlSaveDocument(doc);
+    }
+
+    // The numbers of the BLOBs the namespace holds.
+    std::vector<std::string> Blobs(const std::string& ns) {
+        std::vector<std::string> numbers;
+        for (const auto& [key, kid] : server->GetRuntime().store.Copy(ns, "BLOB", {}).kids)
+            numbers.push_back(key.s);
+        return numbers;
     }
 
     std::string Transcript() const {
@@ -241,5 +255,98 @@ EXPECT_TRUE(RoutineExists(b, "ImpR.MAC"));
 EXPECT_FALSE(RoutineExists(b, "PP.MAC"));
 EXPECT_EQ(Transcript().find("PreImport^PP"), std::string::npos);
 } // namespace
+
+// The project element and pictures of a project as the XML file writes them.
+std::string ProjectXml(const TTarvelProject& p) {
+    pugi::xml_document doc;
+    TXmlElement root = XmlNewExportDocument(doc, kXmlRootVersionGlobals, "Ostravine");
+    EXPECT_TRUE(XmlExportProject(root, p, kStamp, nullptr));
+    EXPECT_TRUE(XmlExportProjectPictures(root, p, nullptr));
+    return XmlSaveDocument(doc);
+}
+
+// The binary file: the project global restored from the carrier BLOB, pictures and classes; a
+// project record the restore refuses leaves B's older project and no BLOB behind.
+TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreSucceeds) {
+    TTarvelProject fromA(kProject, TProjectStorageMode::Global);
+    FillA(fromA);
+    fromA.SetConnection(&a);
+    fromA.SetServerVersion(5);
+    fromA.Save(true);
+    {
+        TTarvelProject older(kProject, TProjectStorageMode::Global);
+        older.SetConnection(&b);
+        older.SetServerVersion(5);
+        older.Title = "older";
+        older.Save(true);
+    }
+    test::FakeClassList classList;
+    for (const auto& item : fromA.Classes) {
+        auto c = std::make_unique<TCacheClass>();
+        c->Connection = &a;
+        c->SetClassName(item->Name);
+        c->LoadFromServer(false);
+        classList.classes[item->Name] = std::move(c);
+    }
+    TBlobTransfer blobs(a);
+    TSPFExportSource source{blobs, classList, nullptr};
+    const std::string fileName = files.filePath("project.spf").toStdString();
+    {
+        QFile file(QString::fromStdString(fileName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ExportSPF(file, source, kProject, {"Logo", "App"}, {"User.Person=a person", "User.DemoForm=a form"});
+    }
+
+    // A damaged project record first.
+    const std::vector<std::string> blobsBefore = Blobs("B");
+    {
+        QFile in(QString::fromStdString(fileName));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        std::vector<TFileItem> records;
+        ReadSPFRecords(in, records);
+        records.front().Data = "not an export";
+        const std::string damaged = files.filePath("damaged.spf").toStdString();
+        QFile out(QString::fromStdString(damaged));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        WriteSPFMarker(out);
+        for (const TFileItem& r : records)
+            WriteSPFRecord(out, r.Kind, r.Data, r.Value, r.Name);
+        out.close();
+        TProjectImport import(b, 5);
+        ASSERT_TRUE(import.ReadProjectFile(damaged));
+        import.CollectSelection();
+        EXPECT_THROW(import.Run(false, ""), ETarvelUserError);
+        EXPECT_EQ(import.StatusLines().back(), "Project imported failed!");
+    }
+    EXPECT_EQ(Blobs("B"), blobsBefore) << "the carrier BLOB is gone";
+    {
+        TTarvelProject inB(kProject, TProjectStorageMode::Global);
+        inB.SetConnection(&b);
+        inB.SetServerVersion(5);
+        inB.Load();
+        EXPECT_EQ(inB.Title, "older");
+    }
+
+    TProjectImport import(b, 5);
+    std::vector<std::string> classesIn;
+    import.OnImportClass = [&](TProjectImport&, TTarvelProject & project, int kind,
+                               std::unique_ptr<TCacheClass> cls) {
+        EXPECT_EQ(kind, 4);
+    EXPECT_EQ(project.Images.Count(), 1);
+    classesIn.push_back(cls->Name);
+};
+ASSERT_TRUE(import.ReadProjectFile(fileName));
+EXPECT_EQ(import.ProjectName, kProject);
+import.CollectSelection();
+import.Run(false, "");
+EXPECT_EQ(import.StatusLines().back(), "Project was successfully imported!");
+EXPECT_EQ(classesIn, (std::vector<std::string>{"User.Person", "User.DemoForm"}));
+TTarvelProject inB(kProject, TProjectStorageMode::Global);
+inB.SetConnection(&b);
+inB.SetServerVersion(5);
+inB.Load();
+EXPECT_EQ(ProjectXml(inB), ProjectXml(fromA));
+EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
+}
 
 } // namespace
