@@ -1,4 +1,4 @@
-// Reading a project file's item list for the import wizard against pugixml parsing the same
+// Reading a project file's item list for the job wizard against pugixml parsing the same
 // bytes, and how the reading grows from 2,000 to 4,000 items: each item's content test must be one
 // lookup, not a walk over every content element.
 
@@ -74,11 +74,10 @@ void BM_ReadXMLProjectItems(benchmark::State& state) {
     TMConnect cc;
     std::size_t offered = 0;
     for (auto _ : state) {
-        TProjectImport import(cc, 5);
-        if (!import.ReadProjectFile(f.fileName))
+        TProjectImport job(cc, 5);
+        if (!job.ReadProjectFile(f.fileName))
             state.SkipWithError("the file did not read");
-        offered =
-            import.Classes.size() + import.Routines.size() + import.Globals.size() + import.Pictures.size();
+        offered = job.Classes.size() + job.Routines.size() + job.Globals.size() + job.Pictures.size();
     }
     if (offered != static_cast<std::size_t>(items))
         state.SkipWithError("not every item was offered");

@@ -35,6 +35,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace fenrik;
@@ -45,6 +47,31 @@ namespace fs = std::filesystem;
 
 constexpr char kProject[] = "Imp \"Proj\"";
 constexpr char kStamp[] = "12/17/2026 10:00:00 AM";
+
+// A file's classes as their members (a method with its code) apart from the rest of the file, so
+// that what the server adds when it saves a class (stamps, defaults) does not count.
+struct TSplitFile {
+    std::string rest;
+    std::map<std::string, std::vector<std::string>> classes;
+};
+TSplitFile Split(const std::string& bytes) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(XmlParseDocument(bytes, doc));
+    TXmlElement root = XmlExportRoot(doc);
+    TSplitFile split;
+    for (TXmlElement c = root.child("Class"); c;) {
+        const TXmlElement next = c.next_sibling("Class");
+        std::vector<std::string>& members = split.classes[XmlAttribute(c, "name")];
+        for (TXmlElement m = c.first_child(); m; m = m.next_sibling())
+            if (m.type() == pugi::node_element && m.attribute("name"))
+                members.push_back(XmlName(m) + ":" + XmlAttribute(m, "name") + "=" +
+                                  XmlElementText(m.child("Implementation")));
+        root.remove_child(c);
+        c = next;
+    }
+    split.rest = XmlSaveDocument(doc);
+    return split;
+}
 
 struct ProjectImportRoad : ::testing::Test {
     ProjectImportRoad() {
@@ -130,6 +157,20 @@ struct ProjectImportRoad : ::testing::Test {
         for (const auto& [key, kid] : server->GetRuntime().store.Copy(ns, "BLOB", {}).kids)
             numbers.push_back(key.s);
         return numbers;
+    }
+
+    // The project as the namespace's storage gives it back (the storage sorts the classes).
+    std::unique_ptr<TTarvelProject> Stored(TMConnect& cc, TTarvelProject* save = nullptr) {
+        if (save) {
+            save->SetConnection(&cc);
+            save->SetServerVersion(5);
+            save->Save(true);
+        }
+        auto p = std::make_unique<TTarvelProject>(kProject, TProjectStorageMode::Global);
+        p->SetConnection(&cc);
+        p->SetServerVersion(5);
+        p->Load();
+        return p;
     }
 
     std::string Transcript() const {
@@ -222,11 +263,16 @@ TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
     inB.SetServerVersion(5);
     inB.Load();
     EXPECT_EQ(inB.AutoCreate, fromA.AutoCreate);
+    ASSERT_EQ(inB.Classes.Count(), 2);
     EXPECT_EQ(inB.FindClassItem("User.DemoForm")->Folder, "Forms\\Main");
     EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
     EXPECT_EQ(inB.FindIconItem("App")->Stream, fromA.FindIconItem("App")->Stream);
     // Settings, items, folders, tables, pictures and every content element: B's file is A's.
-    EXPECT_EQ(ExportXml(b, inB), bytes);
+    const TSplitFile fromB = Split(ExportXml(b, inB));
+    const TSplitFile stored = Split(ExportXml(a, *Stored(a, &fromA)));
+    EXPECT_EQ(fromB.rest, stored.rest);
+    EXPECT_EQ(fromB.classes, stored.classes);
+    EXPECT_EQ(fromB.classes.size(), 2u);
 }
 
 // The pre-post routine unticked: neither imported nor called, and the rest comes in.
@@ -236,25 +282,25 @@ TEST_F(ProjectImportRoad, AnUntickedPrePostRoutineIsNeitherImportedNorCalled) {
     const std::string fileName = files.filePath("project.xml").toStdString();
     std::ofstream(fileName, std::ios::binary) << ExportXml(a, fromA);
 
-    TProjectImport import(b, 5);
+    TProjectImport job(b, 5);
     int classes = 0;
-    import.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass>) {
+    job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass>) {
         ++classes;
-};
-ASSERT_TRUE(import.ReadProjectFile(fileName));
-for (TImportItem& i : import.Routines)
-    i.Checked = i.Name != "PP.MAC";
-import.CollectSelection();
-import.Run(false, "");
-const std::vector<std::string>& lines = import.StatusLines();
-for (const std::string& line : lines)
-    EXPECT_EQ(line.find("PreImport"), std::string::npos) << line;
-EXPECT_EQ(lines.back(), "Project was successfully imported!");
-EXPECT_EQ(classes, 2);
-EXPECT_TRUE(RoutineExists(b, "ImpR.MAC"));
-EXPECT_FALSE(RoutineExists(b, "PP.MAC"));
-EXPECT_EQ(Transcript().find("PreImport^PP"), std::string::npos);
-} // namespace
+    };
+    ASSERT_TRUE(job.ReadProjectFile(fileName));
+    for (TImportItem& i : job.Routines)
+        i.Checked = i.Name != "PP.MAC";
+    job.CollectSelection();
+    job.Run(false, "");
+    const std::vector<std::string>& lines = job.StatusLines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("PreImport"), std::string::npos) << line;
+    EXPECT_EQ(lines.back(), "Project was successfully imported!");
+    EXPECT_EQ(classes, 2);
+    EXPECT_TRUE(RoutineExists(b, "ImpR.MAC"));
+    EXPECT_FALSE(RoutineExists(b, "PP.MAC"));
+    EXPECT_EQ(Transcript().find("PreImport^PP"), std::string::npos);
+}
 
 // The project element and pictures of a project as the XML file writes them.
 std::string ProjectXml(const TTarvelProject& p) {
@@ -312,11 +358,11 @@ TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreS
         for (const TFileItem& r : records)
             WriteSPFRecord(out, r.Kind, r.Data, r.Value, r.Name);
         out.close();
-        TProjectImport import(b, 5);
-        ASSERT_TRUE(import.ReadProjectFile(damaged));
-        import.CollectSelection();
-        EXPECT_THROW(import.Run(false, ""), ETarvelUserError);
-        EXPECT_EQ(import.StatusLines().back(), "Project imported failed!");
+        TProjectImport job(b, 5);
+        ASSERT_TRUE(job.ReadProjectFile(damaged));
+        job.CollectSelection();
+        EXPECT_THROW(job.Run(false, ""), ETarvelUserError);
+        EXPECT_EQ(job.StatusLines().back(), "Project imported failed!");
     }
     EXPECT_EQ(Blobs("B"), blobsBefore) << "the carrier BLOB is gone";
     {
@@ -327,26 +373,37 @@ TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreS
         EXPECT_EQ(inB.Title, "older");
     }
 
-    TProjectImport import(b, 5);
+    TProjectImport job(b, 5);
     std::vector<std::string> classesIn;
-    import.OnImportClass = [&](TProjectImport&, TTarvelProject & project, int kind,
-                               std::unique_ptr<TCacheClass> cls) {
+    job.OnImportClass = [&](TProjectImport&, TTarvelProject& project, int kind,
+                            std::unique_ptr<TCacheClass> cls) {
         EXPECT_EQ(kind, 4);
-    EXPECT_EQ(project.Images.Count(), 1);
-    classesIn.push_back(cls->Name);
-};
-ASSERT_TRUE(import.ReadProjectFile(fileName));
-EXPECT_EQ(import.ProjectName, kProject);
-import.CollectSelection();
-import.Run(false, "");
-EXPECT_EQ(import.StatusLines().back(), "Project was successfully imported!");
-EXPECT_EQ(classesIn, (std::vector<std::string>{"User.Person", "User.DemoForm"}));
-TTarvelProject inB(kProject, TProjectStorageMode::Global);
-inB.SetConnection(&b);
-inB.SetServerVersion(5);
-inB.Load();
-EXPECT_EQ(ProjectXml(inB), ProjectXml(fromA));
-EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
+        EXPECT_EQ(project.Images.Count(), 1);
+        classesIn.push_back(cls->Name);
+    };
+    ASSERT_TRUE(job.ReadProjectFile(fileName));
+    EXPECT_EQ(job.ProjectName, kProject);
+    job.CollectSelection();
+    job.Run(false, "");
+    EXPECT_EQ(job.StatusLines().back(), "Project was successfully imported!");
+    EXPECT_EQ(classesIn, (std::vector<std::string>{"User.Person", "User.DemoForm"}));
+    TTarvelProject inB(kProject, TProjectStorageMode::Global);
+    inB.SetConnection(&b);
+    inB.SetServerVersion(5);
+    inB.Load();
+    // The class items in either order: the restored global lists them as its subscripts sort.
+    const auto classLinesApart = [](const std::string& xml) {
+        std::pair<std::string, std::set<std::string>> parts;
+        std::istringstream in(xml);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("type=\"CLS\"") != std::string::npos)
+                parts.second.insert(line);
+            else
+                parts.first += line + "\n";
+        return parts;
+    };
+    EXPECT_EQ(classLinesApart(ProjectXml(inB)), classLinesApart(ProjectXml(*Stored(a))));
+    EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The project import's reading of a file into item lists, the wizard's step table, the name rules
-// and the pre- and post-import calls as sent.
+// and the pre- and post-job calls as sent.
 
 #include "projects/ProjectImport.h"
 
@@ -88,12 +88,11 @@ TEST(ImportRules, NamesMatchWithoutCaseAndOneSlashAtEachEnd) {
 struct ReadItems : ::testing::Test {
     ReadItems() { test::EnsureCoreApplication(); }
     TMConnect cc; // never opened: reading a file sends nothing
-    TProjectImport import{cc, 5};
+    TProjectImport job{cc, 5};
 
     bool Read(const std::string& project, const std::string& content) {
-        return import.ReadXMLProjectText(
-            "<?xml version=\"1.0\"?>\n<Export generator=\"Cache\" version=\"1\">" + project + content +
-            "</Export>\n");
+        return job.ReadXMLProjectText("<?xml version=\"1.0\"?>\n<Export generator=\"Cache\" version=\"1\">" +
+                                      project + content + "</Export>\n");
     }
 };
 
@@ -122,30 +121,30 @@ TEST_F(ReadItems, ContentDecidesWhatIsOffered) {
                      "<Icon name=\"Pic\"></Icon>"
                      "<Class name=\"User.A\"></Class><Class name=\"User.C\"></Class>"
                      "<CSP name=\"/csp/user/a.csp\"></CSP>"));
-    EXPECT_EQ(import.ProjectName, "P");
-    EXPECT_EQ(Names(import.Routines), (std::vector<std::string>{"ABC.MAC", "PP.MAC"}));
-    EXPECT_EQ(Names(import.Includes), (std::vector<std::string>{"Lib.INC"}));
-    EXPECT_EQ(import.PrePostRoutine, "PP.MAC");
-    EXPECT_EQ(Names(import.Pictures), (std::vector<std::string>{"Pic"}));
-    EXPECT_EQ(Names(import.Classes), (std::vector<std::string>{"User.A"}));
+    EXPECT_EQ(job.ProjectName, "P");
+    EXPECT_EQ(Names(job.Routines), (std::vector<std::string>{"ABC.MAC", "PP.MAC"}));
+    EXPECT_EQ(Names(job.Includes), (std::vector<std::string>{"Lib.INC"}));
+    EXPECT_EQ(job.PrePostRoutine, "PP.MAC");
+    EXPECT_EQ(Names(job.Pictures), (std::vector<std::string>{"Pic"}));
+    EXPECT_EQ(Names(job.Classes), (std::vector<std::string>{"User.A"}));
     // Globals need no content; one that is no global reference never becomes code.
-    EXPECT_EQ(Names(import.Globals), (std::vector<std::string>{"^G(\"x\")"}));
-    EXPECT_EQ(Names(import.CSPFiles), (std::vector<std::string>{"/csp/user/a.csp"}));
-    for (const auto* list : {&import.Routines, &import.Classes, &import.Pictures})
+    EXPECT_EQ(Names(job.Globals), (std::vector<std::string>{"^G(\"x\")"}));
+    EXPECT_EQ(Names(job.CSPFiles), (std::vector<std::string>{"/csp/user/a.csp"}));
+    for (const auto* list : {&job.Routines, &job.Classes, &job.Pictures})
         for (const TImportItem& i : *list)
             EXPECT_TRUE(i.Checked);
 }
 
 TEST_F(ReadItems, RefusedFilesAndAFreshStart) {
-    EXPECT_FALSE(import.ReadXMLProjectText("<Other><Project name=\"P\"/></Other>"));
+    EXPECT_FALSE(job.ReadXMLProjectText("<Other><Project name=\"P\"/></Other>"));
     EXPECT_FALSE(Read("", "<Class name=\"User.A\"></Class>"));
-    EXPECT_THROW(import.ReadXMLProjectText("<Export><Project"), std::exception);
+    EXPECT_THROW(job.ReadXMLProjectText("<Export><Project"), std::exception);
 
     ASSERT_TRUE(
         Read("<Project name=\"P\"><Items><ProjectItem name=\"G\" type=\"GLB\"/></Items></Project>", ""));
-    EXPECT_TRUE(import.Globals.empty()) << "G is no global reference";
-    EXPECT_FALSE(import.IsBinary());
-    const TImportPagesFilled filled = import.PagesFilled();
+    EXPECT_TRUE(job.Globals.empty()) << "G is no global reference";
+    EXPECT_FALSE(job.IsBinary());
+    const TImportPagesFilled filled = job.PagesFilled();
     EXPECT_FALSE(filled[ipClasses]);
     EXPECT_FALSE(filled[ipGlobals]);
     EXPECT_TRUE(filled[ipSummary]);
@@ -157,11 +156,11 @@ TEST_F(ReadItems, SummaryListsTheTickedNamesByGroup) {
                      "<ProjectItem name=\"Pic\" type=\"IMG\"/><ProjectItem name=\"^G\" type=\"GLB\"/>"
                      "</Items></Project>",
                      "<Class name=\"User.A\"/><Class name=\"User.B\"/><Image name=\"Pic\"/>"));
-    import.Classes[0].Checked = false;
-    import.CollectSelection();
-    EXPECT_EQ(import.SummaryLines(), (std::vector<std::string>{"Project name: P", "", "Classes for import:",
-                                                               "\tUser.B", "", "Globals for import:", "\t^G",
-                                                               "", "Images for import:", "\tPic", ""}));
+    job.Classes[0].Checked = false;
+    job.CollectSelection();
+    EXPECT_EQ(job.SummaryLines(), (std::vector<std::string>{
+                                      "Project name: P", "", "Classes for import:", "\tUser.B", "",
+                                      "Globals for import:", "\t^G", "", "Images for import:", "\tPic", ""}));
 }
 
 // A binary file lists its class and picture records only; an XML file read before leaves nothing
@@ -184,22 +183,22 @@ TEST_F(ReadItems, ABinaryFileAfterAnXmlFileShowsOnlyItsOwnItems) {
         WriteSPFRecord(b, 3, "BM..", "", "Logo");
         WriteSPFRecord(b, 5, "", "", "Other");
     }
-    ASSERT_TRUE(import.ReadProjectFile(xml));
-    EXPECT_EQ(import.ProjectName, "X");
-    EXPECT_EQ(Names(import.Routines), (std::vector<std::string>{"R.MAC"}));
-    ASSERT_TRUE(import.ReadProjectFile(spf));
-    EXPECT_TRUE(import.IsBinary());
-    EXPECT_EQ(import.ProjectName, "Bin");
-    EXPECT_EQ(Names(import.Classes), (std::vector<std::string>{"User.A"}));
-    EXPECT_EQ(import.Classes[0].Description, "User.A=the A");
-    EXPECT_EQ(Names(import.Pictures), (std::vector<std::string>{"Logo"}));
-    EXPECT_TRUE(import.Routines.empty());
-    EXPECT_TRUE(import.Globals.empty());
+    ASSERT_TRUE(job.ReadProjectFile(xml));
+    EXPECT_EQ(job.ProjectName, "X");
+    EXPECT_EQ(Names(job.Routines), (std::vector<std::string>{"R.MAC"}));
+    ASSERT_TRUE(job.ReadProjectFile(spf));
+    EXPECT_TRUE(job.IsBinary());
+    EXPECT_EQ(job.ProjectName, "Bin");
+    EXPECT_EQ(Names(job.Classes), (std::vector<std::string>{"User.A"}));
+    EXPECT_EQ(job.Classes[0].Description, "User.A=the A");
+    EXPECT_EQ(Names(job.Pictures), (std::vector<std::string>{"Logo"}));
+    EXPECT_TRUE(job.Routines.empty());
+    EXPECT_TRUE(job.Globals.empty());
     // From the class page Next goes straight to the pictures.
-    EXPECT_EQ(ImportPageOfStep(NextImportStep(2, import.PagesFilled())), ipPictures);
+    EXPECT_EQ(ImportPageOfStep(NextImportStep(2, job.PagesFilled())), ipPictures);
 
-    EXPECT_FALSE(import.ReadProjectFile(dir.filePath("p.txt").toStdString()));
-    EXPECT_TRUE(import.Classes.empty());
+    EXPECT_FALSE(job.ReadProjectFile(dir.filePath("p.txt").toStdString()));
+    EXPECT_TRUE(job.Classes.empty());
 }
 
 // The calls carry the routine without its extension and the project name as a literal; a routine
@@ -212,12 +211,12 @@ TEST(PrePostCalls, SentAsLiteralsAndAnErrorIsOnlyLogged) {
     server.On(test::request::Get("$$PostImport^PP(\"A \"\"B\"\"\")"), test::reply::Plain("<UNDEFINED>"));
     TMConnect cc;
     test::Connect(cc, server);
-    TProjectImport import(cc, 5);
-    import.ProjectName = "A \"B\"";
-    import.PrePostRoutine = "PP.MAC";
-    import.RunPrePostImport(false);
-    import.RunPrePostImport(true);
-    const std::vector<std::string>& log = import.StatusLines();
+    TProjectImport job(cc, 5);
+    job.ProjectName = "A \"B\"";
+    job.PrePostRoutine = "PP.MAC";
+    job.RunPrePostImport(false);
+    job.RunPrePostImport(true);
+    const std::vector<std::string>& log = job.StatusLines();
     ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(log[0], "Runing pre import procedure...");
     EXPECT_EQ(log[1], "w $$PreImport^PP(\"A \"\"B\"\"\")");
@@ -225,13 +224,13 @@ TEST(PrePostCalls, SentAsLiteralsAndAnErrorIsOnlyLogged) {
     EXPECT_EQ(log[3], "Runing post import procedure...");
     EXPECT_EQ(log[5], "Error while runing command.");
     EXPECT_EQ(log[6].rfind("Message:", 0), 0u) << log[6];
-    EXPECT_FALSE(import.Failed);
+    EXPECT_FALSE(job.Failed);
 
     const std::size_t sent = server.Requests().size();
-    import.PrePostRoutine = "PP(1)\" s x=1 w \".MAC";
-    import.RunPrePostImport(false);
+    job.PrePostRoutine = "PP(1)\" s x=1 w \".MAC";
+    job.RunPrePostImport(false);
     EXPECT_EQ(server.Requests().size(), sent);
-    EXPECT_EQ(import.StatusLines().size(), 8u);
+    EXPECT_EQ(job.StatusLines().size(), 8u);
 }
 
 } // namespace

@@ -46,21 +46,18 @@ void TMainForm::CreateProjectWizards() {
 
 void TMainForm::RunProjectImportWizard(const std::string& fileName) {
     TImportProjectForm wizard(DataModule().CC, ServerMajorVersion(), Settings(), this);
-    TProjectImport& import = wizard.Import();
-    import.OnImportClass = [this](TProjectImport & sender, TTarvelProject & project, int kind,
-                                  std::unique_ptr<TCacheClass> cls) {
+    TProjectImport& job = wizard.Import();
+    job.OnImportClass = [this](TProjectImport& sender, TTarvelProject& project, int kind,
+                               std::unique_ptr<TCacheClass> cls) {
         ImportProjectClass(sender, project, kind, std::move(cls));
-};
-import.OnRoutinesImported = [this](TProjectImport & sender) { ImportedRoutinesChanged(sender);
-}; // namespace fenrik
-import.OnGlobalsImported = [this](TProjectImport & sender) { ImportedGlobalsChanged(sender);
-}
-;
-import.OnCSPImported = [this](TProjectImport & sender) { ImportedCSPChanged(sender);
-}
-;
-wizard.edtFileName->setText(QString::fromStdString(fileName));
-wizard.exec();
+    };
+    job.OnRoutinesImported = [this](TProjectImport& sender) {
+        ImportedRoutinesChanged(sender);
+    }; // namespace fenrik
+    job.OnGlobalsImported = [this](TProjectImport& sender) { ImportedGlobalsChanged(sender); };
+    job.OnCSPImported = [this](TProjectImport& sender) { ImportedCSPChanged(sender); };
+    wizard.edtFileName->setText(QString::fromStdString(fileName));
+    wizard.exec();
 }
 
 void TMainForm::ImportProjectClass(TProjectImport& /*sender*/, TTarvelProject& project, int kind,

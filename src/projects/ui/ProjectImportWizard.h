@@ -30,7 +30,6 @@ class TMConnect;
 class TVRegistry;
 
 class TImportProjectForm : public QDialog, public TProjectImportView {
-    Q_OBJECT
 public:
     TImportProjectForm(TMConnect& connection, int majorVersion, TVRegistry& settings,
                        QWidget* parent = nullptr);
@@ -95,7 +94,6 @@ private:
 
 // Lists the subscripts of the project global and answers the chosen one.
 class TOpenProjectForm : public QDialog {
-    Q_OBJECT
 public:
     explicit TOpenProjectForm(QWidget* parent = nullptr);
 
