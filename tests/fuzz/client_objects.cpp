@@ -15,19 +15,23 @@
 namespace {
 
 constexpr const char* kNames[] = {
-    "Assign",        "DrawText",      "Arc",          "BrushCopy",    "Chord",          "CopyRect",
-    "Draw",          "DrawFocusRect", "Ellipse",      "FillRect",     "FloodFill",      "FrameRect",
-    "GetClipRect",   "GetPixel",      "LineTo",       "Lock",         "MoveTo",         "Pie",
-    "Polygon",       "Polyline",      "PolyBezier",   "PolyBezierTo", "Rectangle",      "Refresh",
-    "RoundRect",     "SetPixel",      "StretchDraw",  "TextExtent",   "TextHeight",     "TextOut",
-    "TextRect",      "TextWidth",     "TryLock",      "UnLock",       "LoadFromStream", "SaveToStream",
-    "LoadFromBLOB",  "SaveToBLOB",    "Add",          "AddObject",    "Append",         "AddStrings",
-    "BeginUpdate",   "Clear",         "Delete",       "EndUpdate",    "Equals",         "Exchange",
-    "GetObjects",    "IndexOfObject", "SetValues",    "Move",         "Mask",           "Dormant",
-    "ReleaseHandle", "SaveToBlob",    "LoadFromBlob", "ManualDock",   "Update",         "Invalidate",
-    "Repaint",       "EndDrag",       "BeginDrag",    "BringToFront", "ClientToScreen", "ScreenToClient",
-    "SendToBack",    "SetFocus",      "CanFocus",     "Focused",      "SetBounds",      "CheckValidDate",
-    "GetDateMask",   "UpdateMask",
+    "Assign",        "DrawText",      "Arc",           "BrushCopy",      "Chord",          "CopyRect",
+    "Draw",          "DrawFocusRect", "Ellipse",       "FillRect",       "FloodFill",      "FrameRect",
+    "GetClipRect",   "GetPixel",      "LineTo",        "Lock",           "MoveTo",         "Pie",
+    "Polygon",       "Polyline",      "PolyBezier",    "PolyBezierTo",   "Rectangle",      "Refresh",
+    "RoundRect",     "SetPixel",      "StretchDraw",   "TextExtent",     "TextHeight",     "TextOut",
+    "TextRect",      "TextWidth",     "TryLock",       "UnLock",         "LoadFromStream", "SaveToStream",
+    "LoadFromBLOB",  "SaveToBLOB",    "Add",           "AddObject",      "Append",         "AddStrings",
+    "BeginUpdate",   "Clear",         "Delete",        "EndUpdate",      "Equals",         "Exchange",
+    "GetObjects",    "IndexOfObject", "SetValues",     "Move",           "Mask",           "Dormant",
+    "ReleaseHandle", "SaveToBlob",    "LoadFromBlob",  "ManualDock",     "Update",         "Invalidate",
+    "Repaint",       "EndDrag",       "BeginDrag",     "BringToFront",   "ClientToScreen", "ScreenToClient",
+    "SendToBack",    "SetFocus",      "CanFocus",      "Focused",        "SetBounds",      "CheckValidDate",
+    "GetDateMask",   "UpdateMask",    "AddIcon",       "AddImages",      "AddMasked",      "DrawOverlay",
+    "GetBitmap",     "GetIcon",       "Insert",        "InsertIcon",     "InsertMasked",   "Overlay",
+    "Replace",       "ReplaceIcon",   "ReplaceMasked", "GetItem",        "Count",          "Command",
+    "Click",         "HasParent",     "IndexOf",       "InitiateAction", "Remove",         "GetItems",
+    "Popup",
 };
 
 QApplication& App() {

@@ -71,10 +71,13 @@ void SetWrapperTag(QObject* component, TMComponent* wrapper) {
         component->setProperty(kTagProperty, QVariant::fromValue<qlonglong>(TClientObjects::IdOf(wrapper)));
 }
 
+TMComponent* TagWrapper(const QObject* component) {
+    return component ? TClientObjects::FindAs<TMComponent>(component->property(kTagProperty).toLongLong())
+                     : nullptr;
+}
+
 std::string WrapperOref(const QObject* component) {
-    if (!component)
-        return {};
-    const auto* wrapper = TClientObjects::FindAs<TMComponent>(component->property(kTagProperty).toLongLong());
+    const TMComponent* wrapper = TagWrapper(component);
     return wrapper ? wrapper->Oref() : std::string{};
 }
 

@@ -30,6 +30,8 @@ public:
 
 // The back reference a wrapped component carries: the id of its wrapper in the "Tag" property.
 void SetWrapperTag(QObject* component, TMComponent* wrapper);
+// The wrapper the component's Tag names; none for no component and a Tag that names no wrapper.
+TMComponent* TagWrapper(const QObject* component);
 // The Oref of the component's wrapper; empty for no component, a Tag of 0 and a Tag that names
 // no wrapper.
 std::string WrapperOref(const QObject* component);

@@ -23,4 +23,20 @@ inline constexpr char kWrapperNoControl[] = "The control wrapper holds no contro
 // A control wrapper asked to take the state of another object.
 inline constexpr char kWrapperCannotAssign[] = "Cannot assign a %s to a %s";
 
+// The image list wrapper.
+inline constexpr char kImageListIndexError[] = "Image index %d out of bounds";
+inline constexpr char kImageListOverlayError[] = "Overlay index %d out of bounds";
+inline constexpr char kWrapperNoBitmapGiven[] = "No bitmap or icon was given";
+inline constexpr char kImageListBitmapAbsent[] = "Cannot load bitmap \"%s\". Bitmap is absent.";
+inline constexpr char kImageListBlobUnreadable[] = "Error while read blob named \"%s\" from project \"%s\".";
+
+// The menu wrappers.
+inline constexpr char kMenuIndexError[] = "Menu index out of bounds (%d)";
+inline constexpr char kMenuReinserted[] = "Menu inserted twice";
+inline constexpr char kMenuNotFound[] = "Sub-menu is not in menu";
+inline constexpr char kMenuInsideItself[] = "A menu item cannot hold itself";
+inline constexpr char kWrapperNoMenuItem[] = "The menu item wrapper holds no menu item";
+inline constexpr char kWrapperNoMenuItemGiven[] = "No menu item was given";
+inline constexpr char kWrapperNoMenu[] = "The menu wrapper holds no menu";
+
 } // namespace fenrik::text

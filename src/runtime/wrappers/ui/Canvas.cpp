@@ -1,6 +1,7 @@
 #include "runtime/wrappers/ui/Canvas.h"
 
 #include "runtime/wrappers/ui/DateEditWrapper.h"
+#include "runtime/wrappers/ui/MenuWrappers.h"
 #include "runtime/wrappers/ui/PictureWrappers.h"
 
 #include "platform/CodePage.h"
@@ -560,6 +561,10 @@ void RegisterWrapperClasses() {
     RegisterWrapperClass<TMBitmap>("TMBitmap");
     RegisterWrapperClass<TMIcon>("TMIcon");
     RegisterControlWrapperClasses();
+    RegisterWrapperClass<TMImageList>("TMImageList");
+    RegisterWrapperClass<TMMenuItem>("TMMenuItem");
+    RegisterWrapperClass<TMPopupMenu>("TMPopupMenu");
+    RegisterWrapperClass<TMMainMenu>("TMMainMenu");
     RegisterCoreWrapperClasses();
     RegisterDateEditWrapperClass();
 }

@@ -33,6 +33,8 @@ namespace {
 // One flag for every picture wrapper: a change reported is not reported again from inside.
 bool reportingChange = false;
 
+} // namespace
+
 QImage ToQImage(const TPixelImage& p) {
     QImage image(p.Width, p.Height, QImage::Format_ARGB32);
     for (int y = 0; y < p.Height; ++y)
@@ -49,6 +51,8 @@ TPixelImage ToPixelImage(const QImage& source) {
                     static_cast<std::size_t>(p.Width) * 4);
     return p;
 }
+
+namespace {
 
 std::string ReadAll(QIODevice& device) {
     device.seek(0);

@@ -4,6 +4,7 @@
 // a project's picture by name (Data), a server stream object (StreamData), and BLOBs registered
 // under ^BLOB("NAMES").
 
+#include "designer/BitmapFile.h"
 #include "runtime/wrappers/ClientComponent.h"
 #include "runtime/wrappers/ui/Canvas.h"
 
@@ -201,6 +202,10 @@ private:
     std::string data_;
     std::string streamData_;
 };
+
+// Pixel images as picture files hold them, and the pictures drawn with (opaque RGB32).
+QImage ToQImage(const TPixelImage& p);
+TPixelImage ToPixelImage(const QImage& source);
 
 // The picture in the stream data of a bitmap: an optional class-name header, a 32-bit size and the
 // picture in that class's form, as bitmap file data. Empty when there is nothing to load.
