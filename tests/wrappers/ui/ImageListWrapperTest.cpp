@@ -266,4 +266,19 @@ TEST(ImageListWrapper, StreamBitmapReadsTheStoredFormOfTheList) {
     EXPECT_TRUE(server.Unmatched().empty());
 }
 
+TEST(ImageListWrapper, AChangeIsReportedThenTheListsOwnHandlerRuns) {
+    std::unique_ptr<TMImageList> list(new TMImageList);
+    std::vector<QObject*> senders;
+    list->List().OnChange = [&](QObject* sender) { senders.push_back(sender); };
+    list->AfterConstruction();
+    // Hooking again must not take the wrapper's own handler for the list's.
+    list->HookEvents();
+    list->SetOref("6");
+    Events events;
+    events.Listen(*list);
+    Call(*list, "Clear", "");
+    EXPECT_EQ(events.Of("OnChange"), std::vector<std::string>{L({"6"})});
+    EXPECT_EQ(senders, std::vector<QObject*>{&list->List()});
+}
+
 } // namespace image_list_test
