@@ -31,6 +31,7 @@ class TProjectWizards : public TFrameFeature, public TProjectWizardSeam {
 public:
     explicit TProjectWizards(TMainForm& window)
         : window_(window), openProject_(new TOpenProjectForm(&window)) {}
+    void RunProjectExportWizard(TTarvelProject& project) override { window_.RunProjectExportWizard(project); }
     void RunProjectImportWizard() override { window_.RunProjectImportWizard({}); }
 
 private:

@@ -50,6 +50,7 @@ void TMainForm::CreateXmlCommands() {
             routines_->RefreshRoutinesList();
         FillFilterPresets();
     };
+    places.ExportProject = [this] { CommandRegistry().RunHandler(TCommandId::ProjectExport); };
     places.RunProjectImportWizard = [this](const std::string& fileName) { RunProjectImportWizard(fileName); };
     xmlCommands_ = &AddFeature(std::make_unique<TXmlCommandsFeature>(
         *this, cdlImport_->Import(), MakeXmlDocuments([this] { return ServerMajorVersion(); }),
