@@ -123,10 +123,12 @@ private:
 // read-only through the options sheet. Projects keep no server stamp and are not reloaded.
 class TProjectDocumentSite : public TFrameFeature, public TDocumentSite {
 public:
-    explicit TProjectDocumentSite(TMainForm& window) : window_(window) {
-        window_.LifeCycle().SetSite(TLeftPage::Project, this);
+    // The life cycle outlives this site (made earlier, freed later); the window's pointer to it is
+    // cleared before the features go, so the site keeps its own reference.
+    explicit TProjectDocumentSite(TMainForm& window) : window_(window), lifeCycle_(window.LifeCycle()) {
+        lifeCycle_.SetSite(TLeftPage::Project, this);
     }
-    ~TProjectDocumentSite() override { window_.LifeCycle().SetSite(TLeftPage::Project, nullptr); }
+    ~TProjectDocumentSite() override { lifeCycle_.SetSite(TLeftPage::Project, nullptr); }
 
     bool CurrentObject(std::string& name, TDocumentType& type) const override {
         const TTarvelProject* project = window_.Projects().GetProject();
@@ -147,6 +149,7 @@ public:
 
 private:
     TMainForm& window_;
+    TLifeCycle& lifeCycle_;
 };
 
 } // namespace
