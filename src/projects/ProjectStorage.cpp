@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace fenrik {
 
@@ -33,6 +34,25 @@ std::string NodeRef(std::string_view root, std::initializer_list<std::string_vie
     ref += ')';
     return ref;
 }
+
+// Fills an emptied collection from a server list: a repeated name is kept once, the later element
+// wins. The index keeps a long list linear where the collection's own look-up walks it per element.
+template <typename Item> class TItemsByName {
+public:
+    explicit TItemsByName(TProjectItems<Item>& items) : items_(items) { items_.Clear(); }
+    Item& operator()(const std::string& name) {
+        const auto [at, added] = index_.try_emplace(name, items_.Count());
+        if (!added)
+            return items_.GetItem(at->second);
+        Item& item = items_.Add();
+        item.Name = name;
+        return item;
+    }
+
+private:
+    TProjectItems<Item>& items_;
+    std::unordered_map<std::string, int> index_;
+};
 
 std::string Quoted(std::string_view value) {
     return "\"" + DoubleQuotes(value) + "\"";
@@ -532,29 +552,29 @@ std::string TProjectStorage::GetAutoList() const {
 }
 
 void TProjectStorage::SetClassesList(const std::string& list) {
-    p_.Classes.Clear();
+    TItemsByName item(p_.Classes);
     ForEachElement(list, [&](const std::string& e) {
         auto [name, folder] = Pair(e);
-        p_.FindOrAddClassItem(name).Folder = folder;
+        item(name).Folder = folder;
     });
 }
 void TProjectStorage::SetRoutinesList(const std::string& list) {
-    p_.Routines.Clear();
-    ForEachElement(list, [&](const std::string& e) { p_.FindOrAddRoutineItem(e); });
+    TItemsByName item(p_.Routines);
+    ForEachElement(list, [&](const std::string& e) { item(e); });
 }
 void TProjectStorage::SetIncludesList(const std::string& list) {
-    p_.Includes.Clear();
-    ForEachElement(list, [&](const std::string& e) { p_.FindOrAddIncludeItem(e); });
+    TItemsByName item(p_.Includes);
+    ForEachElement(list, [&](const std::string& e) { item(e); });
 }
 void TProjectStorage::SetGlobalsList(const std::string& list) {
-    p_.Globals.Clear();
-    ForEachElement(list, [&](const std::string& e) { p_.FindOrAddGlobalItem(e); });
+    TItemsByName item(p_.Globals);
+    ForEachElement(list, [&](const std::string& e) { item(e); });
 }
 void TProjectStorage::SetCSPList(const std::string& list) {
-    p_.CSPPages.Clear();
+    TItemsByName item(p_.CSPPages);
     ForEachElement(list, [&](const std::string& e) {
         auto [address, file] = Pair(e);
-        p_.FindOrAddCSPPageItem(address).Value = file;
+        item(address).Value = file;
     });
 }
 void TProjectStorage::SetAutoList(const std::string& list) {
