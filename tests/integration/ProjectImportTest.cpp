@@ -11,6 +11,7 @@
 #include "projects/FakeClassList.h"
 #include "projects/OptionsStrings.h"
 #include "projects/Project.h"
+#include "projects/ProjectExport.h"
 #include "projects/ProjectFile.h"
 #include "projects/XmlContent.h"
 #include "projects/ui/ProjectImportWizard.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -311,6 +313,18 @@ std::string ProjectXml(const TTarvelProject& p) {
     return XmlSaveDocument(doc);
 }
 
+// The class items in either order: a restored project global lists them as its subscripts sort.
+std::pair<std::string, std::set<std::string>> ClassLinesApart(const std::string& xml) {
+    std::pair<std::string, std::set<std::string>> parts;
+    std::istringstream in(xml);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("type=\"CLS\"") != std::string::npos)
+            parts.second.insert(line);
+        else
+            parts.first += line + "\n";
+    return parts;
+}
+
 // The binary file: the project global restored from the carrier BLOB, pictures and classes; a
 // project record the restore refuses leaves B's older project and no BLOB behind.
 TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreSucceeds) {
@@ -391,19 +405,172 @@ TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreS
     inB.SetConnection(&b);
     inB.SetServerVersion(5);
     inB.Load();
-    // The class items in either order: the restored global lists them as its subscripts sort.
-    const auto classLinesApart = [](const std::string& xml) {
-        std::pair<std::string, std::set<std::string>> parts;
-        std::istringstream in(xml);
-        for (std::string line; std::getline(in, line);)
-            if (line.find("type=\"CLS\"") != std::string::npos)
-                parts.second.insert(line);
-            else
-                parts.first += line + "\n";
-        return parts;
-    };
-    EXPECT_EQ(classLinesApart(ProjectXml(inB)), classLinesApart(ProjectXml(*Stored(a))));
+    EXPECT_EQ(ClassLinesApart(ProjectXml(inB)), ClassLinesApart(ProjectXml(*Stored(a))));
     EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
 }
+
+// The export engine's side of the road: A's project written by the exporter in each format, then
+// installed into B. The pre-post routine is called around an XML export only, and on import only
+// when the file carries its code.
+struct TExportCase {
+    const char* file;
+    bool withData;
+    bool binary;
+};
+void PrintTo(const TExportCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class ExportHost : public TProjectExportHost {
+public:
+    ExportHost(TMConnect& cc, TClassListService& classes) : cc_(cc), classes_(classes) {}
+    TMConnect& ExportConnection() override { return cc_; }
+    TClassListService& ExportClassList() override { return classes_; }
+    int ExportServerMajorVersion() override { return 5; }
+    bool ExportServerClassInstalled() override { return false; }
+    std::string EximPath() override { return {}; }
+    void SetEximPath(const std::string&) override {}
+    bool ConfirmSaveProject() override { return true; }
+    bool ConfirmOverwriteReadOnly(const std::string&) override { return true; }
+
+private:
+    TMConnect& cc_;
+    TClassListService& classes_;
+};
+
+struct ProjectExportRoad : ProjectImportRoad, ::testing::WithParamInterface<TExportCase> {};
+
+TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
+    const TExportCase& c = GetParam();
+    const bool exportCalls = !c.binary;
+    const bool importCalls = !c.binary && c.withData;
+    TTarvelProject fromA(kProject, TProjectStorageMode::Global);
+    FillA(fromA);
+    // Icons added from files keep their extension, which sends them to the icon list.
+    fromA.FindIconItem("App")->Name = "App.ico";
+    fromA.Icon = "App.ico";
+    const std::unique_ptr<TTarvelProject> stored = Stored(a, &fromA);
+    for (const char* cls : {"User.Person", "User.DemoForm"}) {
+        TCacheClass gone;
+        gone.Connection = &b;
+        gone.SetClassName(cls);
+        gone.DeleteFromServer(true);
+    }
+
+    test::FakeClassList classList;
+    TExportSelection selection;
+    for (const auto& item : fromA.Classes) {
+        auto cls = std::make_unique<TCacheClass>();
+        cls->Connection = &a;
+        cls->SetClassName(item->Name);
+        cls->HasDesign = item->Name == "User.DemoForm";
+        cls->LoadFromServer(false);
+        selection.Classes.push_back(item->Name + "=" + cls->Description);
+        classList.classes[item->Name] = std::move(cls);
+    }
+    for (const auto& i : fromA.Images)
+        selection.Pictures.push_back(i->Name);
+    for (const auto& i : fromA.Icons)
+        selection.Pictures.push_back(i->Name);
+    for (const auto& i : fromA.Includes)
+        selection.Includes.push_back(i->Name);
+    for (const auto& i : fromA.Routines)
+        selection.Routines.push_back(i->Name);
+    for (const auto& i : fromA.Globals)
+        selection.Globals.push_back(i->Name);
+    for (const auto& i : fromA.CSPPages)
+        selection.CSP.push_back(i->Name);
+
+    ExportHost host(a, classList);
+    TProjectExporter exporter(host, fromA);
+    std::vector<std::string> statuses;
+    exporter.OnStatus = [&](const std::string& s) { statuses.push_back(s); };
+    const std::string fileName = files.filePath(c.file).toStdString();
+    if (c.binary)
+        exporter.ExportSPF(fileName, selection);
+    else
+        ASSERT_TRUE(exporter.ExportXML(fileName, selection, c.withData));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), "Project was exported successfully!");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    const auto answerOf = [](const std::vector<std::string>& lines, const std::string& call) {
+        const auto at = std::find(lines.begin(), lines.end(), "w " + call);
+        return at == lines.end() || at + 1 == lines.end() ? std::string("(not sent)") : *(at + 1);
+    };
+    const std::string quoted = "(\"Imp \"\"Proj\"\"\")";
+    if (exportCalls) {
+        EXPECT_EQ(answerOf(exporter.Results, "$$PreExport^PP" + quoted), "0");
+        EXPECT_EQ(answerOf(exporter.Results, "$$PostExport^PP" + quoted), "0");
+    }
+
+    fs::remove(fs::path(files.path().toStdString()) / "csp" / "a" / "imp.csp");
+    TProjectImport job(b, 5);
+    std::vector<std::string> classesIn;
+    job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass> cls) {
+        classesIn.push_back(cls->Name);
+        cls->Modified = true;
+        ASSERT_TRUE(cls->SaveToServer());
+    };
+    ASSERT_TRUE(job.ReadProjectFile(fileName));
+    job.CollectSelection();
+    job.Run(false, "");
+    const std::vector<std::string>& log = job.StatusLines();
+    EXPECT_EQ(log.back(), "Project was successfully imported!");
+    if (importCalls) {
+        EXPECT_EQ(answerOf(log, "$$PreImport^PP" + quoted), "0");
+        EXPECT_EQ(answerOf(log, "$$PostImport^PP" + quoted), "0");
+    }
+
+    // The four calls in the server's record: in this order, or none of a side at all.
+    const std::string transcript = Transcript();
+    std::vector<std::size_t> sent;
+    for (const char* call : {"$$PreExport^PP(", "$$PostExport^PP(", "$$PreImport^PP(", "$$PostImport^PP("})
+        sent.push_back(transcript.find(call));
+    for (std::size_t i : {0u, 1u})
+        EXPECT_EQ(sent[i] != std::string::npos, exportCalls) << i;
+    for (std::size_t i : {2u, 3u})
+        EXPECT_EQ(sent[i] != std::string::npos, importCalls) << i;
+    if (importCalls)
+        EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+
+    // Settings, items, folders, auto-create lines, tables and pictures; the binary restore lists
+    // the class items as the global's subscripts sort, which the XML import keeps as written.
+    TTarvelProject inB(kProject, TProjectStorageMode::Global);
+    inB.SetConnection(&b);
+    inB.SetServerVersion(5);
+    inB.Load();
+    EXPECT_EQ(inB.AutoCreate, fromA.AutoCreate);
+    EXPECT_EQ(inB.FindIconItem("App.ico")->Stream, fromA.FindIconItem("App.ico")->Stream);
+    EXPECT_EQ(inB.FindImageItem("Logo")->Stream, fromA.FindImageItem("Logo")->Stream);
+    if (!c.binary)
+        EXPECT_EQ(ProjectXml(inB), ProjectXml(*stored));
+    else
+        EXPECT_EQ(ClassLinesApart(ProjectXml(inB)), ClassLinesApart(ProjectXml(*stored)));
+
+    if (!c.withData) {
+        EXPECT_TRUE(classesIn.empty());
+        EXPECT_FALSE(RoutineExists(b, "ImpR.MAC"));
+        return;
+    }
+    EXPECT_EQ(classesIn, (std::vector<std::string>{"User.Person", "User.DemoForm"}));
+    if (c.binary) {
+        // Classes only: the binary file carries no routine, global or CSP content.
+        TTarvelProject classesOnly(kProject, TProjectStorageMode::Global);
+        for (const char* name : {"User.Person", "User.DemoForm"})
+            classesOnly.FindOrAddClassItem(name);
+        EXPECT_EQ(Split(ExportXml(b, classesOnly)).classes, Split(ExportXml(a, classesOnly)).classes);
+        return;
+    }
+    // Every content element: B's file is A's.
+    const TSplitFile fromB = Split(ExportXml(b, inB));
+    const TSplitFile fromStored = Split(ExportXml(a, *stored));
+    EXPECT_EQ(fromB.rest, fromStored.rest);
+    EXPECT_EQ(fromB.classes, fromStored.classes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProjectExportRoad,
+                         ::testing::Values(TExportCase{"withdata.xml", true, false},
+                                           TExportCase{"nodata.xml", false, false},
+                                           TExportCase{"project.spf", true, true}));
 
 } // namespace
