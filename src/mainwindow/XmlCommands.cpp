@@ -649,7 +649,11 @@ bool TXmlCommands::ImportFile(TImportRun& run, const std::string& fileName, TXml
                 return failed("Class", name);
             const std::string className = cls->Name;
             bool nodeAdded = false;
-            placing_.PlaceImportedClass(std::move(cls), nodeAdded);
+            if (!placing_.PlaceImportedClass(std::move(cls), nodeAdded)) {
+                // Its edit lock was refused (the lock message was shown): the class was not written.
+                run.failed = true;
+                continue;
+            }
             if (nodeAdded)
                 run.lastAdded = className;
         } else if (tag == "Project") {

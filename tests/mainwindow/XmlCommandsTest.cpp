@@ -249,7 +249,12 @@ protected:
     class SavingLifeCycle : public TDocumentLifeCycle {
     public:
         void DocumentSaved(const std::string& name, TDocumentType) override { saved.push_back(name); }
+        // A class another user edits refuses its edit lock.
+        bool DocumentEvent(TDocumentEvent event, const std::string& name, TDocumentType) override {
+            return !(event == TDocumentEvent::PostModify && name == heldByOther);
+        }
         std::vector<std::string> saved;
+        std::string heldByOther;
     };
 
     QTemporaryDir dir;
@@ -406,6 +411,15 @@ TEST_F(XmlCommandsTest, AnImportedClassIsRegisteredMarkedReadWholeAndSaved) {
     // The reader's report goes to the hidden list only.
     EXPECT_EQ(window.hidden, std::vector<std::string>{"Unknown tag Odd of tag Class, skipped."});
     EXPECT_FALSE(Logged("Unknown tag Odd of tag Class, skipped."));
+}
+
+TEST_F(XmlCommandsTest, AClassAnotherUserEditsIsNotWrittenAndTheRunReportsFailure) {
+    lifeCycle.heldByOther = "User.Held";
+    Import({WriteFile("c.xml", "Class:User.Held\nClass:User.Free\n")});
+    EXPECT_EQ(lifeCycle.saved, std::vector<std::string>{"User.Free"});
+    EXPECT_EQ(explorer.FindRegisteredClass("User.Held"), nullptr);
+    EXPECT_EQ(host.lines.back(), "Import failed");
+    EXPECT_FALSE(Logged("Import complete"));
 }
 
 TEST_F(XmlCommandsTest, MessagesGoToTheirPanes) {
