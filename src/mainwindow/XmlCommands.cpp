@@ -90,7 +90,7 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
-std::string ExportPresetName(int kind, const TExportSelection& s) {
+std::string ExportPresetName(int kind, const TExportNameSelection& s) {
     const bool project = s.page == TLeftPage::Project;
     switch (kind) {
     case okRoutines:

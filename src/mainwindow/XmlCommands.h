@@ -131,7 +131,7 @@ private:
 };
 
 // What the pages on the left have selected, for the name the export dialogs propose.
-struct TExportSelection {
+struct TExportNameSelection {
     TLeftPage page = TLeftPage::Classes;
     std::string currentClass;   // the class tree's current class node
     std::string routine;        // the routine list's selected item
@@ -142,7 +142,7 @@ struct TExportSelection {
 };
 // The proposed name for the export kind (0 routines, 1 classes, 2 globals, 3 CSP files); empty
 // when nothing fits.
-std::string ExportPresetName(int kind, const TExportSelection& selection);
+std::string ExportPresetName(int kind, const TExportNameSelection& selection);
 
 // The names of the export dialog's chosen documents: classes without ".cls", globals without any
 // ".glb"; routines and CSP addresses as chosen.

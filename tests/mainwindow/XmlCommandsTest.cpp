@@ -610,7 +610,7 @@ TEST_F(XmlCommandsTest, TheServerDialogAndTheSingleFileName) {
 // The name the server dialog proposes, by the page shown: classes and routines also from the
 // project tree, but only from a node of their kind.
 TEST(ExportPresetNameTest, ComesFromThePageShown) {
-    TExportSelection s;
+    TExportNameSelection s;
     s.currentClass = "User.Tree";
     s.routine = "R.MAC";
     s.global = "^G";

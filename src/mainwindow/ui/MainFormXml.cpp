@@ -22,7 +22,7 @@ void TMainForm::CreateXmlCommands() {
     places.ImportLB = output_->ImportLB;
     places.GlobalsListView = globals_->GlobalsListView;
     places.PresetName = [this](int kind) {
-        TExportSelection s;
+        TExportNameSelection s;
         s.page = LeftPageShown();
         if (s.page == TLeftPage::Classes)
             if (const TClassTreeNode* node = classEditor_->Explorer().CurrentClassNode())
