@@ -582,8 +582,8 @@ void TProjectImport::ImportContentElement(TXmlElement c) {
             LogMessages(log);
             if (!ok)
                 ElementFailed("Class", name, why);
-            else if (OnImportClass)
-                OnImportClass(*this, *currentProject_, 5, std::move(cls));
+            else if (OnImportClass && !OnImportClass(*this, *currentProject_, 5, std::move(cls)))
+                ElementFailed("Class", name, text::kPrjClassNotSaved);
         }
     } else if (XmlIsNamed(c, "Routine")) {
         const std::string name = RoutineKey(c);
@@ -694,8 +694,8 @@ void TProjectImport::ImportSPF() {
         if (parser.Classes.size() == 1) {
             std::unique_ptr<TCacheClass> cls = std::move(parser.Classes.front());
             cls->Connection = &cc_;
-            if (OnImportClass)
-                OnImportClass(*this, project, 4, std::move(cls));
+            if (OnImportClass && !OnImportClass(*this, project, 4, std::move(cls)))
+                ElementFailed("Class", r.Name, text::kPrjClassNotSaved);
         }
         Step();
     }

@@ -85,8 +85,9 @@ public:
 
     void SetView(TProjectImportView* view) { view_ = view; }
 
-    // kind: 4 binary project file, 5 XML file; the class is handed over.
-    std::function<void(TProjectImport& sender, TTarvelProject& project, int kind,
+    // kind: 4 binary project file, 5 XML file; the class is handed over. False when the class
+    // was not written (another user edits it): the import goes on and reports failure.
+    std::function<bool(TProjectImport& sender, TTarvelProject& project, int kind,
                        std::unique_ptr<TCacheClass> cls)>
         OnImportClass;
     std::function<void(TProjectImport& sender)> OnRoutinesImported;

@@ -1,8 +1,9 @@
 // Form classes installed from a binary project file through the main window's class handler: a
 // current design is generated (its handlers get the event's header, their code kept), an older
 // one takes the project's image in place of the name it held; both become form classes of the
-// window, in its tree and on the server. The "Open Project" dialog the window makes at start
-// lists the namespace's projects.
+// window, in its tree and on the server. A class another session edits is not written and the
+// import says it failed. The "Open Project" dialog the window makes at start lists the
+// namespace's projects.
 
 #include "classmodel/CacheClass.h"
 #include "designer/DesignText.h"
@@ -155,6 +156,34 @@ TEST_F(FormProjectImport, FormClassesAreGeneratedOrUpgradedRegisteredAndSaved) {
     EXPECT_EQ(picture.Width, 6);
     EXPECT_EQ(picture.At(0, 0), 0xFFFF0000u);
     EXPECT_EQ(picture.At(5, 3), 0xFF0000FFu);
+}
+
+TEST_F(FormProjectImport, AClassAnotherSessionEditsIsNotWrittenAndTheImportFails) {
+    TMConnect other;
+    other.SetHost("127.0.0.1");
+    other.SetServerPort(emulator->Port());
+    other.SetNameSpace("USER");
+    other.SetTimeOutMilliseconds(20000);
+    other.SetActive(true);
+    ASSERT_TRUE(other.Active());
+    other.Execute("Lock +^oddDEF(\"User.OldForm\"):0");
+
+    const std::vector<std::string> log = Import();
+    other.Execute("Lock -^oddDEF(\"User.OldForm\")");
+    other.SetActive(false);
+
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Project imported failed!");
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), "Class 'User.OldForm' was not imported: its edit lock was refused"),
+        log.end());
+    EXPECT_TRUE(std::any_of(dialogs.shown.begin(), dialogs.shown.end(), [](const auto& m) {
+        return m.text == "Can not edit class \"User.OldForm\" - it is being edited by another user.";
+    }));
+    EXPECT_EQ(Explorer().FindRegisteredClass("User.OldForm"), nullptr);
+    EXPECT_FALSE(OnServerAtAll("User.OldForm"));
+    EXPECT_NE(Explorer().FindRegisteredClass("User.NewForm"), nullptr);
+    EXPECT_TRUE(OnServerAtAll("User.NewForm"));
 }
 
 TEST_F(FormProjectImport, TheOpenProjectDialogListsTheNamespacesProjects) {

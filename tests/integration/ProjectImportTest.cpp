@@ -213,7 +213,7 @@ TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
         EXPECT_EQ(project.Name, kProject);
         classesIn.push_back(cls->Name);
         cls->Modified = true;
-        ASSERT_TRUE(cls->SaveToServer());
+        return cls->SaveToServer();
     };
     wizard.Import().OnRoutinesImported = [&](TProjectImport&) { ++routines; };
     wizard.Import().OnGlobalsImported = [&](TProjectImport&) { ++globals; };
@@ -288,6 +288,7 @@ TEST_F(ProjectImportRoad, AnUntickedPrePostRoutineIsNeitherImportedNorCalled) {
     int classes = 0;
     job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass>) {
         ++classes;
+        return true;
     };
     ASSERT_TRUE(job.ReadProjectFile(fileName));
     for (TImportItem& i : job.Routines)
@@ -394,6 +395,7 @@ TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreS
         EXPECT_EQ(kind, 4);
         EXPECT_EQ(project.Images.Count(), 1);
         classesIn.push_back(cls->Name);
+        return true;
     };
     ASSERT_TRUE(job.ReadProjectFile(fileName));
     EXPECT_EQ(job.ProjectName, kProject);
@@ -509,7 +511,7 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
     job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass> cls) {
         classesIn.push_back(cls->Name);
         cls->Modified = true;
-        ASSERT_TRUE(cls->SaveToServer());
+        return cls->SaveToServer();
     };
     ASSERT_TRUE(job.ReadProjectFile(fileName));
     job.CollectSelection();

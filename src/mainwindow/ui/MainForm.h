@@ -251,7 +251,8 @@ public:
     void GetClassReportNames(const std::string& className, std::vector<std::string>& list);
     // The project import wizard and its handlers (MainFormProjectWizards.cpp).
     void RunProjectImportWizard(const std::string& fileName);
-    void ImportProjectClass(TProjectImport& sender, TTarvelProject& project, int kind,
+    // False when the class was not written: another user edits it.
+    bool ImportProjectClass(TProjectImport& sender, TTarvelProject& project, int kind,
                             std::unique_ptr<TCacheClass> cls);
     void ImportedRoutinesChanged(TProjectImport& sender);
     void ImportedGlobalsChanged(TProjectImport& sender);

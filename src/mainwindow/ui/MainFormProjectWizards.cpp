@@ -50,18 +50,16 @@ void TMainForm::RunProjectImportWizard(const std::string& fileName) {
     TProjectImport& job = wizard.Import();
     job.OnImportClass = [this](TProjectImport& sender, TTarvelProject& project, int kind,
                                std::unique_ptr<TCacheClass> cls) {
-        ImportProjectClass(sender, project, kind, std::move(cls));
+        return ImportProjectClass(sender, project, kind, std::move(cls));
     };
-    job.OnRoutinesImported = [this](TProjectImport& sender) {
-        ImportedRoutinesChanged(sender);
-    }; // namespace fenrik
+    job.OnRoutinesImported = [this](TProjectImport& sender) { ImportedRoutinesChanged(sender); };
     job.OnGlobalsImported = [this](TProjectImport& sender) { ImportedGlobalsChanged(sender); };
     job.OnCSPImported = [this](TProjectImport& sender) { ImportedCSPChanged(sender); };
     wizard.edtFileName->setText(QString::fromStdString(fileName));
     wizard.exec();
 }
 
-void TMainForm::ImportProjectClass(TProjectImport& /*sender*/, TTarvelProject& project, int kind,
+bool TMainForm::ImportProjectClass(TProjectImport& /*sender*/, TTarvelProject& project, int kind,
                                    std::unique_ptr<TCacheClass> cls) {
     cls->SetClassName(NormalizeClassName(cls->Name, ServerMajorVersion()));
     if (kind == 4 && cls->HasDesign) {
@@ -78,7 +76,7 @@ void TMainForm::ImportProjectClass(TProjectImport& /*sender*/, TTarvelProject& p
             generator.UpgradeDesign(*cls);
     }
     bool nodeAdded = false;
-    cdlImport_->Import().PlaceImportedClass(std::move(cls), nodeAdded);
+    return cdlImport_->Import().PlaceImportedClass(std::move(cls), nodeAdded);
 }
 
 void TMainForm::ImportedRoutinesChanged(TProjectImport& /*sender*/) {
