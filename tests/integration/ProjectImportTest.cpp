@@ -305,6 +305,34 @@ TEST_F(ProjectImportRoad, AnUntickedPrePostRoutineIsNeitherImportedNorCalled) {
     EXPECT_EQ(Transcript().find("PreImport^PP"), std::string::npos);
 }
 
+TEST_F(ProjectImportRoad, NoAtTheUncompiledPrePostQuestionImportsNothingMore) {
+    TTarvelProject fromA(kProject, TProjectStorageMode::Global);
+    FillA(fromA);
+    TRoutineStore(a, 5).Write("PP.MAC", {"PP\t; broken", " s x=(1"});
+    const std::string fileName = files.filePath("project.xml").toStdString();
+    std::ofstream(fileName, std::ios::binary) << ExportXml(a, fromA);
+
+    dialogs.answers = {TModalResult::mrNo};
+    TProjectImport job(b, 5);
+    int classes = 0;
+    job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass>) {
+        ++classes;
+        return true;
+    };
+    ASSERT_TRUE(job.ReadProjectFile(fileName));
+    job.CollectSelection();
+    job.Run(false, "");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Pre-post routine \"PP.MAC\" is not compiled successfully.\r\nDo you "
+                                     "wish to continue import process?");
+    EXPECT_EQ(job.StatusLines().back(), "Import has been canceled");
+    EXPECT_FALSE(job.Failed);
+    EXPECT_EQ(classes, 0);
+    EXPECT_FALSE(RoutineExists(b, "ImpR.MAC"));
+    EXPECT_EQ(b.GetValue("$d(^TarvProject(\"Imp \"\"Proj\"\"\"))"), "0");
+    EXPECT_EQ(Transcript().find("Import^PP"), std::string::npos);
+}
+
 // The project element and pictures of a project as the XML file writes them.
 std::string ProjectXml(const TTarvelProject& p) {
     pugi::xml_document doc;

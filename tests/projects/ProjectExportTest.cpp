@@ -221,4 +221,27 @@ TEST(ProjectExportXml, WritesTheProjectAndReportsSuccessOnlyWhenEverythingWasWri
     EXPECT_EQ(bareText.find("<Class "), std::string::npos);
 }
 
+TEST(ProjectExportXml, NoAtTheUncompiledPrePostQuestionWritesNothingAndCallsNothing) {
+    ScriptedDialogs dialogs;
+    dialogs.answers = {TModalResult::mrNo};
+    ExportHost host;
+    TTarvelProject project("Demo", TProjectStorageMode::Global);
+    project.PrePostRoutine = "PP.MAC";
+    project.FindOrAddRoutineItem("PP.MAC");
+    host.fake.Answer("$d(^rMAC(\"PP\"))", "1");
+    host.fake.Answer("$d(^rOBJ(\"PP\"))", "0");
+    std::vector<std::string> statuses;
+    TProjectExporter exporter(host, project);
+    exporter.OnStatus = [&](const std::string& s) { statuses.push_back(s); };
+    const std::string file = host.Path("never.xml");
+    EXPECT_FALSE(exporter.ExportXML(file, {{}, {}, {}, {"PP.MAC"}, {}, {}}, true));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Pre-post routine \"PP.MAC\" is not compiled successfully.\r\nDo you "
+                                     "wish to continue import process?");
+    EXPECT_EQ(host.fake.Transcript().find("Export^"), std::string::npos) << "a call was sent";
+    EXPECT_TRUE(std::find(statuses.begin(), statuses.end(), "Project was exported successfully!") ==
+                statuses.end());
+}
+
 } // namespace
