@@ -19,21 +19,6 @@ namespace fenrik {
 
 namespace {
 
-const char* CollectionWord(std::uint8_t kind) {
-    switch (kind) {
-    case ckArray:
-        return text::kCollectionArray;
-    case ckBinaryStream:
-        return text::kCollectionBinaryStream;
-    case ckCharacterStream:
-        return text::kCollectionCharacterStream;
-    case ckList:
-        return text::kCollectionList;
-    default:
-        return "";
-    }
-}
-
 // The trimmed entries of a super-class list.
 std::vector<std::string> SuperEntries(const std::string& super) {
     const TCachePiece pieces(super, ',');
@@ -260,7 +245,7 @@ void TStoragePage::Collect(const std::string& className, std::vector<std::string
     for (int i = 0; i < cls->Properties.Count(); ++i) {
         const TCacheProperty& p = cls->Properties[i];
         if (!p.Name.empty() && p.Name[0] != '%')
-            lines.push_back(p.Name + "=" + CollectionWord(p.Collection));
+            lines.push_back(p.Name + "=" + std::string(CollectionWord(p.Collection)));
     }
 }
 

@@ -274,15 +274,13 @@ void TCDLWriter::Parameter(TStringList& list, int level, const TCacheParameter& 
 }
 
 void TCDLWriter::Property(TStringList& list, int level, const TCacheProperty& p) const {
-    static const char* const collectionNames[] = {text::kCollectionArray, text::kCollectionBinaryStream,
-                                                  text::kCollectionCharacterStream, text::kCollectionList};
     std::string header;
     if (p.Relationship)
         header = "relationship " + p.Name;
     else if (p.Collection >= ckNone)
         header = "attribute " + p.Name;
     else
-        header = std::string(collectionNames[p.Collection]) + " attribute " + p.Name;
+        header = std::string(CollectionWord(p.Collection)) + " attribute " + p.Name;
     OpenBlock(list, level, header);
     TLines l(list, level + 1);
     if (p.Parameters.empty())

@@ -6,18 +6,28 @@
 
 namespace fenrik {
 
+namespace {
+
+// Indexed by collection kind; ckNone has no text.
+constexpr std::array<std::string_view, 5> kCollectionWords = {
+    text::kCollectionArray,
+    text::kCollectionBinaryStream,
+    text::kCollectionCharacterStream,
+    text::kCollectionList,
+    "",
+};
+
+} // namespace
+
 std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current) {
-    static constexpr std::array<std::string_view, 5> names = {
-        text::kCollectionArray,
-        text::kCollectionBinaryStream,
-        text::kCollectionCharacterStream,
-        text::kCollectionList,
-        "",
-    };
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (text == names[i])
+    for (std::size_t i = 0; i < kCollectionWords.size(); ++i)
+        if (text == kCollectionWords[i])
             return static_cast<std::uint8_t>(i);
     return current;
+}
+
+std::string_view CollectionWord(std::uint8_t kind) {
+    return kind < kCollectionWords.size() ? kCollectionWords[kind] : std::string_view();
 }
 
 namespace {

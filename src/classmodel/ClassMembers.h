@@ -227,6 +227,8 @@ struct TCacheReference {
 
 // Collection kind of a dictionary collection text; a text that names no kind keeps current.
 std::uint8_t CollectionKindOf(std::string_view text, std::uint8_t current = ckNone);
+// The dictionary's text of a collection kind; empty for no collection.
+std::string_view CollectionWord(std::uint8_t kind);
 
 // Copy a member into another. Every field is copied except the target's ClassName: a member
 // belongs to the class it sits in. Lists in the target are replaced by copies.

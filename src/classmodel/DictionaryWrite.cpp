@@ -148,9 +148,7 @@ const TAssignList<TCacheUDLTextDefinition>& UDLTextList() {
 using P = TCacheProperty;
 
 std::string CollectionOf(const P& p, const TAssignContext&) {
-    static const char* const names[] = {text::kCollectionArray, text::kCollectionBinaryStream,
-                                        text::kCollectionCharacterStream, text::kCollectionList};
-    return p.Collection < ckNone ? names[p.Collection] : "";
+    return std::string(CollectionWord(p.Collection));
 }
 
 // Every field is assigned, empty ones too, so an item the server holds loses the values the

@@ -231,22 +231,6 @@ const TRows<M>& MethodRows() {
 
 using P = TCacheProperty;
 
-// The dictionary's word of a collection kind; empty for no collection.
-std::string_view CollectionWord(std::uint8_t kind) {
-    switch (kind) {
-    case ckArray:
-        return text::kCollectionArray;
-    case ckBinaryStream:
-        return text::kCollectionBinaryStream;
-    case ckCharacterStream:
-        return text::kCollectionCharacterStream;
-    case ckList:
-        return text::kCollectionList;
-    default:
-        return {};
-    }
-}
-
 const TRows<P>& PropertyRows() {
     static const TRows<P> rows{
         {"Calculated", TKind::Flag, &P::Calculated},
