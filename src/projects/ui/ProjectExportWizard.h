@@ -6,7 +6,6 @@
 #include "projects/ProjectExport.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 #include <memory>
 #include <string>
@@ -25,9 +24,6 @@ class QTreeWidget;
 namespace fenrik {
 
 class TTarvelProject;
-
-// The picture on the wizard's left.
-QPixmap TarvelWizardPicture();
 
 class TProjectExportForm : public QDialog, private TXmlProgress {
 public:

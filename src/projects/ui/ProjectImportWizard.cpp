@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "projects/ImportStrings.h"
+#include "projects/ui/WizardPicture.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
@@ -75,6 +76,8 @@ TImportProjectForm::TImportProjectForm(TMConnect& connection, int majorVersion, 
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
+    Image1->setPixmap(TarvelWizardPicture());
+    Image1->setAlignment(Qt::AlignTop);
     nbPages = new QStackedWidget(this);
     nbPages->setObjectName("nbPages");
 
@@ -172,7 +175,7 @@ TImportProjectForm::TImportProjectForm(TMConnect& connection, int majorVersion, 
     auto* top = new QVBoxLayout(this);
     top->addLayout(body, 1);
     top->addLayout(buttons);
-    setFixedSize(560, 400);
+    setFixedSize(620, 400);
 
     connect(btnNext, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnNextClick(); }); });
     connect(btnBack, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBackClick(); }); });

@@ -1,5 +1,6 @@
-// The import wizard's item pages on the offscreen platform: each page's select buttons tick and
-// untick its whole list, and what is unticked stays out of the selection the import runs on.
+// The import wizard on the offscreen platform: its picture, and each item page's select buttons,
+// which tick and untick the whole list; what is unticked stays out of the selection the import
+// runs on.
 
 #include "projects/ui/ProjectImportWizard.h"
 #include "serverlink/Connection.h"
@@ -8,6 +9,7 @@
 #include "support/TempHive.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,6 +59,7 @@ TEST(ProjectImportWizard, SelectButtonsTickAndUntickTheirWholeListAndTheSelectio
     TMConnect cc; // never opened: reading the file and ticking items send nothing
     TImportProjectForm w(cc, 5, settings);
     w.show();
+    EXPECT_FALSE(w.Image1->pixmap().isNull());
     w.edtFileName->setText(fileName);
     ASSERT_TRUE(w.ReadProjectFile());
     TProjectImport& job = w.Import();
