@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -99,6 +100,11 @@ BENCHMARK(BM_PugiParse)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond)
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the process between iterations. Otherwise, depending on where the
+    // heap's top happens to lie, glibc hands the file's buffers back to the kernel after each read
+    // and every next read pays hundreds of page faults, which hides the reading behind the layout.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
     const int result = fenrik::bench::RunWithRatios(
