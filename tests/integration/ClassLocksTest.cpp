@@ -18,12 +18,7 @@ class DemoClassLocks : public DemoWindowTest {
 protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
-        other.SetHost("127.0.0.1");
-        other.SetServerPort(emulator->Port());
-        other.SetNameSpace("USER");
-        other.SetTimeOutMilliseconds(20000);
-        other.SetActive(true);
-        ASSERT_TRUE(other.Active());
+        OpenOtherSession(other, *emulator);
     }
     void TearDown() override {
         other.SetActive(false);

@@ -47,6 +47,16 @@ private:
 // One application for every test of the program that includes this.
 inline const auto* const kDemoWindowEnv = ::testing::AddGlobalTestEnvironment(new DemoAppEnvironment);
 
+// Opens a second session on the emulator's USER namespace, standing for another user.
+inline void OpenOtherSession(TMConnect& other, const emu::Emulator& emulator) {
+    other.SetHost("127.0.0.1");
+    other.SetServerPort(emulator.Port());
+    other.SetNameSpace("USER");
+    other.SetTimeOutMilliseconds(20000);
+    other.SetActive(true);
+    ASSERT_TRUE(other.Active());
+}
+
 class DemoDialog : public TConnectionDialog {
 public:
     TConnectionValues& Values() override { return values; }

@@ -160,12 +160,7 @@ TEST_F(FormProjectImport, FormClassesAreGeneratedOrUpgradedRegisteredAndSaved) {
 
 TEST_F(FormProjectImport, AClassAnotherSessionEditsIsNotWrittenAndTheImportFails) {
     TMConnect other;
-    other.SetHost("127.0.0.1");
-    other.SetServerPort(emulator->Port());
-    other.SetNameSpace("USER");
-    other.SetTimeOutMilliseconds(20000);
-    other.SetActive(true);
-    ASSERT_TRUE(other.Active());
+    OpenOtherSession(other, *emulator);
     other.Execute("Lock +^oddDEF(\"User.OldForm\"):0");
 
     const std::vector<std::string> log = Import();

@@ -119,11 +119,7 @@ TEST_F(WizardOnTheEmulator, NewClassFormTakesTheEditLockAndShowsAnEmptySurface) 
     EXPECT_EQ(design.Bounds(design.Root()).Height, 302);
 
     TMConnect other;
-    other.SetHost("127.0.0.1");
-    other.SetServerPort(emulator->Port());
-    other.SetNameSpace("USER");
-    other.SetTimeOutMilliseconds(10000);
-    other.SetActive(true);
+    OpenOtherSession(other, *emulator);
     other.Execute("Lock +^oddDEF(\"User.RoadForm\"):0 s r=$T");
     EXPECT_EQ(other.GetValue("r"), "0");
 
