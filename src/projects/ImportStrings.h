@@ -85,7 +85,7 @@ inline constexpr char kPrjCompilingProject[] = "Compiling project...";
 inline constexpr char kPrjCompilerErrors[] = "Cache' Compiler Errors!";
 inline constexpr char kPrjRestoreFailed[] = "Error while importing class!";
 inline constexpr char kPrjElementFailed[] = "%s '%s' was not imported: %s";
-inline constexpr char kPrjClassNotSaved[] = "its edit lock was refused";
+inline constexpr char kPrjClassLockRefused[] = "its edit lock was refused";
 inline constexpr char kPrjBadItemSkipped[] = "Item '%s' of type %s has no valid name and was skipped.";
 inline constexpr char kPrjBadPrePostName[] =
     "Pre-post routine '%s' has no valid routine name; its calls were skipped.";

@@ -583,7 +583,7 @@ void TProjectImport::ImportContentElement(TXmlElement c) {
             if (!ok)
                 ElementFailed("Class", name, why);
             else if (OnImportClass && !OnImportClass(*this, *currentProject_, 5, std::move(cls)))
-                ElementFailed("Class", name, text::kPrjClassNotSaved);
+                ElementFailed("Class", name, text::kPrjClassLockRefused);
         }
     } else if (XmlIsNamed(c, "Routine")) {
         const std::string name = RoutineKey(c);
@@ -695,7 +695,7 @@ void TProjectImport::ImportSPF() {
             std::unique_ptr<TCacheClass> cls = std::move(parser.Classes.front());
             cls->Connection = &cc_;
             if (OnImportClass && !OnImportClass(*this, project, 4, std::move(cls)))
-                ElementFailed("Class", r.Name, text::kPrjClassNotSaved);
+                ElementFailed("Class", r.Name, text::kPrjClassLockRefused);
         }
         Step();
     }

@@ -13,7 +13,7 @@ QPixmap TarvelWizardPicture() {
     sky.setColorAt(1, QColor(70, 130, 190));
     p.fillRect(picture.rect(), sky);
     p.setRenderHint(QPainter::Antialiasing);
-    // A box leaving along an arrow: the project going out to another server.
+    // A box along an arrow: a project moving from one server to another.
     p.setPen(QPen(QColor(240, 240, 240), 3));
     p.setBrush(QColor(200, 160, 60));
     p.drawRect(40, 190, 56, 44);
