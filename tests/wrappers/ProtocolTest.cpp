@@ -3,6 +3,7 @@
 #include "runtime/wrappers/ClientComponent.h"
 #include "runtime/wrappers/StringListWrappers.h"
 #include "support/ScriptedDialogs.h"
+#include "wrappers/WrapperCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,9 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace wrappers_test {
-
-std::string L(std::initializer_list<TListValue> values) {
-    return TCacheList::CreateFrom(values).Text();
-}
 
 // Records every event a wrapper reports.
 struct EventLog {
@@ -35,16 +33,6 @@ struct EventLog {
         };
     }
 };
-
-// A wrapper made as the factory makes it (constructed, then hooked).
-template <typename T> std::unique_ptr<T> Make(QObject* owner = nullptr) {
-    return std::unique_ptr<T>(CreateWrapper<T>(owner));
-}
-
-std::string Call(TMComponent& w, const std::string& method, std::string args, std::string result = "stale") {
-    w.CallMethod(method, args, result);
-    return result;
-}
 
 } // namespace wrappers_test
 

@@ -4,6 +4,7 @@
 #include "runtime/wrappers/ui/DateEditWrapper.h"
 #include "serverlink/Connection.h"
 #include "support/ScriptedDialogs.h"
+#include "wrappers/WrapperCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,9 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace control_test {
-
-std::string L(std::initializer_list<TListValue> values) {
-    return TCacheList::CreateFrom(values).Text();
-}
 
 std::string Item(const std::string& list, int i) {
     TCacheList l;
@@ -65,12 +63,6 @@ struct Server {
         return nullptr;
     }
 };
-
-std::string Call(TMComponent& w, const std::string& method, std::string args = {}) {
-    std::string result = "stale";
-    w.CallMethod(method, args, result);
-    return result;
-}
 
 // A wrapper over a widget the test made, as a concrete control wrapper would set it up.
 template <typename W> std::unique_ptr<W> Wrap(QWidget* control) {

@@ -3,6 +3,7 @@
 #include "runtime/wrappers/ui/Canvas.h"
 #include "runtime/wrappers/ui/DrawingTools.h"
 #include "support/ScriptedDialogs.h"
+#include "wrappers/WrapperCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,42 +15,12 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace drawing_test {
 
-std::string L(std::initializer_list<TListValue> values) {
-    return TCacheList::CreateFrom(values).Text();
-}
 std::string Rect(int l, int t, int r, int b) {
     return RectToList({l, t, r, b});
-}
-
-template <typename T> std::unique_ptr<T> Make(QObject* owner = nullptr) {
-    return std::unique_ptr<T>(CreateWrapper<T>(owner));
-}
-
-struct Events {
-    std::vector<std::pair<std::string, std::string>> seen;
-    void Listen(TMComponent& w) {
-        w.OnEvent = [this](std::int64_t, const std::string& name, std::string& args) {
-            seen.emplace_back(name, args);
-        };
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : seen)
-            names.push_back(e.first);
-        return names;
-    }
-};
-
-std::string Call(TMComponent& w, const std::string& method, std::string args,
-                 std::string* argsBack = nullptr) {
-    std::string result = "stale";
-    w.CallMethod(method, args, result);
-    if (argsBack)
-        *argsBack = args;
-    return result;
 }
 
 // A canvas wrapper over a white 40 by 30 surface.

@@ -6,6 +6,7 @@
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
+#include "wrappers/WrapperCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -17,44 +18,11 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace image_list_test {
 
 namespace {
-
-std::string L(std::initializer_list<TListValue> values) {
-    return TCacheList::CreateFrom(values).Text();
-}
-
-std::int64_t IdOf(QObject* o) {
-    return TClientObjects::IdOf(o);
-}
-
-template <typename T> std::unique_ptr<T> Make(QObject* owner = nullptr) {
-    return std::unique_ptr<T>(CreateWrapper<T>(owner));
-}
-
-struct Events {
-    std::vector<std::pair<std::string, std::string>> seen;
-    void Listen(TMComponent& w) {
-        w.OnEvent = [this](std::int64_t, const std::string& name, std::string& args) {
-            seen.emplace_back(name, args);
-        };
-    }
-    std::vector<std::string> Of(const std::string& name) const {
-        std::vector<std::string> args;
-        for (const auto& e : seen)
-            if (e.first == name)
-                args.push_back(e.second);
-        return args;
-    }
-};
-
-std::string Call(TMComponent& w, const std::string& method, const std::string& args) {
-    std::string a = args, result = "stale";
-    w.CallMethod(method, a, result);
-    return result;
-}
 
 // A picture of the size: blue, with a red bottom-left pixel.
 QImage Picture(int width, int height) {

@@ -1,6 +1,7 @@
 // The menu wrappers: item trees built through item wrappers, items read back as Orefs, the
 // change, click and pop-up events, and the menus shown in Qt's menu widgets.
 #include "runtime/wrappers/ui/MenuWrappers.h"
+#include "wrappers/WrapperCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -15,40 +16,11 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
 
 namespace menu_test {
 
 namespace {
-
-std::string L(std::initializer_list<TListValue> values) {
-    return TCacheList::CreateFrom(values).Text();
-}
-
-std::int64_t IdOf(QObject* o) {
-    return TClientObjects::IdOf(o);
-}
-
-struct Events {
-    std::vector<std::pair<std::string, std::string>> seen;
-    void Listen(TMComponent& w) {
-        w.OnEvent = [this](std::int64_t, const std::string& name, std::string& args) {
-            seen.emplace_back(name, args);
-        };
-    }
-    std::vector<std::string> Of(const std::string& name) const {
-        std::vector<std::string> args;
-        for (const auto& e : seen)
-            if (e.first == name)
-                args.push_back(e.second);
-        return args;
-    }
-};
-
-std::string Call(TMComponent& w, const std::string& method, const std::string& args) {
-    std::string a = args, result = "stale";
-    w.CallMethod(method, a, result);
-    return result;
-}
 
 // A form-like owner with item wrappers numbered from 20 on.
 struct Items {
