@@ -54,6 +54,7 @@ function(fenrik_test_folder name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${FENRIK_WARNINGS})
   target_compile_definitions(${name} PRIVATE FENRIK_TEST_DATA="${dir}" FENRIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # A hung case fails on its own instead of holding the run until CI's limit.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()

@@ -55,6 +55,9 @@ struct LineCase {
     std::vector<Tok> expected;
 };
 
+// Test names carry the case's name, not a dump of its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 const QString sp = QStringLiteral(" ");
 
 } // namespace

@@ -244,6 +244,8 @@ struct FailedReconnect {
     std::string message;
 };
 
+void PrintTo(const FailedReconnect& c, std::ostream* os) { *os << c.name; }
+
 class DataModuleReconnect : public DataModuleTest, public ::testing::WithParamInterface<FailedReconnect> {};
 
 TEST_P(DataModuleReconnect, FailureSaysWhyAndRestoresThePreviousConnection) {
