@@ -642,10 +642,7 @@ private:
                 Refuse(text::kBadPictureData, p.Name, p.Line);
             const std::string_view data = std::string_view(bytes).substr(at, size);
             try {
-                if (SameText(graphicClass, text::kMetafileClass))
-                    content.assign(data); // kept as it is: only the running form draws it
-                else
-                    SaveGraphicAsBitmap(graphicClass, data, content);
+                SaveGraphicAsBitmap(graphicClass, data, content);
             } catch (const ETarvelUserError& e) {
                 throw EDesignTextError(e.what(), p.Line);
             }

@@ -4,6 +4,7 @@
 #include "designer/Pictures.h"
 
 #include "designer/DesignModel.h"
+#include "designer/Metafiles.h"
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
@@ -238,7 +239,7 @@ void SaveGraphicAsBitmap(const std::string& graphicClass, std::string_view data,
     } else if (SameText(graphicClass, text::kGifClass)) {
         stream += WriteBitmapFile(WithGifPalette(FromQImage(ReadWithQt(data, "gif")), data));
     } else if (SameText(graphicClass, text::kMetafileClass)) {
-        throw ETarvelUserError(text::kMetafileNotConverted);
+        stream += WriteBitmapFile(ReadMetafilePicture(data));
     }
 }
 

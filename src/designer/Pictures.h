@@ -9,10 +9,10 @@
 
 namespace fenrik {
 
-// Appends the picture to stream as bitmap file data: a JPEG (TJPEGImage) or GIF (TGIFImage) picture
-// drawn into a bitmap of its own size, a GIF with its palette; bitmaps (TBitmap) and icons (TIcon)
-// as they are; other kinds write nothing. A metafile (TMetafile) cannot be drawn here and raises
-// ETarvelUserError, as does data that cannot be decoded.
+// Appends the picture to stream as bitmap file data: a JPEG (TJPEGImage), GIF (TGIFImage) or
+// metafile (TMetafile, Metafiles.h) picture drawn into a bitmap of its own size, a GIF or a
+// metafile with its palette; bitmaps (TBitmap) and icons (TIcon) as they are; other kinds write
+// nothing. Data that cannot be decoded raises ETarvelUserError.
 void SaveGraphicAsBitmap(const std::string& graphicClass, std::string_view data, std::string& stream);
 
 // Decodes a JPEG picture. Raises ETarvelUserError for data that is no JPEG this program reads.

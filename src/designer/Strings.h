@@ -203,9 +203,21 @@ inline constexpr char kBadValue[] = "Invalid value of property %s";
 inline constexpr char kBadPictureData[] = "The picture data of %s cannot be read";
 inline constexpr char kPropertyNotAControl[] =
     "Control %s cannot be kept in the class: its property %s is of type %s, not a control's";
-inline constexpr char kMetafileNotConverted[] =
-    "Metafile pictures cannot be converted to bitmaps in this edition.";
 inline constexpr char kPictureNotDecoded[] = "The %s picture cannot be read: %s";
+// Metafiles: the kinds and the reasons one is refused.
+inline constexpr char kWmfKind[] = "WMF";
+inline constexpr char kEmfKind[] = "EMF";
+inline constexpr char kMetafileKind[] = "metafile";
+inline constexpr char kMetafileUnknown[] =
+    "it is neither a placeable Windows metafile nor an enhanced metafile";
+inline constexpr char kMetafileNotPlaceable[] = "it is not a placeable metafile";
+inline constexpr char kMetafileBadHeader[] = "its header is damaged";
+inline constexpr char kMetafileBadRecord[] = "a record is damaged";
+inline constexpr char kMetafileNoEnd[] = "it has no end record";
+inline constexpr char kMetafileNoSize[] = "it has no size";
+inline constexpr char kMetafileNotDrawn[] = "it cannot be drawn";
+inline constexpr char kMetafileOutside[] = "it refers to something outside it";
+inline constexpr char kMetafileNoDisplay[] = "drawing it needs the program's display";
 
 // Bitmaps and image lists.
 inline constexpr char kBitmapUnreadable[] = "The data is not a bitmap that can be read.";

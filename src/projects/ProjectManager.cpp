@@ -594,7 +594,6 @@ TImageItem* TProjectManager::AddPicture(const std::string& fileName, const std::
     const std::string graphic = GraphicClassOfFile(name);
     if (graphic.empty())
         throw ETarvelUserError(text::kUnknownImageFormat);
-    // Metafiles raise the designer's message: they cannot be drawn here.
     std::string bytes;
     SaveGraphicAsBitmap(graphic, fileBytes, bytes);
     TImageItem* existing = FProject->FindImageItem(name);

@@ -23,8 +23,8 @@ class TFDataSet;
 class TFField;
 
 // A stream field's picture, named by the text after the first ":" of value ("JPG", "JPEG", "GIF",
-// "ICO", any case), becomes a bitmap written over the stream from its start. A metafile, any other
-// or no name, and data that cannot be read leave the stream as it was.
+// "ICO", "WMF", "EMF", any case), becomes a bitmap written over the stream from its start. Any
+// other or no name, and data that cannot be read, leave the stream as it was.
 void ConvertPicture(const std::string& value, QBuffer& stream);
 
 // A field class: its meta-object names it, Create makes one.

@@ -7,7 +7,9 @@
 
 #include "BinaryFormBytes.h"
 #include "GeneratorFixtures.h"
+#include "MetafileFixtures.h"
 #include "classmodel/StoredDesign.h"
+#include "designer/BitmapFile.h"
 #include "designer/DesignText.h"
 #include "serverlink/Helpers.h"
 
@@ -358,13 +360,29 @@ TEST(FormClassGenerator, PictureClassesAndSizes) {
     EXPECT_EQ(empty->StreamItems.Count(), 0);
     EXPECT_FALSE(AnyLineContains(*empty, "StreamData"));
     EXPECT_EQ(MethodOf(*empty, "LoadResources").Code, (TStringList{" q"}));
-    // A metafile keeps its bytes in the stream: only the running form draws it.
+    // A metafile is drawn into a bitmap like the other pictures; one that cannot be read stops the run.
+    NeedGuiApplication();
+    const std::string wmf = WmfData({4, 3, {{0, 0, 4, 3, 0x0000FF}}, {}, {}});
+    // A length byte and the class name, the size low byte first, the metafile.
+    std::string data = std::string(1, '\x09') + "TMetafile";
+    for (int i = 0; i < 4; ++i)
+        data += static_cast<char>((wmf.size() >> (8 * i)) & 0xFF);
+    data += wmf;
+    std::string hex;
+    for (unsigned char b : data)
+        hex += ByteToHex(b);
     auto meta = NewFormClass();
-    Generate(*meta,
-             DesignOf({"object DesignForm: TDesignForm", "  object Image1: CImage", "    Picture.Data = {",
-                       "      09544D65746166696C6503000000D7CDC6}", "  end", "end"}));
+    Generate(*meta, DesignOf({"object DesignForm: TDesignForm", "  object Image1: CImage",
+                              "    Picture.Data = {", "      " + hex + "}", "  end", "end"}));
     ASSERT_EQ(meta->StreamItems.Count(), 1);
-    EXPECT_EQ(meta->StreamItems[0].Stream, "\xD7\xCD\xC6");
+    const TPixelImage drawn = ReadBitmapFile(meta->StreamItems[0].Stream);
+    EXPECT_EQ(drawn.Width, 4);
+    EXPECT_EQ(drawn.At(1, 1), 0xFF0000FFu);
+    auto damaged = NewFormClass();
+    EXPECT_THROW(Generate(*damaged, DesignOf({"object DesignForm: TDesignForm", "  object Image1: CImage",
+                                              "    Picture.Data = {",
+                                              "      09544D65746166696C6503000000D7CDC6}", "  end", "end"})),
+                 ETarvelUserError);
 }
 
 // A form read from a binary form resource is generated exactly as its text.

@@ -92,7 +92,7 @@ TEST(Pictures, AGifBecomesABitmapOfItsOwnSizeWithItsPalette) {
             EXPECT_EQ(read.At(x, y), 0xFF000000u | palette[(x + y) % 4]) << x << "," << y;
 }
 
-TEST(Pictures, BitmapsAndIconsAsTheyAreOtherKindsNothingMetafilesAndDamageRefused) {
+TEST(Pictures, BitmapsAndIconsAsTheyAreOtherKindsNothingAndDamageRefused) {
     EXPECT_EQ(Bitmap("TBitmap", "BM-any-bytes"), "BM-any-bytes");
     EXPECT_EQ(Bitmap("TIcon", std::string("\0\0\1\0", 4)), std::string("\0\0\1\0", 4));
     EXPECT_EQ(Bitmap("TButton", "whatever"), "");
@@ -100,9 +100,9 @@ TEST(Pictures, BitmapsAndIconsAsTheyAreOtherKindsNothingMetafilesAndDamageRefuse
     std::string stream;
     try {
         SaveGraphicAsBitmap("TMetafile", "\xD7\xCD\xC6\x9A", stream);
-        ADD_FAILURE() << "a metafile was drawn";
+        ADD_FAILURE() << "a damaged metafile was drawn";
     } catch (const ETarvelUserError& e) {
-        EXPECT_STREQ(e.what(), "Metafile pictures cannot be converted to bitmaps in this edition.");
+        EXPECT_STREQ(e.what(), "The WMF picture cannot be read: its header is damaged");
     }
     const std::string jpeg = JpegData(Picture(8, 8, [](int, int) { return 0x808080u; }));
     for (const std::string& bad :

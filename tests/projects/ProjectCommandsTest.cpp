@@ -5,6 +5,8 @@
 #include "ProjectServer.h"
 #include "classeditor/DocumentLifeCycle.h"
 #include "designer/PictureFixtures.h"
+
+#include "designer/MetafileFixtures.h"
 #include "platform/Errors.h"
 #include "projects/ProjectManager.h"
 #include "support/ScriptedDialogs.h"
@@ -232,6 +234,18 @@ TEST(ProjectCommands, PicturesAreKeptAsBitmapsOrIcons) {
     EXPECT_EQ(PictureSaveName("logo.jpg", false), "logo.bmp");
     EXPECT_EQ(PictureSaveName("app.gif", true), "app.ico");
     EXPECT_TRUE(m.Tree().FindProjectNodeOfKind(TProjectNodeKind::Image, "logo.jpg"));
+    // Both kinds of metafile are drawn into bitmaps of their size.
+    NeedGuiApplication();
+    for (const char* name : {"chart.wmf", "chart.emf"}) {
+        const TMetafileSpec chart{6, 5, {{0, 0, 6, 5, 0x00FF00}}, {}, {}};
+        TImageItem* item =
+            m.AddPicture(name, std::string(name).ends_with(".wmf") ? WmfData(chart) : EmfData(chart));
+        ASSERT_TRUE(item) << name;
+        const TPixelImage drawn = ReadBitmapFile(item->Stream);
+        EXPECT_EQ(drawn.Width, 6);
+        EXPECT_EQ(drawn.At(3, 2), 0xFF00FF00u);
+        m.DeletePicture(name);
+    }
 
     // A picture named like one the project has asks; Yes puts the new bytes into that entry.
     const std::string icon = IconData(Picture(2, 2, [](int, int) { return 0xFF0000; }));
@@ -251,7 +265,9 @@ TEST(ProjectCommands, PicturesAreKeptAsBitmapsOrIcons) {
     const struct {
         const char* file;
         const char* error;
-    } refused[] = {{"a.wmf", "Metafile pictures cannot be converted to bitmaps in this edition."},
+    } refused[] = {{"a.wmf",
+                    "The metafile picture cannot be read: it is neither a placeable Windows metafile "
+                    "nor an enhanced metafile"},
                    {"a.png", "Unknown image format"}};
     for (const auto& r : refused) {
         try {

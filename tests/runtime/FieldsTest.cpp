@@ -1,6 +1,8 @@
 // Before any Qt header: the fixtures use a name that Qt defines as a macro.
 #include "designer/PictureFixtures.h"
 
+#include "designer/MetafileFixtures.h"
+
 #include "ScriptedForm.h"
 
 #include "designer/BitmapFile.h"
@@ -205,6 +207,9 @@ const std::string& RedJpeg() {
 
 TEST(StreamFields, LoadedContentBecomesABitmapWhenTheValueNamesAPicture) {
     const std::string jpeg = RedJpeg();
+    fenrik::test::NeedGuiApplication();
+    const fenrik::test::TMetafileSpec red{3, 2, {{0, 0, 3, 2, 0xFF0000}}, {}, {}};
+    const std::string wmf = fenrik::test::WmfData(red), emf = fenrik::test::EmfData(red);
     const struct {
         TFieldType type;
         const char* value;
@@ -214,9 +219,11 @@ TEST(StreamFields, LoadedContentBecomesABitmapWhenTheValueNamesAPicture) {
         {ftGraphic, "photo:JPG", jpeg, true},
         {ftGraphic, "photo:jpeg", jpeg, true},
         {ftBlob, "a:Jpg", jpeg, true},
-        {ftGraphic, "photo", jpeg, false},       // no ":" keeps the hook's bytes
-        {ftGraphic, "a:PNG", jpeg, false},       // a format not converted
-        {ftGraphic, "a:WMF", "metafile", false}, // a metafile cannot be drawn here: its bytes stay
+        {ftGraphic, "photo", jpeg, false}, // no ":" keeps the hook's bytes
+        {ftGraphic, "a:PNG", jpeg, false}, // a format not converted
+        {ftGraphic, "a:WMF", wmf, true},
+        {ftBlob, "a:emf", emf, true},
+        {ftGraphic, "a:WMF", "metafile", false}, // a damaged metafile stays as it was
         {ftGraphic, "a:JPG", "no jpeg", false},  // data that does not decode stays as it was
         {ftGraphic, "a:b:JPG", jpeg, false},     // the text after the first ":" names the format
         {ftGraphic, "", "", false},              // an empty value loads nothing

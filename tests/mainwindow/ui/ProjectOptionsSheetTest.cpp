@@ -344,11 +344,11 @@ TEST_F(OptionsPage, AJpegIsStoredAsBitmapBytesAndSavedAsABitmapFile) {
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll().toStdString(), logo.Stream);
 
-    // A metafile cannot be drawn here: the designer's message, and nothing added.
+    // A damaged metafile: the decoder's message, and nothing added.
     dialogs.files = {write("chart.wmf", std::string("\xD7\xCD\xC6\x9A", 4))};
     page.sbNewImage->click();
     EXPECT_EQ(p.Images.Count(), 1);
-    EXPECT_EQ(dialogs.shown.back().text, "Metafile pictures cannot be converted to bitmaps in this edition.");
+    EXPECT_EQ(dialogs.shown.back().text, "The WMF picture cannot be read: its header is damaged");
 }
 
 TEST_F(OptionsPage, AStringIdDifferingOnlyInCaseIsRefused) {

@@ -1,6 +1,7 @@
 // The picture wrappers: change reporting, pictures kept in BLOBs by name and by project, and the
 // stream data of a server stream object.
 #include "runtime/wrappers/ui/PictureWrappers.h"
+#include "designer/MetafileFixtures.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
@@ -101,6 +102,7 @@ TEST(PictureWrappers, StreamDataReadsWithOrWithoutAClassHeader) {
     source.SetImage(red);
     const std::string bitmap = source.SaveToBytes();
     const std::string jpeg = JpegOf(Filled(7, 3, Qt::green));
+    const std::string emf = test::EmfData({6, 2, {{0, 0, 6, 2, 0x0000FF}}, {}, {}});
     struct Row {
         const char* name;
         std::string data;
@@ -113,6 +115,8 @@ TEST(PictureWrappers, StreamDataReadsWithOrWithoutAClassHeader) {
         {"jpeg header", std::string("\x0ATJPEGImage") + Le32(static_cast<std::uint32_t>(jpeg.size())) + jpeg,
          7, 3},
         {"size beyond the data", Le32(1u << 30) + bitmap, 5, 4},
+        {"metafile header", std::string("\x09TMetaFile") + Le32(static_cast<std::uint32_t>(emf.size())) + emf,
+         6, 2},
     };
     for (const Row& row : rows) {
         TBitmapImage loaded;
