@@ -121,6 +121,11 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
     explorer.SetDesigner(hosting_.get());
     TCommandRegistry& registry = host_.CommandRegistry();
     registry.SetHandler(TCommandId::DesignWindow, [this] { miDesignWindowClick(); });
+    registry.SetHandler(TCommandId::Align, [this] { miAlignClick(); });
+    registry.SetHandler(TCommandId::Size, [this] { miSizeClick(); });
+    registry.SetHandler(TCommandId::Scale, [this] { miScaleClick(); });
+    registry.SetHandler(TCommandId::CreationOrder, [this] { miCreationOrderClick(); });
+    registry.SetHandler(TCommandId::TabOrder, [this] { miEditTabOrderClick(); });
     registry.SetClipboardHandler(TClipboardRoute::Designer,
                                  [this](TClipboardOp op) { DesignerClipboard(op); });
     previousPage_ = places_.editorPages ? places_.editorPages->currentWidget() : nullptr;
@@ -128,7 +133,9 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
 
 TDesignerFeature::~TDesignerFeature() {
     TCommandRegistry& registry = host_.CommandRegistry();
-    registry.SetHandler(TCommandId::DesignWindow, nullptr);
+    for (TCommandId id : {TCommandId::DesignWindow, TCommandId::Align, TCommandId::Size, TCommandId::Scale,
+                          TCommandId::CreationOrder, TCommandId::TabOrder})
+        registry.RemoveHandler(id);
     registry.SetClipboardHandler(TClipboardRoute::Designer, nullptr);
     hosting_->SetView(nullptr);
     explorer_.SetDesigner(nullptr);

@@ -10,13 +10,16 @@
 #include "designer/ui/DesignerFeature.h"
 #include "designer/ui/ObjectInspector.h"
 #include "frame/CommandRegistry.h"
+#include "frame/CommandTable.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -178,6 +181,45 @@ TEST_F(DesignerFeatureTest, TheInspectorTabsSwitchTheFilterAndF12TogglesTheDesig
     editorPages.setTabVisible(1, false);
     host.registry.RunHandler(TCommandId::DesignWindow);
     EXPECT_EQ(editorPages.currentWidget(), &codePage);
+}
+
+// The layout dialogs have no menu entry in this edition, but their commands run them while the
+// feature lives; enabling is the command state's (the Object Inspector page).
+TEST_F(DesignerFeatureTest, TheLayoutCommandsRunTheirDialogs) {
+    const struct {
+        TCommandId id;
+        const char* title;
+    } commands[] = {{TCommandId::Align, "Alignment"},
+                    {TCommandId::Size, "Size"},
+                    {TCommandId::Scale, "Scale"},
+                    {TCommandId::CreationOrder, "Creation Order"},
+                    {TCommandId::TabOrder, "Edit Tab Order"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.title);
+        QString shown;
+        // Closes the dialog once it is up; the handler's exec returns then.
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->windowTitle();
+                dialog->reject();
+                closer.stop();
+            }
+        });
+        closer.start();
+        EXPECT_TRUE(host.registry.RunHandler(c.id));
+        EXPECT_EQ(shown.toStdString(), c.title);
+        TCommandWindowState state;
+        state.leftPage = TLeftPage::ObjectInspector;
+        EXPECT_TRUE(UpdateCommandState(state).Enabled(c.id));
+        state.leftPage = TLeftPage::Classes;
+        EXPECT_FALSE(UpdateCommandState(state).Enabled(c.id));
+        EXPECT_STREQ(CommandInfo(c.id).shortcut, "");
+    }
+    feature.reset();
+    for (const auto& c : commands)
+        EXPECT_FALSE(host.registry.HasHandler(c.id)) << c.title;
 }
 
 TEST(DesignSurface, MouseInsertsMovesAndSelectsThroughTheDesigner) {
