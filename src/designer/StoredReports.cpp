@@ -1,5 +1,7 @@
 #include "designer/StoredReports.h"
 
+#include "designer/DesignModel.h"
+#include "designer/FormDesigner.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
@@ -115,6 +117,33 @@ void frDesigner1SaveReport(TReportsForm& form, TReportDesigner& designer, const 
     designer.SetFormDesignModified();
     designer.StoreReportLayout();
     saved = true;
+}
+
+void EditReportDesign(TFormDesigner& designer, TDesignObject& report, TReportDesignerWindow& window) {
+    const unsigned saved = window.Restrictions;
+    window.Restrictions = frdrDontCreateReport | frdrDontLoadReport | frdrDontPreviewReport;
+    struct Restore {
+        TReportDesignerWindow& window;
+        unsigned restrictions;
+        ~Restore() { window.Restrictions = restrictions; }
+    } restore{window, saved};
+
+    const TDesignValue* data = report.Value(text::kReportDataProperty);
+    const std::string name = data ? data->Text : std::string();
+    window.DocumentName = name.empty() ? std::string(text::kUntitledReport) : name;
+    // The copy the report is restored from on Cancel.
+    const TDesignValue* layout = report.Value(text::kReportFormProperty);
+    const std::string copy = layout ? layout->Text : std::string();
+    window.Layout = copy;
+    window.FormDesignModified = false;
+
+    if (window.ShowModal() == TReportDesignerWindow::kModalCancel) {
+        window.Layout = copy;
+        return;
+    }
+    if (window.DocumentName != name || window.FormDesignModified)
+        designer.SetValueOf(&report, text::kReportDataProperty,
+                            TDesignValue::FromString(window.DocumentName));
 }
 
 } // namespace fenrik

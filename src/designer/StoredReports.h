@@ -1,9 +1,9 @@
 #pragma once
 // The reports a form class keeps on the server: the report layout named N of class C lies in the
 // BLOB whose key is "C.TRVReport.N". The reports list (the report designer's Open), the rename and
-// copy dialogs' name tests, and the answers to the report designer's Open and Save requests.
-// The report designer itself is a pack this edition does not have; it is reached through
-// TReportDesigner, and the dialogs through TReportDialogs.
+// copy dialogs' name tests, the answers to the report designer's Open and Save requests, and the
+// report property editor that runs the report designer. The report designer is reached through
+// TReportDesignerWindow, the dialogs through TReportDialogs.
 
 #include "serverlink/ServerRequests.h"
 
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace fenrik {
+
+class TDesignObject;
+class TFormDesigner;
 
 // "C.TRVReport." of the class.
 std::string ReportKeyPrefix(const std::string& className);
@@ -67,6 +70,42 @@ public:
     // Marks the report modified and writes its layout into the report component's own stream.
     virtual void StoreReportLayout() = 0;
 };
+
+// The report designer's restrictions; the report property editor sets these three.
+enum TReportRestriction : unsigned {
+    frdrDontCreateReport = 1,
+    frdrDontLoadReport = 2, // from a file
+    frdrDontPreviewReport = 4,
+};
+
+// The report designer as the report property editor runs it: one window, made once, holding the
+// report being edited while it is open.
+class TReportDesignerWindow : public TReportDesigner {
+public:
+    unsigned Restrictions = 0;
+    // The name the caption shows after " - " and Save stores under.
+    std::string DocumentName;
+    // The report's layout. Its format is not specified: it is kept as it was read.
+    std::string Layout;
+    // Set by a Save: the design is to be marked modified when the designer closes without Cancel.
+    bool FormDesignModified = false;
+
+    void SetFormDesignModified() override { FormDesignModified = true; }
+    // The layout is kept as it is: nothing here changes it.
+    void StoreReportLayout() override {}
+    // Runs the designer modally: kModalCancel when it was cancelled.
+    virtual int ShowModal() = 0;
+
+    static constexpr int kModalOK = 1;
+    static constexpr int kModalCancel = 2;
+};
+
+// The "Data" property editor of a report on the report object of the designer's design: the
+// designer runs with its restrictions set to the three above and the report's name (from "Data",
+// "Untitled" when empty) and layout; Cancel leaves the report as it was before, any other result
+// sets "Data" to the document name as one designer action (an undo step that marks the design
+// modified) when the name changed or a Save asked for it. The restrictions are put back.
+void EditReportDesign(TFormDesigner& designer, TDesignObject& report, TReportDesignerWindow& window);
 
 // Shows the reports dialog; true on OK.
 class TReportDialogs {

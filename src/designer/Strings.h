@@ -245,6 +245,18 @@ inline constexpr char kAvailableReports[] = "Available reports:";
 inline constexpr char kReportNameLabel[] = "Report name:";
 inline constexpr char kNewReportCaption[] = "Input new report name";
 inline constexpr char kNewReportPrompt[] = "Name:";
+inline constexpr char kReportDataProperty[] = "Data";
+// The report designer stand-in: the report's layout is kept as it was read, never drawn.
+inline constexpr char kReportDesignerCaption[] = "Report designer - %1";
+inline constexpr char kReportOpen[] = "&Open...";
+inline constexpr char kReportSave[] = "&Save";
+inline constexpr char kReportSaveAs[] = "Save &As...";
+inline constexpr char kReportDocument[] = "Report: %1";
+inline constexpr char kReportLayoutItem[] = "Layout: %1 bytes, kept as read";
+inline constexpr char kReportLayoutNote[] =
+    "The layout's format is not known to this program: it is kept as it was read and reaches the "
+    "server with the form, but it is neither drawn nor edited here. Open names a stored report; Save "
+    "and Save As name this one.";
 
 // Layout dialogs and component editors.
 inline constexpr char kScaleRange[] = "Scaling factor must be between 25 and 400 percent";
@@ -264,7 +276,6 @@ inline constexpr char kMasterSourceEmpty[] = "MasterSource property is empty.";
 inline constexpr char kMasterSourceNoDataSet[] = "MasterSource property should point to dataset object.";
 inline constexpr char kMasterFieldsCaption[] = "MasterFields editor";
 inline constexpr char kAvailableFields[] = "&Available fields:";
-inline constexpr char kReportDesignerMissing[] = "The report designer is not available in this edition.";
 inline constexpr char kPictureFileUnknown[] = "The file is not a bitmap, JPEG, GIF or icon picture.";
 
 // The designer's dialogs.

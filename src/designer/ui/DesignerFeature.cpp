@@ -7,11 +7,13 @@
 #include "designer/DesignModel.h"
 #include "designer/NameRules.h"
 #include "designer/PaletteClasses.h"
+#include "designer/StoredReports.h"
 #include "designer/Strings.h"
 #include "designer/ui/ControlPainters.h"
 #include "designer/ui/DesignSurface.h"
 #include "designer/ui/DesignerDialogs.h"
 #include "designer/ui/ObjectInspector.h"
+#include "designer/ui/ReportDesignerDialog.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -102,7 +104,14 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
             if (DesignSurface)
                 DesignSurface->update();
         };
+        FInspector->OnEditReport = [this](TDesignObject* report) {
+            if (report && FReportDesigner)
+                EditReportDesign(hosting_->Designer(), *report, *FReportDesigner);
+        };
     }
+    // The report designer, made once; the reports it opens and saves are the current class's.
+    FReportDesigner = new TReportDesignerDialog(
+        host_.Server(), [this] { return host_.CurrentClassName(); }, places_.inspectorPlace);
     if (places_.descriptionPanel)
         places_.descriptionPanel->setVisible(false);
     if (places_.arrow)
@@ -141,6 +150,7 @@ TDesignerFeature::~TDesignerFeature() {
     explorer_.SetDesigner(nullptr);
     delete DesignBox;
     delete FInspector;
+    delete FReportDesigner;
 }
 
 void TDesignerFeature::FrameShown() {

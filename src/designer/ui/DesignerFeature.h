@@ -26,6 +26,7 @@ class TClassEditorHost;
 class TClassExplorer;
 class TDesignSurface;
 class TObjectInspector;
+class TReportDesignerDialog;
 struct TPalletePage;
 
 // Where the window puts the designer's widgets.
@@ -76,6 +77,7 @@ public:
     QScrollArea* DesignBox = nullptr;
     TDesignSurface* DesignSurface = nullptr;
     TObjectInspector* FInspector = nullptr;
+    TReportDesignerDialog* FReportDesigner = nullptr;
 
 private:
     void DesignChanged() override;

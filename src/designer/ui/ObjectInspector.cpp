@@ -316,9 +316,8 @@ void TObjectInspector::EditWithDialog(const QModelIndex& value) {
         break;
     }
     case TPropertyEditorKind::ReportDesign:
-        // The report designer is a Windows pack: the report stays as it is.
-        if (OnMessage)
-            OnMessage(text::kReportDesignerMissing);
+        if (OnEditReport)
+            OnEditReport(first);
         break;
     default:
         break;

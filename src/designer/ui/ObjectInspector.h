@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace fenrik {
 
+class TDesignObject;
 class TFormDesigner;
 class TInspectorModel;
 
@@ -40,6 +41,8 @@ public:
     std::function<void(bool down)> OnHelpModeClick;
     // A message for the user (an editor that cannot run here).
     std::function<void(const std::string& text)> OnMessage;
+    // The "Data" button of a report: the report designer runs on it.
+    std::function<void(TDesignObject* report)> OnEditReport;
     // The property path of the active row, empty without one.
     std::string ActiveProperty() const;
 
