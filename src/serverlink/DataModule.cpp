@@ -113,18 +113,22 @@ void TDM::DataModule1Create() {
     ConnectWith(values_);
 }
 
-void TDM::ConnectWith(const TConnectionValues& values) {
-    CC.SetActive(false);
-    CC.SetServerAddress(values.Address);
-    CC.SetHost(values.Host);
-    CC.SetServerPort(PortOf(values));
-    CC.SetNameSpace(values.NameSpace);
-    CC.SetTimeOut(TimeOutMinutesOf(values));
-    TMAuthorization& auth = CC.Authorization();
+void SetConnectionValues(TMConnect& cc, const TConnectionValues& values) {
+    cc.SetServerAddress(values.Address);
+    cc.SetHost(values.Host);
+    cc.SetServerPort(PortOf(values));
+    cc.SetNameSpace(values.NameSpace);
+    cc.SetTimeOut(TimeOutMinutesOf(values));
+    TMAuthorization& auth = cc.Authorization();
     auth.UserName = values.UserName;
     auth.Password = values.Password;
     auth.Application = text::kApplicationName;
     auth.Active = true;
+}
+
+void TDM::ConnectWith(const TConnectionValues& values) {
+    CC.SetActive(false);
+    SetConnectionValues(CC, values);
     CC.SetActive(true);
     SubscribeDebugEvents();
 }

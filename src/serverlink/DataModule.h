@@ -43,6 +43,11 @@ struct TClassInfoRow {
 std::vector<std::string> SubclassesOf(const std::vector<TClassInfoRow>& rows, const std::string& className,
                                       int majorVersion);
 
+// Gives the inactive connection the values to connect with as the data module connects: address,
+// host, port (7000 when none), namespace, time-out in minutes (10 when none, at most 100) and the
+// credentials, with the application name "Developer".
+void SetConnectionValues(TMConnect& cc, const TConnectionValues& values);
+
 class TDM {
 public:
     // Creates the data module and connects with the values, which it keeps reading (they belong
