@@ -30,6 +30,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/SettingsHive.h"
 #include "platform/UserDialogs.h"
+#include "platform/ui/KeyboardLocks.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
@@ -379,6 +380,7 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(statusPanels_[0], 1);
     for (std::size_t i = 1; i < statusPanels_.size(); ++i)
         bar->addPermanentWidget(statusPanels_[i]);
+    new TLockKeyPanels(statusPanels_[3], statusPanels_[4], this);
     FitStatusBar();
 }
 
