@@ -165,7 +165,8 @@ TMetafileInfo InspectWmf(std::string_view d) {
             const std::size_t count = std::min<std::size_t>(Le16(params, 2), (params.size() - 4) / 4);
             for (std::size_t i = 0; i < count && i < 256; ++i) {
                 const std::size_t e = 4 + i * 4;
-                info.Palette.push_back(0xFF000000u | static_cast<std::uint32_t>(Le16(params, e) & 0xFF) << 16 |
+                info.Palette.push_back(0xFF000000u |
+                                       static_cast<std::uint32_t>(Le16(params, e) & 0xFF) << 16 |
                                        (Le16(params, e) & 0xFF00) | (Le16(params, e + 2) & 0xFF));
             }
         }
@@ -320,32 +321,42 @@ std::string EmfSvg(std::string_view d) {
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
-// The SVG the libraries write names nothing outside itself: images are inline data, references
-// stay in the document. Text from the metafile could otherwise make the renderer read a file.
-bool SelfContained(const std::string& svg) {
+// What the SVG the libraries write holds that matters before it is drawn: a reference outside the
+// document (images are inline data, references stay in the document; text from the metafile could
+// otherwise make the renderer read a file), and text, which only a GUI application can draw.
+struct TSvgScan {
+    bool Outside = false;
+    bool Text = false;
+};
+
+TSvgScan ScanSvg(const std::string& svg) {
+    TSvgScan scan;
     QXmlStreamReader xml(QByteArray::fromRawData(svg.data(), static_cast<qsizetype>(svg.size())));
+    // A document that breaks off is drawn up to the same place, and not further, by the renderer.
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        scan.Text = scan.Text || xml.name() == QLatin1String("text");
         for (const QXmlStreamAttribute& a : xml.attributes()) {
             if (a.name() != QLatin1String("href"))
                 continue;
             const QStringView value = a.value();
             if (!value.startsWith(QLatin1String("data:")) && !value.startsWith(QLatin1Char('#')))
-                return false;
+                scan.Outside = true;
         }
     }
-    // A document that breaks off is drawn up to the same place, and not further, by the renderer.
-    return true;
+    return scan;
 }
 
 TPixelImage Render(const char* kind, const std::string& svg, const TMetafileInfo& info,
                    const QRectF* viewBox) {
-    // Text is drawn with the application's fonts, which only a GUI application object has.
-    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
-        Refuse(kind, text::kMetafileNoDisplay);
-    if (!SelfContained(svg))
+    const TSvgScan scan = ScanSvg(svg);
+    if (scan.Outside)
         Refuse(kind, text::kMetafileOutside);
+    // Text is drawn with the application's fonts, which only a GUI application object has.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (scan.Text && (!app || !app->inherits("QGuiApplication")))
+        Refuse(kind, text::kMetafileNoDisplay);
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
     if (!renderer.isValid())
         Refuse(kind, text::kMetafileNotDrawn);
@@ -403,7 +414,9 @@ TPixelImage Render(const char* kind, const std::string& svg, const TMetafileInfo
 class TWmfDecoder : public TMetafileDecoder {
 public:
     const char* Kind() const override { return text::kWmfKind; }
-    bool Recognises(std::string_view d) const override { return d.size() >= 4 && Le32(d, 0) == kPlaceableKey; }
+    bool Recognises(std::string_view d) const override {
+        return d.size() >= 4 && Le32(d, 0) == kPlaceableKey;
+    }
     TPixelImage Draw(std::string_view d) const override {
         const TMetafileInfo info = InspectWmf(d);
         return Render(Kind(), WmfSvg(d, info), info, nullptr);

@@ -19,8 +19,8 @@ public:
     virtual const char* Kind() const = 0;
     // Whether the data begin as this format's files do.
     virtual bool Recognises(std::string_view data) const = 0;
-    // The picture drawn at its own size on white. Drawing needs the program's application object
-    // (text is drawn with its fonts). Raises ETarvelUserError.
+    // The picture drawn at its own size on white. Text is drawn with the fonts of the program's
+    // application object (a GUI one). Raises ETarvelUserError.
     virtual TPixelImage Draw(std::string_view data) const = 0;
 };
 
