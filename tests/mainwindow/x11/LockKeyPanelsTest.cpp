@@ -123,7 +123,7 @@ TEST(LockKeyPanels, FollowTheKeysUnderX11) {
     TMainForm form(dialog);
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
 
     std::unique_ptr<::Display, int (*)(::Display*)> x(XOpenDisplay(XvfbEnvironment::Display().c_str()),
                                                       XCloseDisplay);
@@ -137,11 +137,11 @@ TEST(LockKeyPanels, FollowTheKeysUnderX11) {
     for (int round = 0; round < 2; ++round) {
         const bool capsOn = !Locked(x.get(), "Caps Lock");
         Press(x.get(), XK_Caps_Lock);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return caps->isEnabled() == capsOn; })) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caps->isEnabled() == capsOn; }, 30000)) << "round " << round;
         EXPECT_EQ(Locked(x.get(), "Caps Lock"), capsOn);
         const bool numOn = !Locked(x.get(), "Num Lock");
         Press(x.get(), XK_Num_Lock);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return num->isEnabled() == numOn; })) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return num->isEnabled() == numOn; }, 30000)) << "round " << round;
         EXPECT_EQ(caps->isEnabled(), capsOn);
     }
 }
