@@ -66,6 +66,18 @@ struct Expr {
     std::string routine; // routine of an extrinsic, class of a class method
     std::vector<ExprP> args;
     ExprP a, b;
+
+    Expr() = default;
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Chains (a+b+c..., x.p.q..., @@x) hang off a, as deep as the text is long: they are unlinked in
+    // a loop, not freed by recursion.
+    ~Expr() {
+        while (a) {
+            ExprP next = std::move(a->a);
+            a = std::move(next);
+        }
+    }
 };
 
 enum class Ck {

@@ -1200,12 +1200,22 @@ Value Interp::EvalCall(const Expr& e, bool wantValue) {
 }
 
 Value Interp::EvalMember(const Expr& e, bool wantValue) {
-    Value obj = Eval(*e.a);
-    if (e.subs) {
-        CallArgs args = EvalArgs(e.args);
-        return rt_.objects->Method(*this, obj, e.name, args, wantValue);
+    // x.p.q... nests to the left as deep as the text is long: walked in a loop, not by recursion.
+    std::vector<const Expr*> chain;
+    const Expr* base = &e;
+    for (; base->k == Ek::Member; base = base->a.get())
+        chain.push_back(base);
+    Value obj = Eval(*base);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Expr& m = **it;
+        if (m.subs) {
+            CallArgs args = EvalArgs(m.args);
+            obj = rt_.objects->Method(*this, obj, m.name, args, &m == &e ? wantValue : true);
+        } else {
+            obj = rt_.objects->GetProperty(*this, obj, m.name);
+        }
     }
-    return rt_.objects->GetProperty(*this, obj, e.name);
+    return obj;
 }
 
 Value Interp::Eval(const Expr& e) {
@@ -1244,13 +1254,8 @@ Value Interp::Eval(const Expr& e) {
         }
     }
     case Ek::Binary:
+    case Ek::Pattern:
         return EvalBinary(e);
-    case Ek::Pattern: {
-        Value v = Eval(*e.a);
-        std::string pat = e.b ? Eval(*e.b).s : e.name;
-        bool m = MatchPattern(v.s, pat);
-        return Bool(e.negate ? !m : m);
-    }
     case Ek::Func:
         return EvalFunc(e);
     case Ek::SpecVar:
@@ -1289,8 +1294,25 @@ Value Interp::Eval(const Expr& e) {
 }
 
 Value Interp::EvalBinary(const Expr& e) {
-    Value a = Eval(*e.a);
-    Value b = Eval(*e.b);
+    // a+b+c... nests to the left as deep as the text is long: walked in a loop, not by recursion.
+    std::vector<const Expr*> chain;
+    const Expr* first = &e;
+    for (; first->k == Ek::Binary || first->k == Ek::Pattern; first = first->a.get())
+        chain.push_back(first);
+    Value v = Eval(*first);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Expr& x = **it;
+        if (x.k == Ek::Pattern) {
+            const bool m = MatchPattern(v.s, x.b ? Eval(*x.b).s : x.name);
+            v = Bool(x.negate ? !m : m);
+        } else {
+            v = Operate(x, v, Eval(*x.b));
+        }
+    }
+    return v;
+}
+
+Value Interp::Operate(const Expr& e, const Value& a, const Value& b) {
     bool r;
     switch (e.op) {
     case Op::Concat: {

@@ -179,6 +179,7 @@ private:
     // expressions
     Value Eval(const Expr& e);
     Value EvalBinary(const Expr& e);
+    Value Operate(const Expr& e, const Value& a, const Value& b); // the operator of a binary node
     Value EvalFunc(const Expr& e);
     Value EvalSpecial(const Expr& e);
     Value EvalCall(const Expr& e, bool wantValue);

@@ -368,16 +368,20 @@ public:
         return std::string(Cur().substr(start, pos_ - start));
     }
 
+    // Nesting is bounded so that a hostile text cannot exhaust the stack.
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(x) {
+            if (++d > kMaxNesting)
+                SyntaxError();
+        }
+        ~Depth() { --d; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+
     ExprP Unary() {
-        // Nesting is bounded so that a hostile text cannot exhaust the stack.
-        struct Depth {
-            int& d;
-            explicit Depth(int& x) : d(x) {
-                if (++d > kMaxNesting)
-                    SyntaxError();
-            }
-            ~Depth() { --d; }
-        } guard(depth_);
+        Depth guard(depth_);
         char c = Peek();
         if (!AtEnd() && (c == '\'' || c == '-' || c == '+')) {
             ++pos_;
@@ -521,6 +525,7 @@ public:
         } else if (c == '^') {
             e = GlobalRef();
         } else if (c == '@') {
+            Depth guard(depth_); // @@@...x
             ++pos_;
             e = std::make_unique<Expr>();
             e->k = Ek::Indirect;
