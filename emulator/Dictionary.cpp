@@ -217,33 +217,19 @@ Path ToPath(std::initializer_list<std::string> parts) {
 }
 
 // The subscripts under a node in collation order.
-std::vector<std::string> Children(GlobalStore& store, const std::string& ns, Path path) {
-    std::vector<std::string> out;
-    path.push_back(SubKey{});
-    for (;;) {
-        std::string next = store.Order(ns, kDictGlobal, path, 1);
-        if (next.empty())
-            break;
-        out.push_back(next);
-        path.back() = SubKey::From(Value(next));
-    }
-    return out;
+std::vector<std::string> Children(GlobalStore& store, const std::string& ns, const Path& path) {
+    return store.Children(ns, kDictGlobal, path);
 }
 
-std::string LoadLines(GlobalStore& store, const std::string& ns, Path path) {
+// A text kept as a count of lines at path with the lines below it, joined with CR LF; last is the
+// number of its last line.
+std::string LoadLines(GlobalStore& store, const std::string& ns, const Path& path,
+                      long long* last = nullptr) {
     std::optional<Value> count = store.Get(ns, kDictGlobal, path);
-    long long n = count ? ToInt(*count) : 0;
-    std::string text;
-    path.push_back(SubKey{});
-    for (long long i = 1; i <= n; ++i) {
-        path.back() = SubKey::From(Value::Int(i));
-        std::optional<Value> line = store.Get(ns, kDictGlobal, path);
-        if (i > 1)
-            text += "\r\n";
-        if (line)
-            text += line->s;
-    }
-    return text;
+    if (last)
+        *last = 0;
+    return count ? store.Lines(ns, kDictGlobal, path, ToInt(*count), "\r\n", kMaxStoredText, last)
+                 : std::string{};
 }
 
 std::vector<std::string> SplitText(const std::string& text) {
@@ -270,10 +256,8 @@ void StoreLines(GlobalStore& store, const std::string& ns, Path path, const std:
         store.Set(ns, kDictGlobal, path, Value(lines[i]));
     }
     // Lines of a longer earlier text go.
-    for (long long i = static_cast<long long>(lines.size()) + 1;; ++i) {
-        path.back() = SubKey::From(Value::Int(i));
-        if (!store.Data(ns, kDictGlobal, path))
-            break;
+    for (std::string i; !(i = store.Order(ns, kDictGlobal, path, 1)).empty();) {
+        path.back() = SubKey::From(Value(i));
         store.Kill(ns, kDictGlobal, path);
     }
 }
@@ -296,15 +280,20 @@ public:
             return Value::Int(static_cast<long long>(Keys(in).size()));
         return Object::Get(in, host, prop);
     }
-    std::vector<std::string> Keys(Interp& in);
+    // The keys in collation order, with what was inserted or changed and not yet saved.
+    const std::vector<std::string>& Keys(Interp& in);
     void Flush(Interp& in);
 
     std::map<SubKey, std::optional<Value>, SubLess> changes; // arrays: values set or removed
     std::vector<std::shared_ptr<DictObject>> inserted;       // items not yet saved
 
 private:
+    // The keys kept in the store.
+    const std::vector<std::string>& StoredKeys(Interp& in);
+
     DictObject* owner_;
     const DictColl& coll_;
+    std::vector<std::string> stored_, merged_;
 };
 
 class DictObject : public Object {
@@ -334,6 +323,10 @@ public:
         return p;
     }
     std::shared_ptr<DictObject> Child(const DictColl& c, const std::string& key);
+    // Forgets the item objects of a collection that was cleared: they would write their old fields back.
+    void DropChildren(const DictColl& c) {
+        std::erase_if(children_, [&c](const auto& entry) { return entry.first.first == c.field; });
+    }
     // Writes what changed (and, for a new item, that it exists); children and inserted items too.
     void Flush(Interp& in, bool isNew);
     void Stamp(Interp& in);
@@ -497,37 +490,35 @@ Value DictObject::Call(Interp& in, ClassHost& host, const std::string& method, C
     return Object::Call(in, host, method, args);
 }
 
-std::vector<std::string> CollObject::Keys(Interp& in) {
-    std::vector<std::string> keys;
-    std::set<std::string> seen;
+const std::vector<std::string>& CollObject::StoredKeys(Interp& in) {
+    stored_.clear();
     if (owner_->HasPath()) {
         Path p = owner_->GetPath();
         p.push_back(SubKey::From(Value(coll_.sub)));
-        keys = Children(in.Rt().store, owner_->Ns(), p);
+        stored_ = Children(in.Rt().store, owner_->Ns(), p);
     }
-    if (!coll_.kind) {
-        std::map<SubKey, bool, SubLess> all;
-        for (const std::string& k : keys)
-            all[SubKey::From(Value(k))] = true;
+    return stored_;
+}
+
+const std::vector<std::string>& CollObject::Keys(Interp& in) {
+    const std::vector<std::string>& stored = StoredKeys(in);
+    if (coll_.kind ? inserted.empty() : changes.empty())
+        return stored;
+    std::map<SubKey, bool, SubLess> all;
+    for (const std::string& k : stored)
+        all[SubKey::From(Value(k))] = true;
+    if (coll_.kind) {
+        for (auto& item : inserted)
+            all[SubKey::From(Value(item->NameValue()))] = true;
+    } else {
         for (auto& [k, v] : changes)
             all[k] = v.has_value();
-        keys.clear();
-        for (auto& [k, present] : all)
-            if (present)
-                keys.push_back(k.s);
-        return keys;
     }
-    if (inserted.empty())
-        return keys;
-    std::map<SubKey, bool, SubLess> all;
-    for (const std::string& k : keys)
-        all[SubKey::From(Value(k))] = true;
-    for (auto& item : inserted)
-        all[SubKey::From(Value(item->NameValue()))] = true;
-    keys.clear();
-    for (auto& [k, b] : all)
-        keys.push_back(k.s);
-    return keys;
+    merged_.clear();
+    for (auto& [k, present] : all)
+        if (present)
+            merged_.push_back(k.s);
+    return merged_;
 }
 
 void CollObject::Flush(Interp& in) {
@@ -599,12 +590,13 @@ Value CollObject::Call(Interp& in, ClassHost& host, const std::string& method, C
             return old;
         }
         if (method == "Clear") {
-            for (const std::string& s : Keys(in))
+            const std::vector<std::string> keys = Keys(in);
+            for (const std::string& s : keys)
                 changes[SubKey::From(Value(s))] = std::nullopt;
             return StatusOk();
         }
         if (method == "Next" || method == "Previous") {
-            std::vector<std::string> keys = Keys(in);
+            const std::vector<std::string>& keys = Keys(in);
             std::string from = Arg(args, 0).s;
             SubKey f = SubKey::From(Value(from));
             SubLess less;
@@ -624,8 +616,8 @@ Value CollObject::Call(Interp& in, ClassHost& host, const std::string& method, C
         }
         return Object::Call(in, host, method, args);
     }
-    std::vector<std::string> keys = Keys(in);
-    long long n = static_cast<long long>(keys.size());
+    const std::vector<std::string>& keys = Keys(in);
+    const long long n = static_cast<long long>(keys.size());
     auto itemAt = [&](long long i) -> Value {
         if (i < 1 || i > n)
             return Value{};
@@ -637,20 +629,21 @@ Value CollObject::Call(Interp& in, ClassHost& host, const std::string& method, C
     };
     if (method == "GetAt")
         return itemAt(ToInt(Arg(args, 0)));
+    // Positions are compared before stepping: a key at the largest integer has no next.
     if (method == "Next") {
-        long long i = ToInt(Arg(args, 0)) + 1;
-        return i >= 1 && i <= n ? Value::Int(i) : Value{};
+        const long long i = ToInt(Arg(args, 0));
+        return i >= 0 && i < n ? Value::Int(i + 1) : Value{};
     }
     if (method == "GetNext") {
-        long long i = ToInt(args.empty() ? Value{} : args[0].Get()) + 1;
-        if (i < 1 || i > n) {
+        const long long i = ToInt(args.empty() ? Value{} : args[0].Get());
+        if (i < 0 || i >= n) {
             if (!args.empty())
                 args[0].Set(Value{});
             return Value{};
         }
         if (!args.empty())
-            args[0].Set(Value::Int(i));
-        return itemAt(i);
+            args[0].Set(Value::Int(i + 1));
+        return itemAt(i + 1);
     }
     if (method == "Insert") {
         ObjectP o = host.Deref(in, Arg(args, 0));
@@ -662,9 +655,18 @@ Value CollObject::Call(Interp& in, ClassHost& host, const std::string& method, C
         inserted.push_back(item);
         return StatusOk();
     }
-    if (method == "Clear" || method == "RemoveAt") {
-        // Removing items deletes their nodes at the owner's save; the program never does.
-        return Object::Call(in, host, method, args);
+    if (method == "Clear") {
+        // The program's full class save clears the storages (and a storage's SQL maps) and writes
+        // them anew, each saving itself in place before the class does: the old items go at once,
+        // so none of their fields or parts outlive them.
+        if (owner_->HasPath()) {
+            Path p = owner_->GetPath();
+            p.push_back(SubKey::From(Value(coll_.sub)));
+            in.Rt().store.Kill(owner_->Ns(), kDictGlobal, p);
+        }
+        owner_->DropChildren(coll_);
+        inserted.clear();
+        return StatusOk();
     }
     return Object::Call(in, host, method, args);
 }
@@ -907,14 +909,15 @@ std::vector<std::string> MemberNames(GlobalStore& store, const std::string& ns, 
 
 std::vector<std::string> MethodCode(GlobalStore& store, const std::string& ns, const std::string& cls,
                                     const std::string& method) {
-    Path p = ToPath({cls, "m", method, "30"});
-    std::optional<Value> count = store.Get(ns, kDictGlobal, p);
+    long long last = 0;
+    const std::string text = LoadLines(store, ns, ToPath({cls, "m", method, "30"}), &last);
     std::vector<std::string> lines;
-    long long n = count ? ToInt(*count) : 0;
-    p.push_back(SubKey{});
-    for (long long i = 1; i <= n; ++i) {
-        p.back() = SubKey::From(Value::Int(i));
-        lines.push_back(store.Get(ns, kDictGlobal, p).value_or(Value{}).s);
+    for (std::size_t start = 0; last > 0;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
     }
     return lines;
 }

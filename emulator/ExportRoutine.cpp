@@ -1,8 +1,10 @@
 #include "emulator/ExportRoutine.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "emulator/ListCodec.h"
+#include "emulator/Parser.h"
 #include "emulator/ServerParts.h"
 
 namespace fenrik::emu {
@@ -12,14 +14,6 @@ namespace {
 constexpr char kRoutine[] = "%ZADOZAD";
 constexpr char kReferenceRecord[] = "R";
 constexpr char kNodeRecord[] = "N";
-
-bool NameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '%';
-}
-
-bool NamePart(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '.';
-}
 
 // A number subscript: an optional "-", digits with at most one ".".
 std::optional<Value> ParseNumber(std::string_view text, std::size_t& at) {
@@ -66,12 +60,15 @@ std::optional<Value> ParseString(std::string_view text, std::size_t& at) {
     return std::nullopt;
 }
 
-void CollectNodes(const Node& node, Path& path, std::vector<std::pair<Path, Value>>& out) {
+void CollectNodes(const Node& node, Path& path, std::vector<std::pair<Path, Value>>& out,
+                  const std::function<void()>& tick) {
+    if (tick)
+        tick();
     if (node.has)
         out.emplace_back(path, node.v);
     for (const auto& [key, kid] : node.kids) {
         path.push_back(key);
-        CollectNodes(kid, path, out);
+        CollectNodes(kid, path, out, tick);
         path.pop_back();
     }
 }
@@ -118,16 +115,14 @@ std::optional<ParsedReference> ParseExportReference(std::string_view text) {
         r.global = true;
         ++at;
     }
-    if (at >= text.size() || !NameStart(text[at]))
-        return std::nullopt;
-    const std::size_t start = at++;
-    while (at < text.size() && NamePart(text[at]))
-        ++at;
+    const std::size_t start = at;
+    at = std::min(text.find('(', start), text.size());
     r.name = std::string(text.substr(start, at - start));
+    // Dots belong to global names only.
+    if (!(r.global ? IsGlobalName(r.name) : IsLocalName(r.name)))
+        return std::nullopt;
     if (at == text.size())
         return r;
-    if (text[at] != '(')
-        return std::nullopt;
     for (;;) {
         ++at;
         if (at >= text.size())
@@ -145,10 +140,11 @@ std::optional<ParsedReference> ParseExportReference(std::string_view text) {
     }
 }
 
-std::string WriteExportRecords(const std::string& reference, const Node& subtree) {
+std::string WriteExportRecords(const std::string& reference, const Node& subtree,
+                               const std::function<void()>& tick) {
     std::vector<std::pair<Path, Value>> nodes;
     Path path;
-    CollectNodes(subtree, path, nodes);
+    CollectNodes(subtree, path, nodes, tick);
     std::string out;
     std::string head;
     ListAppendString(head, kReferenceRecord);
@@ -168,13 +164,16 @@ std::string WriteExportRecords(const std::string& reference, const Node& subtree
     return out;
 }
 
-std::optional<std::vector<ExportedReference>> ReadExportContent(std::string_view data) {
+std::optional<std::vector<ExportedReference>> ReadExportContent(std::string_view data,
+                                                                const std::function<void()>& tick) {
     std::vector<ListItem> records;
     if (!ListDecode(data, records))
         return std::nullopt;
     std::vector<ExportedReference> out;
     long long expected = 0;
     for (const ListItem& item : records) {
+        if (tick)
+            tick();
         std::vector<ListItem> fields;
         if (!item || !ListDecode(item->s, fields) || fields.size() != 3 || !fields[0] || !fields[1] ||
             !fields[2])
@@ -219,7 +218,7 @@ void InstallExportRoutine(Runtime& rt) {
         if (!ref || !data)
             return Value::Int(0);
         const std::optional<Node> tree = Subtree(in, *ref);
-        *data += WriteExportRecords(text, tree ? *tree : Node{});
+        *data += WriteExportRecords(text, tree ? *tree : Node{}, [&in] { in.Tick(); });
         return Value::Int(WriteBlobData(in, n, *data) ? 1 : 0);
     });
     // $$ImportFromBLOB(n,ref[,target]): restores the first subtree saved under ref, into target when
@@ -232,7 +231,7 @@ void InstallExportRoutine(Runtime& rt) {
         const std::optional<std::string> data = n > 0 ? ReadBlobData(in, n) : std::nullopt;
         if (!target || !data)
             return Value::Int(0);
-        const auto content = ReadExportContent(*data);
+        const auto content = ReadExportContent(*data, [&in] { in.Tick(); });
         if (!content)
             return Value::Int(0);
         for (const ExportedReference& r : *content) {
@@ -240,6 +239,7 @@ void InstallExportRoutine(Runtime& rt) {
                 continue;
             Node tree;
             for (const ExportedNode& node : r.nodes) {
+                in.Tick();
                 Node& at = TreeEnsure(tree, node.subscripts);
                 at.has = true;
                 at.v = node.value;
@@ -253,7 +253,7 @@ void InstallExportRoutine(Runtime& rt) {
     rt.AddNative(kRoutine, "ListBLOB", [](Interp& in, CallArgs& a) {
         const long long n = BlobArg(a);
         const std::optional<std::string> data = n > 0 ? ReadBlobData(in, n) : std::nullopt;
-        const auto content = data ? ReadExportContent(*data) : std::nullopt;
+        const auto content = data ? ReadExportContent(*data, [&in] { in.Tick(); }) : std::nullopt;
         std::string out;
         if (content)
             for (const ExportedReference& r : *content)

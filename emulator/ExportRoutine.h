@@ -8,6 +8,7 @@
 //                                   for the reference's own node) and its value.
 // Exports append; a reference exported twice is held twice, and an import takes the first.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,16 @@ struct ExportedReference {
 };
 
 // Reads a BLOB's data whole; none when any record is damaged or a reference has fewer nodes than
-// it announces.
-std::optional<std::vector<ExportedReference>> ReadExportContent(std::string_view data);
-// One reference's records, to be appended to a BLOB's data.
-std::string WriteExportRecords(const std::string& reference, const Node& subtree);
+// it announces. tick runs at every record (the job's liveness check).
+std::optional<std::vector<ExportedReference>> ReadExportContent(std::string_view data,
+                                                                const std::function<void()>& tick = {});
+// One reference's records, to be appended to a BLOB's data; tick runs at every node.
+std::string WriteExportRecords(const std::string& reference, const Node& subtree,
+                               const std::function<void()>& tick = {});
 
-// A reference as the routine takes it: an optional "^", a name ("%" or a letter, then letters,
-// digits, "%" and "."), optionally subscripts in parentheses, each a string literal or a number.
+// A reference as the routine takes it: an optional "^", a name (a local's or, after "^", a
+// global's, as the parser reads them), optionally subscripts in parentheses, each a string literal
+// or a number.
 struct ParsedReference {
     bool global = false;
     std::string name;

@@ -454,21 +454,11 @@ std::shared_ptr<Routine> Interp::LoadRoutine(const std::string& name) {
         text = rt_.routineText(*this, ns, name);
     } else {
         for (const char* global : {"ROUTINE", "rMAC"}) {
-            Path p{SubKey::From(Value(name)), SubKey::From(Value::Int(0)), SubKey::From(Value::Int(0))};
-            std::optional<Value> count = rt_.store.Get(ns, global, p);
+            Path p{SubKey::From(Value(name)), SubKey::From(Value::Int(0))};
+            std::optional<Value> count = rt_.store.Get(ns, global, {p[0], p[1], SubKey::From(Value::Int(0))});
             if (!count)
                 continue;
-            std::string t;
-            long long n = ToInt(*count);
-            for (long long i = 1; i <= n; ++i) {
-                p[2] = SubKey::From(Value::Int(i));
-                std::optional<Value> line = rt_.store.Get(ns, global, p);
-                if (i > 1)
-                    t += '\n';
-                if (line)
-                    t += line->s;
-            }
-            text = std::move(t);
+            text = rt_.store.Lines(ns, global, p, ToInt(*count), "\n");
             break;
         }
     }

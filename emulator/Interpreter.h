@@ -134,6 +134,10 @@ public:
     std::shared_ptr<void>& HostState() { return hostState_; }
     // Puts the request-level frame back after an error in a deeper frame.
     void Unwind();
+    // Every loop turn and command, in interpreted code and in the loops of labels written in C++:
+    // raises <INTERRUPT> once the request is cancelled or (checked every few thousand turns) its
+    // client has gone, so a dropped job stops.
+    void Tick();
 
 private:
     enum class Flow { Normal, SkipLine, Quit, Continue };
@@ -224,14 +228,12 @@ private:
     std::shared_ptr<Routine> curRoutine_;
     std::size_t curLine_ = 0;
     int curLevel_ = 0;
-    int requestDepth_ = 0;
+    int requestDepth_ = 0; // requests run by labels written in C++ nest
     unsigned steps_ = 0;
     int nesting_ = 0; // indirection inside indirection
     struct Nest;
     class StateGuard;
     void CheckAlive();
-    void Tick(); // every loop turn and command: notices a cancelled request // requests run by labels written
-                 // in C++ nest
 
     // The "$" functions (Builtins.cpp).
     struct FuncCall;

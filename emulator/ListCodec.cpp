@@ -4,14 +4,20 @@ namespace fenrik::emu {
 
 namespace {
 
+// The length forms: one byte (the whole element); 0 and two bytes (type and data); 0, 0, 0 and
+// four bytes, for an element the two bytes cannot count.
 void AppendElement(std::string& list, char type, std::string_view data) {
     std::size_t n = data.size() + 1; // type byte and data
     if (n + 1 <= 255) {
         list += static_cast<char>(n + 1);
-    } else {
+    } else if (n <= 0xFFFF) {
         list += '\0';
         list += static_cast<char>(n & 0xFF);
         list += static_cast<char>((n >> 8) & 0xFF);
+    } else {
+        list.append(3, '\0');
+        for (int shift = 0; shift < 32; shift += 8)
+            list += static_cast<char>((n >> shift) & 0xFF);
     }
     list += type;
     list.append(data);
@@ -103,25 +109,33 @@ void ListAppend(std::string& list, const Value& v) {
     AppendElement(list, d.neg ? 7 : 6, data);
 }
 
+namespace {
+
+// The bytes before an element's type byte.
+std::size_t HeadLength(std::string_view list, std::size_t pos) {
+    if (list[pos] != '\0')
+        return 1;
+    return pos + 2 < list.size() && list[pos + 1] == '\0' && list[pos + 2] == '\0' ? 7 : 3;
+}
+
+} // namespace
+
 std::size_t ListElementLength(std::string_view list, std::size_t pos) {
     if (pos >= list.size())
         return 0;
-    unsigned char l = static_cast<unsigned char>(list[pos]);
-    std::size_t total;
-    if (l == 0) {
-        if (pos + 3 > list.size())
-            return 0;
-        std::size_t n =
-            static_cast<unsigned char>(list[pos + 1]) | (static_cast<unsigned char>(list[pos + 2]) << 8);
-        if (n == 0)
-            return 0;
-        total = n + 3;
-    } else {
-        total = l;
-    }
-    if (pos + total > list.size())
+    const std::size_t head = HeadLength(list, pos);
+    if (head == 1)
+        return static_cast<unsigned char>(list[pos]) <= list.size() - pos
+                   ? static_cast<unsigned char>(list[pos])
+                   : 0;
+    if (pos + head > list.size())
         return 0;
-    return total;
+    std::size_t n = 0;
+    for (std::size_t i = head - 1; i > (head == 3 ? 0 : 2); --i)
+        n = (n << 8) | static_cast<unsigned char>(list[pos + i]);
+    if (n == 0 || n > list.size() - pos - head)
+        return 0;
+    return n + head;
 }
 
 bool ListDecode(std::string_view list, std::vector<ListItem>& out) {
@@ -131,7 +145,7 @@ bool ListDecode(std::string_view list, std::vector<ListItem>& out) {
         std::size_t len = ListElementLength(list, pos);
         if (len == 0)
             return false;
-        std::size_t head = static_cast<unsigned char>(list[pos]) == 0 ? 3 : 1;
+        std::size_t head = HeadLength(list, pos);
         if (len == 1) {
             out.emplace_back(std::nullopt);
         } else {

@@ -332,7 +332,7 @@ Value StreamObject::Call(Interp& in, ClassHost& host, const std::string& method,
         Refresh();
         const long long n = ToInt(Arg(args, 0));
         const long long size = static_cast<long long>(text_.size());
-        pos_ = static_cast<std::size_t>(std::clamp(n - 1, 0LL, size));
+        pos_ = static_cast<std::size_t>(std::clamp(n, 1LL, size + 1) - 1);
         return Value::Int(n >= 1 && n <= size + 1 ? 1 : 0);
     }
     if (method == "MoveToEnd") {
@@ -404,15 +404,19 @@ Value ListObject::Call(Interp& in, ClassHost& host, const std::string& method, C
         items.clear();
         return StatusOk();
     }
+    // Positions are compared before stepping: a key at the largest integer has no next.
     if (method == "Next" || method == "Previous") {
         long long i = pos(0);
+        if (i < 0 || (method == "Next" && i >= n))
+            return Value{};
         long long j = method == "Next" ? i + 1 : (i == 0 ? n : i - 1);
-        if (i < 0 || j < 1 || j > n)
+        if (j < 1 || j > n)
             return Value{};
         return Value::Int(j);
     }
     if (method == "GetNext") {
-        long long j = ToInt(args.empty() ? Value{} : args[0].Get()) + 1;
+        long long i = ToInt(args.empty() ? Value{} : args[0].Get());
+        long long j = i >= 0 && i < n ? i + 1 : 0;
         if (j < 1 || j > n) {
             if (!args.empty())
                 args[0].Set(Value{});

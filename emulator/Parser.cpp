@@ -1265,6 +1265,26 @@ ExprP ParseReference(std::string_view text) {
     return e;
 }
 
+bool IsLocalName(std::string_view text) {
+    Parser p({text});
+    try {
+        p.Name();
+    } catch (const ServerError&) {
+        return false;
+    }
+    return p.AtEnd();
+}
+
+bool IsGlobalName(std::string_view text) {
+    Parser p({text});
+    try {
+        p.DottedName();
+    } catch (const ServerError&) {
+        return false;
+    }
+    return p.AtEnd();
+}
+
 std::vector<CmdArg> ParseArguments(Ck command, std::string_view text) {
     Parser p({text});
     p.SkipBlanks();

@@ -19,6 +19,10 @@ ExprP ParseExpression(std::string_view text);
 ExprP ParseReference(std::string_view text);
 // The text of an argument indirection, parsed as the arguments of the command.
 std::vector<CmdArg> ParseArguments(Ck command, std::string_view text);
+// Whether text is a local variable's name ("%" or a letter, then letters and digits), and whether it
+// is a global's (the same, with single dots inside), as the parser reads names.
+bool IsLocalName(std::string_view text);
+bool IsGlobalName(std::string_view text);
 // Whether text matches a pattern of the ? operator ("1.N", "3U1\"-\".E" ...).
 bool MatchPattern(std::string_view text, std::string_view pattern);
 

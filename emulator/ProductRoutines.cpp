@@ -18,6 +18,9 @@ namespace {
 
 constexpr char kBlob[] = "BLOB";
 constexpr std::size_t kChunk = 2048;
+// The most a BLOB holds: writes beyond it and inflating past it answer <STORE>.
+constexpr std::size_t kMaxBlob = 64 << 20;
+constexpr long long kMaxChunks = kMaxBlob / kChunk;
 
 // The class queries the program runs, with the row specs their compiled queries report.
 struct QuerySpec {
@@ -61,13 +64,36 @@ std::string Piece(const std::string& s, int n) {
     return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The kind is the client's text: kept with "~" (and the escape itself) escaped, it cannot supply
+// the fields after it, which the client reads by position.
+std::string EscapeKind(const std::string& kind) {
+    std::string out;
+    for (char c : kind)
+        out += c == '~' ? "%7E" : c == '%' ? "%25" : std::string(1, c);
+    return out;
+}
+
+std::string UnescapeKind(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "%7E") == 0 || text.compare(i, 3, "%25") == 0) {
+            out += text[i + 2] == 'E' ? '~' : '%';
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 struct Header {
     std::string kind;
     long long chunks = 0;
     bool compressed = false;
     std::string created;
     std::string Text() const {
-        return kind + "~" + std::to_string(chunks) + "~" + (compressed ? "1" : "0") + "~" + created;
+        return EscapeKind(kind) + "~" + std::to_string(chunks) + "~" + (compressed ? "1" : "0") + "~" +
+               created;
     }
 };
 
@@ -75,7 +101,7 @@ bool ReadHeader(Interp& in, long long n, Header& h) {
     std::optional<Value> v = in.Rt().store.Get(in.Namespace(), kBlob, P({Value::Int(n)}));
     if (!v)
         return false;
-    h.kind = Piece(v->s, 1);
+    h.kind = UnescapeKind(Piece(v->s, 1));
     h.chunks = ToInt(Value(Piece(v->s, 2)));
     h.compressed = Piece(v->s, 3) == "1";
     h.created = Piece(v->s, 4);
@@ -83,22 +109,23 @@ bool ReadHeader(Interp& in, long long n, Header& h) {
 }
 
 void WriteChunks(Interp& in, long long n, const std::string& data, Header& h) {
+    if (data.size() > kMaxBlob)
+        Throw(kErrStore);
     GlobalStore& store = in.Rt().store;
-    for (long long i = 1; i <= h.chunks; ++i)
-        store.Kill(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(i)}));
+    // Every chunk goes, whatever a damaged header counts; the header stays.
+    store.Kill(in.Namespace(), kBlob, P({Value::Int(n)}));
     h.chunks = 0;
-    for (std::size_t at = 0; at < data.size(); at += kChunk)
+    store.Set(in.Namespace(), kBlob, P({Value::Int(n)}), Value(h.Text()));
+    for (std::size_t at = 0; at < data.size(); at += kChunk) {
+        in.Tick();
         store.Set(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(++h.chunks)}),
                   Value(data.substr(at, kChunk)));
+    }
     store.Set(in.Namespace(), kBlob, P({Value::Int(n)}), Value(h.Text()));
 }
 
 std::string ReadChunks(Interp& in, long long n, const Header& h) {
-    std::string data;
-    for (long long i = 1; i <= h.chunks; ++i)
-        data +=
-            in.Rt().store.Get(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(i)})).value_or(Value{}).s;
-    return data;
+    return in.Rt().store.Lines(in.Namespace(), kBlob, P({Value::Int(n)}), h.chunks, "", kMaxBlob);
 }
 
 std::string Deflate(const std::string& in) {
@@ -112,12 +139,13 @@ std::string Deflate(const std::string& in) {
 }
 
 // A damaged stream is an error: appending to what could be read of it would store it shortened.
-std::string Inflate(const std::string& in) {
+// So is one that inflates past what a BLOB holds.
+std::string Inflate(Interp& in, const std::string& data) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         Throw(kErrStore);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
     std::string out;
     char buf[16384];
     int r;
@@ -126,6 +154,16 @@ std::string Inflate(const std::string& in) {
         z.avail_out = sizeof buf;
         r = inflate(&z, Z_NO_FLUSH);
         out.append(buf, sizeof buf - z.avail_out);
+        if (out.size() > kMaxBlob) {
+            inflateEnd(&z);
+            Throw(kErrStore);
+        }
+        try {
+            in.Tick();
+        } catch (...) {
+            inflateEnd(&z);
+            throw;
+        }
     } while (r == Z_OK);
     inflateEnd(&z);
     if (r != Z_STREAM_END)
@@ -167,9 +205,10 @@ std::vector<std::string> QueryRows(Interp& in, const std::string& filesRoot, con
         GlobalStore& store = in.Rt().store;
         for (const std::string& name : ClassNames(store, in.Namespace())) {
             std::string ns = ClassNamespace(name, in.Namespace());
-            std::string desc = Field(ClassField(store, ns, name, "Description"));
-            rows.push_back(name + "~" + ClassField(store, ns, name, "Super") + "~" + desc + "~" +
-                           ClassField(store, ns, name, "TimeChanged"));
+            in.Tick();
+            rows.push_back(Field(name) + "~" + Field(ClassField(store, ns, name, "Super")) + "~" +
+                           Field(ClassField(store, ns, name, "Description")) + "~" +
+                           Field(ClassField(store, ns, name, "TimeChanged")));
         }
         return rows;
     }
@@ -206,7 +245,7 @@ std::optional<std::string> ReadNamedBlobData(Interp& in, const std::string& name
     if (n.empty() || !ReadHeader(in, ToInt(Value(n)), h))
         return std::nullopt;
     std::string data = ReadChunks(in, ToInt(Value(n)), h);
-    return h.compressed && h.chunks ? Inflate(data) : data;
+    return h.compressed && h.chunks ? Inflate(in, data) : data;
 }
 
 void WriteNamedBlobData(Interp& in, const std::string& name, const std::string& data) {
@@ -229,7 +268,7 @@ std::optional<std::string> ReadBlobData(Interp& in, long long n) {
     if (!ReadHeader(in, n, h))
         return std::nullopt;
     std::string data = ReadChunks(in, n, h);
-    return h.compressed && h.chunks ? Inflate(data) : data;
+    return h.compressed && h.chunks ? Inflate(in, data) : data;
 }
 
 bool WriteBlobData(Interp& in, long long n, const std::string& data) {
@@ -300,9 +339,14 @@ void InstallProductRoutines(Runtime& rt, ClassHost& host, const EmulatorOptions&
         if (chunk.size() > kChunk)
             Throw(kErrMaxString);
         if (h.compressed) {
-            std::string plain = h.chunks ? Inflate(ReadChunks(in, n, h)) : std::string{};
+            std::string plain = h.chunks ? Inflate(in, ReadChunks(in, n, h)) : std::string{};
+            if (plain.size() + chunk.size() > kMaxBlob)
+                Throw(kErrStore);
             WriteChunks(in, n, Deflate(plain + chunk), h);
         } else {
+            // A damaged count is no place to append to; a full BLOB takes no more.
+            if (h.chunks < 0 || h.chunks >= kMaxChunks)
+                Throw(kErrStore);
             in.Rt().store.Set(in.Namespace(), kBlob, P({Value::Int(n), Value::Int(++h.chunks)}),
                               Value(chunk));
             in.Rt().store.Set(in.Namespace(), kBlob, P({Value::Int(n)}), Value(h.Text()));

@@ -95,8 +95,10 @@ std::string Pair(const std::string& a, const std::string& b) {
 std::vector<std::string> Keys(Interp& in, const std::string& name, const std::string& node) {
     std::vector<std::string> keys;
     GlobalStore& store = in.Rt().store;
-    for (std::string k; !(k = store.Order(in.Namespace(), kGlobal, P({name, node, k}), 1)).empty();)
+    for (std::string k; !(k = store.Order(in.Namespace(), kGlobal, P({name, node, k}), 1)).empty();) {
+        in.Tick();
         keys.push_back(k);
+    }
     return keys;
 }
 
@@ -185,7 +187,13 @@ private:
                 return true;
         return prop == "MainForm" || prop == "OldName" || prop == "Name";
     }
-    std::string Name() const { return props.at("Name").s; }
+    // A project is kept under its name: an empty one is refused as the store refuses "" as a subscript.
+    std::string Name() const {
+        const std::string& name = props.at("Name").s;
+        if (name.empty())
+            Throw(kErrSubscript);
+        return name;
+    }
 
     std::shared_ptr<ArrayObject> Collection(const std::string& prop) {
         auto& c = collections[prop];
@@ -229,6 +237,7 @@ private:
             for (std::string id;
                  !(id = store.Order(in.Namespace(), kGlobal, P({n, "StringTables", locale, id}), 1))
                       .empty();) {
+                in.Tick();
                 Node& line = arr->items.kids[SubKey::From(Value(id))];
                 line.has = true;
                 line.v = Value(NodeValue(in, P({n, "StringTables", locale, id})));

@@ -255,6 +255,56 @@ std::vector<std::string> GlobalStore::GlobalNames(const std::string& ns) {
     return out;
 }
 
+std::vector<std::string> GlobalStore::Children(const std::string& ns, const std::string& name,
+                                               const Path& path) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    const Node* n = it == g.end() ? nullptr : TreeFind(it->second, path);
+    std::vector<std::string> out;
+    if (n)
+        for (const auto& [key, kid] : n->kids)
+            out.push_back(key.s);
+    return out;
+}
+
+std::string GlobalStore::Lines(const std::string& ns, const std::string& name, const Path& parent,
+                               long long count, std::string_view sep, std::size_t maxBytes,
+                               long long* lastNode) {
+    std::lock_guard lock(mutex_);
+    Globals& g = Space(ns, name);
+    auto it = g.find(name);
+    const Node* n = it == g.end() ? nullptr : TreeFind(it->second, parent);
+    std::string text;
+    long long last = 0; // the node the text ends with
+    if (lastNode)
+        *lastNode = 0;
+    if (!n || count < 1)
+        return text;
+    for (auto kid = n->kids.lower_bound(SubKey::From(Value::Int(1))); kid != n->kids.end(); ++kid) {
+        long long i;
+        if (!kid->first.num)
+            break; // texts sort after every number
+        if (!IsInteger(Value::Number(kid->first.s), &i) || !kid->second.has)
+            continue;
+        if (i > count)
+            break;
+        // The separators up to node i: one more for each missing node between.
+        const unsigned long long seps = static_cast<unsigned long long>(last == 0 ? i - 1 : i - last);
+        const std::size_t room = maxBytes > text.size() ? maxBytes - text.size() : 0;
+        if ((!sep.empty() && seps > room / sep.size()) ||
+            kid->second.v.s.size() > room - static_cast<std::size_t>(seps) * sep.size())
+            Throw(kErrStore);
+        for (unsigned long long s = 0; !sep.empty() && s < seps; ++s)
+            text += sep;
+        text += kid->second.v.s;
+        last = i;
+    }
+    if (lastNode)
+        *lastNode = last;
+    return text;
+}
+
 namespace {
 
 bool WriteAll(int fd, const std::string& bytes) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulator/Values.h"
@@ -45,6 +46,9 @@ std::string TreeOrder(const Node& root, const Path& path, int dir);
 // Copies every value of src below into dst, keeping what dst already has elsewhere.
 void TreeMerge(Node& dst, const Node& src);
 
+// The longest text the store assembles from numbered lines.
+inline constexpr std::size_t kMaxStoredText = 16 << 20;
+
 class GlobalStore {
 public:
     explicit GlobalStore(std::vector<std::string> namespaces);
@@ -71,6 +75,14 @@ public:
     // Writes every value of src below the node, journaled as sets.
     void MergeIn(const std::string& ns, const std::string& name, const Path& path, const Node& src);
     std::vector<std::string> GlobalNames(const std::string& ns);
+    // The subscripts directly below a node, in collation order.
+    std::vector<std::string> Children(const std::string& ns, const std::string& name, const Path& path);
+    // Text kept in numbered nodes below a node (a routine's or a method's lines, a BLOB's chunks):
+    // the nodes 1 to count that exist, in order, joined by sep; a missing one between two reads as
+    // empty. Walks the nodes that exist, never the count (a damaged one may say anything), and
+    // raises <STORE> rather than pass maxBytes. last: the number of the node the text ends with.
+    std::string Lines(const std::string& ns, const std::string& name, const Path& parent, long long count,
+                      std::string_view sep, std::size_t maxBytes = kMaxStoredText, long long* last = nullptr);
 
     // Makes everything written so far durable; called before a reply acknowledges a change.
     // False when the journal could not be made durable; the reply must then not acknowledge.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "emulator/Dictionary.h"
@@ -348,14 +349,10 @@ public:
             return StatusOk(); // include files are not compiled
         // A Basic routine is not ObjectScript: it compiles without the ObjectScript check.
         const bool basic = ext == "BAS";
-        std::vector<std::string> lines;
-        for (long long i = 1; i <= ToInt(*count); ++i) {
-            p[2] = SubKey::From(Value::Int(i));
-            lines.push_back(store.Get(ns, global, p).value_or(Value{}).s);
-        }
-        std::string text;
-        for (const std::string& l : lines)
-            text += l + "\n";
+        long long last = 0;
+        p.pop_back();
+        const std::string text = store.Lines(ns, global, p, ToInt(*count), "\n", kMaxStoredText, &last);
+        const std::vector<std::string> lines = last ? Split(text, '\n') : std::vector<std::string>{};
         auto parsed = ParseRoutineText(base, text);
         int errors = 0;
         for (std::size_t i = 0; !basic && i < parsed->lines.size(); ++i)
@@ -392,14 +389,31 @@ private:
 
 // ---- global directory ----
 
-// A mask of the global directory: "*" any run, "?" one character.
+// A mask of the global directory: "*" any run, "?" one character. Greedy with one point to go back
+// to, the last "*": a later star only ever needs the earlier ones to have taken less, so no mask
+// costs more than name length times mask length.
 bool GlobMatches(std::string_view name, std::string_view mask) {
-    if (mask.empty())
-        return name.empty();
-    if (mask.front() == '*')
-        return GlobMatches(name, mask.substr(1)) || (!name.empty() && GlobMatches(name.substr(1), mask));
-    return !name.empty() && (mask.front() == '?' || mask.front() == name.front()) &&
-           GlobMatches(name.substr(1), mask.substr(1));
+    std::size_t n = 0, m = 0;
+    std::size_t star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            while (m < mask.size() && mask[m] == '*') // a run of stars is one star
+                ++m;
+            star = m;
+            resume = n;
+        } else if (m < mask.size() && (mask[m] == '?' || mask[m] == name[n])) {
+            ++m;
+            ++n;
+        } else if (star != std::string_view::npos) {
+            m = star;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
 }
 
 } // namespace
@@ -449,11 +463,15 @@ std::vector<CSPFolderEntry> CSPFolderEntries(const std::string& root, const std:
 }
 
 std::string HorologToOdbc(const std::string& h) {
+    // The days $HOROLOG counts: from 1840-12-31 back to year 1 and up to 9999-12-31.
+    constexpr long long kFirstDay = -672045, kLastDay = 2980013;
     std::size_t comma = h.find(',');
     if (h.empty() || comma == std::string::npos)
         return {};
     long long days = ToInt(Value(h.substr(0, comma)));
     long long secs = ToInt(Value(h.substr(comma + 1)));
+    if (days < kFirstDay || days > kLastDay || secs < 0 || secs >= 86400)
+        return {};
     std::time_t t = static_cast<std::time_t>((days - 47117) * 86400 + secs);
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -554,9 +572,11 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         GlobalStore& store = in.Rt().store;
         const std::string mask = Arg(a, 0, Value("*")).s;
         std::vector<std::string> names;
-        for (const std::string& name : store.GlobalNames(in.Namespace()))
+        for (const std::string& name : store.GlobalNames(in.Namespace())) {
+            in.Tick();
             if (GlobMatches(name, mask) && store.Data(in.Namespace(), name, {}) != 0)
                 names.push_back(name);
+        }
         for (const std::string& name : names)
             store.Set(in.Namespace(), "%utility",
                       Path{SubKey::From(Value::Int(in.Job())), SubKey::From(Value("^" + name))}, Value(""));
@@ -568,16 +588,18 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
     auto globalDirectory = [](Interp& in, CallArgs& a) {
         const std::string ns = Arg(a, 0, Value(in.Namespace())).s;
         const std::string var = Arg(a, 1).s;
-        if (var.empty() || var.find_first_of("(^\"") != std::string::npos)
+        if (!IsLocalName(var))
             Throw(kErrUndefined, "");
         GlobalStore& store = in.Rt().store;
         Node& root = *in.LocalRoot(var, true);
-        for (const std::string& name : store.GlobalNames(ns))
+        for (const std::string& name : store.GlobalNames(ns)) {
+            in.Tick();
             if (store.Data(ns, name, {}) != 0) {
                 Node& n = root.kids[SubKey::From(Value(name))];
                 n.has = true;
                 n.v = Value("");
             }
+        }
         return Value{};
     };
     add("%SYS.GD", "GetDirNSP", globalDirectory);
@@ -588,7 +610,7 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
         if (in.Namespace() != kSysNamespace)
             Throw(kErrClassNotExist, " *SYS.Lock");
         long long job = ToInt(Arg(a, 0));
-        if (job <= 0)
+        if (job <= 0 || job > std::numeric_limits<int>::max()) // job numbers are ints: no wrapping
             return StatusError(5001, "No such process");
         in.Rt().locks.ReleaseAll(static_cast<int>(job));
         return StatusOk();
@@ -650,10 +672,11 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
     });
 
     // Edit locks of routines and CSP files: (name, 1) takes one without waiting and answers 1, or 0
-    // while another job holds it; (name, 0) releases it.
+    // while another job holds it; (name, 0) releases it. A "%" routine is one for every namespace.
     auto editLock = [](const char* node) {
         return [node](Interp& in, ClassHost&, CallArgs& a) {
-            const LockKey key{in.Namespace(), node, Arg(a, 0).s};
+            const std::string name = Arg(a, 0).s;
+            const LockKey key{ClassNamespace(name, in.Namespace()), node, name};
             if (ToInt(Arg(a, 1, Value::Int(1))) == 0) {
                 in.Rt().locks.Release(in.Job(), key);
                 return Value::Int(1);
@@ -688,6 +711,9 @@ void InstallSystemClasses(Runtime& rt, ClassHost& host, const EmulatorOptions& o
     host.AddClassMethod("%Library.TarvProject", "GetGlobalNodeAsBitString",
                         [](Interp&, ClassHost&, CallArgs& a) {
                             const std::string value = Arg(a, 0).s;
+                            // Eight bits a byte, and the answer is one string.
+                            if (value.size() > (kMaxString - 16) / 8)
+                                Throw(kErrMaxString);
                             std::string bits;
                             for (unsigned char c : value)
                                 for (int b = 0; b < 8; ++b)

@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fenrik::test {
@@ -60,6 +65,45 @@ public:
     }
     // How it ended, as waitpid tells it: signal or exit code.
     int Status() const { return status_; }
+
+    // Processor time the process has used so far, user and system, in clock ticks.
+    long long CpuTicks() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The fields after the command name, which may hold blanks and parentheses itself.
+        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+        std::string field;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14)
+                utime = std::atoll(field.c_str());
+            if (i == 15)
+                stime = std::atoll(field.c_str());
+        }
+        return utime + stime;
+    }
+
+    // Asks the program to end and waits at most the time for it; true when it ended cleanly by
+    // itself within it (after the time it is killed).
+    bool StopWithin(std::chrono::milliseconds limit) {
+        if (pid_ <= 0)
+            return false;
+        if (!exited_) {
+            ::kill(pid_, SIGTERM);
+            const auto end = std::chrono::steady_clock::now() + limit;
+            while (::waitpid(pid_, &status_, WNOHANG) != pid_) {
+                if (std::chrono::steady_clock::now() > end) {
+                    ::kill(pid_, SIGKILL);
+                    ::waitpid(pid_, &status_, 0);
+                    exited_ = true;
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            exited_ = true;
+        }
+        return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+    }
 
     // Asks the program to end and waits for it; true when it ended cleanly by itself.
     bool Stop() {

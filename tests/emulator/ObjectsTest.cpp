@@ -186,6 +186,36 @@ TEST_F(Seeded, DictionaryRoundTripWithDirectNodes) {
         });
 }
 
+// Item reads of an open class see what changes in the store between them; the class save's
+// Storages.Clear() and SQLMaps.Clear() drop the old storages with every field and map, and the ones
+// written anew stay.
+TEST_F(Seeded, CollectionsOfAnOpenClassFollowTheStoreAndClearForTheSave) {
+    Run(a, {
+               {"x",
+                "s ^oddDEF(\"App.S\",\"a\",\"B\")=\"\",^oddDEF(\"App.S\",\"a\",\"D\")=\"\","
+                "^oddDEF(\"App.S\",\"s\",\"Default\",\"IdLocation\")=\"^Old\","
+                "^oddDEF(\"App.S\",\"s\",\"Default\",\"SQLMaps\",\"M1\",\"Global\")=\"^M\","
+                "^oddDEF(\"App.S\",\"s\",\"Other\",\"DataLocation\")=\"^O\"",
+                ""},
+               {"x", "s c=##class(%Dictionary.ClassDefinition).%OpenId(\"App.S\")", ""},
+               {"r", "c.Properties.Count()_c.Properties.GetAt(2).Name_c.Storages.Count()", "2D2"},
+               {"x", "s ^oddDEF(\"App.S\",\"a\",\"C\")=\"\" k ^oddDEF(\"App.S\",\"a\",\"B\")", ""},
+               {"r", "c.Properties.Count()_c.Properties.GetAt(1).Name_c.Properties.GetAt(2).Name", "2CD"},
+               {"r", "c.Storages.GetAt(1).SQLMaps.Count()", "1"},
+               {"x", "d c.Storages.Clear()", ""},
+               {"r", "c.Storages.Count()_$d(^oddDEF(\"App.S\",\"s\"))", "00"},
+               {"x",
+                "s s=##class(%Dictionary.StorageDefinition).%New(\"App.S:Default\"),s.DataLocation=\"^New\" "
+                "d s.SQLMaps.Clear() s sc=s.%Save() d c.Storages.Insert(s) s sc=c.%Save()",
+                ""},
+               {"r", "sc", "1"},
+               {"x", "s v=##class(%Dictionary.ClassDefinition).%OpenId(\"App.S\") s t=v.Storages.GetAt(1)", ""},
+               {"r",
+                "v.Storages.Count()_\"|\"_t.Name_\"|\"_t.DataLocation_\"|\"_t.IdLocation_\"|\"_t.SQLMaps.Count()",
+                "1|Default|^New||0"},
+           });
+}
+
 TEST_F(Seeded, CompilerAndSystemRoutines) {
     Run(a,
         {

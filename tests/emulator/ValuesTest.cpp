@@ -106,6 +106,51 @@ TEST(EmulatorListCodec, ReadsTheClientsDecimalsAndRejectsMalformedLists) {
     EXPECT_FALSE(ListDecode(std::string("\x0b\x06\x7f\xff\xff\xff\xff\xff\xff\xff\xff", 11), items));
 }
 
+// An element the two-byte length cannot count takes the four-byte form, not a length cut short.
+TEST(EmulatorListCodec, LongElementsTakeTheFourByteLength) {
+    std::string list;
+    ListAppendString(list, std::string(70000, 'x'));
+    ListAppend(list, Value::Int(7));
+    ASSERT_EQ(list.size(), 7 + 70001 + 3u);
+    EXPECT_EQ(list.substr(0, 7), std::string("\0\0\0\x71\x11\x01\0", 7)); // 70,001 = 0x11171
+    std::vector<ListItem> items;
+    ASSERT_TRUE(ListDecode(list, items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->s, std::string(70000, 'x'));
+    EXPECT_EQ(items[1]->s, "7");
+    EXPECT_EQ(ListElementLength(list, 0), 70008u);
+    list.pop_back();
+    EXPECT_FALSE(ListDecode(list, items));                             // the last runs past the end
+    EXPECT_FALSE(ListDecode(std::string("\0\0\0\0\0\0\0", 7), items)); // counts nothing
+    EXPECT_FALSE(ListDecode(std::string("\0\0\0\x05", 4), items));     // short header
+}
+
+// Lines and chunks are read by walking the nodes that exist: a damaged count costs nothing, a line
+// missing between two reads as empty, and a text past the bound is refused.
+TEST(EmulatorStore, LinesWalkTheNodesThatExist) {
+    GlobalStore store({"USER"});
+    const Path parent{SubKey::From(Value("r"))};
+    auto line = [&](long long i, const char* text) {
+        store.Set("USER", "g", {parent[0], SubKey::From(Value::Int(i))}, Value(text));
+    };
+    line(1, "a");
+    line(3, "c");
+    line(5, "e");
+    store.Set("USER", "g", {parent[0], SubKey::From(Value("x"))}, Value("not a line"));
+    long long last = -1;
+    EXPECT_EQ(store.Lines("USER", "g", parent, 1000000000000000000, "\n", kMaxStoredText, &last),
+              "a\n\nc\n\ne");
+    EXPECT_EQ(last, 5);
+    EXPECT_EQ(store.Lines("USER", "g", parent, 3, "\r\n"), "a\r\n\r\nc");
+    EXPECT_EQ(store.Lines("USER", "g", parent, 0, "\n", kMaxStoredText, &last), "");
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(store.Lines("USER", "g", parent, 9, ""), "ace");
+    line(1000000000000000, "far");
+    EXPECT_THROW(store.Lines("USER", "g", parent, 1000000000000000, "\n"), ServerError);
+    EXPECT_EQ(store.Lines("USER", "g", parent, 1000000000000000, ""), "acefar");
+    EXPECT_THROW(store.Lines("USER", "g", parent, 9, "", 2), ServerError);
+}
+
 TEST(EmulatorStore, KillPrunesEmptyParentsAndOrderWalksSiblings) {
     GlobalStore store({"USER"});
     auto P = [](std::initializer_list<const char*> subs) {
