@@ -288,12 +288,14 @@ public:
     std::vector<std::shared_ptr<DictObject>> inserted;       // items not yet saved
 
 private:
-    // The keys kept in the store.
+    // The keys kept in the store, read again only once the store has changed: reading item after
+    // item must not walk the whole collection each time.
     const std::vector<std::string>& StoredKeys(Interp& in);
 
     DictObject* owner_;
     const DictColl& coll_;
     std::vector<std::string> stored_, merged_;
+    std::optional<std::pair<unsigned long long, Path>> storedAt_; // the store's generation, the owner's node
 };
 
 class DictObject : public Object {
@@ -491,11 +493,15 @@ Value DictObject::Call(Interp& in, ClassHost& host, const std::string& method, C
 }
 
 const std::vector<std::string>& CollObject::StoredKeys(Interp& in) {
-    stored_.clear();
-    if (owner_->HasPath()) {
-        Path p = owner_->GetPath();
-        p.push_back(SubKey::From(Value(coll_.sub)));
-        stored_ = Children(in.Rt().store, owner_->Ns(), p);
+    const unsigned long long generation = in.Rt().store.Generation();
+    if (!storedAt_ || storedAt_->first != generation || storedAt_->second != owner_->GetPath()) {
+        stored_.clear();
+        if (owner_->HasPath()) {
+            Path p = owner_->GetPath();
+            p.push_back(SubKey::From(Value(coll_.sub)));
+            stored_ = Children(in.Rt().store, owner_->Ns(), p);
+        }
+        storedAt_.emplace(generation, owner_->GetPath());
     }
     return stored_;
 }

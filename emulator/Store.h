@@ -19,6 +19,7 @@ struct SubKey {
     std::string s;
     bool num = false;
     static SubKey From(const Value& v);
+    bool operator==(const SubKey&) const = default;
 };
 
 struct SubLess {
