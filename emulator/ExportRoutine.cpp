@@ -131,7 +131,7 @@ std::optional<ParsedReference> ParseExportReference(std::string_view text) {
         if (!v || (!v->num && !IsCanonicNumber(v->s) && v->s.empty()))
             return std::nullopt;
         r.path.push_back(SubKey::From(*v));
-        if (at >= text.size())
+        if (at >= text.size() || r.path.size() > kMaxSubscripts)
             return std::nullopt;
         if (text[at] == ')')
             return at + 1 == text.size() ? std::optional<ParsedReference>(r) : std::nullopt;
@@ -190,7 +190,7 @@ std::optional<std::vector<ExportedReference>> ReadExportContent(std::string_view
         if (fields[0]->s != kNodeRecord || expected == 0)
             return std::nullopt;
         std::vector<ListItem> keys;
-        if (!ListDecode(fields[1]->s, keys))
+        if (!ListDecode(fields[1]->s, keys) || keys.size() > kMaxSubscripts)
             return std::nullopt;
         ExportedNode node;
         for (const ListItem& k : keys) {

@@ -195,6 +195,8 @@ Interp::Ref Interp::Resolve(const Expr& e) {
 
 namespace {
 void CheckSubscripts(const Path& p) {
+    if (p.size() > kMaxSubscripts)
+        Throw(kErrSubscript);
     for (const SubKey& k : p)
         if (!k.num && k.s.empty())
             Throw(kErrSubscript);

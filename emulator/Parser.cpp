@@ -947,6 +947,7 @@ public:
 
     // A block in braces; the opening brace is the current character. May run over several lines.
     std::vector<Cmd> Block() {
+        Depth guard(depth_); // blocks in blocks
         Expect('{');
         std::vector<Cmd> cmds = Commands(true);
         return cmds;

@@ -47,6 +47,8 @@ std::string TreeOrder(const Node& root, const Path& path, int dir);
 // Copies every value of src below into dst, keeping what dst already has elsewhere.
 void TreeMerge(Node& dst, const Node& src);
 
+// The most subscripts a reference has: trees are walked by recursion as deep as they are.
+inline constexpr std::size_t kMaxSubscripts = 255;
 // The longest text the store assembles from numbered lines.
 inline constexpr std::size_t kMaxStoredText = 16 << 20;
 

@@ -526,6 +526,28 @@ TEST_F(Lang, IndirectionAndNestingAreBounded) {
     EXPECT_EQ(Exec("s t=\"@t\" l @t"), "!<FRAMESTACK>");
     EXPECT_EQ(Eval(std::string(5000, '(') + "1" + std::string(5000, ')')), "!<SYNTAX>");
     EXPECT_EQ(Eval(std::string(50, '(') + "1" + std::string(50, ')')), "1");
+    // Blocks in blocks, and references of ever more subscripts: recursion as deep as the text.
+    auto blocks = [](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += "i 1 { ";
+        s += "s b=" + std::to_string(n) + " ";
+        for (int i = 0; i < n; ++i)
+            s += "} ";
+        return s;
+    };
+    EXPECT_EQ(Exec(blocks(10000)), "!<SYNTAX>");
+    EXPECT_EQ(Exec(blocks(50)), "");
+    EXPECT_EQ(Eval("b"), "50");
+    auto reference = [](int subscripts) {
+        std::string s = "^deep(1";
+        for (int i = 1; i < subscripts; ++i)
+            s += ",1";
+        return s + ")";
+    };
+    EXPECT_EQ(Exec("s " + reference(256) + "=1"), "!<SUBSCRIPT>");
+    EXPECT_EQ(Exec("s " + reference(255) + "=1"), "");
+    EXPECT_EQ(Eval("$D(" + reference(255) + ")_$D(" + reference(256) + ")"), "!<SUBSCRIPT>");
 }
 
 } // namespace
