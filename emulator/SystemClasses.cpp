@@ -389,8 +389,8 @@ private:
 
 // ---- global directory ----
 
-// A mask of the global directory: "*" any run, "?" one character. Greedy with one point to go back
-// to, the last "*": a later star only ever needs the earlier ones to have taken less, so no mask
+// A mask of the global directory: "*" any run, "?" one character. Greedy, going back only to the
+// last "*" (what an earlier star might take instead, the last one can take as well), so no mask
 // costs more than name length times mask length.
 bool GlobMatches(std::string_view name, std::string_view mask) {
     std::size_t n = 0, m = 0;
