@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "emulator/ListCodec.h"
 #include "emulator/Strings.h"
@@ -327,7 +328,8 @@ public:
     std::shared_ptr<DictObject> Child(const DictColl& c, const std::string& key);
     // Forgets the item objects of a collection that was cleared: they would write their old fields back.
     void DropChildren(const DictColl& c) {
-        std::erase_if(children_, [&c](const auto& entry) { return entry.first.first == c.field; });
+        const std::string prefix = ChildKey(c, {});
+        std::erase_if(children_, [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
     }
     // Writes what changed (and, for a new item, that it exists); children and inserted items too.
     void Flush(Interp& in, bool isNew);
@@ -335,6 +337,7 @@ public:
     bool isNew = false;
 
 private:
+    static std::string ChildKey(const DictColl& c, const std::string& key) { return c.field + '\0' + key; }
     GlobalStore& Store(Interp& in) { return in.Rt().store; }
     Path FieldPath(const std::string& f) const {
         Path p = path_;
@@ -349,7 +352,8 @@ private:
     Path base_;
     std::map<std::string, Value> dirty_;
     std::map<std::string, std::shared_ptr<CollObject>> colls_;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<DictObject>> children_;
+    // By collection and key; hashed, as every item read looks its object up here.
+    std::unordered_map<std::string, std::shared_ptr<DictObject>> children_;
     std::shared_ptr<StreamObject> stream_;
 };
 
@@ -370,7 +374,7 @@ StreamObject& DictObject::Stream(Interp& in) {
 }
 
 std::shared_ptr<DictObject> DictObject::Child(const DictColl& c, const std::string& key) {
-    auto& slot = children_[{c.field, key}];
+    auto& slot = children_[ChildKey(c, key)];
     if (!slot) {
         slot = std::make_shared<DictObject>(*c.kind, ns_);
         Path p = path_;

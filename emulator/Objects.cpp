@@ -1,6 +1,8 @@
 #include "emulator/Objects.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "emulator/ListCodec.h"
 #include "emulator/Strings.h"
@@ -13,11 +15,12 @@ namespace {
 // reopens the same dictionary items many times and compares nothing but the text.
 constexpr std::size_t kMaxObjects = 1000000;
 
+// Looked up on every request that names an object, so by hash and position: a job that has
+// opened thousands of objects answers as fast as one that opened a few.
 struct JobObjects {
-    std::map<long long, ObjectP> byId;
-    std::map<const Object*, long long> ids;
-    std::map<std::string, ObjectP> named;
-    long long next = 0;
+    std::vector<ObjectP> byId; // object n at n - 1
+    std::unordered_map<const Object*, long long> ids;
+    std::unordered_map<std::string, ObjectP> named;
 };
 
 JobObjects& Objects(Interp& in) {
@@ -130,9 +133,9 @@ Value ClassHost::Ref(Interp& in, const ObjectP& o) {
         // A job's memory for objects is bounded, as the server's is.
         if (j.byId.size() >= kMaxObjects)
             Throw(kErrStore);
-        id = ++j.next;
+        j.byId.push_back(o);
+        id = static_cast<long long>(j.byId.size());
         j.ids[o.get()] = id;
-        j.byId[id] = o;
     }
     return Value(std::to_string(id) + "@" + o->ClassName());
 }
@@ -142,15 +145,15 @@ ObjectP ClassHost::Find(Interp& in, const Value& oref) {
     if (n <= 0)
         return nullptr;
     JobObjects& j = Objects(in);
-    auto it = j.byId.find(n);
-    if (it == j.byId.end())
+    if (static_cast<unsigned long long>(n) > j.byId.size())
         return nullptr;
+    const ObjectP& o = j.byId[static_cast<std::size_t>(n - 1)];
     // "n@Class" names its class: another class's number is no reference to this object.
     std::size_t at = oref.s.find('@');
     if (at != std::string::npos && at + 1 < oref.s.size() &&
-        oref.s.compare(at + 1, std::string::npos, it->second->ClassName()) != 0)
+        oref.s.compare(at + 1, std::string::npos, o->ClassName()) != 0)
         return nullptr;
-    return it->second;
+    return o;
 }
 
 ObjectP& ClassHost::Named(Interp& in, const std::string& key) {
