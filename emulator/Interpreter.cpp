@@ -14,7 +14,9 @@ namespace {
 
 struct HaltRequest {};
 
-constexpr std::size_t kCacheLimit = 512;
+// Parsed request texts kept per job: a class of a few thousand members is read with as many
+// distinct texts, and reading it again (the reload after a compile) parses none of them anew.
+constexpr std::size_t kCacheLimit = 8192;
 constexpr int kMaxDepth = 400;
 constexpr std::size_t kMaxOutput = 16 << 20; // terminal output of one request
 
