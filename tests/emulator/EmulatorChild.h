@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,14 +20,17 @@ namespace fenrik::test {
 
 class EmulatorChild {
 public:
-    // Starts the program with the switches given after "--port 0"; Port() is 0 when it did not
-    // say where it listens.
-    explicit EmulatorChild(const std::vector<std::string>& switches = {}) {
+    // Starts the program with the switches given after "--port 0", and the environment variables
+    // ("NAME=value") set for it; Port() is 0 when it did not say where it listens.
+    explicit EmulatorChild(const std::vector<std::string>& switches = {},
+                           const std::vector<std::string>& environment = {}) {
         int out[2];
         if (::pipe(out) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            for (const std::string& variable : environment)
+                ::putenv(::strdup(variable.c_str()));
             ::dup2(out[1], 1);
             ::close(out[0]);
             std::string bin = std::string(FENRIK_BINARY_DIR) + "/emulator/fenrik-emulator";

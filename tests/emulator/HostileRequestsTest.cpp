@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -391,10 +392,18 @@ bool Idle(EmulatorChild& program, std::chrono::seconds within) {
     return false;
 }
 
+// The sanitizer's leak check at exit scans the whole heap, for longer than the emulator takes to
+// stop on a loaded machine: the program whose stop is timed runs without it (the fuzz target of the
+// server parts and the in-process tests check these paths for leaks).
+std::string WithoutLeakCheck() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+}
+
 // One case in a program of its own: every step answered as the table says, the witness still
 // served, the victim's job gone once its client drops, and the program ending within a second.
 void RunPartCase(const PartCase& c) {
-    EmulatorChild program(c.switches);
+    EmulatorChild program(c.switches, {WithoutLeakCheck()});
     ASSERT_GT(program.Port(), 0) << "the program did not print its port";
     WireClient victim(program.Port()), witness(program.Port());
     victim.Login();
