@@ -4,6 +4,7 @@
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 
 #include <QAbstractEventDispatcher>
@@ -326,6 +327,8 @@ void TMConnect::OpenSocket() {
 }
 
 void TMConnect::Connect() {
+    // The namespace is a field of the connect request: a ":" or a NUL in it would shift the others.
+    CheckServerName(TServerName::NameSpace, nameSpace_);
     BusyGuard busy(*this);
     jobName_.clear();
     OpenSocket();

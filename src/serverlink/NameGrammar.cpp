@@ -175,6 +175,19 @@ bool IsProjectName(std::string_view name) {
     return !name.empty();
 }
 
+bool IsNameSpaceName(std::string_view name) {
+    constexpr std::size_t kLongest = 255;
+    if (name.size() > kLongest)
+        return false;
+    const std::string_view rest = WithoutPercent(name);
+    if (rest.empty() || !IsNameLetter(static_cast<unsigned char>(rest.front())))
+        return false;
+    for (char c : rest)
+        if (!IsLetterOrDigit(c) && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
 bool IsCspAddress(std::string_view address) {
     if (address.empty() || address.front() != '/')
         return false;
@@ -201,9 +214,9 @@ constexpr TNameRule kRules[] = {
     {IsVariableName, text::kBadVariableName}, {IsMemberName, text::kBadMemberName},
     {IsClassName, text::kBadClassName},       {IsRoutineName, text::kBadRoutineName},
     {IsGlobalName, text::kBadGlobalName},     {IsGlobalReference, text::kBadGlobalReference},
-    {IsCspAddress, text::kBadCspAddress},
+    {IsCspAddress, text::kBadCspAddress},     {IsNameSpaceName, text::kBadNameSpace},
 };
-static_assert(std::size(kRules) == static_cast<std::size_t>(TServerName::CspAddress) + 1);
+static_assert(std::size(kRules) == static_cast<std::size_t>(TServerName::NameSpace) + 1);
 } // namespace
 
 bool IsServerName(TServerName kind, std::string_view name) {

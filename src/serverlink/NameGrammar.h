@@ -50,7 +50,12 @@ bool IsCspAddress(std::string_view address);
 // A project name: not empty and without control characters; it only ever travels as a literal.
 bool IsProjectName(std::string_view name);
 
-enum class TServerName { Variable, Member, Class, Routine, Global, GlobalReference, CspAddress };
+// A namespace, as the connect request names it: an optional "%" and a letter, then letters,
+// digits, "-" and "_", at most 255 characters in all: "USER", "%SYS", "DEV-2", "Test_1". A ":" or
+// a NUL would shift the request's fields.
+bool IsNameSpaceName(std::string_view name);
+
+enum class TServerName { Variable, Member, Class, Routine, Global, GlobalReference, CspAddress, NameSpace };
 
 // Whether the name fits the rule of its kind (the functions above).
 bool IsServerName(TServerName kind, std::string_view name);

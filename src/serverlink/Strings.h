@@ -41,6 +41,7 @@ inline constexpr char kBadRoutineName[] = "'%s' is not a valid routine name.";
 inline constexpr char kBadGlobalName[] = "'%s' is not a valid global name.";
 inline constexpr char kBadGlobalReference[] = "'%s' is not a valid global reference.";
 inline constexpr char kBadCspAddress[] = "'%s' is not a valid CSP address.";
+inline constexpr char kBadNameSpace[] = "'%s' is not a valid namespace name.";
 
 // BLOBs, server streams and server files.
 inline constexpr char kBlobDamaged[] = "The compressed data of BLOB %d is damaged: %s";

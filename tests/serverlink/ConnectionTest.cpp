@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace fenrik {
@@ -145,6 +146,49 @@ TEST_F(ConnectionTest, CredentialsTravelAsListButAreNotKept) {
                        "Developer");
     // The last request text ends up in error messages.
     EXPECT_EQ(cc.LastRequest().find("secret"), std::string::npos);
+}
+
+// The namespace is a field of the connect request: one that is no namespace name is refused
+// before anything is sent, so it can never shift the credentials or end the request early.
+TEST_F(ConnectionTest, TheNamespaceIsCheckedBeforeTheConnectRequest) {
+    const struct {
+        std::string nameSpace;
+        bool sent;
+    } cases[] = {
+        {"USER", true},        {"%SYS", true},
+        {"DEV-2_b", true},     {"USER:1", false},
+        {"USER:23\0"s, false}, {"US\0ER"s, false},
+        {"", false},           {"1USER", false},
+        {"US ER", false},      {std::string(256, 'N'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameSpace);
+        server.ClearRecord();
+        const int connections = server.Connections();
+        cc.Authorization() = {true, "me", "secret", "Developer"};
+        cc.SetNameSpace(c.nameSpace);
+        if (c.sent) {
+            Open();
+            // The previous case's quit may be recorded after the clearing.
+            const auto requests = server.Requests();
+            const auto connect = std::find_if(requests.begin(), requests.end(),
+                                              [](const std::string& r) { return r.starts_with("QX:"); });
+            ASSERT_NE(connect, requests.end());
+            EXPECT_EQ(connect->substr(0, 7 + c.nameSpace.size()), "QX:cr:" + c.nameSpace + ":");
+            cc.SetActive(false);
+            continue;
+        }
+        EXPECT_THROW(cc.SetActive(true), ETarvelUserError);
+        EXPECT_FALSE(cc.Active());
+        EXPECT_EQ(server.Connections(), connections) << "nothing was sent, not even a connection opened";
+    }
+    cc.SetNameSpace("USER:1");
+    try {
+        cc.SetActive(true);
+        ADD_FAILURE() << "not refused";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_STREQ(e.what(), "'USER:1' is not a valid namespace name.");
+    }
 }
 
 TEST_F(ConnectionTest, RedirectReopensOnTheGivenPortWithTheNewSession) {

@@ -119,6 +119,19 @@ const Case kCases[] = {
     {K::CspAddress, "/csp/a\\b", false},
     {K::CspAddress, "/csp/a\"b", false},
     {K::CspAddress, "/csp/a\rb", false},
+    // Namespaces: a field of the connect request, so no ":" and no NUL.
+    {K::NameSpace, "USER", true},
+    {K::NameSpace, "%SYS", true},
+    {K::NameSpace, "DEV-2_b", true},
+    {K::NameSpace, std::string(255, 'N'), true},
+    {K::NameSpace, "USER:1", false},
+    {K::NameSpace, "US\0ER"s, false},
+    {K::NameSpace, "", false},
+    {K::NameSpace, "%", false},
+    {K::NameSpace, "-A", false},
+    {K::NameSpace, "1A", false},
+    {K::NameSpace, "A.B", false},
+    {K::NameSpace, std::string(256, 'N'), false},
 };
 
 TEST(NameGrammar, EachKindTakesOnlyNamesOfItsRule) {
@@ -141,6 +154,7 @@ TEST(NameGrammar, TheRefusalNamesTheNameAndItsKind) {
         {K::Routine, "'a b' is not a valid routine name."},
         {K::GlobalReference, "'a b' is not a valid global reference."},
         {K::CspAddress, "'a b' is not a valid CSP address."},
+        {K::NameSpace, "'a b' is not a valid namespace name."},
     };
     for (const auto& c : cases) {
         try {
