@@ -286,6 +286,9 @@ void TMConnect::CheckActive() {
 }
 
 void TMConnect::Drop() {
+    // A session that ends here, and not by the user's disconnect, is a lost link.
+    if (active_)
+        lost_ = true;
     socket_->Close();
     active_ = false;
     reader_.Clear();
@@ -413,6 +416,7 @@ void TMConnect::Login() {
         auto colon = header.find(':');
         jobName_ = colon == std::string_view::npos ? std::string() : std::string(header.substr(colon + 1));
         active_ = true;
+        lost_ = false;
         SendClientInfo();
         return;
     }
@@ -428,9 +432,25 @@ void TMConnect::SendClientInfo() {
 
 void TMConnect::Disconnect() {
     BusyGuard busy(*this);
+    // Closing is the user's: a link that was lost stays lost until a login succeeds, one that was
+    // not is not lost now.
+    const bool lost = LinkLost();
     if (socket_->Active())
         SendBuffer(text::kReqQuit);
     Drop();
+    lost_ = lost;
+}
+
+bool TMConnect::LinkLost() const {
+    // A server that closed the connection between requests leaves the session active on a closed
+    // socket.
+    return lost_ || (active_ && !socket_->Active());
+}
+
+void TMConnect::LoseLink() {
+    Drop();
+    // One failure, one message: raised once, where the request is, never as a box in its middle.
+    throw EMConnectError(text::kServerDoesNotRespond, static_cast<int>(TConnectError::ceSocketNotConnected));
 }
 
 // ---- sending and receiving ----
@@ -478,11 +498,8 @@ std::string TMConnect::ReceiveFrame() {
         long n = 0;
         bool ready = socket_->Select(&readable, nullptr, &failed, timeOut_);
         if (ready && readable && !failed) {
-            if (reader_.Stuck()) {
-                // No frame end within the whole buffer: the reply is broken.
-                Drop();
-                return {};
-            }
+            if (reader_.Stuck())
+                LoseLink(); // no frame end within the whole buffer: the reply is broken
             n = socket_->ReceiveBuf(reader_.FreeSpace(), reader_.FreeSize());
         }
         if (n > 0) {
@@ -498,12 +515,9 @@ std::string TMConnect::ReceiveFrame() {
         if (!last)
             last = ready ? now : now - std::chrono::milliseconds(timeOut_); // a silent wait lasted TimeOut
         double idle = std::chrono::duration<double, std::milli>(now - *last).count();
-        if (idle > limit) {
-            ShowMessage(text::kServerDoesNotRespond);
-            // A late reply must never be read as the answer to the next request.
-            Drop();
-            return {};
-        }
+        // A late reply must never be read as the answer to the next request.
+        if (idle > limit)
+            LoseLink();
         // A closed or failing socket reports at once; wait out the grace period without spinning.
         std::this_thread::sleep_for(
             std::chrono::duration<double, std::milli>(std::min(limit - idle + 0.1, 10.0)));

@@ -103,6 +103,9 @@ public:
     void SetServerPort(int v);
     bool Active() const { return active_; }
     void SetActive(bool v);
+    // The session ended by a failure (a time-out, a broken reply, a closed or reset socket), not by
+    // SetActive(false), and no login has succeeded since. Requests then fail until it is reopened.
+    bool LinkLost() const;
     const std::string& CacheError() const { return cacheError_; }
     // Read in milliseconds; written in minutes (above 0; at most 100).
     int TimeOut() const { return timeOut_; }
@@ -172,6 +175,8 @@ private:
     void PropertyLocked();
     void RaiseConnectError(TConnectError code);
     void SocketError(int code);
+    // Drops the connection after a time-out or a broken reply and raises the one error for it.
+    [[noreturn]] void LoseLink();
     void SocketDataAvailable();
     void HandleIdleData();
     void ScheduleIdleData();
@@ -198,6 +203,7 @@ private:
     std::string host_;
     int serverPort_ = 0;
     bool active_ = false;
+    bool lost_ = false;
     std::string cacheError_;
     int timeOut_ = 10000;
     TMAuthorization authorization_;

@@ -592,18 +592,31 @@ TEST_F(ConnectionTest, BreakFlowErrorEndsQuietlyWhenAsked) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The message of the error a call raises, empty when it raises none.
+std::string ConnectErrorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EMConnectError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A time-out is one error, raised where the request is, and no box shown in the request's middle
+// (whose event loop would run handlers on the dead link).
 TEST_F(ConnectionTest, LateReplyIsNeverTakenForTheNextAnswer) {
     Open();
     cc.SetTimeOutMilliseconds(300);
     server.On(request::Get("slow"), Reply().Pause(600).Send(reply::Value("stale")));
     server.On(request::Get("next"), reply::Value("fresh"));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(cc.GetValue("slow"), EMConnectError);
+    EXPECT_EQ(ErrorCodeOf([&] { cc.GetValue("slow"); }),
+              static_cast<int>(TConnectError::ceSocketNotConnected));
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(290));
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Server does not response.");
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(cc.Active());
+    EXPECT_TRUE(cc.LinkLost());
     EXPECT_EQ(ErrorCodeOf([&] { cc.GetValue("next"); }), static_cast<int>(TConnectError::ceNotConnected));
 }
 
@@ -619,10 +632,40 @@ TEST_F(ConnectionTest, PiecesWithPausesWithinTheTimeOut) {
 TEST_F(ConnectionTest, ServerClosingMidReplyDropsTheConnection) {
     Open();
     server.On(request::Get("c"), Reply(reply::GoOn("part")).Close());
-    EXPECT_THROW(cc.GetValue("c"), EMConnectError);
+    EXPECT_EQ(ConnectErrorText([&] { cc.GetValue("c"); }), "Server does not response.");
     EXPECT_FALSE(cc.Active());
     EXPECT_FALSE(cc.Socket().Active());
-    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(cc.LinkLost());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Whether the session was lost: by a failure, not by the user's close; until a login succeeds.
+TEST_F(ConnectionTest, ALinkIsLostByAFailureUntilALoginSucceeds) {
+    EXPECT_FALSE(cc.LinkLost()) << "never opened";
+    Open();
+    EXPECT_FALSE(cc.LinkLost());
+    cc.SetActive(false);
+    EXPECT_FALSE(cc.LinkLost()) << "closed by the user";
+
+    Open();
+    server.Disconnect();
+    // The idle read notification sees the close; the session is still marked active.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !cc.Socket().Active(); }));
+    EXPECT_TRUE(cc.Active());
+    EXPECT_TRUE(cc.LinkLost());
+    // Closing it is no reopening, nor is a connect that fails.
+    cc.SetActive(false);
+    EXPECT_TRUE(cc.LinkLost());
+    FakeServer refusing;
+    refusing.On(request::Connect("%SYS"), reply::Plain("<NO JOB>"));
+    cc.SetServerPort(refusing.Port());
+    EXPECT_EQ(ErrorCodeOf([&] { cc.SetActive(true); }), static_cast<int>(TConnectError::ceNoJob));
+    EXPECT_TRUE(cc.LinkLost());
+    cc.SetServerPort(server.Port());
+    cc.SetActive(true);
+    EXPECT_TRUE(cc.Active());
+    EXPECT_FALSE(cc.LinkLost());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ConnectionTest, ClosedSocketIsNotReopenedSilently) {
