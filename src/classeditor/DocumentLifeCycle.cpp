@@ -213,6 +213,9 @@ bool TLifeCycle::LockDocument(const std::string& name, TDocumentType type) {
 }
 
 void TLifeCycle::UnlockDocument(const std::string& name, TDocumentType type) {
+    // The lock went with the session that was lost.
+    if (host_.LinkLost())
+        return;
     TServerRequests& server = host_.Server();
     const std::string quoted = DoubleQuotes(name);
     if (type == TDocumentType::Class)
@@ -301,7 +304,7 @@ std::string TLifeCycle::LockPanelHint() {
     TDocumentType type;
     if (!GetCurrentObject(name, type) || name.empty())
         return {};
-    if (IsDocumentProtected(name, type))
+    if (!host_.LinkLost() && IsDocumentProtected(name, type))
         return text::kMappedHint;
     if (lockItems_.IndexOfId(type, name, kReadOnlyLock) >= 0)
         return text::kLockedHint;
@@ -345,7 +348,8 @@ void TLifeCycle::RefreshDocumentStamp(const std::string& name, TDocumentType typ
 }
 
 void TLifeCycle::CheckDocumentChanged() {
-    if (checking_ || host_.Busy())
+    // Unasked, so never on a link known lost nor under a box whose loop runs this.
+    if (checking_ || host_.Busy() || host_.LinkLost() || UserDialogShown())
         return;
     TFlagScope busy(checking_);
     std::string name;

@@ -72,6 +72,8 @@ public:
     virtual std::string ProjectHookRoutine() const = 0;
     // A page apply or a compile runs: the changed-on-server check waits.
     virtual bool Busy() const = 0;
+    // A request failed because the link to the server is gone, and it has not been opened again.
+    virtual bool LinkLost() const = 0;
 };
 
 std::string DocumentTypeName(TDocumentType type);

@@ -55,8 +55,9 @@ std::string ClassDocumentationAddress(const std::string& server, const std::stri
                                       const std::string& library, const std::string& className,
                                       const std::string& member);
 
-// A keep-alive request would read half of another's reply while one runs, and must not run
-// under a modal box that waits for the user.
+// A request the user did not ask for (the keep-alive, the checks on activation) would read half
+// of another's reply while one runs, must not run under a modal box that waits for the user, and
+// has nothing to talk to while the connection is down.
 bool KeepAliveMayRun(bool connectionActive, bool requestRunning, bool modalBoxUp);
 
 } // namespace fenrik

@@ -28,11 +28,61 @@ public:
 HeadlessDialogs g_headless;
 TUserDialogs* g_dialogs = nullptr;
 std::string g_title = "Ostravine Fenrik";
+int g_shown = 0;
+
+// Hands every call to the installed service and counts the dialogs that are up.
+class ShownDialogs : public TUserDialogs {
+public:
+    TModalResult MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons,
+                            const std::string& caption) override {
+        Up up;
+        return Service().MessageDlg(text, type, buttons, caption);
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+        Up up;
+        return Service().InputQuery(caption, prompt, value);
+    }
+    std::optional<std::string> OpenFileName(const std::string& caption, const std::string& filter) override {
+        Up up;
+        return Service().OpenFileName(caption, filter);
+    }
+    std::optional<std::string> SaveFileName(const std::string& caption, const std::string& filter,
+                                            const std::string& suggested) override {
+        Up up;
+        return Service().SaveFileName(caption, filter, suggested);
+    }
+    std::optional<std::vector<std::string>> OpenFileNames(TFileDialogSpec& spec) override {
+        Up up;
+        return Service().OpenFileNames(spec);
+    }
+    std::optional<std::string> SaveFileAs(TFileDialogSpec& spec) override {
+        Up up;
+        return Service().SaveFileAs(spec);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& start) override {
+        Up up;
+        return Service().ChooseFolder(caption, start);
+    }
+
+private:
+    struct Up {
+        Up() { ++g_shown; }
+        ~Up() { --g_shown; }
+        Up(const Up&) = delete;
+        Up& operator=(const Up&) = delete;
+    };
+    static TUserDialogs& Service() { return g_dialogs ? *g_dialogs : g_headless; }
+};
+
+ShownDialogs g_counted;
 
 } // namespace
 
 TUserDialogs& UserDialogs() {
-    return g_dialogs ? *g_dialogs : g_headless;
+    return g_counted;
+}
+bool UserDialogShown() {
+    return g_shown > 0;
 }
 void SetUserDialogs(TUserDialogs* dialogs) {
     g_dialogs = dialogs;

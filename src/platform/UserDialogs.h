@@ -79,6 +79,9 @@ public:
 // The installed service. Without one, questions answer with their default (No, Cancel) and
 // messages go to standard error, so a headless run never blocks.
 TUserDialogs& UserDialogs();
+// A message box, question or chooser asked through UserDialogs() is up. Its event loop runs the
+// program's handlers meanwhile; those that talk to the server unasked wait until it is gone.
+bool UserDialogShown();
 // Installs a service (not owned); nullptr restores the headless default.
 void SetUserDialogs(TUserDialogs* dialogs);
 

@@ -111,6 +111,7 @@ public:
     std::string LoginUserName() const override { return user; }
     std::string ProjectHookRoutine() const override { return hookRoutine; }
     bool Busy() const override { return busy; }
+    bool LinkLost() const override { return linkLost; }
 
     TServerRequests* server = nullptr;
     double versionNumber = 5.0;
@@ -120,6 +121,7 @@ public:
     std::string currentClass;
     std::string lockPanel = "(untouched)";
     bool busy = false;
+    bool linkLost = false;
 };
 
 // A site showing one document, keeping its stamp in the ODBC form.

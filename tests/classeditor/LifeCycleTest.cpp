@@ -446,4 +446,23 @@ TEST(ChangedOnServer, StampsOfOlderServers) {
     EXPECT_EQ(run.FirstDifference(), "");
 }
 
+// Nothing the user did not ask for goes to a link known lost or runs under a box (whose event loop
+// runs the checks of activation and focus); a lock of the lost session is not released, it went
+// with the session.
+TEST(LostLink, NothingUnaskedGoesToALostLinkNorUnderABox) {
+    LifeCycleRun run({});
+    FakeSite site("A.MAC", T::Macro);
+    site.stamp = "2024-05-02 10:00:00";
+    run.life.SetSite(TLeftPage::Routines, &site);
+    run.host.linkLost = true;
+    run.life.CheckDocumentChanged();
+    EXPECT_EQ(run.life.LockPanelHint(), "");
+    run.life.UnlockDocument("A.MAC", T::Macro);
+    run.host.linkLost = false;
+    run.dialogs.whileShown = [&](const ScriptedDialogs::Shown&) { run.life.CheckDocumentChanged(); };
+    ShowMessage("Something else went wrong.");
+    EXPECT_EQ(run.FirstDifference(), "");
+    EXPECT_EQ(run.dialogs.shown.size(), 1u);
+}
+
 } // namespace

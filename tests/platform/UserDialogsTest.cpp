@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using namespace fenrik;
 
 TEST(UserDialogs, QuestionsGoThroughTheInstalledServiceWithTheApplicationTitle) {
@@ -23,4 +26,18 @@ TEST(UserDialogs, WithoutAServiceQuestionsAnswerNoAndNeverBlock) {
     std::string v = "kept";
     EXPECT_FALSE(UserDialogs().InputQuery("c", "p", v));
     EXPECT_EQ(v, "kept");
+}
+
+TEST(UserDialogs, ADialogIsKnownToBeUpWhileItsServiceRunsIt) {
+    test::ScriptedDialogs dialogs;
+    std::vector<bool> upInside;
+    dialogs.whileShown = [&](const test::ScriptedDialogs::Shown&) { upInside.push_back(UserDialogShown()); };
+    EXPECT_FALSE(UserDialogShown());
+    ShowErrorMsg("Broken");
+    EXPECT_FALSE(UserDialogShown());
+    // A box that raises (a handler failing inside its loop) is gone all the same.
+    dialogs.whileShown = [&](const test::ScriptedDialogs::Shown&) { throw std::runtime_error("inside"); };
+    EXPECT_THROW(AskYesNo("Again?"), std::runtime_error);
+    EXPECT_FALSE(UserDialogShown());
+    EXPECT_EQ(upInside, std::vector<bool>{true});
 }

@@ -1,10 +1,12 @@
 #pragma once
 // A user-dialog service for tests: records every message and question, and answers from a
-// script (first in, first out), or with a default when the script is empty.
+// script (first in, first out), or with a default when the script is empty. whileShown, when set,
+// runs while a message box is up, as what the box's own event loop would run.
 
 #include "platform/UserDialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons,
                             const std::string& caption) override {
         shown.push_back({text, caption.empty() ? ApplicationTitle() : caption, type, buttons});
+        if (whileShown)
+            whileShown(shown.back());
         if (!answers.empty()) {
             TModalResult r = answers.front();
             answers.pop_front();
@@ -78,6 +82,7 @@ public:
 
     std::vector<Shown> shown;
     std::deque<TModalResult> answers;
+    std::function<void(const Shown&)> whileShown;
     std::vector<std::string> inputs;
     std::deque<std::string> inputAnswers;
     std::deque<std::string> files;

@@ -262,7 +262,9 @@ void TMainForm::CreateRuntimeParts() {
     tmControlFocus->setSingleShot(true);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive || !shown_)
+        // A box's own event loop activates the application again: its handlers wait until the box
+        // is gone, and for good once the link is lost, so one failure shows one box.
+        if (state != Qt::ApplicationActive || !shown_ || !UnaskedRequestsMayRun())
             return;
         RunGuarded([this] {
             for (const auto& feature : features_)
@@ -697,9 +699,17 @@ void TMainForm::FormShow() {
     // class's pages as it selects its node.
     for (int i = PC->count() - 1; i >= 0; --i)
         PC->setTabVisible(i, false);
-    // A feature that fails to fill itself says why; the window is shown all the same.
-    for (const auto& feature : features_)
-        RunGuarded([&] { feature->FrameShown(); });
+    // A feature that fails to fill itself says why; the window is shown all the same. Once the
+    // link is lost the others fail for that same reason, which has been told.
+    for (const auto& feature : features_) {
+        const bool lost = LinkLost();
+        try {
+            feature->FrameShown();
+        } catch (...) {
+            if (!lost)
+                ShowException(std::current_exception());
+        }
+    }
 
     FClassFilter->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
     FClassFilter->SetActive(settings.GetValue(text::kFilterActiveValue).AsBool());
@@ -1009,10 +1019,8 @@ bool TMainForm::CheckProjectServerClass() {
 }
 
 void TMainForm::RxTimerEvent1Timer() {
-    RunGuarded([] {
-        if (!DM)
-            return;
-        if (KeepAliveMayRun(DM->CC.Active(), DM->CC.IsBusy(), QApplication::activeModalWidget() != nullptr))
+    RunGuarded([this] {
+        if (UnaskedRequestsMayRun())
             DM->CC.GetValue(text::kKeepAliveExpr);
     });
 }

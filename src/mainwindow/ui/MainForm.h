@@ -264,6 +264,10 @@ public:
     std::string LoginUserName() const override;
     std::string ProjectHookRoutine() const override;
     bool Busy() const override;
+    bool LinkLost() const override;
+    // The keep-alive and the checks on activation may ask the server now: the link is up, no
+    // request runs and no box waits for the user (its event loop would run them).
+    bool UnaskedRequestsMayRun() const;
     // The editor on the routine's (CSP file's) tab becomes read-only or editable.
     void SetRoutineReadOnly(const std::string& name, bool readOnly);
     void SetCSPReadOnly(const std::string& address, bool readOnly);

@@ -5,11 +5,15 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/LifeCycleFeature.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "mainwindow/FrameLayout.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
+#include "serverlink/DataModule.h"
 #include "serverlink/Helpers.h"
 
+#include <QApplication>
 #include <QTabWidget>
 
 namespace fenrik {
@@ -44,6 +48,15 @@ std::string TMainForm::ProjectHookRoutine() const {
 
 bool TMainForm::Busy() const {
     return classEditor_->Explorer().Busy();
+}
+
+bool TMainForm::LinkLost() const {
+    return DM && DM->CC.LinkLost();
+}
+
+bool TMainForm::UnaskedRequestsMayRun() const {
+    return DM && KeepAliveMayRun(DM->CC.Active() && !DM->CC.LinkLost(), DM->CC.IsBusy(),
+                                 QApplication::activeModalWidget() != nullptr || UserDialogShown());
 }
 
 void TMainForm::SetRoutineReadOnly(const std::string& name, bool readOnly) {
