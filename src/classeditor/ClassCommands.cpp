@@ -115,6 +115,8 @@ bool TClassCommands::SaveClass(const std::string& className, bool withDesign) {
         return false;
     if (cls->System)
         throw ETarvelUserError(text::kCantSaveSystemClasses);
+    // The design is read from the server before the save is announced.
+    explorer_.LifeCycle().RestoreLostLink();
     TClassDesigner& designer = explorer_.Designer();
     const bool design = withDesign && cls->HasDesign;
     if (design) {

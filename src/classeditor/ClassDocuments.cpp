@@ -152,6 +152,14 @@ void TClassDocuments::RememberStamp(const std::string& name, TDocumentType, cons
         cls->TimeChanged = stamp;
 }
 
+std::vector<TDocumentRef> TClassDocuments::ModifiedDocuments() const {
+    std::vector<TDocumentRef> documents;
+    for (const auto& cls : explorer_.Classes().ClassList)
+        if (cls->Modified && !cls->System)
+            documents.push_back({cls->Name, TDocumentType::Class});
+    return documents;
+}
+
 void TClassDocuments::ReloadDocument(const std::string& name, TDocumentType) {
     if (TCacheClass* cls = explorer_.FindRegisteredClass(name))
         explorer_.ReloadClass(*cls);

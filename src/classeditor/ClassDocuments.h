@@ -43,6 +43,7 @@ public:
     std::string RememberedStamp(const std::string& name, TDocumentType type) const override;
     void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) override;
     void ReloadDocument(const std::string& name, TDocumentType type) override;
+    std::vector<TDocumentRef> ModifiedDocuments() const override;
 
 private:
     TClassExplorer& explorer_;

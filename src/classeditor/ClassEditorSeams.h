@@ -76,6 +76,9 @@ public:
     virtual void DocumentSaved(const std::string& /*name*/, TDocumentType /*type*/) {}
     // The current document is read-only in this run.
     virtual bool IsCurrentObjectLocked() const { return false; }
+    // Before a save asks or writes anything: when the link to the server was lost, opens it again
+    // and takes back what the lost session held. Raises, saying why, when the save must not go on.
+    virtual void RestoreLostLink() {}
 };
 
 // How the method page's language chooses the code editor's highlighter.

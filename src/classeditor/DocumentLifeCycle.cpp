@@ -43,6 +43,17 @@ bool IsCSPType(TDocumentType type) {
     return type == TDocumentType::CSPPage || type == TDocumentType::CSPRule;
 }
 
+// Documents whose first change takes a server edit lock.
+bool HasEditLock(TDocumentType type) {
+    return type == TDocumentType::Class || IsRoutineType(type) || IsCSPType(type);
+}
+
+const char* KindWord(TDocumentType type) {
+    return type == TDocumentType::Class ? text::kClassKind
+           : IsRoutineType(type)        ? text::kRoutineKind
+                                        : text::kCSPKind;
+}
+
 TLeftPage PageOfType(TDocumentType type) {
     if (IsRoutineType(type))
         return TLeftPage::Routines;
@@ -104,6 +115,9 @@ TDocumentSite* TLifeCycle::SiteOfType(TDocumentType type) const {
 bool TLifeCycle::DocumentEvent(TDocumentEvent event, const std::string& name, TDocumentType type) {
     if (type == TDocumentType::None)
         return true;
+    // The hook is the first to hear of a save: a lost link is opened again before it is called.
+    if (event == TDocumentEvent::PreSave)
+        RestoreLostLink();
     int openMode = static_cast<int>(TDocumentOpenMode::ReadWrite);
     std::string result = text::kHookResultOk;
     std::string message;
@@ -213,6 +227,7 @@ bool TLifeCycle::LockDocument(const std::string& name, TDocumentType type) {
 }
 
 void TLifeCycle::UnlockDocument(const std::string& name, TDocumentType type) {
+    std::erase_if(relocking_, [&](const TDocumentRef& d) { return d.name == name && d.type == type; });
     // The lock went with the session that was lost.
     if (host_.LinkLost())
         return;
@@ -347,6 +362,32 @@ void TLifeCycle::RefreshDocumentStamp(const std::string& name, TDocumentType typ
                                                                  : stamp);
 }
 
+bool TLifeCycle::ChangedOnServer(TDocumentSite& site, const std::string& name, TDocumentType type,
+                                 std::string& serverStamp) {
+    // A document whose version is not known (a class not loaded) is not compared.
+    std::string remembered = site.RememberedStamp(name, type);
+    if (remembered.empty())
+        return false;
+    TServerRequests& server = host_.Server();
+    serverStamp = GetObjectTimeStamp(StampName(name, type));
+    if (site.StampForm() == TStampForm::Horolog)
+        remembered = ServerDateToODBC(server, remembered);
+    if (serverStamp.empty() || remembered.empty() || serverStamp == remembered)
+        return false;
+    // Another day is another version whatever the time of day; on the same day a few seconds of
+    // difference are the server's rounding, not a change.
+    return StampDate(serverStamp) != StampDate(remembered) ||
+           ServerTimeOfDayDistance(server, serverStamp, remembered) >= text::kStampToleranceSeconds;
+}
+
+void TLifeCycle::RememberServerStamp(TDocumentSite& site, const std::string& name, TDocumentType type,
+                                     const std::string& serverStamp) {
+    site.RememberStamp(name, type,
+                       site.StampForm() == TStampForm::Horolog
+                           ? ServerODBCToHorolog(host_.Server(), serverStamp)
+                           : serverStamp);
+}
+
 void TLifeCycle::CheckDocumentChanged() {
     // Unasked, so never on a link known lost nor under a box whose loop runs this.
     if (checking_ || host_.Busy() || host_.LinkLost() || UserDialogShown())
@@ -360,32 +401,54 @@ void TLifeCycle::CheckDocumentChanged() {
     TDocumentSite* site = SiteOfType(type);
     if (!site || !site->HasActiveEditor())
         return;
-    // A document whose version is not known (a class not loaded) is not compared.
-    std::string remembered = site->RememberedStamp(name, type);
-    if (remembered.empty())
-        return;
-    TServerRequests& server = host_.Server();
-    const std::string serverStamp = GetObjectTimeStamp(StampName(name, type));
-    if (site->StampForm() == TStampForm::Horolog)
-        remembered = ServerDateToODBC(server, remembered);
-    if (serverStamp.empty() || remembered.empty() || serverStamp == remembered)
-        return;
-    // Another day is another version whatever the time of day; on the same day a few seconds of
-    // difference are the server's rounding, not a change.
-    if (StampDate(serverStamp) == StampDate(remembered) &&
-        ServerTimeOfDayDistance(server, serverStamp, remembered) < text::kStampToleranceSeconds)
+    std::string serverStamp;
+    if (!ChangedOnServer(*site, name, type, serverStamp))
         return;
     const bool wasLocked = IsCurrentObjectLocked();
-    const char* kind = type == TDocumentType::Class ? text::kClassKind
-                       : IsRoutineType(type)        ? text::kRoutineKind
-                                                    : text::kCSPKind;
-    if (AskYesNo(Format(text::kDocumentChanged, {std::string(kind), name})))
+    if (AskYesNo(Format(text::kDocumentChanged, {std::string(KindWord(type)), name})))
         site->ReloadDocument(name, type);
-    site->RememberStamp(name, type,
-                        site->StampForm() == TStampForm::Horolog ? ServerODBCToHorolog(server, serverStamp)
-                                                                 : serverStamp);
+    RememberServerStamp(*site, name, type, serverStamp);
     if (wasLocked)
         MarkObjectLocked(name, type, kReadOnlyLock);
+}
+
+// ---- After the link was lost --------------------------------------------------------------------
+
+void TLifeCycle::RestoreLostLink() {
+    if (host_.LinkLost()) {
+        try {
+            host_.ReopenLink();
+        } catch (const std::exception& e) {
+            throw ETarvelUserError(Format(text::kLinkNotReopened, {std::string(e.what())}));
+        }
+        // The new session holds no lock: every document changed under the old one is taken again.
+        relocking_.clear();
+        for (const auto& [page, site] : sites_)
+            for (TDocumentRef& doc : site->ModifiedDocuments())
+                if (HasEditLock(doc.type))
+                    relocking_.push_back(std::move(doc));
+    }
+    if (relocking_.empty())
+        return;
+    std::string problems;
+    std::vector<TDocumentRef> refused;
+    for (const TDocumentRef& doc : relocking_) {
+        if (!LockDocument(doc.name, doc.type)) {
+            problems += Format(text::kRelinkLockRefused, {std::string(KindWord(doc.type)), doc.name});
+            refused.push_back(doc);
+            continue;
+        }
+        // Told once, as a refused reload is: the next save writes these edits over that version.
+        TDocumentSite* site = SiteOfType(doc.type);
+        std::string serverStamp;
+        if (site && ChangedOnServer(*site, doc.name, doc.type, serverStamp)) {
+            RememberServerStamp(*site, doc.name, doc.type, serverStamp);
+            problems += Format(text::kRelinkChanged, {std::string(KindWord(doc.type)), doc.name});
+        }
+    }
+    relocking_ = std::move(refused);
+    if (!problems.empty())
+        throw ETarvelUserError(problems + text::kRelinkEditsKept);
 }
 
 } // namespace fenrik

@@ -21,6 +21,7 @@
 //                      then RefreshDocumentStamp
 //   - discarding changes: UnlockDocument;  closing: DocumentEvent(PostClose, ...)
 //   - when the shown document changes: UpdateLockState
+//   - a save that asks the server something before PreSave: RestoreLostLink first
 
 #include "classeditor/ClassEditorSeams.h"
 #include "classeditor/LockItems.h"
@@ -28,6 +29,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fenrik {
 
@@ -35,6 +37,12 @@ class TServerRequests;
 
 // The form a site keeps a document's server stamp in.
 enum class TStampForm { Odbc, Horolog };
+
+// A document of the life cycle.
+struct TDocumentRef {
+    std::string name;
+    TDocumentType type = TDocumentType::None;
+};
 
 // What the life cycle asks of the feature that shows documents.
 class TDocumentSite {
@@ -57,6 +65,8 @@ public:
     virtual void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) = 0;
     // Reads the shown document again from the server, dropping changes not saved.
     virtual void ReloadDocument(const std::string& name, TDocumentType type) = 0;
+    // The site's documents with changes not saved whose first change took the edit lock.
+    virtual std::vector<TDocumentRef> ModifiedDocuments() const { return {}; }
 };
 
 // What the life cycle needs of the main window.
@@ -74,6 +84,9 @@ public:
     virtual bool Busy() const = 0;
     // A request failed because the link to the server is gone, and it has not been opened again.
     virtual bool LinkLost() const = 0;
+    // Opens the connection again with the values in force, without a dialog; raises when it does
+    // not open.
+    virtual void ReopenLink() = 0;
 };
 
 std::string DocumentTypeName(TDocumentType type);
@@ -125,18 +138,34 @@ public:
     void DocumentSaved(const std::string& name, TDocumentType type) override {
         RefreshDocumentStamp(name, type);
     }
+
+    // ---- After the link was lost ----
+    // The first save after the loss opens the connection again (once per save), takes the edit
+    // locks of every modified document again and compares their versions with the server's.
+    // Raises ETarvelUserError when the link does not open, a lock is refused or a document changed
+    // meanwhile; nothing has been written then and the edits stay. A refused lock is tried again
+    // at the next save; a changed document is told once, as a refused reload is.
+    void RestoreLostLink() override;
     std::string GetObjectTimeStamp(const std::string& documentName);
     bool Checking() const { return checking_; }
 
 private:
     TDocumentSite* SiteOfType(TDocumentType type) const;
     std::string StampName(const std::string& name, TDocumentType type) const;
+    // The server's stamp of the document (into serverStamp) and whether it is another version than
+    // the one the site remembers.
+    bool ChangedOnServer(TDocumentSite& site, const std::string& name, TDocumentType type,
+                         std::string& serverStamp);
+    void RememberServerStamp(TDocumentSite& site, const std::string& name, TDocumentType type,
+                             const std::string& serverStamp);
 
     TLifeCycleHost& host_;
     TLockItemsList lockItems_;
     std::map<TLeftPage, TDocumentSite*> sites_;
     std::string panelText_;
     bool checking_ = false;
+    // Modified when the link was lost, their edit locks not taken again yet.
+    std::vector<TDocumentRef> relocking_;
 };
 
 } // namespace fenrik

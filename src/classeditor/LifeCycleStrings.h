@@ -43,4 +43,16 @@ inline constexpr char kClassDocumentSuffix[] = ".cls";
 // Stamps whose times of day are this many seconds apart or more are different versions.
 inline constexpr int kStampToleranceSeconds = 9;
 
+// A save after the link to the server was lost: the connection is opened again, the edit locks of
+// the changed documents are taken again and their versions compared; what stops the save.
+inline constexpr char kLinkNotReopened[] =
+    "The connection to the server was lost and could not be opened again:\r\n%s\r\n"
+    "Your changes are kept; nothing was saved.";
+inline constexpr char kRelinkLockRefused[] =
+    "%s \"%s\" was locked by another user while the connection was lost.\r\n";
+inline constexpr char kRelinkChanged[] =
+    "%s \"%s\" was changed on the server while the connection was lost; save again to replace that "
+    "version with yours.\r\n";
+inline constexpr char kRelinkEditsKept[] = "Your changes are kept; nothing was saved.";
+
 } // namespace fenrik::text

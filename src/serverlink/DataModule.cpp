@@ -166,6 +166,15 @@ bool TDM::Reconnect() {
     return false;
 }
 
+void TDM::ReopenLostLink() {
+    // The values are still the connection's own: only the open steps run again.
+    CC.SetActive(false);
+    CC.SetActive(true);
+    if (!CC.Active())
+        throw ETarvelUserError(text::kReconnectNotActive);
+    SubscribeDebugEvents();
+}
+
 void TDM::CCTerminalOutput(TMConnect&, const std::string& value) {
     if (value.size() <= 2)
         return;

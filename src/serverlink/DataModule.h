@@ -71,6 +71,10 @@ public:
     // active afterwards. Otherwise the reason is shown, the previous values are restored and that
     // connection is opened again (its failure raises to the caller), and the answer is false.
     bool Reconnect();
+    // Opens the connection again after its link was lost, with the values in force (no dialog, no
+    // restore), and subscribes the new session to the debug events. Raises what the connect raised;
+    // a connect that ends inactive raises too.
+    void ReopenLostLink();
 
     // Connection events.
     void CCTerminalOutput(TMConnect& sender, const std::string& value);

@@ -112,6 +112,12 @@ public:
     std::string ProjectHookRoutine() const override { return hookRoutine; }
     bool Busy() const override { return busy; }
     bool LinkLost() const override { return linkLost; }
+    void ReopenLink() override {
+        ++reopened;
+        if (!reopenRefusal.empty())
+            throw ETarvelUserError(reopenRefusal);
+        linkLost = false;
+    }
 
     TServerRequests* server = nullptr;
     double versionNumber = 5.0;
@@ -122,6 +128,8 @@ public:
     std::string lockPanel = "(untouched)";
     bool busy = false;
     bool linkLost = false;
+    int reopened = 0;
+    std::string reopenRefusal; // the error a reopen raises; empty: it opens
 };
 
 // A site showing one document, keeping its stamp in the ODBC form.
@@ -145,12 +153,14 @@ public:
         if (onReload)
             onReload();
     }
+    std::vector<TDocumentRef> ModifiedDocuments() const override { return modified; }
 
     bool shown = true;
     bool editor = true;
     std::string stamp;
     std::vector<std::string> calls;
     std::function<void()> onReload;
+    std::vector<TDocumentRef> modified;
 
 private:
     std::string name_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fenrik;
 using namespace fenrik::test;
 
@@ -446,23 +448,120 @@ TEST(ChangedOnServer, StampsOfOlderServers) {
     EXPECT_EQ(run.FirstDifference(), "");
 }
 
-// Nothing the user did not ask for goes to a link known lost or runs under a box (whose event loop
-// runs the checks of activation and focus); a lock of the lost session is not released, it went
-// with the session.
+// The message a call raises, empty when it raises nothing.
+std::string RaisedText(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ETarvelUserError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// A save after the link was lost: the connection opens again once, the edit locks of the modified
+// routines A.MAC and B.INC (remembered stamp "2024-05-02 10:00:00") are taken again and their
+// versions compared, before the hook hears of the save. Then a second save.
+TEST(LostLink, ASaveReopensRelocksAndComparesBeforeItWrites) {
+    const std::string same = "2024-05-02 10:00:00";
+    auto lock = [](const std::string& name, const std::string& taken) {
+        return TExchange{"r ##class(%Routine).LockRoutine(\"" + name + "\",1)", taken};
+    };
+    auto ts = [](const std::string& name, const std::string& stamp) {
+        return TExchange{"r ##class(%RoutineMgr).TS(\"" + name + "\")", stamp};
+    };
+    const struct {
+        const char* name;
+        std::string refusal; // what the reopen raises
+        std::vector<TExchange> first, second;
+        std::string told; // by the first save
+        bool secondSaves;
+    } cases[] = {
+        {"both locked again and unchanged",
+         "",
+         {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "1"), ts("B.INC", same), NoHookRoutine()},
+         {NoHookRoutine()},
+         "",
+         true},
+        {"the server is still away: nothing is sent, the next save tries again",
+         "Windows socket error. Code 10061: Connection refused.",
+         {},
+         {},
+         "The connection to the server was lost and could not be opened again:\r\n"
+         "Windows socket error. Code 10061: Connection refused.\r\nYour changes are kept; nothing was saved.",
+         false},
+        {"another user took a lock meanwhile: the next save asks for it again",
+         "",
+         {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "0")},
+         {lock("B.INC", "1"), ts("B.INC", same), NoHookRoutine()},
+         "Routine \"B.INC\" was locked by another user while the connection was lost.\r\n"
+         "Your changes are kept; nothing was saved.",
+         true},
+        {"another user saved meanwhile: told once, the next save writes over it",
+         "",
+         {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "1"), ts("B.INC", "2024-05-03 10:00:00")},
+         {NoHookRoutine()},
+         "Routine \"B.INC\" was changed on the server while the connection was lost; save again to "
+         "replace that version with yours.\r\nYour changes are kept; nothing was saved.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TExchange> script = c.first;
+        script.insert(script.end(), c.second.begin(), c.second.end());
+        LifeCycleRun run(script);
+        FakeSite site("A.MAC", T::Macro);
+        site.stamp = same;
+        site.modified = {{"A.MAC", T::Macro}, {"B.INC", T::Include}, {"Noname1", T::None}};
+        run.life.SetSite(TLeftPage::Routines, &site);
+        run.host.linkLost = true;
+        run.host.reopenRefusal = c.refusal;
+
+        bool saves = false;
+        EXPECT_EQ(RaisedText([&] { saves = run.life.DocumentEvent(E::PreSave, "A.MAC", T::Macro); }), c.told);
+        EXPECT_EQ(saves, c.told.empty());
+        EXPECT_EQ(run.host.reopened, 1);
+        saves = false;
+        const std::string again =
+            RaisedText([&] { saves = run.life.DocumentEvent(E::PreSave, "A.MAC", T::Macro); });
+        EXPECT_EQ(saves, c.secondSaves) << again;
+        EXPECT_EQ(run.host.reopened, c.refusal.empty() ? 1 : 2) << "once per save while it is lost";
+        EXPECT_EQ(run.FirstDifference(), "");
+        EXPECT_TRUE(run.dialogs.shown.empty()) << "the save's guard shows what it raised";
+        EXPECT_TRUE(site.calls.empty()) << "the edits stay: nothing is reloaded";
+    }
+}
+
+// Nothing the user did not ask for goes to a link known lost or runs under a box; a lock of the
+// lost session is not released (it went with the session), and dropping a document's edits drops
+// it from those whose lock is to be taken again.
 TEST(LostLink, NothingUnaskedGoesToALostLinkNorUnderABox) {
-    LifeCycleRun run({});
+    LifeCycleRun run({{"r ##class(%Routine).LockRoutine(\"A.MAC\",1)", "0"},
+                      {"r ##class(%Routine).LockRoutine(\"B.INC\",1)", "1"},
+                      {"r ##class(%RoutineMgr).TS(\"B.INC\")", "2024-05-02 10:00:00"},
+                      {"x d ##class(%Routine).LockRoutine(\"A.MAC\",0)", ""},
+                      NoHookRoutine()});
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
+    site.modified = {{"A.MAC", T::Macro}, {"B.INC", T::Include}};
     run.life.SetSite(TLeftPage::Routines, &site);
     run.host.linkLost = true;
     run.life.CheckDocumentChanged();
     EXPECT_EQ(run.life.LockPanelHint(), "");
-    run.life.UnlockDocument("A.MAC", T::Macro);
+    run.life.UnlockDocument("C.MAC", T::Macro);
+
+    // A box is up: the check that its event loop runs (activation, focus) waits.
     run.host.linkLost = false;
     run.dialogs.whileShown = [&](const ScriptedDialogs::Shown&) { run.life.CheckDocumentChanged(); };
     ShowMessage("Something else went wrong.");
+    run.dialogs.whileShown = nullptr;
+
+    run.host.linkLost = true;
+    EXPECT_NE(RaisedText([&] { run.life.DocumentEvent(E::PreSave, "B.INC", T::Include); }), "");
+    // The user drops A.MAC's edits; the next save takes no lock of it.
+    run.life.UnlockDocument("A.MAC", T::Macro);
+    site.modified = {{"B.INC", T::Include}};
+    EXPECT_TRUE(run.life.DocumentEvent(E::PreSave, "B.INC", T::Include));
     EXPECT_EQ(run.FirstDifference(), "");
     EXPECT_EQ(run.dialogs.shown.size(), 1u);
 }
-
 } // namespace

@@ -233,6 +233,8 @@ bool TCSPEditors::SaveActiveCSP() {
     TSynEdit* editor = GetActiveCSPEditor();
     if (!editor)
         return false;
+    // A new file's name is asked of the server before the save is announced.
+    host_.LifeCycle().RestoreLostLink();
     const int index = widgets_.Tabs->currentIndex();
     std::string address = ActiveTabName();
     if (!HasExtension(address)) {
@@ -428,6 +430,10 @@ std::string TCSPEditors::RememberedStamp(const std::string& name, TDocumentType)
 
 void TCSPEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
     sheets_.RememberStamp(name, stamp);
+}
+
+std::vector<TDocumentRef> TCSPEditors::ModifiedDocuments() const {
+    return sheets_.ChangedDocuments(CSPDocumentType);
 }
 
 void TCSPEditors::ReloadDocument(const std::string& name, TDocumentType) {

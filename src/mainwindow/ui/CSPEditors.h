@@ -109,6 +109,7 @@ public:
     std::string RememberedStamp(const std::string& name, TDocumentType type) const override;
     void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) override;
     void ReloadDocument(const std::string& name, TDocumentType type) override;
+    std::vector<TDocumentRef> ModifiedDocuments() const override;
     // TSheetBookmarks: a tab's marks belong to its file.
     TBookmarkOwner OwnerOf(TSynEdit* editor) override;
     TSynEdit* ShowOwner(const TBookmarkOwner& owner) override;

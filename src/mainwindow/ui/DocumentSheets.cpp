@@ -136,6 +136,16 @@ void TDocumentSheets::MarkTabSaved(int index, const std::string& name) {
     SetTag(index, 0);
 }
 
+std::vector<TDocumentRef>
+TDocumentSheets::ChangedDocuments(const std::function<TDocumentType(const std::string&)>& typeOf) const {
+    std::vector<TDocumentRef> documents;
+    for (int i = 0; i < Count(); ++i)
+        if (Tag(i) == 1)
+            if (const TDocumentType type = typeOf(TabName(i)); type != TDocumentType::None)
+                documents.push_back({TabName(i), type});
+    return documents;
+}
+
 std::string TDocumentSheets::RememberedStamp(const std::string& name) const {
     TSynEdit* editor = TabEditor(FindTab(name));
     return editor ? FromQString(editor->property(kStampProperty).toString()) : std::string();

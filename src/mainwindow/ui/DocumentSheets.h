@@ -4,6 +4,7 @@
 // unsaved mark of a document never saved; the editor's copy of the server time stamp; and the
 // steps both take when tabs are changed, asked about and closed.
 
+#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/GlobalBookmarks.h"
 #include "platform/UserDialogs.h"
 
@@ -58,6 +59,11 @@ public:
     int TrackChange(const TSynEdit* editor, const std::function<bool(const std::string&)>& announce);
     // The tab shows the text saved under the name.
     void MarkTabSaved(int index, const std::string& name);
+
+    // The documents of the tabs whose change was announced and is not saved yet, typed by their
+    // names; names of no type are left out.
+    std::vector<TDocumentRef>
+    ChangedDocuments(const std::function<TDocumentType(const std::string&)>& typeOf) const;
 
     std::string RememberedStamp(const std::string& name) const;
     void RememberStamp(const std::string& name, const std::string& stamp);

@@ -265,6 +265,7 @@ public:
     std::string ProjectHookRoutine() const override;
     bool Busy() const override;
     bool LinkLost() const override;
+    void ReopenLink() override;
     // The keep-alive and the checks on activation may ask the server now: the link is up, no
     // request runs and no box waits for the user (its event loop would run them).
     bool UnaskedRequestsMayRun() const;

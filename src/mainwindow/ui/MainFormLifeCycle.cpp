@@ -54,6 +54,13 @@ bool TMainForm::LinkLost() const {
     return DM && DM->CC.LinkLost();
 }
 
+void TMainForm::ReopenLink() {
+    DataModule().ReopenLostLink();
+    // What the window keeps of the server does not change with its job; the job's own state went
+    // with it.
+    SetApplicationTitle(GetWindowTitle());
+}
+
 bool TMainForm::UnaskedRequestsMayRun() const {
     return DM && KeepAliveMayRun(DM->CC.Active() && !DM->CC.LinkLost(), DM->CC.IsBusy(),
                                  QApplication::activeModalWidget() != nullptr || UserDialogShown());

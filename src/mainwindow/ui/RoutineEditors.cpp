@@ -277,6 +277,8 @@ bool TRoutineEditors::SaveActiveRoutine() {
     TSynEdit* editor = GetActiveRoutineEditor();
     if (!editor)
         return false;
+    // A new routine's name is asked of the server before the save is announced.
+    host_.LifeCycle().RestoreLostLink();
     const int index = widgets_.Tabs->currentIndex();
     std::string name = ActiveTabName();
     if (RoutineDocumentType(name) == TDocumentType::None) {
@@ -670,6 +672,10 @@ std::string TRoutineEditors::RememberedStamp(const std::string& name, TDocumentT
 
 void TRoutineEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
     sheets_.RememberStamp(name, stamp);
+}
+
+std::vector<TDocumentRef> TRoutineEditors::ModifiedDocuments() const {
+    return sheets_.ChangedDocuments(RoutineDocumentType);
 }
 
 void TRoutineEditors::ReloadDocument(const std::string& name, TDocumentType) {

@@ -134,6 +134,7 @@ public:
     std::string RememberedStamp(const std::string& name, TDocumentType type) const override;
     void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) override;
     void ReloadDocument(const std::string& name, TDocumentType type) override;
+    std::vector<TDocumentRef> ModifiedDocuments() const override;
     // TRoutineCompileSeam.
     std::string ActiveRoutineName() const override { return ActiveTabName(); }
     std::string SelectedRoutineName() const override;
