@@ -68,6 +68,16 @@ public:
     TConnectionValues values;
 };
 
+// The connection values of the demo window: the USER namespace on the port, the start class
+// User.DemoForm, a one-minute time-out.
+inline void SetDemoValues(TConnectionValues& values, int port) {
+    values.Host = "127.0.0.1";
+    values.Port = std::to_string(port);
+    values.NameSpace = "USER";
+    values.TimeOut = "1";
+    values.ClassName = "User.DemoForm";
+}
+
 // The main window connected to the demo namespace on the start class User.DemoForm, its requests
 // written to a transcript.
 class DemoWindowTest : public ::testing::Test {
@@ -78,11 +88,7 @@ protected:
         o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
         emulator = std::make_unique<emu::Emulator>(o);
         emulator->Start();
-        dialog.values.Host = "127.0.0.1";
-        dialog.values.Port = std::to_string(emulator->Port());
-        dialog.values.NameSpace = "USER";
-        dialog.values.TimeOut = "1";
-        dialog.values.ClassName = "User.DemoForm";
+        SetDemoValues(dialog.values, emulator->Port());
         dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
         ASSERT_TRUE(dm->CC.Active());
         form = MakeWindow();

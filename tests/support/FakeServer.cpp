@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -161,18 +162,29 @@ std::size_t RequestLength(std::string_view b) {
     return b.size() >= nul + 1 + n ? nul + 1 + n : 0;
 }
 
-FakeServer::FakeServer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int ListenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) < 0 || ::listen(listenFd_, 8) < 0)
-        throw std::runtime_error("fake server: cannot listen");
+    sa.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) < 0 || ::listen(fd, 8) < 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
     socklen_t len = sizeof sa;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len);
-    port_ = ntohs(sa.sin_port);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    port = ntohs(sa.sin_port);
+    return fd;
+}
+
+FakeServer::FakeServer() {
+    listenFd_ = ListenOnLoopback(port_);
+    if (listenFd_ < 0)
+        throw std::runtime_error("fake server: cannot listen");
     if (::pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) < 0)
         throw std::runtime_error("fake server: no pipe");
     thread_ = std::thread([this] { Run(); });

@@ -180,6 +180,9 @@ private:
     std::thread thread_;
 };
 
+// A socket listening on the loopback port (0: a free one, written back); -1 when it cannot listen.
+int ListenOnLoopback(int& port);
+
 // Splits the client's bytes into requests: the size of the first complete one, or 0.
 std::size_t RequestLength(std::string_view bytes);
 
