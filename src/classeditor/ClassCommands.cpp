@@ -116,7 +116,7 @@ bool TClassCommands::SaveClass(const std::string& className, bool withDesign) {
     if (cls->System)
         throw ETarvelUserError(text::kCantSaveSystemClasses);
     // The design is read from the server before the save is announced.
-    explorer_.LifeCycle().RestoreLostLink();
+    explorer_.LifeCycle().RestoreLostLink(cls->Name, TDocumentType::Class);
     TClassDesigner& designer = explorer_.Designer();
     const bool design = withDesign && cls->HasDesign;
     if (design) {

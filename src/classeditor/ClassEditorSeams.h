@@ -76,9 +76,10 @@ public:
     virtual void DocumentSaved(const std::string& /*name*/, TDocumentType /*type*/) {}
     // The current document is read-only in this run.
     virtual bool IsCurrentObjectLocked() const { return false; }
-    // Before a save asks or writes anything: when the link to the server was lost, opens it again
-    // and takes back what the lost session held. Raises, saying why, when the save must not go on.
-    virtual void RestoreLostLink() {}
+    // Before a save of the document asks or writes anything: when the link to the server was lost,
+    // opens it again and takes back what the lost session held. Raises, saying why, when the save
+    // must not go on.
+    virtual void RestoreLostLink(const std::string& /*name*/, TDocumentType /*type*/) {}
 };
 
 // How the method page's language chooses the code editor's highlighter.

@@ -117,7 +117,7 @@ bool TLifeCycle::DocumentEvent(TDocumentEvent event, const std::string& name, TD
         return true;
     // The hook is the first to hear of a save: a lost link is opened again before it is called.
     if (event == TDocumentEvent::PreSave)
-        RestoreLostLink();
+        RestoreLostLink(name, type);
     int openMode = static_cast<int>(TDocumentOpenMode::ReadWrite);
     std::string result = text::kHookResultOk;
     std::string message;
@@ -414,7 +414,10 @@ void TLifeCycle::CheckDocumentChanged() {
 
 // ---- After the link was lost --------------------------------------------------------------------
 
-void TLifeCycle::RestoreLostLink() {
+void TLifeCycle::RestoreLostLink(const std::string& name, TDocumentType type) {
+    // Right after the reopen every changed document is taken back and told about; later only the
+    // one being saved, if its lock was refused then.
+    bool reopened = false;
     if (host_.LinkLost()) {
         try {
             host_.ReopenLink();
@@ -427,12 +430,15 @@ void TLifeCycle::RestoreLostLink() {
             for (TDocumentRef& doc : site->ModifiedDocuments())
                 if (HasEditLock(doc.type))
                     relocking_.push_back(std::move(doc));
+        reopened = true;
     }
-    if (relocking_.empty())
-        return;
     std::string problems;
     std::vector<TDocumentRef> refused;
     for (const TDocumentRef& doc : relocking_) {
+        if (!reopened && (doc.name != name || doc.type != type)) {
+            refused.push_back(doc);
+            continue;
+        }
         if (!LockDocument(doc.name, doc.type)) {
             problems += Format(text::kRelinkLockRefused, {std::string(KindWord(doc.type)), doc.name});
             refused.push_back(doc);

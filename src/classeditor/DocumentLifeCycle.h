@@ -140,12 +140,13 @@ public:
     }
 
     // ---- After the link was lost ----
-    // The first save after the loss opens the connection again (once per save), takes the edit
-    // locks of every modified document again and compares their versions with the server's.
-    // Raises ETarvelUserError when the link does not open, a lock is refused or a document changed
-    // meanwhile; nothing has been written then and the edits stay. A refused lock is tried again
-    // at the next save; a changed document is told once, as a refused reload is.
-    void RestoreLostLink() override;
+    // A save after the loss (of the named document, when it has a name) opens the connection
+    // again (once per save), takes the edit locks of every modified document again and compares
+    // their versions with the server's. Raises ETarvelUserError when the link does not open, a
+    // lock is refused or a document changed meanwhile; nothing has been written then and the edits
+    // stay. A refused lock is asked again when its document is saved; a changed document is told
+    // once, as a refused reload is.
+    void RestoreLostLink(const std::string& name, TDocumentType type) override;
     std::string GetObjectTimeStamp(const std::string& documentName);
     bool Checking() const { return checking_; }
 

@@ -458,9 +458,9 @@ std::string RaisedText(const std::function<void()>& call) {
     return {};
 }
 
-// A save after the link was lost: the connection opens again once, the edit locks of the modified
-// routines A.MAC and B.INC (remembered stamp "2024-05-02 10:00:00") are taken again and their
-// versions compared, before the hook hears of the save. Then a second save.
+// A save of A.MAC after the link was lost: the connection opens again once, the edit locks of the
+// modified routines A.MAC and B.INC (remembered stamp "2024-05-02 10:00:00") are taken again and
+// their versions compared, before the hook hears of the save. Then a second save.
 TEST(LostLink, ASaveReopensRelocksAndComparesBeforeItWrites) {
     const std::string same = "2024-05-02 10:00:00";
     auto lock = [](const std::string& name, const std::string& taken) {
@@ -469,45 +469,60 @@ TEST(LostLink, ASaveReopensRelocksAndComparesBeforeItWrites) {
     auto ts = [](const std::string& name, const std::string& stamp) {
         return TExchange{"r ##class(%RoutineMgr).TS(\"" + name + "\")", stamp};
     };
+    const std::string lockedMeanwhile =
+        "Routine \"B.INC\" was locked by another user while the connection was lost.\r\n"
+        "Your changes are kept; nothing was saved.";
     const struct {
         const char* name;
         std::string refusal; // what the reopen raises
-        std::vector<TExchange> first, second;
-        std::string told; // by the first save
+        std::vector<TExchange> first;
+        std::string told;   // by the first save
+        std::string second; // the document saved next
+        std::vector<TExchange> then;
         bool secondSaves;
     } cases[] = {
         {"both locked again and unchanged",
          "",
          {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "1"), ts("B.INC", same), NoHookRoutine()},
-         {NoHookRoutine()},
          "",
+         "A.MAC",
+         {NoHookRoutine()},
          true},
         {"the server is still away: nothing is sent, the next save tries again",
          "Windows socket error. Code 10061: Connection refused.",
          {},
-         {},
          "The connection to the server was lost and could not be opened again:\r\n"
          "Windows socket error. Code 10061: Connection refused.\r\nYour changes are kept; nothing was saved.",
+         "A.MAC",
+         {},
          false},
-        {"another user took a lock meanwhile: the next save asks for it again",
+        {"another user took a lock meanwhile: saving that document asks for it again",
          "",
          {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "0")},
+         lockedMeanwhile,
+         "B.INC",
          {lock("B.INC", "1"), ts("B.INC", same), NoHookRoutine()},
-         "Routine \"B.INC\" was locked by another user while the connection was lost.\r\n"
-         "Your changes are kept; nothing was saved.",
+         true},
+        {"another user took a lock meanwhile: saving another document goes on",
+         "",
+         {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "0")},
+         lockedMeanwhile,
+         "A.MAC",
+         {NoHookRoutine()},
          true},
         {"another user saved meanwhile: told once, the next save writes over it",
          "",
          {lock("A.MAC", "1"), ts("A.MAC", same), lock("B.INC", "1"), ts("B.INC", "2024-05-03 10:00:00")},
-         {NoHookRoutine()},
          "Routine \"B.INC\" was changed on the server while the connection was lost; save again to "
          "replace that version with yours.\r\nYour changes are kept; nothing was saved.",
+         "B.INC",
+         {NoHookRoutine()},
          true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<TExchange> script = c.first;
-        script.insert(script.end(), c.second.begin(), c.second.end());
+        script.insert(script.end(), c.then.begin(), c.then.end());
         LifeCycleRun run(script);
         FakeSite site("A.MAC", T::Macro);
         site.stamp = same;
@@ -521,8 +536,9 @@ TEST(LostLink, ASaveReopensRelocksAndComparesBeforeItWrites) {
         EXPECT_EQ(saves, c.told.empty());
         EXPECT_EQ(run.host.reopened, 1);
         saves = false;
+        const T secondType = c.second == "A.MAC" ? T::Macro : T::Include;
         const std::string again =
-            RaisedText([&] { saves = run.life.DocumentEvent(E::PreSave, "A.MAC", T::Macro); });
+            RaisedText([&] { saves = run.life.DocumentEvent(E::PreSave, c.second, secondType); });
         EXPECT_EQ(saves, c.secondSaves) << again;
         EXPECT_EQ(run.host.reopened, c.refusal.empty() ? 1 : 2) << "once per save while it is lost";
         EXPECT_EQ(run.FirstDifference(), "");
@@ -557,10 +573,11 @@ TEST(LostLink, NothingUnaskedGoesToALostLinkNorUnderABox) {
 
     run.host.linkLost = true;
     EXPECT_NE(RaisedText([&] { run.life.DocumentEvent(E::PreSave, "B.INC", T::Include); }), "");
-    // The user drops A.MAC's edits; the next save takes no lock of it.
+    // The user drops A.MAC's edits: its lock is not asked again, not even when it is saved later
+    // (after a new first change took a new lock).
     run.life.UnlockDocument("A.MAC", T::Macro);
     site.modified = {{"B.INC", T::Include}};
-    EXPECT_TRUE(run.life.DocumentEvent(E::PreSave, "B.INC", T::Include));
+    EXPECT_TRUE(run.life.DocumentEvent(E::PreSave, "A.MAC", T::Macro));
     EXPECT_EQ(run.FirstDifference(), "");
     EXPECT_EQ(run.dialogs.shown.size(), 1u);
 }

@@ -233,10 +233,10 @@ bool TCSPEditors::SaveActiveCSP() {
     TSynEdit* editor = GetActiveCSPEditor();
     if (!editor)
         return false;
-    // A new file's name is asked of the server before the save is announced.
-    host_.LifeCycle().RestoreLostLink();
     const int index = widgets_.Tabs->currentIndex();
     std::string address = ActiveTabName();
+    // A new file's name is asked of the server before the save is announced.
+    host_.LifeCycle().RestoreLostLink(address, CSPDocumentType(address));
     if (!HasExtension(address)) {
         TCacheSaveDialog dialog;
         dialog.CacheConnect = &host_.RunConnection();

@@ -277,10 +277,10 @@ bool TRoutineEditors::SaveActiveRoutine() {
     TSynEdit* editor = GetActiveRoutineEditor();
     if (!editor)
         return false;
-    // A new routine's name is asked of the server before the save is announced.
-    host_.LifeCycle().RestoreLostLink();
     const int index = widgets_.Tabs->currentIndex();
     std::string name = ActiveTabName();
+    // A new routine's name is asked of the server before the save is announced.
+    host_.LifeCycle().RestoreLostLink(name, RoutineDocumentType(name));
     if (RoutineDocumentType(name) == TDocumentType::None) {
         TCacheSaveDialog dialog;
         dialog.CacheConnect = host_.DialogConnection();
