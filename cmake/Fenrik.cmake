@@ -5,6 +5,9 @@ set(FENRIK_WARNINGS -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND FENRIK_WARNINGS -Wno-restrict)
 endif()
+if(FENRIK_WERROR)
+  list(APPEND FENRIK_WARNINGS -Werror)
+endif()
 
 # Files come from globs; when the list changes, moc must look at the new files too. The list is
 # written to a file (only when it changes) that the target's moc step depends on.

@@ -110,10 +110,12 @@ TEST_F(ClassTreeTest, SyncBringsMemberNodesInLineWithTheClass) {
     // Every node points at the live record of its name.
     EXPECT_EQ(NodeProperty(Find(K::Property, "User.A", nullptr, "Edit1")->Data()), &edit);
     for (const TClassTreeNode* n = explorer.ClassTree().First(); n; n = TClassTree::Next(n)) {
-        if (const TCacheProperty* p = NodeProperty(n->Data()))
+        if (const TCacheProperty* p = NodeProperty(n->Data())) {
             EXPECT_EQ(p->Name, n->Text());
-        if (const TCacheMethod* m = NodeMethod(n->Data()))
+        }
+        if (const TCacheMethod* m = NodeMethod(n->Data())) {
             EXPECT_EQ(m->Name, n->Text());
+        }
     }
     // A second sync changes nothing.
     const std::string before = Outline(explorer.ClassTree());

@@ -293,8 +293,9 @@ TEST_F(ExplorerTest, LeavingAChangedPageAsksAndMayRefuse) {
         EXPECT_EQ(explorer.PageNode(), c.moved ? click : edit);
         EXPECT_EQ(pages.applied, c.applied);
         EXPECT_EQ(dialogs.shown.size(), c.messages);
-        if (c.saveChanges)
+        if (c.saveChanges) {
             EXPECT_EQ(dialogs.shown.at(0).text, "Save changes you made?");
+        }
         pages.modified = false;
         pages.failApply.clear();
     }

@@ -157,11 +157,13 @@ TEST(DocumentEvent, HookRoutineTable) {
         EXPECT_EQ(run.host.lockPanel, c.lockedAfter ? "RO" : "");
         ASSERT_EQ(run.dialogs.shown.size(), c.shown.size());
         // "*" any text, "~text" a text holding it.
-        for (std::size_t i = 0; i < c.shown.size(); ++i)
-            if (c.shown[i].starts_with("~"))
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            if (c.shown[i].starts_with("~")) {
                 EXPECT_NE(run.dialogs.shown[i].text.find(c.shown[i].substr(1)), std::string::npos);
-            else if (c.shown[i] != "*")
+            } else if (c.shown[i] != "*") {
                 EXPECT_EQ(run.dialogs.shown[i].text, c.shown[i]);
+            }
+        }
     }
 }
 
@@ -367,9 +369,10 @@ TEST(ChangedOnServer, StampTable) {
         run.life.CheckDocumentChanged();
         EXPECT_EQ(run.FirstDifference(), "");
         ASSERT_EQ(run.dialogs.shown.size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(run.dialogs.shown[0].text,
                       "Routine \"A.MAC\" has changed, would you like to reload it?");
+        }
         EXPECT_TRUE(site.calls.empty()) << "answered No";
         EXPECT_EQ(site.stamp, c.remembered);
     }

@@ -291,8 +291,9 @@ TEST(CdlWriter, AStoredFormIsConvertedAndAStreamThatIsNeitherIsRefused) {
         classmodel::TCDLCodec codec;
         EXPECT_EQ(codec.Write(c, bytes), *t.error == '\0') << t.design;
         EXPECT_EQ(codec.ErrorText(), t.error);
-        if (*t.error)
+        if (*t.error) {
             EXPECT_EQ(bytes, "untouched");
+        }
     }
     classmodel::SetFormResourceToText({});
 }

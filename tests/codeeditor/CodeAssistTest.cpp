@@ -107,8 +107,9 @@ TEST_F(Assist, WhatEachChainOffers) {
         const std::string what = c.lines.join('|').toStdString();
         EXPECT_EQ(r.CanExecute, c.opens) << what;
         EXPECT_EQ(r.ItemList.value(0), c.first) << what;
-        if (c.count >= 0)
+        if (c.count >= 0) {
             EXPECT_EQ(r.ItemList.size(), c.count) << what;
+        }
         EXPECT_EQ(r.CurrentInput, c.input) << what;
         EXPECT_EQ(r.ItemList.size(), r.InsertList.size()) << what;
     }
@@ -267,8 +268,9 @@ TEST_F(Assist, HintsForFunctionsMethodsAndLabels) {
         const std::string what = c.lines.join('|').toStdString();
         EXPECT_EQ(a.ShowHint, c.show) << what;
         EXPECT_EQ(a.Parametrs, c.params) << what;
-        if (c.show)
+        if (c.show) {
             EXPECT_EQ(a.HighLigthParam, c.highlight) << what;
+        }
         EXPECT_EQ(a.ParamSeparator, QLatin1Char(','));
     }
 }
@@ -291,8 +293,9 @@ TEST_F(Assist, TheHintFollowsTheCaretInsideTheCall) {
         b.SetCaretXY({c.caret, 1});
         int h = 0;
         EXPECT_EQ(assist.GetParamHintChange(b, TCodeLanguage::ObjectScript, h), c.show) << c.caret;
-        if (c.show)
+        if (c.show) {
             EXPECT_EQ(h, c.highlight) << c.caret;
+        }
     }
     // Another callee before the caret hides it; so do editors of other languages.
     TMemoryCodeBuffer other({" w $piece(a,"}, {13, 1});

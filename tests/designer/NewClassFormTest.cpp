@@ -199,8 +199,9 @@ TEST_F(NewClassFormTest, NamesThatCannotBeNewAreRefusedAndNothingIsCreated) {
             commands.NewClassForm1Click();
             ADD_FAILURE() << "accepted";
         } catch (const ETarvelUserError& e) {
-            if (c.message)
+            if (c.message) {
                 EXPECT_EQ(std::string(e.what()), c.message);
+            }
         }
     }
     EXPECT_TRUE(creation.created.empty());

@@ -560,8 +560,9 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
         EXPECT_EQ(sent[i] != std::string::npos, exportCalls) << i;
     for (std::size_t i : {2u, 3u})
         EXPECT_EQ(sent[i] != std::string::npos, importCalls) << i;
-    if (importCalls)
+    if (importCalls) {
         EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+    }
 
     // Settings, items, folders, auto-create lines, tables and pictures; the binary restore lists
     // the class items as the global's subscripts sort, which the XML import keeps as written.

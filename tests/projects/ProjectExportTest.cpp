@@ -164,8 +164,9 @@ TEST(ProjectExportPrePost, CallsShowTheirAnswerOrErrorAndAMissingRoutineOnce) {
             else
                 EXPECT_EQ(exporter.Results[i], want);
         }
-        if (!c.inProject || !c.onServer)
+        if (!c.inProject || !c.onServer) {
             EXPECT_EQ(host.fake.Transcript().find("Export^"), std::string::npos) << "a call was sent";
+        }
     }
 }
 

@@ -347,8 +347,9 @@ TEST(ProjectStorage, AFailedGlobalSaveLeavesTheStoredProjectAlone) {
     EXPECT_ANY_THROW(changed->Save(true));
     EXPECT_TRUE(changed->Modified);
     for (const auto& [ref, value] : before)
-        if (ref.starts_with("^TarvProject"))
+        if (ref.starts_with("^TarvProject")) {
             EXPECT_EQ(s.fake.nodes[ref], value) << ref;
+        }
 }
 
 TEST(ProjectStorage, AGlobalSaveDropsTheBlobsOfRemovedPicturesOnlyOnceItHasReplacedTheProject) {

@@ -221,8 +221,9 @@ TEST(ProjectItemNames, ChosenNamesBecomeItems) {
     for (const auto& g : globals) {
         const auto name = ChosenGlobalName(g.chosen);
         EXPECT_EQ(name.has_value(), g.item != nullptr) << g.chosen;
-        if (name && g.item)
+        if (name && g.item) {
             EXPECT_EQ(*name, g.item);
+        }
     }
     EXPECT_EQ(ProjectNameFromFile("Sales.PRJ"), "Sales");
     EXPECT_EQ(ProjectNameFromFile("a.prj.Prj"), "a");

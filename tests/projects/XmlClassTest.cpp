@@ -89,10 +89,12 @@ TEST(XmlClassTest, HeaderEdges) {
         c.ServerVersion = 5;
         k.set(c);
         const std::string bytes = Write(c);
-        if (k.written)
+        if (k.written) {
             EXPECT_NE(bytes.find(k.written), std::string::npos) << bytes;
-        if (k.absent)
+        }
+        if (k.absent) {
             EXPECT_EQ(bytes.find(k.absent), std::string::npos) << bytes;
+        }
         TCacheClass read;
         TXmlLog log;
         ASSERT_TRUE(Read(bytes, read, log));
