@@ -2,10 +2,12 @@
 
 #include "mainwindow/DocumentStrings.h"
 #include "mainwindow/RoutineEditing.h"
+#include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerWalk.h"
 
 #include <algorithm>
 
@@ -274,22 +276,32 @@ std::vector<std::string> ListGlobals(TServerRequests& server, const std::string&
     auto walk = [&](const char* directory) {
         server.Kill(kDirectoryVar);
         server.Execute(directory);
-        std::string name;
-        for (;;) {
-            name = server.GetValue(Format(kNextDirectoryName, {kDirectoryVar, DoubleQuotes(name)}));
-            if (name.empty())
-                return;
-            const std::string caption = "^" + name;
-            if (!MatchesFilter(caption, filter, true) ||
-                std::find(names.begin(), names.end(), caption) != names.end())
-                continue;
-            names.insert(names.begin() + FindSortedInsertIndex(names, caption, false), caption);
-        }
+        WalkServerNames(
+            server,
+            [](const std::string& name) {
+                return Format(kNextDirectoryName, {kDirectoryVar, DoubleQuotes(name)});
+            },
+            [&](const std::string& name) {
+                const std::string caption = "^" + name;
+                if (!MatchesFilter(caption, filter, true) ||
+                    std::find(names.begin(), names.end(), caption) != names.end())
+                    return;
+                names.insert(names.begin() + FindSortedInsertIndex(names, caption, false), caption);
+            });
     };
-    walk(kNamespaceDirectory);
-    walk(kSystemDirectory);
-    server.Kill(kDirectoryVar);
-    server.Execute(Format(kBackToNamespace, {DoubleQuotes(nameSpace)}));
+    auto backHome = [&] {
+        server.Kill(kDirectoryVar);
+        server.Execute(Format(kBackToNamespace, {DoubleQuotes(nameSpace)}));
+    };
+    try {
+        walk(kNamespaceDirectory);
+        walk(kSystemDirectory);
+    } catch (const ETarvelUserError&) {
+        // A walk the server's answers stopped: the process still goes back to its namespace.
+        backHome();
+        throw;
+    }
+    backHome();
     return names;
 }
 

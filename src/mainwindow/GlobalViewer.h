@@ -87,7 +87,8 @@ private:
 
 // The globals of the connection's namespace, then those of "%SYS" not listed yet, each "^" and
 // its name, that match one of the filter's masks (case-sensitive), sorted without regard to case;
-// the connection's process is back in its namespace afterwards.
+// the connection's process is back in its namespace afterwards. A global the server names a second
+// time stops the listing with ETarvelUserError.
 std::vector<std::string> ListGlobals(TServerRequests& server, const std::string& filter,
                                      const std::string& nameSpace);
 

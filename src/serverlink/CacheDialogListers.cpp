@@ -6,6 +6,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/ObjectHolder.h"
+#include "serverlink/ServerWalk.h"
 
 #include <algorithm>
 
@@ -79,16 +80,10 @@ bool TServerDocumentLister::Hidden(const std::string& name, bool namespaceFilter
 
 template <typename Next, typename Take>
 void TServerDocumentLister::Walk(Next next, const std::string& mask, bool namespaceFilter, Take take) {
-    std::string name;
-    for (;;) {
-        std::string following = cc_.GetValue(next(name));
-        // A server that answers the same name again would keep the walk going for ever.
-        if (following.empty() || following == name)
-            return;
-        name = std::move(following);
+    WalkServerNames(cc_, next, [&](const std::string& name) {
         if (MatchesMask(name, mask, true) && !Hidden(name, namespaceFilter))
             take(name);
-    }
+    });
 }
 
 bool TServerDocumentLister::List(const std::string& upperExt, const std::string& baseMask,

@@ -5,6 +5,7 @@
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerWalk.h"
 #include "serverlink/Strings.h"
 
 #include <algorithm>
@@ -134,20 +135,22 @@ bool TRoutineStore::Exists(const std::string& routineName) {
 // basic: -1 takes every name, 0 only those whose language is not Basic, 1 only Basic ones.
 void TRoutineStore::WalkGlobal(const char* global, std::string_view baseMask, std::string_view extension,
                                int basic, std::vector<std::string>& names) {
-    std::string name;
-    for (;;) {
-        name = server_.GetValue(Format(kNextName, {global, DoubleQuotes(name)}));
-        if (name.empty())
-            return;
-        if (!MatchesMask(name, baseMask, true))
-            continue;
-        if (basic >= 0) {
-            const bool isBasic = server_.GetValue(Format(kLanguage, {DoubleQuotes(name)})) == kBasicLanguage;
-            if (isBasic != (basic == 1))
-                continue;
-        }
-        names.push_back(name + std::string(extension));
-    }
+    WalkServerNames(
+        server_,
+        [&](const std::string& name) {
+            return Format(kNextName, {global, DoubleQuotes(name)});
+        },
+        [&](const std::string& name) {
+            if (!MatchesMask(name, baseMask, true))
+                return;
+            if (basic >= 0) {
+                const bool isBasic =
+                    server_.GetValue(Format(kLanguage, {DoubleQuotes(name)})) == kBasicLanguage;
+                if (isBasic != (basic == 1))
+                    return;
+            }
+            names.push_back(name + std::string(extension));
+        });
 }
 
 void TRoutineStore::ListIncludeRoutines(std::string_view baseMask, std::vector<std::string>& names) {

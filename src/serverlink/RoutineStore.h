@@ -49,7 +49,8 @@ public:
 
     // Listers: the names of one kind whose base name matches the base mask (case-sensitive),
     // each with its extension, appended in the server's order. One request a name; the
-    // intermediate and Basic listers ask one more for each match.
+    // intermediate and Basic listers ask one more for each match. A name the server gives a second
+    // time stops the listing with ETarvelUserError.
     void ListIncludeRoutines(std::string_view baseMask, std::vector<std::string>& names);
     void ListMacroRoutines(std::string_view baseMask, std::vector<std::string>& names);
     void ListIntRoutines(std::string_view baseMask, std::vector<std::string>& names);

@@ -55,6 +55,10 @@ inline constexpr char kFileNotOpened[] = "The server could not open the file %s 
 // The product's server class of projects, CSP files and bit strings, before NormalizeClassName.
 inline constexpr char kProjectClass[] = "%TarvProject";
 
+// Walks over the server's names.
+inline constexpr char kServerRepeatedName[] =
+    "The server named \"%s\" a second time while listing; the listing was stopped.";
+
 // String hash map.
 inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";
 

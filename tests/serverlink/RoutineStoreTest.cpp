@@ -253,6 +253,36 @@ TEST(RoutineStore, MasksChooseTheListersAndTheNamesComeOnce) {
     }
 }
 
+// A server that names a routine it named before would keep the listing going for ever: the
+// listing stops at the repeated name with a message.
+TEST(RoutineStore, AServerThatRepeatsANameStopsTheListingWithAMessage) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names; // the answers in turn, from the empty name on
+    } cases[] = {
+        {"the same name again", {"Again", "Again"}},
+        {"round in a circle", {"Again", "B", "C", "Again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingServer rs;
+        std::string previous;
+        for (const std::string& n : c.names) {
+            rs.answers["$O(^rMAC(\"" + previous + "\"))"] = n;
+            previous = n;
+        }
+        try {
+            TRoutineStore(rs.cc, 5).ListRoutines("*.MAC");
+            ADD_FAILURE() << "not stopped";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_STREQ(e.what(),
+                         "The server named \"Again\" a second time while listing; the listing was stopped.");
+        }
+        // A request and its answer a name.
+        EXPECT_EQ(rs.Lines().size(), 2 * c.names.size());
+    }
+}
+
 // Version 3 and below read the compiler's list of errors; later versions print them as terminal
 // output. A routine the server class cannot open compiles nothing.
 TEST(RoutineStore, CompileUsesTheCompilerOfTheServersGeneration) {
