@@ -38,6 +38,8 @@ inline constexpr char kRemoveGlobal[] = "Are you sure you want to remove global 
 inline constexpr char kNoGlobalsFound[] = "No globals found for current filter expression.";
 inline constexpr char kGlobalOverlaps[] = "%s cannot be copied onto %s: one holds the other.";
 inline constexpr char kNotAGlobalName[] = "'%s' is not a valid global name.";
+inline constexpr char kListNestedTooDeeply[] =
+    "The value holds lists nested more than %d deep; it is not shown as a list.";
 inline constexpr char kContinuationCaption[] = "...";
 inline constexpr char kAsString[] = "As String";
 inline constexpr char kAsList[] = "As list";

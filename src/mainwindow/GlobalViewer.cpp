@@ -10,6 +10,7 @@
 #include "serverlink/ServerWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace fenrik {
 
@@ -36,6 +37,10 @@ constexpr char kNamespaceDirectory[] = "D GetDirNSP^%SYS.GD($ZU(5),\"lvn\")";
 constexpr char kSystemDirectory[] = "D GetDir^%GD(\"%SYS\",\"lvn\")";
 constexpr char kNextDirectoryName[] = "$O(%s(\"%s\"))";
 constexpr char kBackToNamespace[] = "zn \"%s\"";
+// Significant digits the server keeps of a number exactly; it rounds longer ones its own way.
+constexpr int kExactDigits = 18;
+// Lists inside lists deeper than this are refused: a damaged value must not take the viewer down.
+constexpr std::size_t kMaxListNesting = 200;
 
 bool IsOpenPrefix(std::string_view prefix) {
     return !prefix.empty() && prefix.back() == '(';
@@ -100,20 +105,126 @@ std::string GlobalValueToCOSLiteral(std::string_view value) {
     return out;
 }
 
+namespace {
+
+// The element the server writes for a number given as TListElement::Text() gives it: an integer
+// that fits 64 bits as type 4/5, a decimal with the fewest places as type 6/7. Empty when the
+// server would not write the text as a number element.
+std::string ServerNumberElement(std::string_view text) {
+    if (const auto i = ServerTextToInteger(text); i && std::to_string(*i) == text)
+        return TCacheList::EncodeInteger(*i);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || point + 1 == text.size() || text.back() == '0' ||
+        text.size() - point - 1 > 127)
+        return {};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (k == point)
+            continue;
+        const char c = text[k];
+        if (c < '0' || c > '9')
+            return {};
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (mantissa != 0 && ++digits > kExactDigits)
+            return {};
+    }
+    if (mantissa == 0)
+        return {};
+    // The negative form holds the inverted bytes of mantissa - 1, low byte first.
+    std::string data(1, static_cast<char>(256 - static_cast<int>(text.size() - point - 1)));
+    for (std::uint64_t m = negative ? mantissa - 1 : mantissa; m != 0; m >>= 8)
+        data += static_cast<char>((m & 0xFF) ^ (negative ? 0xFF : 0));
+    const unsigned char type = negative ? TListElement::TypeNegDecimal : TListElement::TypeDecimal;
+    return std::string(1, static_cast<char>(data.size() + 2)) + static_cast<char>(type) + data;
+}
+
+bool IsWellFormedList(std::string_view bytes) {
+    return TCacheList::Walk(bytes, [](const TListElement&) { return false; });
+}
+
+} // namespace
+
 std::string ListValueToCOSLiteral(std::string_view value) {
-    TCacheList list;
-    list.SetText(std::string(value));
-    std::vector<std::string> items;
-    const bool whole = !value.empty() && list.ForEach([&](const TListElement& e) {
-        items.push_back(ListValueToCOSLiteral(e.Text()));
-        return true;
-    });
-    if (!whole || items.empty())
+    // One pass over the bytes with a stack of the lists being written; nothing is copied per level.
+    // A list whose elements the server would not write back byte for byte from the text shown (a
+    // number of another scale, an element type the text cannot show, damaged bytes) is taken back
+    // and shown as its string rendering, which always evaluates to the same bytes.
+    struct TLevel {
+        std::string_view bytes;
+        std::size_t pos;      // its next element
+        std::size_t outStart; // where its "$LB(" begins in out
+    };
+    std::vector<TLevel> levels;
+    std::string out;
+    auto open = [&](std::string_view bytes) {
+        levels.push_back({bytes, 0, out.size()});
+        out += "$LB(";
+    };
+    auto takeBack = [&] {
+        const TLevel level = levels.back();
+        levels.pop_back();
+        out.resize(level.outStart);
+        out += GlobalValueToCOSLiteral(level.bytes);
+    };
+    if (value.size() <= 1)
         return GlobalValueToCOSLiteral(value);
-    std::string out = "$LB(";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i ? "," : "") + items[i];
-    return out + ")";
+    open(value);
+    while (!levels.empty()) {
+        TLevel& level = levels.back();
+        if (level.pos == level.bytes.size()) {
+            out += ')';
+            levels.pop_back();
+            continue;
+        }
+        if (level.pos > 0)
+            out += ',';
+        const std::size_t start = level.pos;
+        TListElement e;
+        if (!TCacheList::NextElement(level.bytes, level.pos, e)) {
+            takeBack();
+            continue;
+        }
+        const std::string_view element = level.bytes.substr(start, level.pos - start);
+        switch (e.kind) {
+        case TListElement::Undefined:
+            // Shown as nothing between the commas.
+            if (element.size() != 1)
+                takeBack();
+            break;
+        case TListElement::Integer:
+        case TListElement::Decimal: {
+            const std::string number = e.Text();
+            if (ServerNumberElement(number) == element)
+                out += number;
+            else
+                takeBack();
+            break;
+        }
+        case TListElement::String: {
+            const std::size_t header = element.size() - e.data.size() - 1;
+            if (header != (e.data.size() + 1 <= 254 ? 1u : 3u)) {
+                takeBack();
+            } else if (e.data.size() <= 1) {
+                out += GlobalValueToCOSLiteral(e.data);
+            } else if (levels.size() < kMaxListNesting) {
+                open(e.data);
+            } else if (IsWellFormedList(e.data)) {
+                throw ETarvelUserError(Format(text::kListNestedTooDeeply, {std::int64_t{kMaxListNesting}}));
+            } else {
+                out += GlobalValueToCOSLiteral(e.data);
+            }
+            break;
+        }
+        case TListElement::Unknown:
+            takeBack();
+            break;
+        }
+    }
+    return out;
 }
 
 std::string BitStringText(std::string_view answer) {

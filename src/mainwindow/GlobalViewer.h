@@ -27,8 +27,11 @@ std::string ShortenGlobalValue(std::string_view value, int maxLen);
 // Printable runs as quoted strings (inner quotes doubled), control runs as $C(codes), joined with
 // "_"; the empty value is "".
 std::string GlobalValueToCOSLiteral(std::string_view value);
-// A value that is a $LIST of at least one element as $LB(elements), each rendered as above;
-// anything else as GlobalValueToCOSLiteral.
+// A value that is a $LIST of at least one element as $LB(elements): numbers as numbers, texts as
+// above (a text that is itself a list as a nested $LB), the undefined element as nothing between
+// its commas, so that setting the node to the text writes back the same bytes. Anything else, and
+// a list the server would not write back byte for byte from that text, as GlobalValueToCOSLiteral.
+// Lists nested deeper than 200 raise ETarvelUserError; memory stays linear in the value's length.
 std::string ListValueToCOSLiteral(std::string_view value);
 // The answer of the project class's bit-string method ($LB(n, -, bits)): "[b1,b2,...]", or the
 // bits element itself when n is 0.

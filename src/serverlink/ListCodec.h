@@ -78,9 +78,11 @@ public:
     // The same walk over bytes the caller holds, such as a reply not yet kept in a list.
     template <typename F> static bool Walk(std::string_view bytes, F&& f);
 
-private:
-    // Splits one element at pos; false when it would run past the end.
+    // Splits one element at pos and moves pos past it; false when it would run past the end. For
+    // walks that need each element's own bytes, bytes.substr(start, pos - start).
     static bool NextElement(std::string_view bytes, std::size_t& pos, TListElement& out);
+
+private:
     // Number of elements of bytes; 0 when they are malformed.
     static int CountOf(std::string_view bytes);
     // The walk itself, over bytes already known to be well formed.

@@ -1,5 +1,6 @@
 // The global viewer's core against the emulator: batches of 41 children and "...", subscripts
-// with quotes, references that send nothing, the value renderings, kills, and copy and move.
+// with quotes, references that send nothing, the value renderings and what setting them back
+// writes, kills, and copy and move.
 
 #include "mainwindow/GlobalViewer.h"
 #include "DemoConnection.h"
@@ -140,7 +141,7 @@ TEST(GlobalValues, RenderingsWriteEveryValueAsALiteral) {
          "2",
          "\"1\"_$C(1)_\"2\"", "\"1\"_$C(1)_\"2\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
-        {withEmpty.Text(), GlobalValueToCOSLiteral(withEmpty.Text()), "$LB(\"a\",\"\",\"5\")"},
+        {withEmpty.Text(), GlobalValueToCOSLiteral(withEmpty.Text()), "$LB(\"a\",\"\",5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asString);
@@ -197,6 +198,39 @@ TEST_F(GlobalViewerTest, CopyAndMoveRefuseOverlapsAndReplaceOnlyWhenAsked) {
     EXPECT_EQ(demo.cc.GetValue("$d(^ZqA)"), "0");
     DeleteGlobalOnServer(server, "^ZqB");
     EXPECT_EQ(demo.cc.GetValue("$d(^ZqB)"), "0");
+}
+
+// Each rendering of a value, set back through the server as it stands, gives the same bytes: the
+// list rendering keeps numbers numbers and the undefined element undefined, and falls back to the
+// string rendering for a list the server would write otherwise.
+TEST_F(GlobalViewerTest, EachRenderingSetBackGivesTheSameBytes) {
+    const char* expressions[] = {
+        "$LB(1,2.5,\"x\")",
+        "$LB(-3,-.5,\"\",,$LB(1,\"a\"),100,.001)",
+        "$LB(1,)",
+        "$LB(,1)",
+        "$LB(123456789012,0,-256)",
+        "$LB(\"a\"_$C(160),$C(9)_\"\"\"\"_$C(0))",
+        "$LB($LB($LB(\"deep\")))",
+        "\"plain\"",
+    };
+    std::vector<std::string> values;
+    for (const char* e : expressions) {
+        demo.cc.Execute(std::string("k ^ZqR s ^ZqR=") + e);
+        values.push_back(demo.cc.GetValue("^ZqR"));
+    }
+    // The program's own encoding writes decimals with eight places, which the server does not.
+    values.push_back(TCacheList::CreateFrom({std::int64_t{1}, 2.5, std::string("x")}).Text());
+    for (const std::string& bytes : values) {
+        for (const std::string& shown : {ListValueToCOSLiteral(bytes), GlobalValueToCOSLiteral(bytes)}) {
+            SCOPED_TRACE(shown);
+            demo.cc.Execute("k ^ZqR s ^ZqR=" + shown);
+            EXPECT_EQ(demo.cc.GetValue("^ZqR"), bytes);
+        }
+    }
+    EXPECT_EQ(ListValueToCOSLiteral(values[0]), "$LB(1,2.5,\"x\")");
+    EXPECT_EQ(ListValueToCOSLiteral(values[2]), "$LB(1,)");
+    EXPECT_EQ(ListValueToCOSLiteral(values.back()), GlobalValueToCOSLiteral(values.back()));
 }
 
 TEST_F(GlobalViewerTest, TheListTakesEachMatchingGlobalOnceSortedAndReturnsToTheNamespace) {

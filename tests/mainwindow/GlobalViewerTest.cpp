@@ -1,9 +1,13 @@
-// The global viewer's rules without a server: a globals listing the server keeps answering.
+// The global viewer's renderings and rules without a server: what the "As list" page shows for
+// each kind of element and when it falls back to the string rendering, values nested too deeply,
+// and a globals listing the server keeps answering.
 
 #include "mainwindow/GlobalViewer.h"
 
 #include "platform/Errors.h"
+#include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,102 @@
 #include <vector>
 
 using namespace fenrik;
+using namespace fenrik::test;
+
+namespace {
+
+std::string Int(std::int64_t v) {
+    return TCacheList::EncodeInteger(v);
+}
+std::string Str(std::string_view s) {
+    return TCacheList::EncodeString(s);
+}
+// Decimals as the server writes them: the fewest places.
+const std::string kTwoAndAHalf("\x04\x06\xFF\x19", 4);   // 2.5
+const std::string kMinusAHalf("\x04\x07\xFF\xFB", 4);    // -0.5
+const std::string kOneThousandth("\x04\x06\xFD\x01", 4); // 0.001
+const std::string kPaddedOne("\x04\x04\x01\x00", 4);     // 1 with a needless zero byte
+const std::string kUndefined("\x01", 1);
+
+// The value wrapped in depth lists of one element each.
+std::string Nested(std::string value, int depth) {
+    for (int i = 0; i < depth; ++i)
+        value = Str(value);
+    return value;
+}
+
+} // namespace
+
+// Each element as the server would read it back: numbers as numbers, the undefined element as
+// nothing. A list the server would not write back byte for byte from its text (another scale, an
+// element type the text cannot carry, damaged bytes) is shown as its string rendering, which
+// always evaluates to the same bytes.
+TEST(GlobalValueRendering, ListsShowWhatWritesBackTheSameBytes) {
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string shown; // empty: the string rendering
+    } cases[] = {
+        {"numbers stay numbers", Int(1) + kTwoAndAHalf + Str("x"), "$LB(1,2.5,\"x\")"},
+        {"negative numbers and an empty text", Int(-3) + kMinusAHalf + Str(""), "$LB(-3,-0.5,\"\")"},
+        {"large, zero and small numbers", Int(123456789012) + Int(0) + kOneThousandth,
+         "$LB(123456789012,0,0.001)"},
+        {"an undefined element inside", Int(1) + kUndefined + Str("x"), "$LB(1,,\"x\")"},
+        {"an undefined element last", Int(1) + kUndefined, "$LB(1,)"},
+        {"a text that is a list", Str(Int(1) + Str("a")) + Int(2), "$LB($LB(1,\"a\"),2)"},
+        {"control characters", Str("a\tb"), "$LB(\"a\"_$C(9)_\"b\")"},
+        {"a number text stays text", Str("1") + Str("2.5"), "$LB(\"1\",\"2.5\")"},
+        {"a decimal of another scale", TCacheList::EncodeDecimal(2.5), ""},
+        {"a number with a needless byte", kPaddedOne, ""},
+        {"an element type the text cannot carry", std::string("\x04\x02\x61\x00", 4), ""},
+        {"a short text in the long form", std::string("\x00\x03\x00\x01\x61\x62", 6), ""},
+        {"damaged bytes", std::string("\x05\x01\x61", 3), ""},
+        {"no list at all", "abc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ListValueToCOSLiteral(c.value),
+                  c.shown.empty() ? GlobalValueToCOSLiteral(c.value) : c.shown);
+    }
+    // Only the inner list that cannot be shown as one falls back.
+    EXPECT_EQ(ListValueToCOSLiteral(Str(kPaddedOne) + Int(2)),
+              "$LB(" + GlobalValueToCOSLiteral(kPaddedOne) + ",2)");
+}
+
+// Lists inside lists are read with a stack of their own, not a call per level, and without a
+// copy per level; past 200 levels the value is refused with a message.
+TEST(GlobalValueRendering, ListsNestedPastTheLimitAreRefusedWithAMessage) {
+    const std::string finding = ReadFuzzCorpusFile("global_values", "nested_list");
+    ASSERT_EQ(finding.size(), 31999u) << "the fuzz finding is in the corpus";
+    struct Case {
+        const char* what;
+        std::string value;
+        bool refused;
+    } cases[] = {
+        {"200 levels", Nested(Str("x"), 199), false},
+        {"201 levels", Nested(Str("x"), 200), true},
+        {"200 levels round a text that is no list", Nested("ab", 200), false},
+        {"the fuzz finding, about 8,000 levels in 31,999 bytes", finding, true},
+        {"16 KB of levels", Nested(Str("x"), 4000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.refused) {
+            const std::string shown = ListValueToCOSLiteral(c.value);
+            EXPECT_EQ(shown.rfind("$LB($LB(", 0), 0u);
+            // Linear: a few characters a level.
+            EXPECT_LT(shown.size(), 8 * c.value.size() + 16);
+            continue;
+        }
+        try {
+            ListValueToCOSLiteral(c.value);
+            ADD_FAILURE() << "not refused";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_STREQ(e.what(),
+                         "The value holds lists nested more than 200 deep; it is not shown as a list.");
+        }
+    }
+}
 
 namespace {
 

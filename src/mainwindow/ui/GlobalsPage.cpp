@@ -255,10 +255,11 @@ void TGlobalsPage::ShowValue(TGlobalNode* node) {
     if (!viewer_.NodeValue(*node, value))
         return;
     AsStringMemo->setPlainText(ToQString(GlobalValueToCOSLiteral(value)));
-    AsListMemo->setPlainText(ToQString(ListValueToCOSLiteral(value)));
     if (host_.ServerClassInstalled())
         memoAsBitString->setPlainText(
             ToQString(BitStringText(host_.Server().GetValue(Format(kBitString, {DoubleQuotes(value)})))));
+    // Last: a value nested too deeply to show as a list is refused after the other pages are filled.
+    AsListMemo->setPlainText(ToQString(ListValueToCOSLiteral(value)));
 }
 
 void TGlobalsPage::GlobalTreeViewClick() {
