@@ -37,6 +37,7 @@ constexpr char kNamespaceDirectory[] = "D GetDirNSP^%SYS.GD($ZU(5),\"lvn\")";
 constexpr char kSystemDirectory[] = "D GetDir^%GD(\"%SYS\",\"lvn\")";
 constexpr char kNextDirectoryName[] = "$O(%s(\"%s\"))";
 constexpr char kBackToNamespace[] = "zn \"%s\"";
+constexpr char kCanonicalNames[] = "$LB($NA(%s),$NA(%s))";
 // Significant digits the server keeps of a number exactly; it rounds longer ones its own way.
 constexpr int kExactDigits = 18;
 // Lists inside lists deeper than this are refused: a damaged value must not take the viewer down.
@@ -433,7 +434,99 @@ std::string NormalizeGlobalName(std::string_view name) {
     return IsGlobalName(std::string_view(withCaret).substr(1)) ? withCaret : std::string();
 }
 
-bool GlobalsOverlap(std::string_view a, std::string_view b) {
+namespace {
+
+// The canonical text of a number literal ("-"? digits, one "." at most): no leading zeros, no
+// trailing fraction zeros, no "." without a fraction, "0" for zero. Empty when it has more
+// significant digits than kExactDigits.
+std::string CanonicalNumber(std::string_view number) {
+    const bool negative = !number.empty() && number.front() == '-';
+    if (negative)
+        number.remove_prefix(1);
+    const std::size_t point = std::min(number.find('.'), number.size());
+    std::string_view whole = number.substr(0, point);
+    std::string_view fraction = point < number.size() ? number.substr(point + 1) : std::string_view();
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    if (whole.empty() && fraction.empty())
+        return "0";
+    std::string digits = std::string(whole) + std::string(fraction);
+    if (digits.size() - std::min(digits.find_first_not_of('0'), digits.size()) >
+        static_cast<std::size_t>(kExactDigits))
+        return {};
+    std::string out = negative ? "-" : "";
+    out += whole;
+    if (!fraction.empty())
+        out += "." + std::string(fraction);
+    return out;
+}
+
+bool IsNumberText(std::string_view text) {
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.' && !point)
+            point = true;
+        else if (text[i] >= '0' && text[i] <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// The reference (one IsGlobalReference accepts) with every subscript in the one form the server
+// gives it: a number canonical, a text that is a canonical number as that number, other texts
+// quoted. Empty when a subscript holds a number with more digits than are known exactly here.
+std::string CanonicalGlobalReference(std::string_view reference) {
+    const std::size_t open = reference.find('(');
+    if (open == std::string_view::npos)
+        return std::string(reference);
+    std::string out(reference.substr(0, open + 1));
+    std::size_t i = open + 1;
+    while (i < reference.size() && reference[i] != ')') {
+        std::string subscript;
+        if (reference[i] == '"') {
+            std::string text;
+            for (++i; i < reference.size(); ++i) {
+                if (reference[i] == '"') {
+                    if (i + 1 < reference.size() && reference[i + 1] == '"') {
+                        text += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += reference[i];
+            }
+            if (IsNumberText(text)) {
+                const std::string number = CanonicalNumber(text);
+                if (number.empty())
+                    return {};
+                subscript = number == text ? number : '"' + DoubleQuotes(text) + '"';
+            } else {
+                subscript = '"' + DoubleQuotes(text) + '"';
+            }
+        } else {
+            const std::size_t end = std::min(reference.find_first_of(",)", i), reference.size());
+            subscript = CanonicalNumber(reference.substr(i, end - i));
+            if (subscript.empty())
+                return {};
+            i = end;
+        }
+        out += subscript;
+        if (i < reference.size() && reference[i] == ',') {
+            out += ',';
+            ++i;
+        }
+    }
+    return out + ")";
+}
+
+bool SpellingsOverlap(std::string_view a, std::string_view b) {
     auto open = [](std::string_view r) {
         std::string s(r);
         if (!s.empty() && s.back() == ')')
@@ -445,6 +538,15 @@ bool GlobalsOverlap(std::string_view a, std::string_view b) {
     return a == b || b.starts_with(open(a)) || a.starts_with(open(b));
 }
 
+} // namespace
+
+std::optional<bool> GlobalsOverlap(std::string_view a, std::string_view b) {
+    const std::string ca = CanonicalGlobalReference(a), cb = CanonicalGlobalReference(b);
+    if (ca.empty() || cb.empty())
+        return std::nullopt;
+    return SpellingsOverlap(ca, cb);
+}
+
 bool CopyGlobalOnServer(TServerRequests& server, const std::string& oldName, const std::string& newName,
                         bool move, bool replace, std::string& message) {
     message.clear();
@@ -453,7 +555,15 @@ bool CopyGlobalOnServer(TServerRequests& server, const std::string& oldName, con
             message = Format(text::kNotAGlobalName, {*name});
             return false;
         }
-    if (GlobalsOverlap(oldName, newName)) {
+    std::optional<bool> overlap = GlobalsOverlap(oldName, newName);
+    if (!overlap) {
+        // Numbers of more digits than are known exactly here: the server names both nodes.
+        TCacheList names;
+        names.SetText(server.GetValue(Format(kCanonicalNames, {oldName, newName})));
+        const std::string a = names.GetItem(1), b = names.GetItem(2);
+        overlap = a.empty() || b.empty() || SpellingsOverlap(a, b);
+    }
+    if (*overlap) {
         message = Format(text::kGlobalOverlaps, {oldName, newName});
         return false;
     }

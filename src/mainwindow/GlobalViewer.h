@@ -7,6 +7,7 @@
 // ^G("a" or ^G("a","1" below it. Subscripts always travel as quoted strings, inner quotes doubled.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,11 +101,14 @@ void DeleteGlobalOnServer(TServerRequests& server, const std::string& reference)
 bool GlobalExists(TServerRequests& server, const std::string& reference);
 // The new name with its "^"; empty when it is no global name.
 std::string NormalizeGlobalName(std::string_view name);
-// One is the other, or its ancestor or descendant.
-bool GlobalsOverlap(std::string_view a, std::string_view b);
+// Of two references IsGlobalReference accepts: one is the other, or its ancestor or descendant,
+// compared as the server names the nodes (^A(1.0) is ^A(1), and so is ^A("1")). Nothing when a
+// subscript holds a number of more digits than the server keeps exactly (only the server knows).
+std::optional<bool> GlobalsOverlap(std::string_view a, std::string_view b);
 // Merges the old global into the new one (replace: the new one is killed first, in the same
 // request); a move kills the old one afterwards. Refuses names that are no global references and
-// globals that overlap, with the message; false then, nothing sent.
+// globals that overlap, with the message; false then, nothing written. Where GlobalsOverlap cannot
+// tell, the server's names of both nodes are asked for first.
 bool CopyGlobalOnServer(TServerRequests& server, const std::string& oldName, const std::string& newName,
                         bool move, bool replace, std::string& message);
 

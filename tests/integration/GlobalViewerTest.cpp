@@ -1,6 +1,6 @@
 // The global viewer's core against the emulator: batches of 41 children and "...", subscripts
 // with quotes, references that send nothing, the value renderings and what setting them back
-// writes, kills, and copy and move.
+// writes, kills, and copy and move, also onto a node spelled another way.
 
 #include "mainwindow/GlobalViewer.h"
 #include "DemoConnection.h"
@@ -198,6 +198,44 @@ TEST_F(GlobalViewerTest, CopyAndMoveRefuseOverlapsAndReplaceOnlyWhenAsked) {
     EXPECT_EQ(demo.cc.GetValue("$d(^ZqA)"), "0");
     DeleteGlobalOnServer(server, "^ZqB");
     EXPECT_EQ(demo.cc.GetValue("$d(^ZqB)"), "0");
+}
+
+// A move onto the node itself or into its own subtree would kill the data, however the subscripts
+// are spelled: it is refused before anything is written. Where only the server knows whether two
+// long numbers name one node, it is asked.
+TEST_F(GlobalViewerTest, AMoveOntoItselfOrItsSubtreeIsRefusedHoweverItIsSpelled) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool refused;
+    } cases[] = {
+        {"^ZqM(1)", "^ZqM(1.0)", true},
+        {"^ZqM(1)", "^ZqM(\"1\")", true},
+        {"^ZqM(1)", "^ZqM(01,2)", true},
+        {"^ZqM(\"a\")", "^ZqM(\"a\",1)", true},
+        // The server keeps 19 digits of a number: both name one node.
+        {"^ZqM(12345678901234567891)", "^ZqM(12345678901234567890)", true},
+        {"^ZqM(1)", "^ZqM(2)", false},
+        {"^ZqM(12345678901234567891)", "^ZqM(22345678901234567891)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        demo.cc.Execute("k ^ZqM s ^ZqM(1)=\"one\",^ZqM(\"a\")=\"a\",^ZqM(12345678901234567891)=\"big\"");
+        const std::string value = demo.cc.GetValue(c.from);
+        std::string message;
+        server.sent.clear();
+        EXPECT_EQ(CopyGlobalOnServer(server, c.from, c.to, true, false, message), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(message,
+                      std::string(c.from) + " cannot be copied onto " + c.to + ": one holds the other.");
+            EXPECT_EQ(demo.cc.GetValue(c.from), value) << "the data is still there";
+            for (const std::string& sent : server.sent)
+                EXPECT_EQ(sent.rfind("$LB($NA(", 0), 0u) << "only asked, nothing written: " << sent;
+        } else {
+            EXPECT_EQ(demo.cc.GetValue("$D(" + std::string(c.from) + ")"), "0");
+            EXPECT_EQ(demo.cc.GetValue(c.to), value);
+        }
+    }
 }
 
 // Each rendering of a value, set back through the server as it stands, gives the same bytes: the

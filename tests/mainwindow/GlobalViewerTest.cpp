@@ -1,6 +1,6 @@
 // The global viewer's renderings and rules without a server: what the "As list" page shows for
 // each kind of element and when it falls back to the string rendering, values nested too deeply,
-// and a globals listing the server keeps answering.
+// which references name the same node, and a globals listing the server keeps answering.
 
 #include "mainwindow/GlobalViewer.h"
 
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,41 @@ TEST(GlobalValueRendering, ListsNestedPastTheLimitAreRefusedWithAMessage) {
             EXPECT_STREQ(e.what(),
                          "The value holds lists nested more than 200 deep; it is not shown as a list.");
         }
+    }
+}
+
+// Two references that name the same node, or a node and one below it, overlap however their
+// subscripts are spelled: ^A(1.0) is ^A(1), and so is ^A("1"), but not ^A("1.0").
+TEST(GlobalReferences, OverlapComparesTheNodesTheServerNames) {
+    struct Case {
+        const char* a;
+        const char* b;
+        std::optional<bool> overlap; // nothing: only the server can tell
+    } cases[] = {
+        {"^A(1)", "^A(1.0)", true},
+        {"^A(1)", "^A(\"1\")", true},
+        {"^A(1)", "^A(01,2)", true},
+        {"^A(.5)", "^A(0.50)", true},
+        {"^A(-0)", "^A(0)", true},
+        {"^A(1.)", "^A(1)", true},
+        {"^A(\"a\")", "^A(\"a\",1)", true},
+        {"^A", "^A(1)", true},
+        {"^A(-.5)", "^A(\"-.5\")", true},
+        {"^A(\"01\")", "^A(1)", false},
+        {"^A(\"1.0\")", "^A(1)", false},
+        {"^A(\"-0\")", "^A(0)", false},
+        {"^A(1)", "^A(12)", false},
+        {"^A(\"x,y\")", "^A(\"x\")", false},
+        {"^A", "^AB", false},
+        {"^A(1)", "^B(1)", false},
+        {"^A(1234567890123456789)", "^A(1)", std::nullopt},
+        {"^A(\"1234567890123456789\")", "^A(1)", std::nullopt},
+        {"^A(123456789012345678)", "^A(123456789012345678.0)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        EXPECT_EQ(GlobalsOverlap(c.a, c.b), c.overlap);
+        EXPECT_EQ(GlobalsOverlap(c.b, c.a), c.overlap);
     }
 }
 

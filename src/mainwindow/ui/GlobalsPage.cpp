@@ -360,7 +360,7 @@ void TGlobalsPage::Rename2Click() {
             return;
         // The "^" goes on first, so "G" for ^G is the same name.
         newName = NormalizeGlobalName(answer);
-        if (!newName.empty() && newName != oldName && !GlobalsOverlap(oldName, newName))
+        if (!newName.empty() && newName != oldName && !GlobalsOverlap(oldName, newName).value_or(true))
             break;
     }
     bool replace = false;
