@@ -11,6 +11,7 @@
 #include "mainwindow/OptionsStrings.h"
 #include "mainwindow/OptionsValues.h"
 #include "mainwindow/ui/GlobalsPage.h"
+#include "platform/CodePage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/RoutineStore.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <QListWidget>
@@ -182,6 +184,42 @@ TEST_F(RoutineEditorsTest, KillingARootRemovesItsGlobalFromTheList) {
     EXPECT_EQ(page.GlobalsListView->count(), 0);
     EXPECT_EQ(page.GlobalTreeView->topLevelItemCount(), 0);
     EXPECT_EQ(dm->CC.GetValue("$d(^ZqRoot)"), "0");
+}
+
+// "Set node" without an edit writes back the bytes the node held, from the page shown: numbers stay
+// numbers, an undefined element stays undefined, and byte 0xA0 (a no-break space) comes back from
+// the memo as itself.
+TEST_F(RoutineEditorsTest, AnUneditedSetWritesBackTheSameBytes) {
+    TGlobalsPage& page = form->GlobalsPage();
+    struct Case {
+        const char* value;
+        bool listPage;
+        const char* shown;
+    } cases[] = {
+        {"$LB(1,2.5,\"x\")", true, "$LB(1,2.5,\"x\")"},
+        {"$LB(1,,-.5)", true, "$LB(1,,-0.5)"},
+        {"$LB(\"a\"_$C(160)_\"b\")", true,
+         "$LB(\"a\xA0"
+         "b\")"},
+        {"\"a\"_$C(160)_\"b\"", false,
+         "\"a\xA0"
+         "b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        dm->CC.Execute(std::string("k ^ZqSet s ^ZqSet=") + c.value);
+        const std::string before = dm->CC.GetValue("^ZqSet");
+        page.ReferenceEdit->setEditText(QStringLiteral("^ZqSet"));
+        page.OpenReference();
+        ASSERT_EQ(page.GlobalTreeView->topLevelItemCount(), 1);
+        page.GlobalTreeView->setCurrentItem(page.GlobalTreeView->topLevelItem(0));
+        page.GlobalTreeViewClick();
+        QPlainTextEdit* memo = c.listPage ? page.AsListMemo : page.AsStringMemo;
+        EXPECT_EQ(FromQString(memo->document()->toRawText()), c.shown);
+        page.PageControl1->setCurrentWidget(memo);
+        page.SetBtnClick();
+        EXPECT_EQ(dm->CC.GetValue("^ZqSet"), before);
+    }
 }
 
 TEST_F(RoutineEditorsTest, TheGlobalViewerTakesItsLimitsAndFontAtShow) {

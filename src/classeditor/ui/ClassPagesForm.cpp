@@ -21,6 +21,7 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 
 #include <algorithm>
@@ -618,7 +619,7 @@ TClassPageValues TClassPagesForm::ReadClassValues() const {
     v.IncludeCode = S(CodeIncEdit->text());
     v.IncludeGenerator = S(GenIncEdit->text());
     v.CompileAfter = S(CompileAfterEdit->text());
-    v.Description = JoinLines(SplitLines(S(CDescriptionMemo->toPlainText())));
+    v.Description = JoinLines(SplitLines(S(MemoText(CDescriptionMemo))));
     for (int i = 0; i < 5; ++i)
         v.Checks[static_cast<std::size_t>(i)] = Checked(ClassChecks->item(i));
     v.Language = ComboValue(cbClassLanguage);
@@ -698,7 +699,7 @@ TPropertyPageValues TClassPagesForm::ReadPropertyValues() const {
     v.Type = S(TypeCombo->Text());
     v.Collection = CollectionCB->currentIndex() < 0 ? ckNone : CollectionCB->currentIndex();
     v.InitialExpression = S(InitValueEdit->text());
-    v.Description = JoinLines(SplitLines(S(DescriptionMemo->toPlainText())));
+    v.Description = JoinLines(SplitLines(S(MemoText(DescriptionMemo))));
     for (int i = 0; i < 6; ++i)
         v.Checks[static_cast<std::size_t>(i)] = Checked(ChracteristicsLB->item(i));
     v.Relationship = cbRelationship->isChecked();
@@ -826,7 +827,7 @@ TMethodPageValues TClassPagesForm::ReadMethodValues() const {
     v.WebMethod = isWebMethod->isChecked();
     v.ClassMethod = isClassMethod->isChecked();
     v.ReturnType = S(ReturnTypeCombo->Text());
-    v.Description = JoinLines(SplitLines(S(MDescriptionMemo->toPlainText())));
+    v.Description = JoinLines(SplitLines(S(MemoText(MDescriptionMemo))));
     v.FormalSpec = S(ParamsEdit->text());
     v.CodeMode = ComboValue(CodeModeCB);
     v.Code = S(CodeEditor->text());
@@ -934,7 +935,7 @@ TParameterPageValues TClassPagesForm::ReadParameterValues() const {
     v.Name = S(ParamNameEdit->text());
     v.Final = FinalCB->isChecked();
     v.Default = S(ValueEdit->text());
-    v.Description = JoinLines(SplitLines(S(ParamDMemo->toPlainText())));
+    v.Description = JoinLines(SplitLines(S(MemoText(ParamDMemo))));
     v.Flags = ComboValue(cbParamFlags);
     v.Type = ComboValue(cbParamType);
     v.Constraint = S(edtParamConstraint->text());
@@ -966,7 +967,7 @@ TQueryPageValues TClassPagesForm::ReadQueryValues() const {
     v.Type = S(FQueryTypeCombo->Text());
     v.ContainId = S(IDColumnEdit->text());
     v.RowSpec = S(RowSpecEdit->text());
-    v.Description = S(QDescription->toPlainText());
+    v.Description = S(MemoText(QDescription));
     v.SqlView = SQLViewCB->isChecked();
     v.SqlViewName = S(SQLViewEdit->text());
     v.SqlProc = SQLStoredProcCB->isChecked();

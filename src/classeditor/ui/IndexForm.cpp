@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 
 #include <QCheckBox>
@@ -178,7 +179,7 @@ void TIndexForm::Button1Click() {
     if (name != index_->Name && class_->FindIndex(name))
         throw ETarvelUserError(text::kIndexExists);
     index_->Name = name;
-    index_->Description = FromQString(DescriptionMemo->toPlainText());
+    index_->Description = FromQString(MemoText(DescriptionMemo));
     index_->Properties = FromQString(AttributeEdit->text());
     index_->Unique = UniqueCB->isChecked();
     index_->IdKey = IDKeyCB->isChecked();

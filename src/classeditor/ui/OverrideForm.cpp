@@ -6,6 +6,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +130,7 @@ std::string TOverrideForm::GetValue() const {
     else if (auto* edit = qobject_cast<QLineEdit*>(editor_))
         shown.Text = FromQString(edit->text());
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor_))
-        shown.Text = FromQString(memo->toPlainText());
+        shown.Text = FromQString(MemoText(memo));
     else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor_))
         shown.Text = FromQString(spin->textFromValue(spin->value()));
     else if (auto* code = qobject_cast<TSynEdit*>(editor_))

@@ -9,6 +9,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 
 #include <QCheckBox>
@@ -691,7 +692,7 @@ void TSQLStorageForm::StorePendingNode() {
 
 void TSQLStorageForm::OKClick() {
     StorePendingNode();
-    copy_->Description = JoinLines(SplitLines(S(MemoDescription->toPlainText())));
+    copy_->Description = JoinLines(SplitLines(S(MemoText(MemoDescription))));
     if (V42()) {
         copy_->DataLocation = S(edDataLocation->text());
         copy_->DefaultData = S(edDefaultData->text());

@@ -6,6 +6,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,7 +80,7 @@ void TSQLTriggerForm::Button1Click() {
         trigger_->Name = FromQString(edtName->text());
         trigger_->Event = FromQString(cmbEventType->currentText());
         trigger_->Time = FromQString(cmbTime->currentText());
-        trigger_->Description = FromQString(memoDescription->toPlainText());
+        trigger_->Description = FromQString(MemoText(memoDescription));
         trigger_->Code = FromQString(mwCodeEditor->text());
     }
     accept();

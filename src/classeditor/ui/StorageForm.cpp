@@ -7,6 +7,7 @@
 #include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 
 #include <QAction>
@@ -617,7 +618,7 @@ void TStorageForm::btnOKClick() {
     copy_->DataLocation = S(edtData->text());
     copy_->IndexLocation = S(edtIndex->text());
     copy_->IdLocation = S(edtCounter->text());
-    copy_->Description = JoinLines(SplitLines(S(MemoDescription->toPlainText())));
+    copy_->Description = JoinLines(SplitLines(S(MemoText(MemoDescription))));
     pending_ = nullptr;
     accept();
 }

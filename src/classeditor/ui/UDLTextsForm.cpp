@@ -9,6 +9,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 
 #include <QFormLayout>
@@ -155,7 +156,7 @@ void TUDLTextsForm::edSequenceNumberChange() {
 
 void TUDLTextsForm::moContentChange() {
     if (TCacheUDLTextDefinition* t = Selected(); t && !showing_)
-        t->Content = SplitLines(FromQString(moContent->toPlainText()));
+        t->Content = SplitLines(FromQString(MemoText(moContent)));
 }
 
 void TUDLTextsForm::sbNewClick() {

@@ -4,6 +4,7 @@
 #include "mainwindow/DocumentStrings.h"
 #include "mainwindow/OptionsValues.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
@@ -303,7 +304,7 @@ void TGlobalsPage::SetBtnClick() {
     }
     const QPlainTextEdit* memo = PageControl1->currentWidget() == AsListMemo ? AsListMemo : AsStringMemo;
     // The value is an expression the user wrote: running it is the command's job.
-    host_.Server().SetValue(kTempVar, reference + "=" + FromQString(memo->toPlainText()));
+    host_.Server().SetValue(kTempVar, reference + "=" + FromQString(MemoText(memo)));
     host_.Server().Execute(kSetIndirect);
     OpenReference();
 }

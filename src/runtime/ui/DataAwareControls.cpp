@@ -2,6 +2,7 @@
 
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/ui/MemoText.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -94,7 +95,7 @@ TDBMemo::~TDBMemo() {
 }
 
 std::string TDBMemo::ViewText() const {
-    QString text = toPlainText();
+    QString text = MemoText(this);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return FromQString(text);
 }

@@ -328,3 +328,23 @@ TEST_F(MemberDialogs, QueryViewerFieldsAndMissingInput) {
 }
 
 } // namespace
+
+// Byte 0xA0 is the code page's no-break space: the dialogs' memos give it back unchanged.
+TEST_F(MemberDialogs, MemosKeepTheNoBreakSpace) {
+    const std::string text = "a\xA0"
+                             "b\xA0";
+    TCacheIndex& index = cls->AddIndex("Idx");
+    index.Description = text;
+    TIndexForm indexForm(5.0);
+    indexForm.SetIndex(index, *cls);
+    indexForm.FormShow();
+    indexForm.Button1Click();
+    EXPECT_EQ(index.Description, text);
+
+    TCacheTrigger& trigger = cls->AddTrigger("Trg");
+    trigger.Description = text;
+    TSQLTriggerForm triggerForm;
+    triggerForm.SetTrigger(trigger);
+    triggerForm.Button1Click();
+    EXPECT_EQ(trigger.Description, text);
+}

@@ -217,6 +217,11 @@ TEST_F(ClassPagesForm, OverrideDialogEditors) {
         {3, "ENUM", "ValueEditEnum", "CHOICE", "CHOICE"},
         {0, "", "ValueEditString", "abc", "abc"},
         {1, "", "ValueEditText", "two\nlines", "two\nlines"},
+        {1, "", "ValueEditText",
+         "no\xA0"
+         "break",
+         "no\xA0"
+         "break"},
         {2, "", "ValueEditBool", "0", "0"},
         {2, "", "ValueEditBool", "true", "1"},
         {3, "", "ValueEditInteger", "abc", "0"},
@@ -332,6 +337,31 @@ TEST_F(ClassPagesForm, LeavingTheDesignWithChangesClosesItsEditorWindowsBeforeWr
     PC.setCurrentWidget(tsMethod);
     EXPECT_EQ(designer.steps, "");
     editor->Explorer().SetDesigner(nullptr);
+}
+
+// Byte 0xA0 is the code page's no-break space: a description shown and applied unchanged comes
+// back with it, not with a blank.
+TEST_F(ClassPagesForm, DescriptionsComeBackByteForByteFromEveryPage) {
+    const std::string text = "a\xA0"
+                             "b\xA0\xA0";
+    struct Case {
+        K kind;
+        const char* caption;
+        std::string* description;
+    } cases[] = {
+        {K::Class, "User.Form1", &form->Description},
+        {K::Property, "Edit1", &form->Properties[0].Description},
+        {K::Method, "Button1Click", &form->Methods[0].Description},
+        {K::Parameter, "P1", &form->Parameters[0].Description},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        *c.description = text;
+        TClassTreeNode* node = Show(c.kind, c.caption);
+        pages->SetModifiedFlag(true);
+        Apply(node);
+        EXPECT_EQ(*c.description, text);
+    }
 }
 
 } // namespace

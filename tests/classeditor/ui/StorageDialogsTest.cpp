@@ -391,4 +391,29 @@ TEST_F(SqlStorageUi, FieldsPagesAndVersionPanels) {
     EXPECT_EQ(s.GetSQLBinding()->Maps.GetItem(0).Data.GetItem(1).Name, "Unknown");
 }
 
+// Byte 0xA0 is the code page's no-break space: both storage editors give the description back
+// unchanged.
+TEST_F(SqlStorageUi, BothEditorsKeepTheNoBreakSpaceInTheDescription) {
+    const std::string text = "a\xA0"
+                             "b\xA0";
+    for (const bool sql : {false, true}) {
+        SCOPED_TRACE(sql);
+        TStorageDefinition& s = sql ? SqlStorage() : FilledStorage();
+        s.Description = text;
+        Page().ExecDialog = [&](QDialog& d) {
+            if (auto* form = qobject_cast<TSQLStorageForm*>(&d))
+                form->OKClick();
+            else
+                dynamic_cast<TStorageForm&>(d).btnOKClick();
+            return int(QDialog::Accepted);
+        };
+        Page().sbStorageEditClick();
+        EXPECT_EQ(s.Description, text);
+        grid->setCurrentCell(1, 0);
+        dialogs.answers = {TModalResult::mrYes};
+        Page().sbStorageDelete->click();
+        ASSERT_EQ(cls->Storages.Count(), 0);
+    }
+}
+
 } // namespace
