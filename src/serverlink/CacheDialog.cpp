@@ -7,6 +7,7 @@
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/CacheDialogNames.h"
 #include "serverlink/CacheDialogStrings.h"
+#include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 
@@ -16,16 +17,20 @@ namespace {
 
 TCacheDialogWindow* g_window = nullptr;
 
-// The existence tests by extension; the base name goes between the quotes.
+// The existence tests by extension; the base name goes between the quotes. Routines are asked as
+// the routine store asks, by kind.
 struct TExistenceTest {
     const char* ext;
     const char* format;
 };
 constexpr TExistenceTest kExistenceTests[] = {
-    {".INT", "$D(^ROUTINE(\"%s\"))"},   {".BAS", "$D(^ROUTINE(\"%s\"))'=0"},
-    {".INC", "$D(^rINC(\"%s\"))'=0"},   {".MAC", "$D(^rMAC(\"%s\"))'=0"},
-    {".CLS", "$D(^oddDEF(\"%s\"))'=0"}, {".PRJ", "$D(^TarvProject(\"%s\"))'=0"},
+    {".CLS", "$D(^oddDEF(\"%s\"))'=0"},
+    {".PRJ", "$D(^TarvProject(\"%s\"))'=0"},
 };
+
+bool IsRoutineExtension(std::string_view upperExt) {
+    return upperExt == ".INT" || upperExt == ".BAS" || upperExt == ".INC" || upperExt == ".MAC";
+}
 constexpr char kGlobalExists[] = "$D(%s)";
 constexpr char kFileExists[] = "##class(%%File).Exists(\"%s\")";
 
@@ -105,6 +110,8 @@ bool TCustomCacheDialog::ItemExists(TMConnect& connection, const std::string& na
         const std::string file = TCacheCSP::ServerFileName(connection, name);
         return connection.GetValue(Format(kFileExists, {DoubleQuotes(file)})) == "1";
     }
+    if (IsRoutineExtension(ext))
+        return RoutineExists(connection, base + ext);
     for (const TExistenceTest& test : kExistenceTests)
         if (ext == test.ext)
             return connection.GetValue(Format(test.format, {DoubleQuotes(base)})) != "0";
@@ -117,6 +124,17 @@ TCacheOpenDialog::TCacheOpenDialog() {
     OKCaption = text::kOpenDialogOK;
     Caption = text::kOpenDialogCaption;
     MultiSelect = true;
+}
+
+std::string TCacheSaveDialog::ReplacedItem(const std::string& name) {
+    const std::string ext = Upper(NameExtension(name));
+    // X.INT and X.BAS share one node: saving one replaces the other.
+    if (CacheConnect && IsRoutineExtension(ext) && TypedNameProblem(name).empty()) {
+        const std::string asked = std::string(NameWithoutExtension(name)) + ext;
+        const std::string stored = StoredRoutineAt(*CacheConnect, asked);
+        return stored.empty() ? std::string() : stored == asked ? name : stored;
+    }
+    return ItemExists(name) ? name : std::string();
 }
 
 TCacheSaveDialog::TCacheSaveDialog() {
@@ -143,8 +161,8 @@ bool TCacheSaveDialog::Execute() {
             name += ReplaceAll(ChosenMasks(), "*", "");
     bool result = true;
     for (const std::string& name : names)
-        if (ItemExists(name))
-            result = AskYesNo(Format(text::kReplaceQuestion, {name}), Caption);
+        if (const std::string replaced = ReplacedItem(name); !replaced.empty())
+            result = AskYesNo(Format(text::kReplaceQuestion, {replaced}), Caption);
     return result;
 }
 

@@ -95,6 +95,11 @@ public:
     std::string DefaultExt;
     bool IsSaveDialog() const override { return true; }
     bool Execute() override;
+
+private:
+    // The stored document that saving under the name replaces, empty when none: the name itself,
+    // or for X.INT and X.BAS, which share one node, whichever of them is stored there.
+    std::string ReplacedItem(const std::string& name);
 };
 
 } // namespace fenrik

@@ -9,6 +9,10 @@ namespace fenrik {
 namespace {
 
 constexpr char kCmdRoutineExists[] = "$d(^%s(\"%s\"))";
+// The kind that holds a node of ^ROUTINE: Basic by its language node, intermediate otherwise.
+constexpr char kCmdSharedNodeKind[] =
+    "$S('$D(^ROUTINE(\"%s\")):\"\",$G(^ROUTINE(\"%s\",\"LANG\"))=9:\"BAS\",1:\"INT\")";
+constexpr char kSharedGlobal[] = "ROUTINE";
 constexpr char kCmdRoutineCompiled[] = "$d(^rOBJ(\"%s\"))";
 constexpr char kRoutineObjectVar[] = "RtnObj";
 constexpr char kNewRoutineObject[] = "s %s=##class(%%Routine).%%New(\"%s\")";
@@ -27,13 +31,21 @@ constexpr int kCSPRuleType = 7;
 
 } // namespace
 
-bool RoutineExists(TServerRequests& server, const std::string& routineName) {
+std::string StoredRoutineAt(TServerRequests& server, const std::string& routineName) {
     if (!IsRoutineName(routineName))
-        return false;
+        return {};
     const TRoutineType type = RoutineTypeByExt(routineName);
-    const std::string answer =
-        server.GetValue(Format(kCmdRoutineExists, {type.Global, DoubleQuotes(RemoveExtension(routineName))}));
-    return answer != "0";
+    const std::string base = RemoveExtension(routineName);
+    const std::string n = DoubleQuotes(base);
+    if (type.Global == kSharedGlobal) {
+        const std::string kind = server.GetValue(Format(kCmdSharedNodeKind, {n, n}));
+        return kind.empty() ? std::string() : base + "." + kind;
+    }
+    return server.GetValue(Format(kCmdRoutineExists, {type.Global, n})) != "0" ? routineName : std::string();
+}
+
+bool RoutineExists(TServerRequests& server, const std::string& routineName) {
+    return !routineName.empty() && StoredRoutineAt(server, routineName) == routineName;
 }
 
 bool TCacheRoutine::IsCompiled(TServerRequests& server, const std::string& routineName) {

@@ -10,9 +10,14 @@ namespace fenrik {
 
 class TServerRequests;
 
-// The routine's node exists in its routine global. False, with nothing asked, for a name that is no
-// routine name with its type (".MAC", ".INT", ".INC", ".BAS").
+// The routine of that kind exists: ".INT" and ".BAS" share one node of ^ROUTINE, told apart by its
+// language node, so X.INT is not there while the node holds the Basic routine X.BAS. False, with
+// nothing asked, for a name that is no routine name with its type (".MAC", ".INT", ".INC", ".BAS").
 bool RoutineExists(TServerRequests& server, const std::string& routineName);
+// The stored routine that writing routineName would replace: the name itself, the routine of the
+// other kind that holds the shared node (X.BAS for X.INT, and back), or empty when nothing is
+// stored there. Empty, with nothing asked, for a name that is no routine name.
+std::string StoredRoutineAt(TServerRequests& server, const std::string& routineName);
 
 class TCacheRoutine {
 public:

@@ -1,8 +1,10 @@
 // The routine store against the emulator: each kind saved, read back and compiled, the stamp
-// that follows each save, the listers' masks, and copies over longer routines.
+// that follows each save, the listers' masks, copies over longer routines, and the two kinds
+// that share one node told apart.
 
 #include "serverlink/RoutineStore.h"
 #include "integration/DemoConnection.h"
+#include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/DocumentStamps.h"
 #include "serverlink/Helpers.h"
@@ -123,4 +125,38 @@ TEST_F(RoutineStoreTest, AnEmptyRoutineAndAHugeOneRoundTrip) {
         lines.push_back(" s x(" + std::to_string(i) + ")=\"" + std::string(i % 50, 'q') + "\"");
     store.Write("ZqHuge.INT", lines);
     EXPECT_EQ(store.Read("ZqHuge.INT"), lines);
+}
+
+// ".INT" and ".BAS" share one node of ^ROUTINE, told apart by its language node: asking for the
+// other kind finds nothing and deletes nothing, and what a save would replace is named by its kind.
+TEST_F(RoutineStoreTest, IntermediateAndBasicRoutinesOfOneNameAreToldApart) {
+    struct Case {
+        const char* stored;
+        const char* other;
+    } cases[] = {{"ZqKind.BAS", "ZqKind.INT"}, {"ZqKind.INT", "ZqKind.BAS"}};
+    const std::vector<std::string> lines{"x = 1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store.Write(c.stored, lines);
+        EXPECT_TRUE(RoutineExists(demo.cc, c.stored));
+        EXPECT_TRUE(TCustomCacheDialog::ItemExists(demo.cc, c.stored));
+        EXPECT_FALSE(RoutineExists(demo.cc, c.other));
+        EXPECT_FALSE(store.Exists(c.other));
+        EXPECT_FALSE(TCustomCacheDialog::ItemExists(demo.cc, c.other));
+        EXPECT_EQ(StoredRoutineAt(demo.cc, c.other), c.stored) << "a save of the other kind replaces it";
+        EXPECT_EQ(StoredRoutineAt(demo.cc, c.stored), c.stored);
+
+        store.Delete(c.other);
+        EXPECT_TRUE(store.Exists(c.stored)) << "deleting the other kind left it";
+        EXPECT_EQ(store.Read(c.stored), lines);
+
+        store.Delete(c.stored);
+        EXPECT_FALSE(store.Exists(c.stored));
+        EXPECT_EQ(StoredRoutineAt(demo.cc, c.other), "");
+    }
+    // The kinds of their own globals.
+    store.Write("ZqKind.MAC", lines);
+    EXPECT_EQ(StoredRoutineAt(demo.cc, "ZqKind.MAC"), "ZqKind.MAC");
+    EXPECT_EQ(StoredRoutineAt(demo.cc, "ZqKind.INC"), "");
+    EXPECT_FALSE(TCustomCacheDialog::ItemExists(demo.cc, "ZqKind.inc"));
 }

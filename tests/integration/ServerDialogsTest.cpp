@@ -179,6 +179,8 @@ TEST_F(ServerDialogs, TypedNamesAreResolvedAndTested) {
         // Routine names are case-sensitive on the server.
         {"alpha", {}, {"File alpha.MAC does not exist."}},
         {"Calc.INT", {"Calc.INT"}, {}},
+        // Vb is a Basic routine: its node holds no intermediate routine.
+        {"Vb.INT", {}, {"File Vb.INT does not exist."}},
         {"Gone.txt", {}, {"File Gone.txt.MAC does not exist."}},
         {"Al pha", {}, {"'Al pha.MAC' is not a valid routine name."}},
         {"^Orders.glb", {"^Orders.glb"}, {}},
@@ -297,6 +299,8 @@ TEST_F(ServerDialogs, SavingOverAnExistingDocumentAsksFirst) {
         {"Alpha", {TModalResult::mrNo}, false, {"Alpha.MAC already exists.\r\nDo you want to replace it?"}},
         {"Alpha", {TModalResult::mrYes}, true, {"Alpha.MAC already exists.\r\nDo you want to replace it?"}},
         {"Fresh", {}, true, {}},
+        // Vb.INT would go where the Basic routine Vb.BAS is: the question names what is replaced.
+        {"Vb.INT", {TModalResult::mrNo}, false, {"Vb.BAS already exists.\r\nDo you want to replace it?"}},
     };
     for (const Case& c : cases) {
         TCacheSaveDialog save;

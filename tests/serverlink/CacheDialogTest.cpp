@@ -42,11 +42,15 @@ TEST_F(CacheDialogTest, EachKindIsTestedByItsOwnExpressionAndAnswer) {
         bool exists;
     };
     const Case cases[] = {
-        {"Calc.INT", R"($D(^ROUTINE("Calc")))", "10", true},
-        {"Calc.int", R"($D(^ROUTINE("Calc")))", "0", false},
-        {"Vb.BAS", R"($D(^ROUTINE("Vb"))'=0)", "1", true},
-        {"Defs.inc", R"($D(^rINC("Defs"))'=0)", "1", true},
-        {"Alpha.MAC", R"($D(^rMAC("Alpha"))'=0)", "0", false},
+        // The intermediate and the Basic routine of one name share a node: its language tells.
+        {"Calc.INT", R"($S('$D(^ROUTINE("Calc")):"",$G(^ROUTINE("Calc","LANG"))=9:"BAS",1:"INT"))", "INT",
+         true},
+        {"Calc.int", R"($S('$D(^ROUTINE("Calc")):"",$G(^ROUTINE("Calc","LANG"))=9:"BAS",1:"INT"))", "BAS",
+         false},
+        {"Vb.BAS", R"($S('$D(^ROUTINE("Vb")):"",$G(^ROUTINE("Vb","LANG"))=9:"BAS",1:"INT"))", "BAS", true},
+        {"Vb.BAS", R"($S('$D(^ROUTINE("Vb")):"",$G(^ROUTINE("Vb","LANG"))=9:"BAS",1:"INT"))", "", false},
+        {"Defs.inc", R"($d(^rINC("Defs")))", "1", true},
+        {"Alpha.MAC", R"($d(^rMAC("Alpha")))", "0", false},
         {"User.Person.cls", R"($D(^oddDEF("User.Person"))'=0)", "1", true},
         {"^Orders.glb", "$D(^Orders)", "10", true},
         // Without its "^" the name still means the global, never a local variable.

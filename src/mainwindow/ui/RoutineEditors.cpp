@@ -467,10 +467,10 @@ void TRoutineEditors::Rename1Click() {
             IsRoutineName(newName))
             break;
     }
-    TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
     const int targetTab = sheets_.FindTab(newName);
-    if (store.Exists(newName)) {
-        if (host_.Dialogs().MessageDlg(Format(text::kAlreadyExists, {newName}), TMsgDlgType::mtConfirmation,
+    // X.INT and X.BAS share one node: the move replaces whichever of them is stored there.
+    if (const std::string replaced = StoredRoutineAt(host_.Server(), newName); !replaced.empty()) {
+        if (host_.Dialogs().MessageDlg(Format(text::kAlreadyExists, {replaced}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
             return;
     }
