@@ -3,6 +3,7 @@
 #include "codeeditor/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "serverlink/Helpers.h"
 
 #include <QFile>
@@ -14,13 +15,8 @@ namespace fenrik {
 
 namespace {
 
-// Local paths are UTF-8; messages are in the code page.
-QString PathText(const std::string& path) {
-    return QString::fromUtf8(path.data(), qsizetype(path.size()));
-}
-
 std::string FileMessage(const char* format, const std::string& path, const std::string& reason) {
-    return Format(format, {FromQString(PathText(path)), reason});
+    return Format(format, {ShownPath(path), reason});
 }
 
 // All text and CDATA below the node, comments left out (the parser drops them).
@@ -160,7 +156,7 @@ bool ReadOldTemplates(std::string_view bytes, TCodeInsightList& list, std::strin
 
 bool TCodeInsightAdaptor::Load() {
     errorText_.clear();
-    QFile file(PathText(fileName_));
+    QFile file(LocalPath(fileName_));
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -178,7 +174,7 @@ bool TCodeInsightAdaptor::Load() {
 
 void TCodeInsightAdaptor::Save() const {
     const std::string bytes = WriteTemplateXml(*this);
-    QSaveFile file(PathText(fileName_));
+    QSaveFile file(LocalPath(fileName_));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
         throw ETarvelUserError(
@@ -186,7 +182,7 @@ void TCodeInsightAdaptor::Save() const {
 }
 
 void TCodeInsightAdaptor::ImportOldFile(const std::string& fileName) {
-    QFile file(PathText(fileName));
+    QFile file(LocalPath(fileName));
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
@@ -203,7 +199,7 @@ void TCodeInsightAdaptor::ImportOldFile(const std::string& fileName) {
         if (IndexOfName(item.Name, list) < 0)
             list.push_back(std::move(item));
     Save();
-    QFile::remove(PathText(fileName));
+    QFile::remove(LocalPath(fileName));
 }
 
 TCodeInsightList& TCodeInsightAdaptor::ListOf(int language) {

@@ -4,6 +4,7 @@
 #include "designer/FormDesigner.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ObjectHolder.h"
 
@@ -112,14 +113,14 @@ TDesignObject* LinkedDataSet(const TFormDesigner& designer, const TDesignObject&
 }
 
 std::vector<std::string> SerialPortNames(const std::string& deviceFolder) {
-    const QDir dir(QString::fromStdString(deviceFolder));
+    const QDir dir(LocalPath(deviceFolder));
     const QStringList found =
         dir.entryList({QStringLiteral("ttyS*"), QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*"),
                        QStringLiteral("ttyAMA*")},
                       QDir::System | QDir::Files | QDir::Readable | QDir::Writable | QDir::NoDotAndDotDot);
     std::vector<std::string> out;
     for (const QString& name : found)
-        out.push_back(dir.filePath(name).toStdString());
+        out.push_back(LocalPathText(dir.filePath(name)));
     std::sort(out.begin(), out.end());
     return out;
 }

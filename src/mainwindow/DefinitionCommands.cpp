@@ -15,6 +15,7 @@
 #include "mainwindow/XmlCommands.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "projects/DefinitionStrings.h"
 #include "projects/Strings.h"
 #include "serverlink/Connection.h"
@@ -23,7 +24,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 #include <optional>
@@ -46,25 +46,11 @@ private:
     TCompileHost& host_;
 };
 
-QString LocalPath(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
-std::string FolderOf(const std::string& path) {
-    return QFileInfo(LocalPath(path)).absolutePath().toStdString();
-}
-
-// The extension with its dot, in lower case.
-std::string ExtensionOf(const std::string& path) {
-    const QString suffix = QFileInfo(LocalPath(path)).suffix();
-    return suffix.isEmpty() ? std::string() : Lower("." + suffix.toStdString());
-}
-
 std::string ReadFileBytes(const std::string& fileName) {
     QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw ETarvelUserError(Format(text::kCantReadDefinitionFile,
-                                      {FromQString(LocalPath(fileName)), FromQString(file.errorString())}));
+        throw ETarvelUserError(
+            Format(text::kCantReadDefinitionFile, {ShownPath(fileName), FromQString(file.errorString())}));
     const QByteArray bytes = file.readAll();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -112,11 +98,11 @@ void TDefinitionCommands::ExportDefinition(bool form) {
     TFileDialogSpec spec;
     spec.Filter = form ? text::kFormDefinitionFilter : text::kClassDefinitionFilter;
     spec.InitialDir = settings.GetValue(kEximPath).AsString();
-    spec.FileName = name + (form ? ".sff" : ".scf");
+    spec.FileName = LocalFileName(name + (form ? ".sff" : ".scf"));
     const std::optional<std::string> chosen = UserDialogs().SaveFileAs(spec);
     if (!chosen)
         return;
-    settings.SetValue(kEximPath, FolderOf(*chosen));
+    settings.SetValue(kEximPath, FolderOfPath(*chosen));
     if (!TXmlCommands::ConfirmOverwriteReadOnly(*chosen))
         return;
     ExportDefinitionFile(*chosen, name, form);
@@ -144,8 +130,8 @@ void TDefinitionCommands::ExportDefinitionFile(const std::string& fileName, cons
     // The file appears whole or not at all.
     QSaveFile file(LocalPath(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ETarvelUserError(Format(text::kCantWriteFile,
-                                      {FromQString(LocalPath(fileName)), FromQString(file.errorString())}));
+        throw ETarvelUserError(
+            Format(text::kCantWriteFile, {ShownPath(fileName), FromQString(file.errorString())}));
 }
 
 void TDefinitionCommands::LoadFormClass(const std::string& name) {
@@ -187,8 +173,8 @@ void TDefinitionCommands::miImportClassDefinitionClick() {
         return;
     int answer = oaNone;
     for (const std::string& fileName : *files) {
-        settings.SetValue(kEximPath, FolderOf(fileName));
-        if (ExtensionOf(fileName) == ".cdl") {
+        settings.SetValue(kEximPath, FolderOfPath(fileName));
+        if (LocalPathExtension(fileName) == ".cdl") {
             cdl_.ImportCDLFile(fileName, answer);
             if (answer == oaCancel)
                 break;
@@ -203,7 +189,7 @@ void TDefinitionCommands::miImportClassDefinitionClick() {
 
 void TDefinitionCommands::ImportDefinitionFile(const std::string& fileName) {
     const std::string bytes = ReadFileBytes(fileName);
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = LocalPathExtension(fileName);
     TDefinitionTransfer transfer(Connection());
     const int carrier = transfer.CreateCarrier();
     TWait wait(host_);
@@ -298,7 +284,7 @@ void TDefinitionCommands::ImportFormFile(const std::string& fileName) {
     host_.SelectMessagesPage();
 
     const std::string source = ReadFileBytes(fileName);
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = LocalPathExtension(fileName);
     if (extension != ".txt" && extension != ".dfm")
         return;
     TDFMAnalyzerOptions options;

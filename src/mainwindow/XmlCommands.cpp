@@ -16,6 +16,7 @@
 #include "mainwindow/XmlDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "projects/XmlStrings.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
@@ -50,25 +51,6 @@ public:
 private:
     TCompileHost& host_;
 };
-
-QString LocalPath(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
-// A local path as messages show it, in the code page.
-std::string ShownPath(const std::string& path) {
-    return FromQString(LocalPath(path));
-}
-
-std::string FolderOf(const std::string& path) {
-    return QFileInfo(LocalPath(path)).absolutePath().toStdString();
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
 
 bool EndsWithText(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
@@ -253,6 +235,7 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
                 WithoutExtension(WithoutExtension(TextAfterLastChar(first, '/') + ".xml", ".csp"), ".csr");
             break;
         }
+        spec.FileName = LocalFileName(spec.FileName);
         const std::optional<std::string> chosen = UserDialogs().SaveFileAs(spec);
         if (!chosen)
             return;
@@ -261,8 +244,8 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
         if (classes) {
             cdl = spec.FilterIndex == 1;
             const QFileInfo info(LocalPath(fileName));
-            fileName = JoinPath(info.path().toStdString(),
-                                info.completeBaseName().toStdString() + (cdl ? ".cdl" : ".xml"));
+            fileName = JoinLocalPath(LocalPathText(info.path()),
+                                     LocalPathText(info.completeBaseName()) + (cdl ? ".cdl" : ".xml"));
             FClassExportFormat = cdl ? 1 : 2;
             if (QFileInfo::exists(LocalPath(fileName)) &&
                 UserDialogs().MessageDlg(Format(text::kFileAlreadyExists, {ShownPath(fileName)}),
@@ -270,7 +253,7 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
                                          {}) != TModalResult::mrYes)
                 return;
         }
-        settings.SetValue(kEximPath, FolderOf(fileName));
+        settings.SetValue(kEximPath, FolderOfPath(fileName));
         if (!ConfirmOverwriteReadOnly(fileName))
             return;
         TWriter writer;
@@ -354,7 +337,8 @@ void TXmlCommands::ExportPerItem(const std::string& folder, const std::vector<st
     LogOutput(cdl ? text::kExportingToCdl : text::kExportingToXml);
     bool failed = false;
     for (const std::string& name : names) {
-        const std::string target = JoinPath(folder, fileOf(name));
+        // The item's name is code-page text: converted, two names never share one file.
+        const std::string target = JoinLocalPath(folder, LocalFileName(fileOf(name)));
         if (QFileInfo::exists(LocalPath(target))) {
             const TModalResult answer =
                 UserDialogs().MessageDlg(Format(text::kFileExistsReplace, {ShownPath(target)}),
@@ -521,7 +505,7 @@ void TXmlCommands::ImportXMLFiles() {
     };
     if (files && !files->empty()) {
         done = true;
-        host_.Settings().SetValue(kEximPath, FolderOf(files->front()));
+        host_.Settings().SetValue(kEximPath, FolderOfPath(files->front()));
         host_.ShowOutputWindow(true);
         window.ClearImportLog();
         host_.ShowProgress();

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "platform/UserDialogs.h"
 #include "projects/Project.h"
 #include "projects/ProjectExportStrings.h"
@@ -43,7 +44,7 @@ void AddList(std::vector<std::string>& lines, const char* heading, const std::ve
 
 // The bytes go to the file in one commit, so a failed run leaves what was there before.
 template <typename Write> void WriteThroughSaveFile(const std::string& fileName, Write&& write) {
-    QSaveFile file(QString::fromStdString(fileName));
+    QSaveFile file(LocalPath(fileName));
     if (!file.open(QIODevice::WriteOnly))
         throw ETarvelUserError(Format(text::kExpFileNotWritten,
                                       {FromQString(file.fileName()), FromQString(file.errorString())}));
@@ -106,11 +107,7 @@ TExportFormat ExportFormatOfFile(const std::string& fileName) {
 
 std::string ExportDefaultFileName(const std::string& eximPath, const std::string& projectName, bool spf) {
     // The setting is meant to end in a delimiter, but not every writer of it adds one.
-    std::string folder = eximPath;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
-    // The project name is code-page text; file names are local paths.
-    return folder + ToQString(projectName).toStdString() + (spf ? text::kExpSpfExt : text::kExpXmlExt);
+    return JoinLocalPath(eximPath, LocalFileName(projectName) + (spf ? text::kExpSpfExt : text::kExpXmlExt));
 }
 
 std::string ChangeFileExt(const std::string& fileName, const std::string& ext) {

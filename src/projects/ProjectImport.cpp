@@ -4,6 +4,7 @@
 #include "classmodel/CdlReader.h"
 #include "classmodel/ClassCompile.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "platform/UserDialogs.h"
 #include "projects/ImportStrings.h"
 #include "projects/Project.h"
@@ -88,7 +89,7 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& fileName) {
-    QFile file(QString::fromStdString(fileName));
+    QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
     const QByteArray bytes = file.readAll();
@@ -260,7 +261,7 @@ bool TProjectImport::XmlContentElementExists(const std::string& name) const {
 }
 
 void TProjectImport::ReadSPFFile(const std::string& fileName) {
-    QFile file(QString::fromStdString(fileName));
+    QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
     ReadSPFRecords(file, records_);

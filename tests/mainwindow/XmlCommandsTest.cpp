@@ -514,9 +514,24 @@ TEST_F(XmlCommandsTest, PerItemFilesAreNamedByKind) {
          [this] { commands.ExportClasses(2); },
          {"User.A.cls", "User.B.cls"},
          {"User.A.cdl", "User.B.cdl"}},
+        // Names are code-page text: read as what they say, two names never share one file.
+        {"classes named in the code page",
+         [this] { commands.ExportClasses(2); },
+         {"User.\xC0\xE1.cls", "User.\xC1\xE1.cls"},
+         {"User.Аб.cdl", "User.Бб.cdl"}},
+        {"globals named in the code page",
+         [this] { commands.ExportGlobals(nullptr); },
+         {"^\xC0.glb", "^\xC1.glb"},
+         {"^А.xml", "^Б.xml"}},
+        {"routines named in the code page",
+         [this] { commands.ExportRoutines(1); },
+         {"\xC0.MAC", "\xC1.MAC"},
+         {"А.MAC.xml", "Б.MAC.xml"}},
     };
     AddLoadedClass(explorer, "User.A");
     AddLoadedClass(explorer, "User.B");
+    AddLoadedClass(explorer, "User.\xC0\xE1");
+    AddLoadedClass(explorer, "User.\xC1\xE1");
     window.option = 1;
     window.classFormat = 1;
     for (const Case& c : cases) {
@@ -597,6 +612,11 @@ TEST_F(XmlCommandsTest, TheServerDialogAndTheSingleFileName) {
         EXPECT_EQ(dialogs.fileSpecs.back().FileName, c.saveName);
         EXPECT_EQ(dialogs.fileSpecs.back().Caption, "Save As");
     }
+    // A name in the code page is proposed as the file name it reads as.
+    host.chosen = {"\xC0\xE1.MAC"};
+    commands.ExportRoutines(1);
+    EXPECT_EQ(dialogs.fileSpecs.back().FileName, "Аб.MAC.xml");
+
     // The global viewer's references skip the server dialog.
     host.dialogs.clear();
     const std::vector<std::string> references{"^X(1,\"a\")"};

@@ -5,6 +5,7 @@
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
@@ -292,7 +293,7 @@ void TMainCommands::miContentsClick() {
     // The index page's path is written with a backslash; this file system wants slashes.
     QString path = UiText(text::kDocumentationIndex);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    OpenDocument(QDir(QCoreApplication::applicationDirPath()).filePath(path).toStdString());
+    OpenDocument(LocalPathText(QDir(QCoreApplication::applicationDirPath()).filePath(path)));
 }
 
 } // namespace fenrik

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/EditorSearch.h"
 #include "mainwindow/ui/MainForm.h"
+#include "platform/LocalPath.h"
 #include "platform/SettingsHive.h"
 #include "serverlink/Helpers.h"
 
@@ -62,12 +63,12 @@ void TMainForm::CreateEditorServices() {
         *this, [](const std::function<void()>& work) { return RunGuarded(work); },
         TEditorServicesPlaces{cbLabelsList, btJumpNextBrance}));
     // The templates live beside the settings, where the user may write.
-    const QString folder = QFileInfo(QString::fromStdString(Hive().FileName())).absolutePath();
+    const QString folder = QFileInfo(LocalPath(Hive().FileName())).absolutePath();
     codeTemplates_ = std::make_unique<TCodeInsightAdaptor>(
-        QDir(folder).filePath(QString::fromLatin1(text::kTemplateFileName)).toStdString());
+        LocalPathText(QDir(folder).filePath(QString::fromLatin1(text::kTemplateFileName))));
     const std::string problem = OpenCodeTemplates(
         *codeTemplates_,
-        QDir(folder).filePath(QString::fromLatin1(text::kOldTemplateFileName)).toStdString());
+        LocalPathText(QDir(folder).filePath(QString::fromLatin1(text::kOldTemplateFileName))));
     if (!problem.empty())
         Dialogs().MessageDlg(problem, TMsgDlgType::mtWarning, mbOK, "");
 }

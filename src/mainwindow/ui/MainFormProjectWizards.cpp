@@ -3,6 +3,7 @@
 // come in.
 
 #include "classeditor/CdlImport.h"
+
 #include "classeditor/ui/CdlImportFeature.h"
 #include "classmodel/CacheClass.h"
 #include "designer/FormClassGenerator.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/ui/GlobalsPage.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/RoutineEditors.h"
+#include "platform/LocalPath.h"
 #include "projects/Project.h"
 #include "projects/ui/ProjectImportWizard.h"
 #include "projects/ui/ProjectPage.h"
@@ -55,7 +57,7 @@ void TMainForm::RunProjectImportWizard(const std::string& fileName) {
     job.OnRoutinesImported = [this](TProjectImport& sender) { ImportedRoutinesChanged(sender); };
     job.OnGlobalsImported = [this](TProjectImport& sender) { ImportedGlobalsChanged(sender); };
     job.OnCSPImported = [this](TProjectImport& sender) { ImportedCSPChanged(sender); };
-    wizard.edtFileName->setText(QString::fromStdString(fileName));
+    wizard.edtFileName->setText(LocalPath(fileName));
     wizard.exec();
 }
 

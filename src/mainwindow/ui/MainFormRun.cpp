@@ -3,6 +3,7 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OutputWindow.h"
+#include "platform/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ void TMainForm::ClearEventLog() {
 }
 
 std::string TMainForm::ProgramFolder() const {
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    return LocalPathText(QDir(QCoreApplication::applicationDirPath()).absolutePath()) + "/";
 }
 
 } // namespace fenrik

@@ -9,6 +9,7 @@
 #include "mainwindow/XmlCommandStrings.h"
 #include "mainwindow/XmlDocuments.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -124,7 +125,7 @@ void TXmlCommandsFeature::ClearImportRows(const std::string& caption) {
 
 void TXmlCommandsFeature::AddImportRow(const std::string& name, int kind, const std::string& source) {
     if (places_.ImportForm)
-        places_.ImportForm->AddItem(ToQString(name), kind, QString::fromStdString(source));
+        places_.ImportForm->AddItem(ToQString(name), kind, LocalPath(source));
 }
 
 int TXmlCommandsFeature::ImportRowCount() const {
@@ -137,8 +138,7 @@ bool TXmlCommandsFeature::ShowImportSelection() {
 
 bool TXmlCommandsFeature::IsImportRowChecked(const std::string& name, int kind,
                                              const std::string& source) const {
-    return !places_.ImportForm ||
-           places_.ImportForm->IsItemChecked(ToQString(name), kind, QString::fromStdString(source));
+    return !places_.ImportForm || places_.ImportForm->IsItemChecked(ToQString(name), kind, LocalPath(source));
 }
 
 TModalResult TXmlCommandsFeature::OverwritePrompt(const std::string& caption, const std::string& message) {

@@ -1,6 +1,7 @@
 #include "platform/ui/QtUserDialogs.h"
 
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -87,16 +88,16 @@ std::optional<std::string> TQtUserDialogs::OpenFileName(const std::string& capti
                                                    ToQString(filter));
     if (f.isEmpty())
         return std::nullopt;
-    return f.toStdString();
+    return LocalPathText(f);
 }
 
 std::optional<std::string> TQtUserDialogs::SaveFileName(const std::string& caption, const std::string& filter,
                                                         const std::string& suggested) {
     const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), Caption(caption),
-                                                   ToQString(suggested), ToQString(filter));
+                                                   LocalPath(suggested), ToQString(filter));
     if (f.isEmpty())
         return std::nullopt;
-    return f.toStdString();
+    return LocalPathText(f);
 }
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -125,9 +126,9 @@ void SetUpFileDialog(QFileDialog& dialog, const TFileDialogSpec& spec) {
     if (spec.FilterIndex >= 1 && spec.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters.at(spec.FilterIndex - 1));
     if (!spec.InitialDir.empty())
-        dialog.setDirectory(QString::fromStdString(spec.InitialDir));
+        dialog.setDirectory(LocalPath(spec.InitialDir));
     if (!spec.FileName.empty())
-        dialog.selectFile(QString::fromStdString(spec.FileName));
+        dialog.selectFile(LocalPath(spec.FileName));
     if (!spec.DefaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdString(spec.DefaultExt));
 }
@@ -150,7 +151,7 @@ std::optional<std::vector<std::string>> TQtUserDialogs::OpenFileNames(TFileDialo
     TakeFilterIndex(dialog, spec);
     std::vector<std::string> files;
     for (const QString& file : dialog.selectedFiles())
-        files.push_back(file.toStdString());
+        files.push_back(LocalPathText(file));
     return files;
 }
 
@@ -163,16 +164,16 @@ std::optional<std::string> TQtUserDialogs::SaveFileAs(TFileDialogSpec& spec) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     TakeFilterIndex(dialog, spec);
-    return dialog.selectedFiles().first().toStdString();
+    return LocalPathText(dialog.selectedFiles().first());
 }
 
 std::optional<std::string> TQtUserDialogs::ChooseFolder(const std::string& caption,
                                                         const std::string& start) {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Caption(caption),
-                                                             QString::fromStdString(start));
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), Caption(caption), LocalPath(start));
     if (folder.isEmpty())
         return std::nullopt;
-    return folder.toStdString();
+    return LocalPathText(folder);
 }
 
 } // namespace fenrik

@@ -5,6 +5,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "platform/UserDialogs.h"
 #include "projects/Project.h"
 #include "projects/ProjectExportStrings.h"
@@ -76,10 +77,6 @@ QString JoinedLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         shown << ToQString(line).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return shown.join(QLatin1Char('\n'));
-}
-
-std::string LocalName(const QString& text) {
-    return text.toStdString();
 }
 
 } // namespace
@@ -310,7 +307,7 @@ TExportPagesFilled TProjectExportForm::Filled() const {
 
 void TProjectExportForm::btnNextClick() {
     if (nbPages->currentIndex() == epFile) {
-        const std::string fileName = LocalName(edtFileName->text());
+        const std::string fileName = LocalPathText(edtFileName->text());
         const TExportFormat format = ExportFormatOfFile(fileName);
         // Only the two formats can be written; any other name would leave an empty file.
         if (format == TExportFormat::Unknown) {
@@ -361,7 +358,7 @@ void TProjectExportForm::pmanProjectExportCheckButtons() {
         rbXML->setChecked(true);
         rbSPFClick(rbXML);
         if (edtFileName->text().isEmpty())
-            edtFileName->setText(QString::fromStdString(DefaultFileName()));
+            edtFileName->setText(LocalPath(DefaultFileName()));
         btnNext->setEnabled(!edtFileName->text().isEmpty());
         break;
     case epSummary:
@@ -387,7 +384,7 @@ void TProjectExportForm::FillSelection() {
 }
 
 void TProjectExportForm::RunExport() {
-    const std::string fileName = LocalName(edtFileName->text());
+    const std::string fileName = LocalPathText(edtFileName->text());
     const QFileInfo info(edtFileName->text());
     if (info.exists() && !info.isWritable() && !host_.ConfirmOverwriteReadOnly(fileName)) {
         step_ = ExportStepOfPage(epFile);
@@ -441,8 +438,8 @@ void TProjectExportForm::edtFileNameChange() {
 void TProjectExportForm::rbSPFClick(QRadioButton* sender) {
     const bool spf = sender->property("tag").toInt() == 1;
     chWithoutData->setEnabled(!spf);
-    const std::string name = LocalName(edtFileName->text());
-    edtFileName->setText(QString::fromStdString(
+    const std::string name = LocalPathText(edtFileName->text());
+    edtFileName->setText(LocalPath(
         name.empty() ? DefaultFileName() : ChangeFileExt(name, spf ? text::kExpSpfExt : text::kExpXmlExt)));
 }
 
@@ -454,8 +451,8 @@ void TProjectExportForm::sbSelectFileClick() {
         filterIndex_ = rbSPF->isChecked() ? 1 : 2;
     spec.FilterIndex = filterIndex_;
     const QFileInfo current(edtFileName->text());
-    spec.InitialDir = LocalName(current.path());
-    spec.FileName = LocalName(current.fileName());
+    spec.InitialDir = LocalPathText(current.path());
+    spec.FileName = LocalPathText(current.fileName());
     spec.DefaultExt = text::kExpDefaultExt;
     spec.ConfirmOverwrite = true;
     const std::optional<std::string> chosen = UserDialogs().SaveFileAs(spec);
@@ -466,9 +463,9 @@ void TProjectExportForm::sbSelectFileClick() {
     const std::string name = ChangeFileExt(*chosen, spf ? text::kExpSpfExt : text::kExpXmlExt);
     rbSPF->setChecked(spf);
     rbXML->setChecked(!spf);
-    edtFileName->setText(QString::fromStdString(name));
-    const QString folder = QFileInfo(QString::fromStdString(name)).absolutePath();
-    host_.SetEximPath(LocalName(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
+    edtFileName->setText(LocalPath(name));
+    const QString folder = QFileInfo(LocalPath(name)).absolutePath();
+    host_.SetEximPath(LocalPathText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
 }
 
 void TProjectExportForm::BtnSelectAllClassesClick() {

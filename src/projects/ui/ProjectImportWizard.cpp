@@ -4,6 +4,7 @@
 #include "classeditor/ui/ClassDialogs.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/LocalPath.h"
 #include "platform/UserDialogs.h"
 #include "projects/ImportStrings.h"
 #include "projects/ui/WizardPicture.h"
@@ -248,7 +249,7 @@ void TImportProjectForm::ShowStep(int step) {
 
 void TImportProjectForm::btnNextClick() {
     if (ImportPageOfStep(step_) == ipFile) {
-        const std::string fileName = edtFileName->text().toStdString();
+        const std::string fileName = LocalPathText(edtFileName->text());
         if (fileName.empty()) {
             UserDialogs().MessageDlg(text::kPrjImportNeedFileName, TMsgDlgType::mtInformation, mbOK, {});
             return;
@@ -327,9 +328,9 @@ void TImportProjectForm::sbSelectFileClick() {
     const std::optional<std::vector<std::string>> chosen = UserDialogs().OpenFileNames(spec);
     if (!chosen || chosen->empty())
         return;
-    const QString name = QString::fromStdString(chosen->front());
+    const QString name = LocalPath(chosen->front());
     edtFileName->setText(name);
-    settings_.SetValue(kEximPathKey, TRegValue(QFileInfo(name).absolutePath().toStdString() + "/"));
+    settings_.SetValue(kEximPathKey, TRegValue(LocalPathText(QFileInfo(name).absolutePath()) + "/"));
 }
 
 void TImportProjectForm::Button1Click() {
@@ -349,7 +350,7 @@ bool TImportProjectForm::ReadProjectFile() {
     btnNext->setEnabled(false);
     bool ok = false;
     try {
-        ok = import_.ReadProjectFile(edtFileName->text().toStdString());
+        ok = import_.ReadProjectFile(LocalPathText(edtFileName->text()));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         btnNext->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "platform/UserDialogs.h"
 #include "projects/OptionsStrings.h"
 #include "projects/ProjectItems.h"
@@ -89,13 +90,12 @@ void TDropDownComboBox::showPopup() {
 }
 
 std::optional<std::string> TImageSaveDialog::Execute() const {
-    auto chosen =
-        UserDialogs().SaveFileName(Title, LocalFileFilter(Filter), ToQString(FileName).toStdString());
-    if (chosen && QFileInfo(QString::fromStdString(*chosen)).suffix().isEmpty()) {
+    auto chosen = UserDialogs().SaveFileName(Title, LocalFileFilter(Filter), LocalFileName(FileName));
+    if (chosen && QFileInfo(LocalPath(*chosen)).suffix().isEmpty()) {
         // The proposed name's extension, as a default extension gives it.
         const QString ext = QFileInfo(ToQString(FileName)).suffix();
         if (!ext.isEmpty())
-            *chosen += "." + ext.toStdString();
+            *chosen += "." + LocalPathText(ext);
     }
     return chosen;
 }
@@ -678,7 +678,7 @@ void TProjectOptionsPage::sbEditHookRoutineClick() {
 void TProjectOptionsPage::SpeedButton4Click() {
     if (const auto file =
             UserDialogs().OpenFileName(text::kBrowseCaption, LocalFileFilter(text::kHelpFileFilter)))
-        edtHelpFile->setText(QString::fromStdString(*file));
+        edtHelpFile->setText(LocalPath(*file));
 }
 
 // ---- read-only state ----
@@ -772,7 +772,7 @@ void TProjectOptionsPage::sbNewImageClick() {
     const auto file = UserDialogs().OpenFileName(text::kPictureEditorCaption, text::kPictureFilter);
     if (!file || file->empty())
         return;
-    const QString path = QString::fromStdString(*file);
+    const QString path = LocalPath(*file);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw ETarvelUserError(
@@ -807,7 +807,7 @@ void TProjectOptionsPage::sbSaveImageClick() {
     const auto file = FImageSaveDialog.Execute();
     if (!file)
         return;
-    QSaveFile out(QString::fromStdString(*file));
+    QSaveFile out(LocalPath(*file));
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(item->Stream.data(), static_cast<qint64>(item->Stream.size())) !=
             static_cast<qint64>(item->Stream.size()) ||

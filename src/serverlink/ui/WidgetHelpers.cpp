@@ -1,5 +1,7 @@
 #include "serverlink/ui/WidgetHelpers.h"
 
+#include "platform/LocalPath.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -48,7 +50,7 @@ QPixmap LoadBitmapResource(const QString& name) {
 
 bool TDesktopDocumentOpener::Open(const std::string& fileNameOrAddress) {
     // File names are local paths; anything else is taken as an address. No shell is involved.
-    const QString path = QString::fromStdString(fileNameOrAddress);
+    const QString path = LocalPath(fileNameOrAddress);
     const QFileInfo file(path);
     const QUrl url = file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl::fromUserInput(path);
     return url.isValid() && QDesktopServices::openUrl(url);
