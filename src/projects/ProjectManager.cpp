@@ -137,6 +137,7 @@ void TProjectManager::miProjectOpenClick() {
     SetProject(std::move(project));
     try {
         p->Load();
+        TProjectTree::CheckFolderDepths(*p);
     } catch (...) {
         p->OnDestroy = nullptr;
         FProject.reset();

@@ -49,33 +49,76 @@ bool SortedParent(const TProjectNode* parent) {
     return parent && (parent->Is(K::ClassesFolder) || parent->Is(K::ClassFolder));
 }
 
+// Depth first, each node before its children, until f answers false. A stack of places, not a
+// call per level, so a deep tree does not take the stack with it.
 void Walk(const std::vector<std::unique_ptr<TProjectNode>>& nodes,
-          const std::function<bool(TProjectNode&)>& f, bool& stop) {
-    for (const auto& n : nodes) {
-        if (stop)
-            return;
-        if (!f(*n)) {
-            stop = true;
-            return;
+          const std::function<bool(TProjectNode&)>& f) {
+    struct TPlace {
+        const std::vector<std::unique_ptr<TProjectNode>>* nodes;
+        std::size_t next;
+    };
+    std::vector<TPlace> stack{{&nodes, 0}};
+    while (!stack.empty()) {
+        TPlace& place = stack.back();
+        if (place.next == place.nodes->size()) {
+            stack.pop_back();
+            continue;
         }
-        Walk(n->Children, f, stop);
+        TProjectNode& node = *(*place.nodes)[place.next++];
+        if (!f(node))
+            return;
+        stack.push_back({&node.Children, 0});
     }
 }
 
+// The node and everything below it.
+void WalkBelow(TProjectNode& node, const std::function<bool(TProjectNode&)>& f) {
+    if (f(node))
+        Walk(node.Children, f);
+}
+
 bool HasClassBelow(const TProjectNode& node) {
-    for (const auto& c : node.Children)
-        if (c->Is(K::Class) || HasClassBelow(*c))
-            return true;
-    return false;
+    bool found = false;
+    Walk(node.Children, [&](TProjectNode& n) {
+        found = n.Is(K::Class);
+        return !found;
+    });
+    return found;
 }
 
 void UpdatePathsBelow(TProjectNode& node) {
-    if (node.Is(K::ClassFolder) && node.Folder)
-        node.Folder->Path = TProjectTree::GetFolderPath(node);
-    else if (node.Is(K::Class) && node.NodeData.Data)
-        node.DataAs<TFormItem>()->Folder = TProjectTree::GetFolderPath(node);
-    for (const auto& c : node.Children)
-        UpdatePathsBelow(*c);
+    WalkBelow(node, [](TProjectNode& n) {
+        if (n.Is(K::ClassFolder) && n.Folder)
+            n.Folder->Path = TProjectTree::GetFolderPath(n);
+        else if (n.Is(K::Class) && n.NodeData.Data)
+            n.DataAs<TFormItem>()->Folder = TProjectTree::GetFolderPath(n);
+        return true;
+    });
+}
+
+// Class folders from the node up to the Classes folder, the node itself counted.
+int FolderDepth(const TProjectNode* node) {
+    int depth = 0;
+    for (; node && !node->Is(K::ClassesFolder); node = node->Parent)
+        if (node->Is(K::ClassFolder))
+            ++depth;
+    return depth;
+}
+
+// Class folders on the deepest line below the node, the node itself counted.
+int FolderHeight(const TProjectNode& node) {
+    const int base = FolderDepth(node.Parent);
+    int height = node.Is(K::ClassFolder) ? 1 : 0;
+    Walk(node.Children, [&](TProjectNode& n) {
+        if (n.Is(K::ClassFolder))
+            height = std::max(height, FolderDepth(&n) - base);
+        return true;
+    });
+    return height;
+}
+
+std::size_t PartCount(std::string_view path) {
+    return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) + 1;
 }
 
 } // namespace
@@ -116,55 +159,52 @@ void TProjectTree::DeleteNode(TProjectNode& node) {
 }
 
 void TProjectTree::ForEach(const std::function<void(TProjectNode&)>& f) const {
-    bool stop = false;
-    Walk(
-        roots_,
-        [&](TProjectNode& n) {
-            f(n);
-            return true;
-        },
-        stop);
+    Walk(roots_, [&](TProjectNode& n) {
+        f(n);
+        return true;
+    });
 }
 
 TProjectNode* TProjectTree::FindProjectNode(TProjectNodeKind kind, std::string_view caption,
                                             const TProjectNode* after) const {
     TProjectNode* found = nullptr;
-    bool started = after == nullptr, stop = false;
-    Walk(
-        roots_,
-        [&](TProjectNode& n) {
-            if (!started) {
-                started = &n == after;
-                return true;
-            }
-            if ((kind == K::None || n.Kind() == kind) && n.Caption == caption) {
-                found = &n;
-                return false;
-            }
+    bool started = after == nullptr;
+    Walk(roots_, [&](TProjectNode& n) {
+        if (!started) {
+            started = &n == after;
             return true;
-        },
-        stop);
+        }
+        if ((kind == K::None || n.Kind() == kind) && n.Caption == caption) {
+            found = &n;
+            return false;
+        }
+        return true;
+    });
     return found;
 }
 
 TProjectNode* TProjectTree::FindProjectNodeOfKind(TProjectNodeKind kind, std::string_view caption) const {
     TProjectNode* found = nullptr;
-    bool stop = false;
-    Walk(
-        roots_,
-        [&](TProjectNode& n) {
-            if (n.Kind() == kind && (caption.empty() || n.Caption == caption)) {
-                found = &n;
-                return false;
-            }
-            return true;
-        },
-        stop);
+    Walk(roots_, [&](TProjectNode& n) {
+        if (n.Kind() == kind && (caption.empty() || n.Caption == caption)) {
+            found = &n;
+            return false;
+        }
+        return true;
+    });
     return found;
+}
+
+void TProjectTree::CheckFolderDepths(const TTarvelProject& project) {
+    for (const auto& item : project.Classes)
+        if (PartCount(item->Folder) > static_cast<std::size_t>(MaxFolderDepth))
+            throw ETarvelUserError(
+                Format(text::kClassFolderTooDeep, {item->Name, std::int64_t{MaxFolderDepth}}));
 }
 
 void TProjectTree::Fill(TTarvelProject& p, int serverMajorVersion,
                         const std::function<bool(const std::string&)>& isFormClass) {
+    CheckFolderDepths(p);
     roots_.clear();
     namespace img = projectimage;
     TProjectNode& root = AddProjectNode(nullptr, p.Name, img::Project, &p, K::Project);
@@ -222,6 +262,8 @@ TProjectNode& TProjectTree::FindOrCreateFolderNode(std::string_view path) {
     TProjectNode* node = ClassesFolder();
     if (!node)
         throw ETarvelUserError(text::kNoClassesFolder);
+    if (PartCount(path) > static_cast<std::size_t>(MaxFolderDepth))
+        throw ETarvelUserError(Format(text::kFolderNestingLimit, {std::int64_t{MaxFolderDepth}}));
     std::string sofar;
     std::size_t start = 0;
     while (start <= path.size() && !path.empty()) {
@@ -300,6 +342,8 @@ TProjectNode* TProjectTree::NewFolder(TProjectNode* selected) {
     }
     if (!into)
         return nullptr;
+    if (FolderDepth(into) >= MaxFolderDepth)
+        throw ETarvelUserError(Format(text::kFolderNestingLimit, {std::int64_t{MaxFolderDepth}}));
     const std::string name = NewFolderName(*into);
     TProjectNode& node = AddProjectNode(into, name, projectimage::ClassFolder, nullptr, K::ClassFolder);
     node.Folder = std::make_unique<TFolder>(TFolder{prefix.empty() ? name : prefix + "\\" + name});
@@ -336,6 +380,10 @@ bool TProjectTree::AcceptsDrag(const TProjectNode& dragged, const TProjectNode* 
     }
     if (dragged.Is(K::ClassFolder)) {
         if (target == &dragged || IsAncestorNode(dragged, *target))
+            return false;
+        const TProjectNode* into = target->Is(K::Class) ? target->Parent : target;
+        // The moved folders must stay within the nesting a project can be read back with.
+        if (FolderDepth(into) + FolderHeight(dragged) > MaxFolderDepth)
             return false;
         if (targetFolder)
             return target != dragged.Parent;

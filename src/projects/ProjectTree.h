@@ -77,6 +77,12 @@ int RoutineNodeImage(std::string_view routineName);
 
 class TProjectTree {
 public:
+    // Class folders nest at most this deep: a project whose class lies deeper is refused whole,
+    // and no new folder or drop goes deeper.
+    static constexpr int MaxFolderDepth = 200;
+    // Raises ETarvelUserError naming the first class whose folder path has more parts than that.
+    static void CheckFolderDepths(const TTarvelProject& project);
+
     // Called for every node added; the window marks the open project modified there.
     std::function<void(TProjectNode&)> OnNodeAdded;
 
@@ -84,7 +90,7 @@ public:
     void Clear() { roots_.clear(); }
 
     // Rebuilds the tree of the project: CSP pages only above major version 3; isFormClass picks
-    // the class image.
+    // the class image. A project CheckFolderDepths refuses leaves the tree as it was.
     void Fill(TTarvelProject& project, int serverMajorVersion,
               const std::function<bool(const std::string&)>& isFormClass);
 
@@ -103,6 +109,7 @@ public:
     TProjectNode* ClassesFolder() const { return FindProjectNodeOfKind(TProjectNodeKind::ClassesFolder); }
 
     static std::string GetFolderPath(const TProjectNode& node);
+    // Raises ETarvelUserError for a path of more than MaxFolderDepth parts.
     TProjectNode& FindOrCreateFolderNode(std::string_view path);
     static std::string NewFolderName(const TProjectNode& parent);
     static bool IsFolderEmpty(const TProjectNode& folder);
@@ -114,7 +121,8 @@ public:
     static TProjectNode* FindChildByCaption(const TProjectNode* parent, std::string_view caption);
 
     // A new class folder for the selected node (into a folder, the Classes folder, beside a class,
-    // else into Classes); the name is the first free "New Folder n".
+    // else into Classes); the name is the first free "New Folder n". Raises ETarvelUserError where
+    // the folder would nest deeper than MaxFolderDepth.
     TProjectNode* NewFolder(TProjectNode* selected);
     // Renames a class folder; a sibling's caption keeps the old one. Returns the caption set.
     std::string RenameFolder(TProjectNode& folder, const std::string& caption);

@@ -35,6 +35,9 @@ inline constexpr char kFolderCSPPages[] = "CSP pages";
 inline constexpr char kFolderGlobals[] = "Globals";
 inline constexpr char kNewFolderPattern[] = "New Folder %d";
 inline constexpr char kNoClassesFolder[] = "The project tree has no Classes folder.";
+inline constexpr char kClassFolderTooDeep[] =
+    "The folder of class %s has more than %d parts; the project is not opened.";
+inline constexpr char kFolderNestingLimit[] = "Class folders cannot be nested more than %d deep.";
 
 } // namespace fenrik::text
 

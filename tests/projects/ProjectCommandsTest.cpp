@@ -159,6 +159,34 @@ TEST(ProjectCommands, OpenReadsTheProjectWithoutPostModify) {
     EXPECT_FALSE(h.tabShown);
 }
 
+// A stored project whose class lies in folders nested past what the tree shows is refused whole
+// with a message, and no project is left open.
+TEST(ProjectCommands, AProjectWhoseFoldersNestTooDeeplyIsNotOpened) {
+    Host h;
+    TTarvelProject deep("Deep", TProjectStorageMode::Global);
+    deep.SetConnection(&h.cc);
+    deep.SetServerVersion(5);
+    FillFullProject(deep);
+    std::string folder = "a";
+    for (int i = 1; i < 201; ++i)
+        folder += "\\a";
+    deep.FindClassItem("User.Order")->Folder = folder;
+    deep.Save(true);
+    ScriptedDialogs dialogs;
+    TProjectManager m(h);
+    h.files.push_back(std::vector<std::string>{"Deep.PRJ"});
+    try {
+        m.miProjectOpenClick();
+        ADD_FAILURE() << "opened";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_STREQ(e.what(),
+                     "The folder of class User.Order has more than 200 parts; the project is not opened.");
+    }
+    EXPECT_EQ(m.GetProject(), nullptr);
+    EXPECT_FALSE(h.tabShown);
+    EXPECT_TRUE(m.Tree().Roots().empty());
+}
+
 TEST(ProjectCommands, CloseSavesTheProjectOnlyOpenSavesItsClassesToo) {
     Host h;
     h.Store("Sales");

@@ -1,10 +1,11 @@
 // The project tree's rules over plain nodes: building it, class folders and their paths, new folder
-// names, renaming, deleting folders, sorting and what may be dragged where.
+// names, renaming, deleting folders, sorting, what may be dragged where, and how deep folders nest.
 
 #include "projects/ProjectTree.h"
 #include "ProjectFixture.h"
 #include "platform/Errors.h"
 #include "projects/ProjectItems.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,86 @@ TEST(ProjectTree, DragAcceptance) {
     t.Drop(bf, *classes);
     EXPECT_EQ(b.project.FindClassItem("User.Order")->Folder, "B");
     EXPECT_EQ(bf.Folder->Path, "B");
+}
+
+namespace {
+
+// n parts joined by "\\".
+std::string PathOf(int parts, const std::string& part = "a") {
+    std::string path;
+    for (int i = 0; i < parts; ++i)
+        path += (i ? "\\" : "") + part;
+    return path;
+}
+
+} // namespace
+
+// Folder paths come from stored projects and imported files. Up to 200 parts the tree is built
+// (walked with a stack of its own, not a call a level); a deeper one refuses the whole project
+// with a message before the tree changes.
+TEST(ProjectTree, FolderPathsDeeperThanTheLimitAreRefusedBeforeTheTreeChanges) {
+    const std::string finding = ReadFuzzCorpusFile("project_tree", "folder_40000_parts");
+    ASSERT_EQ(finding.size(), 79999u) << "the fuzz finding is in the corpus";
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {"200 parts", PathOf(200), false},
+        {"201 parts", PathOf(201), true},
+        {"16,000 parts", PathOf(16000), true},
+        {"the fuzz finding, 40,000 parts", finding, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built b;
+        b.project.FindClassItem("User.Order")->Folder = c.folder;
+        if (!c.refused) {
+            b.tree.Fill(b.project, 5, {});
+            TProjectNode& order = b.Node(K::Class, "User.Order");
+            EXPECT_EQ(TProjectTree::GetFolderPath(order), c.folder);
+            int depth = 0;
+            for (const TProjectNode* n = order.Parent; n && n->Is(K::ClassFolder); n = n->Parent)
+                ++depth;
+            EXPECT_EQ(depth, 200);
+            EXPECT_FALSE(TProjectTree::IsFolderEmpty(*b.tree.ClassesFolder()));
+            continue;
+        }
+        const TProjectNode* before = b.tree.Roots().front().get();
+        try {
+            b.tree.Fill(b.project, 5, {});
+            ADD_FAILURE() << "not refused";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_STREQ(
+                e.what(),
+                "The folder of class User.Order has more than 200 parts; the project is not opened.");
+        }
+        EXPECT_EQ(b.tree.Roots().front().get(), before) << "the tree is as it was";
+        EXPECT_THROW(b.tree.FindOrCreateFolderNode(c.folder), ETarvelUserError);
+    }
+}
+
+// The tree never nests folders deeper than a project can be read back with: no new folder and no
+// drop goes past 200.
+TEST(ProjectTree, NoNewFolderOrDropNestsPastTheLimit) {
+    Built b;
+    TProjectNode& deepest = b.tree.FindOrCreateFolderNode(PathOf(200));
+    try {
+        b.tree.NewFolder(&deepest);
+        ADD_FAILURE() << "not refused";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_STREQ(e.what(), "Class folders cannot be nested more than 200 deep.");
+    }
+    ASSERT_NE(b.tree.NewFolder(deepest.Parent), nullptr);
+
+    // A 100-deep chain fits into a folder 100 deep, not into one 101 deep.
+    TProjectNode& chain = b.tree.FindOrCreateFolderNode(PathOf(100, "c"));
+    TProjectNode* top = &chain;
+    while (top->Parent && top->Parent->Is(K::ClassFolder))
+        top = top->Parent;
+    TProjectNode& at100 = b.tree.FindOrCreateFolderNode(PathOf(100));
+    EXPECT_TRUE(TProjectTree::AcceptsDrag(*top, &at100));
+    EXPECT_FALSE(TProjectTree::AcceptsDrag(*top, at100.Children.front().get()));
 }
 
 TEST(ProjectTree, FindNodesByKindAndCaption) {
