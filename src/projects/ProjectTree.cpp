@@ -117,6 +117,13 @@ int FolderHeight(const TProjectNode& node) {
     return height;
 }
 
+TProjectNode* FindClassFolderByCaption(const TProjectNode& parent, std::string_view caption) {
+    for (const auto& c : parent.Children)
+        if (c->Is(K::ClassFolder) && c->Caption == caption)
+            return c.get();
+    return nullptr;
+}
+
 std::size_t PartCount(std::string_view path) {
     return path.empty() ? 0 : static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) + 1;
 }
@@ -270,7 +277,9 @@ TProjectNode& TProjectTree::FindOrCreateFolderNode(std::string_view path) {
         const std::size_t end = std::min(path.find('\\', start), path.size());
         const std::string part(path.substr(start, end - start));
         sofar += (sofar.empty() ? "" : "\\") + part;
-        TProjectNode* child = FindChildByCaption(node, part);
+        // Only a class folder: a class captioned like the part is no folder, and a class put below
+        // it would lose its folder at the next save.
+        TProjectNode* child = FindClassFolderByCaption(*node, part);
         if (!child) {
             child = &AddProjectNode(node, part, projectimage::ClassFolder, nullptr, K::ClassFolder);
             child->Folder = std::make_unique<TFolder>(TFolder{sofar});

@@ -82,6 +82,29 @@ TEST(ProjectTree, BuildsFoldersFromClassPathsInOrder) {
     EXPECT_EQ(old.tree.FindProjectNodeOfKind(K::CSPFolder), nullptr);
 }
 
+TEST(ProjectTree, AClassCaptionedLikeAFolderIsNoFolder) {
+    // The class A comes first; B and C name a folder A beside it and one inside that.
+    TTarvelProject project("P", TProjectStorageMode::Global);
+    for (const auto& [name, folder] : {std::pair{"A", ""}, {"B", "A"}, {"C", "A\\A"}}) {
+        TFormItem& item = project.Classes.Add();
+        item.Name = name;
+        item.Folder = folder;
+    }
+    TProjectTree tree;
+    tree.Fill(project, 5, {});
+    const TProjectNode* classes = tree.ClassesFolder();
+    ASSERT_TRUE(classes);
+    std::string outline;
+    for (const auto& n : classes->Children)
+        outline += n->Caption + (n->Is(K::ClassFolder) ? "/" : "") + " ";
+    EXPECT_EQ(outline, "A/ A ");
+    // Saving writes each class's folder back from the tree: nothing is lost.
+    TProjectTree::UpdateFolderPaths(*tree.ClassesFolder(), false);
+    EXPECT_EQ(project.Classes.GetItem(0).Folder, "");
+    EXPECT_EQ(project.Classes.GetItem(1).Folder, "A");
+    EXPECT_EQ(project.Classes.GetItem(2).Folder, "A\\A");
+}
+
 TEST(ProjectTree, RoutineImagesByExtension) {
     const struct {
         const char* name;
