@@ -297,8 +297,9 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
             *geometry = {frameLeft * sx - boundsLeft, frameTop * sy - boundsTop, frameWidth * sx,
                          frameHeight * sy};
         } else {
-            *geometry = {0, 0, static_cast<double>(SLe32(d, 16) - SLe32(d, 8) + 1),
-                         static_cast<double>(SLe32(d, 20) - SLe32(d, 12) + 1)};
+            // In 64 bits: the bounds are any two 32-bit numbers.
+            *geometry = {0, 0, static_cast<double>(std::int64_t{SLe32(d, 16)} - SLe32(d, 8) + 1),
+                         static_cast<double>(std::int64_t{SLe32(d, 20)} - SLe32(d, 12) + 1)};
         }
     }
     return info;
