@@ -161,6 +161,25 @@ QFormLayout* PageForm(QWidget* page, QWidget* keep = nullptr) {
     return form;
 }
 
+// A description memo: Tab moves on to the next field, as on the rest of the page, instead of
+// typing a tab into the text (which would leave the page modified by merely passing through).
+QPlainTextEdit* Memo() {
+    auto* memo = new QPlainTextEdit;
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+// Tab visits the fields in this order. The type boxes are the window's, made before the fields
+// around them, so creation order alone would put them first.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 TSynEdit* MakeEditor(QWidget* page, const char* name) {
     auto* editor = new TSynEdit(page);
     editor->setObjectName(QString::fromLatin1(name));
@@ -264,7 +283,7 @@ void TClassPagesForm::BuildClassPage() {
     btnCompileAfter->setText(QStringLiteral("..."));
     Panel24 = Row({btnCompileAfter});
     Panel24->setVisible(false);
-    CDescriptionMemo = new QPlainTextEdit;
+    CDescriptionMemo = Memo();
     ClassChecks = new QListWidget;
     AddChecks(ClassChecks, Items(text::kClassCheckItems));
     FitCheckList(ClassChecks);
@@ -350,7 +369,7 @@ void TClassPagesForm::BuildPropertyPage() {
     CollectionCB = new QComboBox;
     CollectionCB->addItems(Items(text::kCollections));
     InitValueEdit = new QLineEdit;
-    DescriptionMemo = new QPlainTextEdit;
+    DescriptionMemo = Memo();
     ChracteristicsLB = new QListWidget;
     AddChecks(ChracteristicsLB, Items(text::kPropertyCheckItems));
     FitCheckList(ChracteristicsLB);
@@ -387,6 +406,8 @@ void TClassPagesForm::BuildPropertyPage() {
     form->addRow(UiText(text::kSequenceNumber), edPropSequenceNumber);
     form->addRow(Panel25);
     form->addRow(ParamsView);
+    ChainTabOrder({PNameEdit, TypeCombo, CollectionCB, InitValueEdit, DescriptionMemo, ChracteristicsLB,
+                   cbRelationship, cmbCardinality, cmbInverse, edPropSequenceNumber, ParamsView});
 
     for (QObject* c :
          std::initializer_list<QObject*>{PNameEdit, CollectionCB, InitValueEdit, DescriptionMemo,
@@ -406,7 +427,7 @@ void TClassPagesForm::BuildMethodPages() {
     isClientMethod = new QCheckBox(UiText(text::kClientMethod));
     isWebMethod = new QCheckBox(UiText(text::kWebMethod));
     isClassMethod = new QCheckBox(UiText(text::kClassMethod));
-    MDescriptionMemo = new QPlainTextEdit;
+    MDescriptionMemo = Memo();
     ParamsEdit = new QLineEdit;
     CodeModeCB = new QComboBox;
     ChecksLB = new QListWidget;
@@ -463,6 +484,8 @@ void TClassPagesForm::BuildMethodPages() {
     form->addRow(UiText(text::kDescription), MDescriptionMemo);
     form->addRow(ChecksLB);
     form->addRow(Panel11);
+    ChainTabOrder({MNameEdit, isClientMethod, isWebMethod, isClassMethod, ReturnTypeCombo, ParamsEdit,
+                   CodeModeCB, MDescriptionMemo, ChecksLB, cbMethodLang});
 
     QWidget* code = places_.tsMethodCode;
     auto* column = new QVBoxLayout(code);
@@ -500,7 +523,7 @@ void TClassPagesForm::BuildParameterPage() {
     ParamNameEdit = new QLineEdit;
     FinalCB = new QCheckBox(UiText(text::kFinal));
     ValueEdit = new QLineEdit;
-    ParamDMemo = new QPlainTextEdit;
+    ParamDMemo = Memo();
     Panel20 = new QWidget;
     cbParamFlags = new QComboBox;
     cbParamFlags->setEditable(true);
@@ -538,7 +561,7 @@ void TClassPagesForm::BuildQueryPages() {
     QParamsEdit = new QLineEdit;
     IDColumnEdit = new QLineEdit;
     RowSpecEdit = new QLineEdit;
-    QDescription = new QPlainTextEdit;
+    QDescription = Memo();
     gbProjection = new QGroupBox(UiText(text::kProjection));
     SQLViewCB = new QCheckBox(UiText(text::kSqlView));
     SQLViewEdit = new QLineEdit;
