@@ -135,6 +135,10 @@ public:
     bool Empty() const { return root_.Count() == 0; }
     // The node after this one in display order, depth first, whether expanded or not.
     static TClassTreeNode* Next(const TClassTreeNode* node);
+    // Where the selection goes when the selected node, or a node above it, is deleted, as a tree
+    // control moves it: the deleted node's next sibling, else its parent, else its previous
+    // sibling; nothing when none is left.
+    TClassTreeNode* SelectionAfterDeleting(const TClassTreeNode* node) const;
 
     // Adds a node as the last child of parent (a root for none).
     TClassTreeNode* AddChild(TClassTreeNode* parent, const std::string& text,
