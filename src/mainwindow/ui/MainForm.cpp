@@ -855,9 +855,14 @@ void TMainForm::UpdateLayout() {
     const bool design = PC->currentWidget() == tsDesign && PC->isTabVisible(PC->indexOf(tsDesign));
     tlbPallete->setVisible(design && miComponentPaletteToolbar->isChecked());
     if (design) {
-        FOutputWasVisible = FOutput.Shown();
+        // What the output window was on entering the page: a second layout update on the page
+        // (the pages of a node are chosen in several steps) must not take the hidden state for it.
+        if (!layoutOnDesign_)
+            FOutputWasVisible = FOutput.Shown();
+        layoutOnDesign_ = true;
         ShowOutputWindow(false);
     } else {
+        layoutOnDesign_ = false;
         miOutputWindow->setChecked(FOutputWasVisible);
         if (FOutputWasVisible)
             ShowOutputWindow(true);
