@@ -204,7 +204,11 @@ void SortLevel(std::vector<std::unique_ptr<TClassTreeNode>>& children) {
 } // namespace
 
 void TClassTree::SortTreeView() {
-    std::vector<TClassTreeNode*> pending{&root_};
+    SortBelow(&root_);
+}
+
+void TClassTree::SortBelow(TClassTreeNode* top) {
+    std::vector<TClassTreeNode*> pending{top ? top : &root_};
     while (!pending.empty()) {
         TClassTreeNode* node = pending.back();
         pending.pop_back();

@@ -166,6 +166,8 @@ public:
     // Every level: nodes without a record first, then by caption without regard to case; equal
     // captions keep their order.
     void SortTreeView();
+    // The same for the levels below one node (a class's folders and members).
+    void SortBelow(TClassTreeNode* node);
 
     void SetObserver(TClassTreeObserver* observer) { observer_ = observer; }
     // Told of every node about to be freed.
