@@ -174,6 +174,8 @@ TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
     // The name column follows the width the inspector is given (the splitter beside it).
     FInspector->viewport()->installEventFilter(this);
     FInspector->header()->setStretchLastSection(true);
+    // Names and values share the width given; a value too long for it is cut, not scrolled to.
+    FInspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FInspector->header()->hide();
     FInspector->setAlternatingRowColors(true);
     FInspector->setUniformRowHeights(true);
