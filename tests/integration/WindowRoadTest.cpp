@@ -28,7 +28,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -433,11 +435,19 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
     EXPECT_EQ(Explorer().ClassTree().RootCount(), 1);
 }
 
-// Item: the method page. Tab visits the name, the three check boxes, then the return type, the
-// arguments; each field once.
-TEST_F(WindowRoad, TheMethodPageTabsThroughItsFieldsInOrder) {
+// Item: the method page. Its extras panel, between the name and the return type, stays collapsed
+// until a reconnect finds a later server, so "Class Method" shows once, in the keyword list; Tab
+// goes from the name to the return type. The keyword the user sets there reaches the server.
+TEST_F(WindowRoad, TheMethodPageShowsClassMethodOnceAndTabsToTheReturnType) {
     TClassPagesForm& pages = form->ClassPages();
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    ASSERT_EQ(form->PC->currentWidget(), form->tsMethod);
+    int shown = 0;
+    for (QCheckBox* box : form->tsMethod->findChildren<QCheckBox*>())
+        shown += box->isVisibleTo(form->tsMethod) && box->text() == "Class Method";
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(pages.ChecksLB->findItems("Class Method", Qt::MatchExactly).size(), 1);
+
     pages.MNameEdit->setFocus();
     QApplication::processEvents();
     // The type box's edit stands for the box.
@@ -446,15 +456,28 @@ TEST_F(WindowRoad, TheMethodPageTabsThroughItsFieldsInOrder) {
         return w == pages.ReturnTypeCombo->lineEdit() ? pages.ReturnTypeCombo : w;
     };
     std::vector<QWidget*> visited{focused()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.push_back(focused());
     }
-    const std::vector<QWidget*> expected{pages.MNameEdit,     pages.isClientMethod,  pages.isWebMethod,
-                                         pages.isClassMethod, pages.ReturnTypeCombo, pages.ParamsEdit,
-                                         pages.CodeModeCB};
+    const std::vector<QWidget*> expected{pages.MNameEdit,  pages.ReturnTypeCombo,  pages.ParamsEdit,
+                                         pages.CodeModeCB, pages.MDescriptionMemo, pages.ChecksLB};
     EXPECT_EQ(visited, expected);
     EXPECT_FALSE(pages.PageModified());
+
+    // Space on the keyword list's "Class Method", Ctrl+S, then the save.
+    QListWidgetItem* classMethod = pages.ChecksLB->findItems("Class Method", Qt::MatchExactly).front();
+    pages.ChecksLB->setCurrentItem(classMethod);
+    QTest::keyClick(pages.ChecksLB, Qt::Key_Space);
+    ASSERT_EQ(classMethod->checkState(), Qt::Checked);
+    QTest::keyClick(pages.ChecksLB, Qt::Key_S, Qt::ControlModifier);
+    const TCacheMethod* m = DemoForm().FindMethod("Button1Click");
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->ClassMethodItem);
+    EXPECT_TRUE(m->ClassMethod);
+    Save();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_TRUE(Reread()->FindMethod("Button1Click")->ClassMethod);
 }
 
 // Item: the start-up with a host and a port but no namespace. The dialog shows the values it was

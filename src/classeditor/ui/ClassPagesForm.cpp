@@ -434,10 +434,17 @@ void TClassPagesForm::BuildMethodPages() {
     AddChecks(ChecksLB, Items(text::kMethodCheckItems));
     FitCheckList(ChecksLB);
 
+    // The method extras panel, between the name and the return type: the three check boxes and
+    // the fields of later servers.
     Panel11 = new QWidget;
     Panel11->setObjectName(QStringLiteral("Panel11"));
-    auto* extras = new QFormLayout(Panel11);
+    auto* panel = new QVBoxLayout(Panel11);
+    panel->setContentsMargins(0, 0, 0, 0);
+    methodExtras_ = new QWidget;
+    panel->addWidget(methodExtras_);
+    auto* extras = new QFormLayout(methodExtras_);
     extras->setContentsMargins(0, 0, 0, 0);
+    extras->addRow(Row({isClientMethod, isWebMethod, isClassMethod}));
     pnlLanguagePlace = new QWidget;
     cbMethodLang = new QComboBox;
     cbMethodLang->addItems(Items(text::kMethodLanguages));
@@ -473,19 +480,40 @@ void TClassPagesForm::BuildMethodPages() {
     extras->addRow(UiText(text::kSequenceNumber), edSequenceNumber);
     extras->addRow(UiText(text::kSoapBindingStyle), edSoapBindingStyle);
     extras->addRow(UiText(text::kSoapBodyUse), edSoapBodyUse);
-    // Collapsed as the form was designed, until a reconnect finds a server that has these fields.
+    // Collapsed as the form was designed, until a reconnect finds a server that has these fields;
+    // nothing in it takes the focus meanwhile.
     Panel11->setFixedHeight(kPanel11CollapsedHeight);
+    methodExtras_->setVisible(false);
 
     form->addRow(UiText(text::kName), MNameEdit);
-    form->addRow(Row({isClientMethod, isWebMethod, isClassMethod}));
+    form->addRow(Panel11);
     form->addRow(UiText(text::kReturnType), ReturnTypeCombo);
     form->addRow(UiText(text::kArguments), ParamsEdit);
     form->addRow(UiText(text::kCodeMode), CodeModeCB);
     form->addRow(UiText(text::kDescription), MDescriptionMemo);
     form->addRow(ChecksLB);
-    form->addRow(Panel11);
-    ChainTabOrder({MNameEdit, isClientMethod, isWebMethod, isClassMethod, ReturnTypeCombo, ParamsEdit,
-                   CodeModeCB, MDescriptionMemo, ChecksLB, cbMethodLang});
+    ChainTabOrder({MNameEdit, isClientMethod, isWebMethod, isClassMethod, cbMethodLang, edtSQLName,
+                   edtGenerateAfter, edtPlaceAfter, edClientName, edPublicList, edSequenceNumber,
+                   edSoapBindingStyle, edSoapBodyUse, ReturnTypeCombo, ParamsEdit, CodeModeCB,
+                   MDescriptionMemo, ChecksLB});
+    // The check boxes and the keyword list edit two copies of the same keywords, and the save
+    // writes the check box's copy last: each follows the other, so what the user changes is kept.
+    auto follow = [this](QCheckBox* box, const char* item) {
+        connect(box, &QCheckBox::toggled, this, [this, item](bool on) {
+            QListWidgetItem* listItem = CheckItem(ChecksLB, item);
+            if (listItem && Checked(listItem) != on)
+                SetChecked(listItem, on);
+        });
+    };
+    follow(isClassMethod, text::kClassMethod);
+    follow(isWebMethod, text::kWebMethod);
+    connect(ChecksLB, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        QCheckBox* box = item == CheckItem(ChecksLB, text::kClassMethod) ? isClassMethod
+                         : item == CheckItem(ChecksLB, text::kWebMethod) ? isWebMethod
+                                                                         : nullptr;
+        if (box && box->isChecked() != Checked(item))
+            box->setChecked(Checked(item));
+    });
 
     QWidget* code = places_.tsMethodCode;
     auto* column = new QVBoxLayout(code);
@@ -1071,6 +1099,7 @@ void TClassPagesForm::ApplyServerVersionToPages() {
         Panel11->setMinimumHeight(0);
         Panel11->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    methodExtras_->setVisible(v42);
     for (QWidget* panel : {Panel11, Panel25, Panel32, Panel26, pnlLanguagePlace, Panel20})
         panel->setVisible(v42);
     QStringList types = Items(text::kClassTypes);
