@@ -336,16 +336,30 @@ TEST_F(WindowRoad, TheTreesRowsStayPutAndItsMembersSorted) {
     TClassTreeNode* added = Node(K::Property, "User.DemoForm", "NewProperty1");
     ASSERT_NE(added, nullptr);
     ASSERT_EQ(Explorer().ClassTree().Selected(), added);
-    const QRect before = NodeRect(added);
-    const int roots = Explorer().ClassTree().RootCount();
     WaitForParameters(); // its type, %Library.String, is read now
     ASSERT_NE(Explorer().FindRegisteredClass("%Library.String"), nullptr);
-    EXPECT_EQ(NodeRect(Node(K::Property, "User.DemoForm", "NewProperty1")), before);
-    EXPECT_EQ(Explorer().ClassTree().RootCount(), roots);
-    // A click lands where the user aims.
+    // A property whose type class is in no one's tree yet: selecting it reads that class, and the
+    // rows stay where they are under the mouse.
+    ASSERT_EQ(Explorer().FindRegisteredClass("User.Person"), nullptr);
+    DemoForm().FindProperty("Label1")->Type = "User.Person";
     TClassTreeNode* label = Node(K::Property, "User.DemoForm", "Label1");
+    const QRect labelRow = NodeRect(label);
+    const QRect addedRow = NodeRect(added);
+    const int roots = Explorer().ClassTree().RootCount();
     Click(label);
-    EXPECT_EQ(Explorer().ClassTree().Selected(), label);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const TCacheClass* person = Explorer().FindRegisteredClass("User.Person");
+            return person && person->FullyLoaded;
+        },
+        20000));
+    EXPECT_EQ(Explorer().ClassTree().RootCount(), roots);
+    EXPECT_EQ(NodeRect(label), labelRow);
+    EXPECT_EQ(NodeRect(added), addedRow);
+    // A click lands where the user aims.
+    Click(added);
+    EXPECT_EQ(Explorer().ClassTree().Selected(), added);
+    DemoForm().FindProperty("Label1")->Type = "%Library.TMLabel";
 
     // Saved, the class holds the generator's members too; then a control deleted on the design and
     // the deletion undone.
