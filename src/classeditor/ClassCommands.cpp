@@ -550,6 +550,8 @@ bool TClassCommands::DeleteMember(TClassTreeNode* node) {
         return false;
     const TClassNodeKind kind = NodeKind(node);
     const std::string name = node->Text();
+    // The selection moves on as the tree control moves it, with the pages of the node it lands on.
+    TClassTreeNode* const nextSelected = explorer_.ClassTree().SelectionAfterDeleting(node);
     if (kind == TClassNodeKind::Class) {
         if (!DeleteClassOnServer(*cls)) {
             ShowMessage(Format(text::kClassEditedByOther, {cls->Name}));
@@ -558,6 +560,8 @@ bool TClassCommands::DeleteMember(TClassTreeNode* node) {
         explorer_.RemoveClassFromModel(*cls);
         host_.SetStatusPanelText(0, text::kReady);
         host_.SetCurrentClassName(std::string());
+        if (nextSelected)
+            explorer_.SelectNode(nextSelected);
         return true;
     }
     TClassDesigner& designer = explorer_.Designer();
@@ -596,6 +600,8 @@ bool TClassCommands::DeleteMember(TClassTreeNode* node) {
     }
     SetClassModified(*cls, true);
     explorer_.Pages().ClearPageModified();
+    if (nextSelected)
+        explorer_.SelectNode(nextSelected);
     return true;
 }
 

@@ -461,6 +461,8 @@ void TClassExplorer::SyncClassNodeMembers(TClassTreeNode* classNode) {
         SyncFolder(tree_, *this, f, *cls, cls->Parameters, TClassNodeKind::Parameter, {});
     if (TClassTreeNode* f = FindClassTreeNode(TClassNodeKind::Queries, name, classNode, text::kQueriesFolder))
         SyncFolder(tree_, *this, f, *cls, cls->Queries, TClassNodeKind::Query, {});
+    // The members added come in the tree's one order.
+    tree_.SortBelow(classNode);
 }
 
 void TClassVisibility::SetFilter(const std::string& filter) {

@@ -140,6 +140,9 @@ public:
     TCacheClass* FindClass(const std::string& name) override;
     TCacheClass* FindRegisteredClass(const std::string& name) const override;
     void LoadClass(const std::string& name, bool withSupers) override;
+    // A load the user did not ask for (a property's type class): a class it registers gets its
+    // node with the tree's next build, so the rows do not move under the mouse.
+    void LoadClassBehind(const std::string& name, bool withSupers);
     std::string GetClassNamesText() const override { return classes_.GetClassNamesText(); }
     TClassTreeNode* FindClassTreeNode(TClassNodeKind kind, const std::string& className,
                                       const TClassTreeNode* start, const std::string& caption) const override;
@@ -244,7 +247,8 @@ private:
     void FillMemberList(TClassTreeNode* folder);
     void ClearCurrentClass();
     void ForgetNode(TClassTreeNode* node);
-    void AfterLoad(TCacheClass& cls);
+    // Rebuilds the class's node; a class without one gets it only when asked to.
+    void AfterLoad(TCacheClass& cls, bool addNode);
     bool IsFormClassForRun(const TCacheClass& cls) const;
     TClassTreeNode* AddMember(TCacheClass& cls, TClassNodeKind kind, const std::string& name, bool noSort);
     void RemoveInheritedContent(TClassTreeNode* folder);
@@ -272,6 +276,7 @@ private:
     std::optional<bool> pagesShown_;             // the class pages, unset until first told
     TClassTreeNode* loadFailedNode_ = nullptr;   // a class node whose load failed
     bool formClassCurrent_ = true;               // Run's rule of the pages shown
+    bool loadingBehind_ = false;                 // inside LoadClassBehind
     TClassReadOnlyControls readOnlyControls_;
     TFormTestAnswers startKind_;
 };

@@ -284,7 +284,7 @@ std::vector<std::string> TClassPageEditor::ClassTypeList(const std::string& deli
 TCacheClass* TClassPageEditor::PropertyTypeClass(const TCacheProperty& property) {
     const std::string name =
         QualifyClassName(property.Type, MajorVersion(), ExtractPackageName(property.ClassName));
-    explorer_.LoadClass(name, true);
+    explorer_.LoadClassBehind(name, true);
     return explorer_.FindRegisteredClass(name);
 }
 

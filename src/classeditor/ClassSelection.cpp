@@ -127,15 +127,25 @@ void TClassExplorer::LoadClass(const std::string& name, bool withSupers) {
     if (withSupers)
         for (const std::string& entry : SuperClasses(cls->Super))
             LoadClass(ResolveClassName(cls->Name, entry), true);
-    AfterLoad(*cls);
+    AfterLoad(*cls, !(onDemand && loadingBehind_));
 }
 
-void TClassExplorer::AfterLoad(TCacheClass& cls) {
+void TClassExplorer::LoadClassBehind(const std::string& name, bool withSupers) {
+    struct Restore {
+        bool& flag;
+        bool outer;
+        ~Restore() { flag = outer; }
+    } restore{loadingBehind_, loadingBehind_};
+    loadingBehind_ = true;
+    LoadClass(name, withSupers);
+}
+
+void TClassExplorer::AfterLoad(TCacheClass& cls, bool addNode) {
     {
         TTreeUpdate update(tree_);
         TClassTreeNode* node = ClassNode(cls.Name);
-        if (!node && IsClassVisible(cls)) {
-            // The tree shows every visible registered class; the selection stays where it is.
+        if (!node && addNode && IsClassVisible(cls)) {
+            // A visible registered class has its node; the selection stays where it is.
             node = AddClassTreeNode(nullptr, &cls, imgClass, TClassNodeKind::Class, {});
         }
         if (node) {

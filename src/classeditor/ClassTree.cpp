@@ -49,6 +49,19 @@ TClassTreeNode* TClassTree::Next(const TClassTreeNode* node) {
     return nullptr;
 }
 
+TClassTreeNode* TClassTree::SelectionAfterDeleting(const TClassTreeNode* node) const {
+    bool holdsSelection = false;
+    for (const TClassTreeNode* n = selected_; n && !holdsSelection; n = n->Parent())
+        holdsSelection = n == node;
+    if (!holdsSelection || !node->Parent())
+        return nullptr;
+    if (TClassTreeNode* next = node->NextSibling())
+        return next;
+    if (node->Parent() != &root_)
+        return node->Parent();
+    return node->Index() > 0 ? node->Parent()->Child(node->Index() - 1) : nullptr;
+}
+
 TClassTreeNode* TClassTree::AddChild(TClassTreeNode* parent, const std::string& text,
                                      std::unique_ptr<TClassNodeData> data, int image) {
     if (!parent)
@@ -191,7 +204,11 @@ void SortLevel(std::vector<std::unique_ptr<TClassTreeNode>>& children) {
 } // namespace
 
 void TClassTree::SortTreeView() {
-    std::vector<TClassTreeNode*> pending{&root_};
+    SortBelow(&root_);
+}
+
+void TClassTree::SortBelow(TClassTreeNode* top) {
+    std::vector<TClassTreeNode*> pending{top ? top : &root_};
     while (!pending.empty()) {
         TClassTreeNode* node = pending.back();
         pending.pop_back();

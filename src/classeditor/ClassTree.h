@@ -135,6 +135,10 @@ public:
     bool Empty() const { return root_.Count() == 0; }
     // The node after this one in display order, depth first, whether expanded or not.
     static TClassTreeNode* Next(const TClassTreeNode* node);
+    // Where the selection goes when the selected node, or a node above it, is deleted, as a tree
+    // control moves it: the deleted node's next sibling, else its parent, else its previous
+    // sibling; nothing when none is left.
+    TClassTreeNode* SelectionAfterDeleting(const TClassTreeNode* node) const;
 
     // Adds a node as the last child of parent (a root for none).
     TClassTreeNode* AddChild(TClassTreeNode* parent, const std::string& text,
@@ -162,6 +166,8 @@ public:
     // Every level: nodes without a record first, then by caption without regard to case; equal
     // captions keep their order.
     void SortTreeView();
+    // The same for the levels below one node (a class's folders and members).
+    void SortBelow(TClassTreeNode* node);
 
     void SetObserver(TClassTreeObserver* observer) { observer_ = observer; }
     // Told of every node about to be freed.

@@ -312,6 +312,50 @@ const TDesignValue* TInspectorModel::StoredValue(const TDesignObject* object, co
     return object->Value(path);
 }
 
+namespace {
+
+// The values a design surface has before a stored design is read into it: its form's own.
+const TDesignObject& SurfaceDefaults() {
+    static const std::unique_ptr<TDesign> defaults = TDesign::NewSurfaceDesign();
+    return *defaults->Root();
+}
+
+} // namespace
+
+std::optional<TDesignValue> TInspectorModel::ShownValue(const TDesignObject* object,
+                                                        const TItem& item) const {
+    const std::string& path = item.Path;
+    if (const TDesignValue* v = object->Value(path))
+        return *v;
+    const bool root = object == designer_.Root();
+    if (root && (SameText(path, "ClientWidth") || SameText(path, "ClientHeight"))) {
+        const TDesignRect client = designer_.ClientRect(object);
+        return TDesignValue::FromInteger(SameText(path, "ClientWidth") ? client.Width : client.Height);
+    }
+    if (root && ((SameText(path, "Width") && object->Value("ClientWidth")) ||
+                 (SameText(path, "Height") && object->Value("ClientHeight")))) {
+        const TDesignRect bounds = designer_.Bounds(object);
+        return TDesignValue::FromInteger(SameText(path, "Width") ? bounds.Width : bounds.Height);
+    }
+    // A control's font is its parent's until it has one of its own, as the surface draws it.
+    if (path.size() > 5 && SameText(path.substr(0, 5), "Font.")) {
+        for (const TDesignObject* o = object->Parent(); o; o = o->Parent())
+            if (const TDesignValue* v = o->Value(path))
+                return *v;
+        if (const TDesignValue* v = SurfaceDefaults().Value(path))
+            return *v;
+    }
+    // Any other font shows the default font.
+    if (item.Parent && item.Parent != root_.get() &&
+        designer_.Metadata().InheritsFrom(item.Parent->Info.TypeKey, "TFont"))
+        if (const TDesignValue* v = SurfaceDefaults().Value("Font." + item.Caption))
+            return *v;
+    if (root)
+        if (const TDesignValue* v = SurfaceDefaults().Value(path))
+            return *v;
+    return std::nullopt;
+}
+
 std::string TInspectorModel::ValueText(const QModelIndex& index) const {
     if (!index.isValid())
         return {};
@@ -321,15 +365,20 @@ std::string TInspectorModel::ValueText(const QModelIndex& index) const {
     const TPropertyEditorKind kind = EditorKind(index);
     for (const TDesignObject* o : designer_.Selection()) {
         std::string text;
-        const TDesignValue* v = StoredValue(o, item.Path);
+        // What the object has, stored or not: the surface's size, the font it is drawn with.
+        const std::optional<TDesignValue> shown = ShownValue(o, item);
+        const TDesignValue* v = shown ? &*shown : nullptr;
         if (auto own = item.SetElement.empty() ? PropertyEditorValueText(kind, designer_, *o, item.Path)
                                                : std::nullopt) {
             text = *own;
         } else if (SameText(item.Path, "Name")) {
             text = o->Name();
-        } else if (EndsWith(item.Path, "Font.Size")) {
-            const std::string heightPath = item.Path.substr(0, item.Path.size() - 4) + "Height";
-            const TDesignValue* h = o->Value(heightPath);
+        } else if (EndsWith(item.Path, "Font.Size") && item.Parent) {
+            const TItem* height = nullptr;
+            for (const auto& sibling : item.Parent->Children)
+                if (SameText(sibling->Caption, "Height"))
+                    height = sibling.get();
+            const std::optional<TDesignValue> h = height ? ShownValue(o, *height) : std::nullopt;
             const TDesignValue* ppi = designer_.Root()->Value("PixelsPerInch");
             text = std::to_string(FontSizeFromHeight(h ? h->Integer : -11, ppi ? ppi->Integer : 96));
         } else if (!item.SetElement.empty()) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ private:
     TItem* ItemOf(const QModelIndex& index) const;
     void AddRows(TItem& parent, const std::string& className, const std::string& prefix, int depth);
     const TDesignValue* StoredValue(const TDesignObject* object, const std::string& path) const;
+    // The value the object has where the design stores none: the form's client size, the font a
+    // control shows (its parent's), the design surface's own defaults.
+    std::optional<TDesignValue> ShownValue(const TDesignObject* object, const TItem& item) const;
 
     TFormDesigner& designer_;
     std::unique_ptr<TItem> root_;

@@ -42,11 +42,26 @@ int IndexOfItem(const QStringList& items, const QString& text) {
     return -1;
 }
 
-std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex) {
+std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex,
+                               const QString& delimiter) {
     if (items.isEmpty())
         return std::nullopt;
-    const int index = lastIndex < 0 ? 0 : (lastIndex < items.size() ? lastIndex : 0);
-    const int equal = IndexOfItem(items, text);
+    int index = lastIndex < 0 ? 0 : (lastIndex < items.size() ? lastIndex : 0);
+    if (items[index] == delimiter) {
+        int below = index + 1;
+        while (below < items.size() && items[below] == delimiter)
+            ++below;
+        int above = index - 1;
+        while (above >= 0 && items[above] == delimiter)
+            --above;
+        if (below < items.size())
+            index = below;
+        else if (above >= 0)
+            index = above;
+        else
+            return std::nullopt;
+    }
+    const int equal = text == delimiter ? -1 : IndexOfItem(items, text);
     if (equal < 0 || items[equal] != text)
         return index;
     return std::nullopt;

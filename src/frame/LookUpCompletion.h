@@ -30,8 +30,10 @@ int IndexOfItem(const QStringList& items, const QString& text);
 
 // Leaving a box that must complete: the item index it takes (the last matched, at least the first
 // item) when its text is no item or differs from the equal item in case; nothing when it keeps
-// its text.
-std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex);
+// its text. The delimiter is never taken, nor kept as the text: on it the nearest item below
+// counts (above when there is none below).
+std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex,
+                               const QString& delimiter);
 
 // Modifier bits of a shortcut value.
 enum TShortCutShift : unsigned { ssShift = 1u << 0, ssAlt = 1u << 1, ssCtrl = 1u << 2 };

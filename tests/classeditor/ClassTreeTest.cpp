@@ -92,16 +92,17 @@ TEST_F(ClassTreeTest, SyncBringsMemberNodesInLineWithTheClass) {
     a.AddMethod("OnCreate");
 
     explorer.SyncClassNodeMembers(classNode);
+    // The class's levels in the tree's one order, the added members among the others.
     EXPECT_EQ(Outline(explorer.ClassTree()), "User.A [0]\n"
-                                             "  Properties [1]\n"
-                                             "    Button1 [11]\n"
-                                             "    Edit1 [11]\n"
-                                             "    NotebookPage101 [11]\n"
-                                             "    NotebookPage [11]\n"
-                                             "    Label1 [5]\n"
                                              "  Methods [2]\n"
                                              "    DesignDefinition [9]\n"
                                              "    OnCreate [5]\n"
+                                             "  Properties [1]\n"
+                                             "    Button1 [11]\n"
+                                             "    Edit1 [11]\n"
+                                             "    Label1 [5]\n"
+                                             "    NotebookPage [11]\n"
+                                             "    NotebookPage101 [11]\n"
                                              "User.B [0]\n"
                                              "  Properties [1]\n"
                                              "    Button1 [11]\n"

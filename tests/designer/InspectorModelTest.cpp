@@ -182,3 +182,62 @@ TEST(InspectorValues, ShortCutsFontHeightsAndColourNumbers) {
     EXPECT_EQ(TypeKindBit(TTypeKind::tkMethod) & kPropertiesFilter, 0u);
     EXPECT_NE(TypeKindBit(TTypeKind::tkInt64) & kPropertiesFilter, 0u);
 }
+
+// What the inspector shows where the design stores nothing: the form's client size from its
+// outer size, the surface form's own font and colour, and a control's font taken from its parent
+// until it has one of its own.
+TEST_F(InspectorTest, UnstoredValuesShowWhatTheDesignHas) {
+    designer.LoadDesign("object DesignForm: TDesignForm\r\n"
+                        "  Width = 320\r\n"
+                        "  Height = 200\r\n"
+                        "  object Label1: CLabel\r\n"
+                        "    Caption = 'Name:'\r\n"
+                        "  end\r\n"
+                        "  object Panel1: CPanel\r\n"
+                        "    Font.Name = 'Arial'\r\n"
+                        "    Font.Height = -13\r\n"
+                        "    ParentFont = False\r\n"
+                        "    object Button1: CButton\r\n"
+                        "    end\r\n"
+                        "  end\r\n"
+                        "end\r\n");
+    const TDesignRect client = designer.ClientRect(designer.Root());
+    ASSERT_GT(client.Width, 0);
+    ASSERT_GT(client.Height, 0);
+    designer.SelectList({designer.Root()});
+    model.Rebuild();
+    const struct {
+        const char* object;
+        const char* path;
+        std::string shown;
+    } cases[] = {
+        {"", "ClientWidth", std::to_string(client.Width)},
+        {"", "ClientHeight", std::to_string(client.Height)},
+        {"", "Width", "320"},
+        {"", "Color", "clBtnFace"},
+        {"", "Font.Name", "MS Sans Serif"},
+        {"", "Font.Height", "-11"},
+        {"", "Font.Size", "8"},
+        {"", "Font.Color", "clWindowText"},
+        {"", "Font.Charset", "DEFAULT_CHARSET"},
+        {"Label1", "Font.Name", "MS Sans Serif"},
+        {"Label1", "Font.Color", "clWindowText"},
+        {"Panel1", "Font.Name", "Arial"},
+        {"Panel1", "Font.Size", "10"},
+        {"Button1", "Font.Name", "Arial"}, // the parent's
+        {"Button1", "Font.Height", "-13"}, // the parent's
+        {"Button1", "Font.Color", "clWindowText"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + "." + c.path);
+        designer.SelectList({*c.object ? designer.FindObject(c.object) : designer.Root()});
+        model.Rebuild();
+        EXPECT_EQ(Text(c.path), c.shown);
+    }
+    // Showing a value stores nothing: the design is written as it was read.
+    designer.SelectList({designer.FindObject("Button1")});
+    model.Rebuild();
+    EXPECT_EQ(Line(designer.SaveDesign(), "    object Button1"), "    object Button1: CButton");
+    EXPECT_EQ(designer.FindObject("Button1")->Value("Font.Name"), nullptr);
+    EXPECT_EQ(designer.Root()->Value("ClientWidth"), nullptr);
+}

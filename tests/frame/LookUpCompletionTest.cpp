@@ -60,13 +60,35 @@ TEST(LookUpCompletion, CompletionListRunsWhileItemsBeginWithTheText) {
 
 TEST(LookUpCompletion, LeavingABoxThatMustComplete) {
     const QStringList items = {"Alpha", "Beta"};
-    EXPECT_EQ(IndexOnExit(items, "zzz", 1), 1);             // the last matched item
-    EXPECT_EQ(IndexOnExit(items, "zzz", -1), 0);            // nothing matched: the first item
-    EXPECT_EQ(IndexOnExit(items, "beta", -1), 0);           // differs only in case: becomes an item
-    EXPECT_EQ(IndexOnExit(items, "Beta", 0), std::nullopt); // an item as written stays
-    EXPECT_EQ(IndexOnExit({}, "zzz", -1), std::nullopt);
+    EXPECT_EQ(IndexOnExit(items, "zzz", 1, kDelimiter), 1);             // the last matched item
+    EXPECT_EQ(IndexOnExit(items, "zzz", -1, kDelimiter), 0);            // nothing matched: the first item
+    EXPECT_EQ(IndexOnExit(items, "beta", -1, kDelimiter), 0);           // differs only in case: an item
+    EXPECT_EQ(IndexOnExit(items, "Beta", 0, kDelimiter), std::nullopt); // an item as written stays
+    EXPECT_EQ(IndexOnExit({}, "zzz", -1, kDelimiter), std::nullopt);
     EXPECT_EQ(IndexOfItem(items, "BETA"), 1);
     EXPECT_EQ(IndexOfItem(items, "Gamma"), -1);
+}
+
+// The type boxes list the datatypes, the delimiter, then every class; with no datatype loaded the
+// delimiter is the first item. Leaving never takes it, nor keeps it as the text.
+TEST(LookUpCompletion, LeavingNeverTakesTheDelimiter) {
+    const struct {
+        QStringList items;
+        QString text;
+        int lastIndex;
+        std::optional<int> taken;
+    } cases[] = {
+        {{kDelimiter, "User.A", "User.B"}, "User.Typed", -1, 1}, // nothing matched: the first class
+        {{kDelimiter, "User.A", "User.B"}, "User.Typed", 0, 1},  // the delimiter was the last index
+        {{"%Integer", kDelimiter, "User.A"}, "zzz", 1, 2},       // below it before above it
+        {{"%Integer", kDelimiter}, "zzz", 1, 0},                 // nothing below: the item above
+        {{kDelimiter, "User.A"}, kDelimiter, -1, 1},             // its text is no value either
+        {{kDelimiter}, "zzz", -1, std::nullopt},                 // no item to take
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items.join('|').toStdString() + " / " + c.text.toStdString());
+        EXPECT_EQ(IndexOnExit(c.items, c.text, c.lastIndex, kDelimiter), c.taken);
+    }
 }
 
 TEST(LookUpCompletion, ShortCutValues) {

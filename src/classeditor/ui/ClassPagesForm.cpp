@@ -161,6 +161,25 @@ QFormLayout* PageForm(QWidget* page, QWidget* keep = nullptr) {
     return form;
 }
 
+// A description memo: Tab moves on to the next field, as on the rest of the page, instead of
+// typing a tab into the text (which would leave the page modified by merely passing through).
+QPlainTextEdit* Memo() {
+    auto* memo = new QPlainTextEdit;
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+// Tab visits the fields in this order. The type boxes are the window's, made before the fields
+// around them, so creation order alone would put them first.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 TSynEdit* MakeEditor(QWidget* page, const char* name) {
     auto* editor = new TSynEdit(page);
     editor->setObjectName(QString::fromLatin1(name));
@@ -264,7 +283,7 @@ void TClassPagesForm::BuildClassPage() {
     btnCompileAfter->setText(QStringLiteral("..."));
     Panel24 = Row({btnCompileAfter});
     Panel24->setVisible(false);
-    CDescriptionMemo = new QPlainTextEdit;
+    CDescriptionMemo = Memo();
     ClassChecks = new QListWidget;
     AddChecks(ClassChecks, Items(text::kClassCheckItems));
     FitCheckList(ClassChecks);
@@ -350,7 +369,7 @@ void TClassPagesForm::BuildPropertyPage() {
     CollectionCB = new QComboBox;
     CollectionCB->addItems(Items(text::kCollections));
     InitValueEdit = new QLineEdit;
-    DescriptionMemo = new QPlainTextEdit;
+    DescriptionMemo = Memo();
     ChracteristicsLB = new QListWidget;
     AddChecks(ChracteristicsLB, Items(text::kPropertyCheckItems));
     FitCheckList(ChracteristicsLB);
@@ -387,6 +406,8 @@ void TClassPagesForm::BuildPropertyPage() {
     form->addRow(UiText(text::kSequenceNumber), edPropSequenceNumber);
     form->addRow(Panel25);
     form->addRow(ParamsView);
+    ChainTabOrder({PNameEdit, TypeCombo, CollectionCB, InitValueEdit, DescriptionMemo, ChracteristicsLB,
+                   cbRelationship, cmbCardinality, cmbInverse, edPropSequenceNumber, ParamsView});
 
     for (QObject* c :
          std::initializer_list<QObject*>{PNameEdit, CollectionCB, InitValueEdit, DescriptionMemo,
@@ -406,17 +427,24 @@ void TClassPagesForm::BuildMethodPages() {
     isClientMethod = new QCheckBox(UiText(text::kClientMethod));
     isWebMethod = new QCheckBox(UiText(text::kWebMethod));
     isClassMethod = new QCheckBox(UiText(text::kClassMethod));
-    MDescriptionMemo = new QPlainTextEdit;
+    MDescriptionMemo = Memo();
     ParamsEdit = new QLineEdit;
     CodeModeCB = new QComboBox;
     ChecksLB = new QListWidget;
     AddChecks(ChecksLB, Items(text::kMethodCheckItems));
     FitCheckList(ChecksLB);
 
+    // The method extras panel, between the name and the return type: the three check boxes and
+    // the fields of later servers.
     Panel11 = new QWidget;
     Panel11->setObjectName(QStringLiteral("Panel11"));
-    auto* extras = new QFormLayout(Panel11);
+    auto* panel = new QVBoxLayout(Panel11);
+    panel->setContentsMargins(0, 0, 0, 0);
+    methodExtras_ = new QWidget;
+    panel->addWidget(methodExtras_);
+    auto* extras = new QFormLayout(methodExtras_);
     extras->setContentsMargins(0, 0, 0, 0);
+    extras->addRow(Row({isClientMethod, isWebMethod, isClassMethod}));
     pnlLanguagePlace = new QWidget;
     cbMethodLang = new QComboBox;
     cbMethodLang->addItems(Items(text::kMethodLanguages));
@@ -452,17 +480,40 @@ void TClassPagesForm::BuildMethodPages() {
     extras->addRow(UiText(text::kSequenceNumber), edSequenceNumber);
     extras->addRow(UiText(text::kSoapBindingStyle), edSoapBindingStyle);
     extras->addRow(UiText(text::kSoapBodyUse), edSoapBodyUse);
-    // Collapsed as the form was designed, until a reconnect finds a server that has these fields.
+    // Collapsed as the form was designed, until a reconnect finds a server that has these fields;
+    // nothing in it takes the focus meanwhile.
     Panel11->setFixedHeight(kPanel11CollapsedHeight);
+    methodExtras_->setVisible(false);
 
     form->addRow(UiText(text::kName), MNameEdit);
-    form->addRow(Row({isClientMethod, isWebMethod, isClassMethod}));
+    form->addRow(Panel11);
     form->addRow(UiText(text::kReturnType), ReturnTypeCombo);
     form->addRow(UiText(text::kArguments), ParamsEdit);
     form->addRow(UiText(text::kCodeMode), CodeModeCB);
     form->addRow(UiText(text::kDescription), MDescriptionMemo);
     form->addRow(ChecksLB);
-    form->addRow(Panel11);
+    ChainTabOrder({MNameEdit, isClientMethod, isWebMethod, isClassMethod, cbMethodLang, edtSQLName,
+                   edtGenerateAfter, edtPlaceAfter, edClientName, edPublicList, edSequenceNumber,
+                   edSoapBindingStyle, edSoapBodyUse, ReturnTypeCombo, ParamsEdit, CodeModeCB,
+                   MDescriptionMemo, ChecksLB});
+    // The check boxes and the keyword list edit two copies of the same keywords, and the save
+    // writes the check box's copy last: each follows the other, so what the user changes is kept.
+    auto follow = [this](QCheckBox* box, const char* item) {
+        connect(box, &QCheckBox::toggled, this, [this, item](bool on) {
+            QListWidgetItem* listItem = CheckItem(ChecksLB, item);
+            if (listItem && Checked(listItem) != on)
+                SetChecked(listItem, on);
+        });
+    };
+    follow(isClassMethod, text::kClassMethod);
+    follow(isWebMethod, text::kWebMethod);
+    connect(ChecksLB, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        QCheckBox* box = item == CheckItem(ChecksLB, text::kClassMethod) ? isClassMethod
+                         : item == CheckItem(ChecksLB, text::kWebMethod) ? isWebMethod
+                                                                         : nullptr;
+        if (box && box->isChecked() != Checked(item))
+            box->setChecked(Checked(item));
+    });
 
     QWidget* code = places_.tsMethodCode;
     auto* column = new QVBoxLayout(code);
@@ -500,7 +551,7 @@ void TClassPagesForm::BuildParameterPage() {
     ParamNameEdit = new QLineEdit;
     FinalCB = new QCheckBox(UiText(text::kFinal));
     ValueEdit = new QLineEdit;
-    ParamDMemo = new QPlainTextEdit;
+    ParamDMemo = Memo();
     Panel20 = new QWidget;
     cbParamFlags = new QComboBox;
     cbParamFlags->setEditable(true);
@@ -538,7 +589,7 @@ void TClassPagesForm::BuildQueryPages() {
     QParamsEdit = new QLineEdit;
     IDColumnEdit = new QLineEdit;
     RowSpecEdit = new QLineEdit;
-    QDescription = new QPlainTextEdit;
+    QDescription = Memo();
     gbProjection = new QGroupBox(UiText(text::kProjection));
     SQLViewCB = new QCheckBox(UiText(text::kSqlView));
     SQLViewEdit = new QLineEdit;
@@ -1048,6 +1099,7 @@ void TClassPagesForm::ApplyServerVersionToPages() {
         Panel11->setMinimumHeight(0);
         Panel11->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    methodExtras_->setVisible(v42);
     for (QWidget* panel : {Panel11, Panel25, Panel32, Panel26, pnlLanguagePlace, Panel20})
         panel->setVisible(v42);
     QStringList types = Items(text::kClassTypes);

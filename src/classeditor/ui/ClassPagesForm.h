@@ -192,6 +192,7 @@ private:
     bool classTypeChosen_ = false;
     QPointer<QWidget> shownPage_;
     bool reverting_ = false;
+    QWidget* methodExtras_ = nullptr; // what the method extras panel shows once it opens
     std::unique_ptr<TStoragePageForm> storagePage_;
     std::unique_ptr<TClassDialogCommands> dialogCommands_;
 };

@@ -374,28 +374,4 @@ QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, 
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
-QPixmap PaletteGlyph(const std::string& className, int imageIndex) {
-    // A small drawing of its own for every palette class: a tinted tile with the class's initials.
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor tint = QColor::fromHsv((imageIndex * 47) % 360, 90, 225);
-    p.setPen(tint.darker(180));
-    p.setBrush(tint);
-    p.drawRoundedRect(QRectF(1.5, 3.5, 21, 17), 3, 3);
-    QString initials;
-    const std::string name = className.size() > 1 ? className.substr(1) : className;
-    for (std::size_t i = 0; i < name.size() && initials.size() < 3; ++i)
-        if (std::isupper(static_cast<unsigned char>(name[i])) || i == 0)
-            initials += QLatin1Char(name[i]);
-    QFont f = p.font();
-    f.setPixelSize(initials.size() > 2 ? 8 : 10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(1, 3, 22, 18), Qt::AlignCenter, initials);
-    return pm;
-}
-
 } // namespace fenrik

@@ -37,7 +37,7 @@ void PaintControl(const TPaintContext& context);
 // A colour value of the class library ($00BBGGRR or a clXxx identifier) as the platform shows it.
 QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,
                    bool isNumber, const QColor& fallback);
-// The glyph of a palette class: drawn here, 24 by 24.
+// The glyph of a palette class, 24 by 24: a drawing of its own per class (PaletteGlyphs.cpp).
 QPixmap PaletteGlyph(const std::string& className, int imageIndex);
 
 } // namespace fenrik

@@ -12,8 +12,10 @@
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -27,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace fenrik {
 
@@ -36,8 +40,11 @@ namespace {
 // for the rest; dialogs open on a double click.
 class TInspectorDelegate : public QStyledItemDelegate {
 public:
-    TInspectorDelegate(TInspectorModel& model, QObject* parent)
-        : QStyledItemDelegate(parent), model_(model) {}
+    // onEventDoubleClick: what a double click on an event's value does (the name cell's double
+    // click); the editor open on the cell would otherwise take the click for itself.
+    TInspectorDelegate(TInspectorModel& model, std::function<void(const QModelIndex&)> onEventDoubleClick,
+                       QObject* parent)
+        : QStyledItemDelegate(parent), model_(model), onEventDoubleClick_(std::move(onEventDoubleClick)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -55,6 +62,8 @@ public:
                               model_.EditorKind(index) != TPropertyEditorKind::ActivePage));
             box->addItems(model_.Choices(index));
             box->setFrame(false);
+            if (kind == TInspectorEditor::Event)
+                WatchDoubleClick(box, index);
             return box;
         }
         case TInspectorEditor::Strings:
@@ -89,7 +98,42 @@ public:
     }
 
 private:
+    // A double click anywhere on the event's editor: the editor goes without writing its text (the
+    // handler's name is bound by the create path), then the handler is created or shown.
+    void WatchDoubleClick(QComboBox* box, const QModelIndex& index) const {
+        auto* delegate = const_cast<TInspectorDelegate*>(this);
+        const QPersistentModelIndex row(index);
+        auto* filter = new TDoubleClickFilter(box, [delegate, box, row] {
+            box->hidePopup();
+            emit delegate->closeEditor(box, QAbstractItemDelegate::NoHint);
+            if (row.isValid() && delegate->onEventDoubleClick_)
+                delegate->onEventDoubleClick_(row);
+        });
+        box->installEventFilter(filter);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(filter);
+        box->view()->viewport()->installEventFilter(filter);
+    }
+
+    class TDoubleClickFilter : public QObject {
+    public:
+        TDoubleClickFilter(QObject* parent, std::function<void()> onDoubleClick)
+            : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::MouseButtonDblClick)
+                return false;
+            // Once: the editor is on its way out.
+            if (auto run = std::exchange(onDoubleClick_, nullptr))
+                run();
+            return true;
+        }
+
+    private:
+        std::function<void()> onDoubleClick_;
+    };
+
     TInspectorModel& model_;
+    std::function<void(const QModelIndex&)> onEventDoubleClick_;
 };
 
 } // namespace
@@ -121,12 +165,17 @@ TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
     FInspector->setObjectName(QStringLiteral("FInspector"));
     model_ = new TInspectorModel(designer_, this);
     FInspector->setModel(model_);
-    FInspector->setItemDelegate(new TInspectorDelegate(*model_, FInspector));
+    FInspector->setItemDelegate(new TInspectorDelegate(
+        *model_, [this](const QModelIndex& index) { RowDoubleClicked(index); }, FInspector));
     FInspector->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::EditKeyPressed);
     FInspector->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     FInspector->header()->resizeSection(0, 110);
+    // The name column follows the width the inspector is given (the splitter beside it).
+    FInspector->viewport()->installEventFilter(this);
     FInspector->header()->setStretchLastSection(true);
+    // Names and values share the width given; a value too long for it is cut, not scrolled to.
+    FInspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FInspector->header()->hide();
     FInspector->setAlternatingRowColors(true);
     FInspector->setUniformRowHeights(true);
@@ -151,7 +200,28 @@ TObjectInspector::TObjectInspector(TFormDesigner& designer, QWidget* parent)
     });
     connect(FInspector, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { RowDoubleClicked(index); });
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(FInspector, signal, this, [this] { FitNameColumn(); });
     SelectionChanged();
+}
+
+bool TObjectInspector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FInspector->viewport() && event->type() == QEvent::Resize)
+        FitNameColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TObjectInspector::FitNameColumn() {
+    const int available = FInspector->viewport()->width();
+    if (available <= 0)
+        return;
+    // As wide as the widest name shown, while the values keep a third of the width.
+    const int names = static_cast<QAbstractItemView*>(FInspector)->sizeHintForColumn(0) +
+                      FInspector->fontMetrics().averageCharWidth();
+    const int most = available * 2 / 3;
+    const int least = std::min(most, FInspector->fontMetrics().horizontalAdvance(QStringLiteral("Caption")) +
+                                         2 * FInspector->indentation());
+    FInspector->header()->resizeSection(0, std::clamp(names, least, most));
 }
 
 TObjectInspector::~TObjectInspector() = default;
@@ -173,6 +243,8 @@ std::string TObjectInspector::ActiveProperty() const {
 
 void TObjectInspector::tcObjectInspectorChange(int tab) {
     model_->SetFilter(tab == 1 ? kEventsFilter : kPropertiesFilter);
+    FInspector->expandToDepth(-1);
+    FitNameColumn();
 }
 
 void TObjectInspector::FillComponentList() {
@@ -204,6 +276,7 @@ void TObjectInspector::SelectionChanged() {
     FillComponentList();
     model_->Rebuild();
     FInspector->expandToDepth(-1);
+    FitNameColumn();
 }
 
 void TObjectInspector::Refresh() {

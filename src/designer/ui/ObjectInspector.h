@@ -51,7 +51,12 @@ public:
     QTabBar* tcObjectInspector = nullptr;
     QTreeView* FInspector = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The name column takes what the names need of the width the inspector has.
+    void FitNameColumn();
     void tcObjectInspectorChange(int tab);
     void ComponentsListChange(int index);
     void RowDoubleClicked(const QModelIndex& index);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace fenrik {
 
@@ -72,6 +73,12 @@ TLookUpComboBox::TLookUpComboBox(QWidget* owner)
             [this](const QString& t) { RunGuarded([&] { TextEdited(t); }); });
     connect(this, QOverload<int>::of(&QComboBox::activated), this,
             [this](int i) { RunGuarded([&] { ItemActivated(i); }); });
+    // The delimiter is never the box's value, however the list got to it (arrow keys, the wheel,
+    // an item list filled anew).
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0 && itemText(i) == delimiter_)
+            RestoreTyped();
+    });
 }
 
 TLookUpComboBox::~TLookUpComboBox() {
@@ -132,11 +139,13 @@ void TLookUpComboBox::focusOutEvent(QFocusEvent* event) {
     if (alwaysComplete_ && complete_ && event->reason() != Qt::PopupFocusReason) {
         if (lastIndex_ < 0)
             lastIndex_ = 0;
-        if (auto index = IndexOnExit(Items(), currentText(), lastIndex_)) {
+        if (auto index = IndexOnExit(Items(), currentText(), lastIndex_, delimiter_)) {
             setCurrentIndex(*index);
             setEditText(itemText(*index));
         }
     }
+    if (currentText() == delimiter_)
+        RestoreTyped();
     if (list_ && event->reason() != Qt::PopupFocusReason)
         list_->hide();
     QComboBox::focusOutEvent(event);
@@ -193,8 +202,7 @@ void TLookUpComboBox::TextEdited(const QString& text) {
     if (completing_)
         return;
     if (text == delimiter_) {
-        setEditText(typedText_);
-        setCurrentIndex(IndexOfItem(Items(), typedText_));
+        RestoreTyped();
         return;
     }
     if (!typing_ || text.isEmpty())
@@ -222,11 +230,17 @@ void TLookUpComboBox::TextEdited(const QString& text) {
 void TLookUpComboBox::ItemActivated(int index) {
     if (index >= 0 && itemText(index) == delimiter_) {
         // The delimiter is never chosen: back to what was typed.
-        setCurrentIndex(IndexOfItem(Items(), typedText_));
-        setEditText(typedText_);
+        RestoreTyped();
         return;
     }
     lastIndex_ = index;
+}
+
+void TLookUpComboBox::RestoreTyped() {
+    const QString typed = typedText_ == delimiter_ ? QString() : typedText_;
+    const QSignalBlocker block(this);
+    setCurrentIndex(IndexOfItem(Items(), typed));
+    setEditText(typed);
 }
 
 void TLookUpComboBox::showPopup() {

@@ -62,6 +62,8 @@ protected:
 private:
     void TextEdited(const QString& text);
     void ItemActivated(int index);
+    // Back to the text last typed or set, when the delimiter came into the box.
+    void RestoreTyped();
     void ShowCompletionList(int matched, const QString& typed);
     void FreeCompletionList();
     void ListClicked();

@@ -19,6 +19,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
+#include "frame/ui/TabNavigation.h"
 #include "mainwindow/ClassCommandsPages.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
@@ -276,6 +277,8 @@ void TMainForm::CreateRuntimeParts() {
 void TMainForm::CreateLeftPages() {
     pcClasses = new QTabWidget;
     pcClasses->setTabPosition(QTabWidget::South);
+    // A left page stepped to by keys is the user's switch, as a click on its tab.
+    StepOverHiddenTabs(pcClasses, [this] { userLeftSwitch_ = true; });
     tsClasses = AddPage(pcClasses, text::kClassesPage);
     tsOI = AddPage(pcClasses, text::kObjectInspectorPage);
     tsGlobals = AddPage(pcClasses, text::kGlobalsPage);
@@ -320,6 +323,8 @@ void TMainForm::CreateLeftPages() {
 
 void TMainForm::CreateEditorPages() {
     PC = new QTabWidget;
+    // A node's pages are the shown tabs; keys never bring a hidden one to the front.
+    StepOverHiddenTabs(PC);
     tsProperty = AddPage(PC, text::kBasicPage, 1);
     tsMethod = AddPage(PC, text::kBasicPage, 2);
     tsParameter = AddPage(PC, text::kBasicPage, 3);
@@ -855,9 +860,14 @@ void TMainForm::UpdateLayout() {
     const bool design = PC->currentWidget() == tsDesign && PC->isTabVisible(PC->indexOf(tsDesign));
     tlbPallete->setVisible(design && miComponentPaletteToolbar->isChecked());
     if (design) {
-        FOutputWasVisible = FOutput.Shown();
+        // What the output window was on entering the page: a second layout update on the page
+        // (the pages of a node are chosen in several steps) must not take the hidden state for it.
+        if (!layoutOnDesign_)
+            FOutputWasVisible = FOutput.Shown();
+        layoutOnDesign_ = true;
         ShowOutputWindow(false);
     } else {
+        layoutOnDesign_ = false;
         miOutputWindow->setChecked(FOutputWasVisible);
         if (FOutputWasVisible)
             ShowOutputWindow(true);

@@ -561,6 +561,7 @@ private:
 
     TOutputWindowLayout FOutput;
     bool FOutputWasVisible = true;
+    bool layoutOnDesign_ = false; // the last layout update was on the Design page
     TWindowPlacement FNormalBounds;
     double FServerVersion = 0;
     int serverMajor_ = 0; // 0: not read yet

@@ -56,15 +56,21 @@ std::string TMainForm::StartClassName() const {
 }
 
 void TMainForm::ShowEditorPagesOfTag(int tag) {
-    QWidget* first = nullptr;
-    for (int i = 0; i < PC->count(); ++i) {
-        const bool shown = PC->widget(i)->property("Tag").toInt() == tag;
-        PC->setTabVisible(i, shown);
-        if (shown && !first)
-            first = PC->widget(i);
+    auto ofTag = [tag](const QWidget* page) { return page && page->property("Tag").toInt() == tag; };
+    // The page that stays in front, chosen and brought forward before the others are hidden: a
+    // hidden current page would hand the front to whichever tab is next, and each such passing
+    // page runs the page change (the left page, the layout) for nothing.
+    QWidget* front = ofTag(PC->currentWidget()) ? PC->currentWidget() : nullptr;
+    for (int i = 0; i < PC->count() && !front; ++i)
+        if (ofTag(PC->widget(i)))
+            front = PC->widget(i);
+    if (front) {
+        PC->setTabVisible(PC->indexOf(front), true);
+        PC->setCurrentWidget(front);
     }
-    if (first && !PC->isTabVisible(PC->currentIndex()))
-        PC->setCurrentWidget(first);
+    for (int i = 0; i < PC->count(); ++i)
+        if (PC->widget(i) != front)
+            PC->setTabVisible(i, ofTag(PC->widget(i)));
 }
 
 void TMainForm::SetEditorPageVisible(TEditorPage page, bool visible) {

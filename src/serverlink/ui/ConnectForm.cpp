@@ -201,6 +201,18 @@ void TConForm::FormShow() {
     }
     ClearDescription();
     aliases_ = store_.Load();
+    // The typed-in page shows the values the dialog holds: those the program was started with, or
+    // the connection's on a reconnect. Connect reads them back, so they are not lost to empty boxes.
+    const std::pair<QLineEdit*, const std::string*> shown[] = {
+        {AddressEdit, &values_.Address},     {HostEdit, &values_.Host},       {PortEdit, &values_.Port},
+        {NamespaceEdit, &values_.NameSpace}, {TimeOutEdit, &values_.TimeOut}, {AppNameEdit, &values_.AppName},
+        {ClassNameEdit, &values_.ClassName}};
+    for (const auto& [edit, value] : shown)
+        edit->setText(ToQString(*value));
+    // Values given without an alias are connected with as given, on the page that shows them.
+    const bool typedValues =
+        values_.AliasName.empty() && (!values_.Address.empty() || !values_.Host.empty() ||
+                                      !values_.Port.empty() || !values_.NameSpace.empty());
     if (!aliases_.empty()) {
         EnableAliasControls(true);
         PageControl->setCurrentWidget(ConnectionsPage);
@@ -215,14 +227,18 @@ void TConForm::FormShow() {
             AliasCB->setCurrentIndex(last >= 0 ? last : 0);
         }
         AliasCBChange();
+        if (typedValues)
+            PageControl->setCurrentWidget(UserConnectPage);
     } else {
         EnableAliasControls(false);
         PageControl->setCurrentWidget(UserConnectPage);
     }
-    values_.UserName = store_.LastLogon();
+    // A user name the program was started with stays; otherwise the last one that logged on.
+    if (values_.UserName.empty())
+        values_.UserName = store_.LastLogon();
     LoginEdit->setText(ToQString(values_.UserName));
     // The first keys go to the first field of the page shown.
-    if (aliases_.empty())
+    if (PageControl->currentWidget() == UserConnectPage)
         AddressEdit->setFocus();
     else
         AliasCB->setFocus();
@@ -246,12 +262,15 @@ void TConForm::AliasCBChange() {
 
 void TConForm::ConnectBtnClick() {
     if (PageControl->currentWidget() == UserConnectPage) {
-        // The time-out, application name and class name keep their values.
+        // Every box of the page counts: the class name typed in is the start class.
         values_.AliasName.clear();
         values_.Address = FromQString(AddressEdit->text());
         values_.Host = FromQString(HostEdit->text());
         values_.Port = FromQString(PortEdit->text());
         values_.NameSpace = FromQString(NamespaceEdit->text());
+        values_.TimeOut = FromQString(TimeOutEdit->text());
+        values_.AppName = FromQString(AppNameEdit->text());
+        values_.ClassName = FromQString(ClassNameEdit->text());
     } else {
         const int i = AliasCB->currentIndex();
         if (i < 0 || i >= static_cast<int>(aliases_.size()))

@@ -6,6 +6,7 @@
 #include "designer/FormDesigner.h"
 #include "designer/InspectorModel.h"
 #include "designer/PaletteClasses.h"
+#include "designer/ui/ControlPainters.h"
 #include "designer/ui/DesignSurface.h"
 #include "designer/ui/DesignerFeature.h"
 #include "designer/ui/ObjectInspector.h"
@@ -53,6 +54,31 @@ public:
 };
 
 } // namespace
+
+// Every class of the palette's pages has a drawing of its own: no two glyphs are the same picture
+// (the data-aware controls differ from their plain ones by a badge), and none is blank.
+TEST(PaletteGlyphs, EveryPaletteClassHasADistinctDrawnGlyph) {
+    std::vector<std::pair<std::string, QImage>> glyphs;
+    for (const TPaletteClassInfo& info : PaletteClasses()) {
+        if (!*info.Page)
+            continue;
+        const QImage image = PaletteGlyph(info.ClassName, info.Glyph).toImage();
+        ASSERT_EQ(image.size(), QSize(24, 24)) << info.ClassName;
+        int drawn = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                drawn += qAlpha(image.pixel(x, y)) != 0;
+        EXPECT_GT(drawn, 40) << info.ClassName;
+        for (const auto& [other, seen] : glyphs)
+            EXPECT_NE(image, seen) << info.ClassName << " looks like " << other;
+        glyphs.emplace_back(info.ClassName, image);
+    }
+    EXPECT_GT(glyphs.size(), 60u);
+    // A class without a drawing still gets one, unlike every palette class.
+    const QImage unknown = PaletteGlyph("CNoSuchControl", 0).toImage();
+    for (const auto& [name, seen] : glyphs)
+        EXPECT_NE(unknown, seen) << name;
+}
 
 TEST(DesignSurface, EveryPaletteClassPaintsInsideItsRectangleAndHitTestsToItself) {
     for (const TPaletteClassInfo& info : PaletteClasses()) {

@@ -148,6 +148,26 @@ TEST_F(LookUpComboTest, AlwaysCompleteTakesAnItemWhenLeft) {
     EXPECT_EQ(combo->Text(), "Beta"); // the last matched item
 }
 
+// A type box with no datatype loaded starts with the delimiter: neither leaving the box nor
+// stepping through the list makes it the value.
+TEST_F(LookUpComboTest, TheDelimiterNeverBecomesTheValue) {
+    Fill({combo->Delimiter(), "User.A", "User.B"});
+    combo->SetAlwaysComplete(true);
+    Focus(combo);
+    QTest::keyClicks(edit(), "User.Typed");
+    Focus(other);
+    EXPECT_EQ(combo->Text(), "User.A");
+
+    combo->SetAlwaysComplete(false);
+    Focus(combo);
+    edit()->selectAll();
+    QTest::keyClicks(edit(), "User.Own");
+    combo->setCurrentIndex(0); // what an arrow key or the wheel does
+    EXPECT_EQ(combo->Text(), "User.Own");
+    Focus(other);
+    EXPECT_EQ(combo->Text(), "User.Own");
+}
+
 TEST_F(LookUpComboTest, DelimiterRenameAndTheCompletionList) {
     Fill({"Alpha", combo->Delimiter(), "Beta", "Betamax", "Bravo"});
     combo->SetDelimiter("");

@@ -226,14 +226,19 @@ TEST_F(ConnectFormTest, ConnectThroughAnAliasTakesAllItsValues) {
     EXPECT_FALSE(HiveHolds("s3cret-pw"));
 }
 
-TEST_F(ConnectFormTest, ConnectOnTheTypedInPageTakesAddressHostPortAndNamespace) {
+TEST_F(ConnectFormTest, ConnectOnTheTypedInPageTakesEveryBoxOfThePage) {
     AddAliases();
     hive->WriteString(kKey, "LastAlias", "Alpha");
-    Show();
+    form = std::make_unique<TConForm>();
     form->Values().AliasName = "Alpha";
     form->Values().TimeOut = "3";
     form->Values().AppName = "FromSwitch";
     form->Values().ClassName = "User.Start";
+    form->show();
+    // The boxes show what the dialog holds.
+    EXPECT_EQ(form->TimeOutEdit->text(), "3");
+    EXPECT_EQ(form->AppNameEdit->text(), "FromSwitch");
+    EXPECT_EQ(form->ClassNameEdit->text(), "User.Start");
     form->PageControl->setCurrentWidget(form->UserConnectPage);
     form->AddressEdit->setText("192.168.1.9");
     form->HostEdit->setText("box");
@@ -251,14 +256,41 @@ TEST_F(ConnectFormTest, ConnectOnTheTypedInPageTakesAddressHostPortAndNamespace)
     EXPECT_EQ(v.Host, "box");
     EXPECT_EQ(v.Port, "1973");
     EXPECT_EQ(v.NameSpace, "SAMPLES");
-    EXPECT_EQ(v.TimeOut, "3");
+    EXPECT_EQ(v.TimeOut, "9");
     EXPECT_EQ(v.AppName, "FromSwitch");
-    EXPECT_EQ(v.ClassName, "User.Start");
+    EXPECT_EQ(v.ClassName, "User.Typed"); // the start class
     EXPECT_EQ(v.UserName, "you");
     EXPECT_EQ(v.Password, "pw");
     EXPECT_EQ(hive->ReadString(kKey, "LastAlias"), "Alpha"); // not from the typed-in page
     EXPECT_EQ(hive->ReadString(kKey, "LastLogon"), "you");
     EXPECT_FALSE(HiveHolds("=sz:pw")); // the password as a stored value
+}
+
+// Started with a host and a port but too few values to skip the dialog: the dialog shows them on
+// the typed-in page, even with aliases stored, and connects with them as shown.
+TEST_F(ConnectFormTest, ValuesGivenWithoutAnAliasShowOnTheTypedInPage) {
+    AddAliases();
+    hive->WriteString(kKey, "LastLogon", "me");
+    form = std::make_unique<TConForm>();
+    form->Values().Host = "127.0.0.1";
+    form->Values().Port = "1972";
+    form->Values().UserName = "given";
+    form->Values().ClassName = "User.DemoForm";
+    form->show();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->UserConnectPage);
+    EXPECT_EQ(form->HostEdit->text(), "127.0.0.1");
+    EXPECT_EQ(form->PortEdit->text(), "1972");
+    EXPECT_EQ(form->NamespaceEdit->text(), "");
+    EXPECT_EQ(form->LoginEdit->text(), "given");
+    EXPECT_EQ(form->ClassNameEdit->text(), "User.DemoForm");
+    form->NamespaceEdit->setText("USER");
+    form->ConnectBtn->click();
+    const TConnectionValues& v = form->Values();
+    EXPECT_EQ(v.Host, "127.0.0.1");
+    EXPECT_EQ(v.Port, "1972");
+    EXPECT_EQ(v.NameSpace, "USER");
+    EXPECT_EQ(v.UserName, "given");
+    EXPECT_EQ(v.ClassName, "User.DemoForm");
 }
 
 TEST_F(ConnectFormTest, ConnectWithoutASelectedAliasDoesNothing) {
