@@ -132,34 +132,75 @@ void ExportLevel(TServerRequests& server, TXmlElement parent, const std::string&
     }
 }
 
-// One node to write: its subscripts below the imported reference, as literals joined by commas.
-struct TStagedNode {
-    std::string Subscripts;
+// The nodes of a "Global" element as read: each level knows its parent, so the memory stays
+// linear in the file however deep its nodes nest; a value names the level it belongs to.
+constexpr std::size_t kTopLevel = static_cast<std::size_t>(-1);
+
+struct TStagedLevel {
+    std::size_t Parent;    // kTopLevel for a level right below the reference
+    std::string Subscript; // the literal
+};
+
+struct TStagedValue {
+    std::size_t Level; // kTopLevel for the reference itself
     std::string Value;
 };
 
-void ReadLevel(TXmlElement node, const std::string& subscripts, std::vector<TStagedNode>& out) {
-    std::string own;
-    bool hasOwn = false;
-    for (TXmlElement c = node.first_child(); c; c = c.next_sibling()) {
+struct TStagedGlobal {
+    std::vector<TStagedLevel> Levels;
+    std::vector<TStagedValue> Values;
+
+    // The subscripts of a level below the reference, as literals joined by commas.
+    std::string Subscripts(std::size_t level) const {
+        std::vector<const std::string*> path;
+        for (; level != kTopLevel; level = Levels[level].Parent)
+            path.push_back(&Levels[level].Subscript);
+        std::string out;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            if (it != path.rbegin())
+                out += ',';
+            out += **it;
+        }
+        return out;
+    }
+};
+
+// Reads a "Node" below the reference and every node inside it, in document order. A node's
+// subscript holds for what follows it; a node without one adds nothing. An explicit stack
+// stands in for recursion: a file may nest nodes deeper than the program's stack goes.
+void ReadLevels(TXmlElement node, TStagedGlobal& out) {
+    struct TFrame {
+        TXmlElement Next;   // the next child to read
+        std::size_t Parent; // the level the node lies in
+        std::size_t Own;    // its own level, once a subscript was read
+    };
+    constexpr std::size_t kNone = static_cast<std::size_t>(-2);
+    std::vector<TFrame> stack{{node.first_child(), kTopLevel, kNone}};
+    while (!stack.empty()) {
+        TFrame& f = stack.back();
+        const TXmlElement c = f.Next;
+        if (!c) {
+            stack.pop_back();
+            continue;
+        }
+        f.Next = c.next_sibling();
         if (c.type() != pugi::node_element)
             continue;
         const bool sub = XmlIsNamed(c, "Sub");
         if (sub || XmlIsNamed(c, "SubBase64")) {
             const std::string text = XmlElementText(c);
-            own = ServerValueLiteral(sub ? text : XmlBase64Decode(text));
-            hasOwn = true;
+            out.Levels.push_back({f.Parent, ServerValueLiteral(sub ? text : XmlBase64Decode(text))});
+            f.Own = out.Levels.size() - 1;
             continue;
         }
-        if (!hasOwn)
+        if (f.Own == kNone)
             continue;
-        const std::string path = subscripts.empty() ? own : subscripts + "," + own;
         if (XmlIsNamed(c, "Data"))
-            out.push_back({path, XmlElementText(c)});
+            out.Values.push_back({f.Own, XmlElementText(c)});
         else if (XmlIsNamed(c, "DataBase64"))
-            out.push_back({path, XmlBase64Decode(XmlElementText(c))});
+            out.Values.push_back({f.Own, XmlBase64Decode(XmlElementText(c))});
         else if (XmlIsNamed(c, "Node"))
-            ReadLevel(c, path, out);
+            stack.push_back({c.first_child(), f.Own, kNone});
     }
 }
 
@@ -270,7 +311,7 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
         if (!top)
             return;
         std::string reference;
-        std::vector<TStagedNode> nodes;
+        TStagedGlobal nodes;
         for (TXmlElement c = top.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
@@ -284,14 +325,16 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
                 if (XmlIsNamed(c, "Node"))
                     break;
             } else if (XmlIsNamed(c, "Data")) {
-                nodes.push_back({{}, XmlElementText(c)});
+                nodes.Values.push_back({kTopLevel, XmlElementText(c)});
             } else if (XmlIsNamed(c, "DataBase64")) {
-                nodes.push_back({{}, XmlBase64Decode(XmlElementText(c))});
+                nodes.Values.push_back({kTopLevel, XmlBase64Decode(XmlElementText(c))});
             } else if (XmlIsNamed(c, "Node")) {
-                ReadLevel(c, {}, nodes);
+                ReadLevels(c, nodes);
             }
         }
-        if (reference.empty())
+        // Only what the file holds replaces what the server holds: nodes without data add
+        // nothing, and an element without any leaves the global as it is.
+        if (reference.empty() || nodes.Values.empty())
             return;
 
         TServerRequests& cc = server.Server;
@@ -302,8 +345,9 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
         const std::string scratch = scratchPrefix + ")";
         try {
             cc.Kill(scratch);
-            for (const TStagedNode& n : nodes)
-                cc.SetValue(n.Subscripts.empty() ? scratch : scratchPrefix + "," + n.Subscripts + ")",
+            for (const TStagedValue& n : nodes.Values)
+                cc.SetValue(n.Level == kTopLevel ? scratch
+                                                 : scratchPrefix + "," + nodes.Subscripts(n.Level) + ")",
                             n.Value);
             cc.Execute(Format(kSwapIn, {reference, reference, scratch, scratch}));
         } catch (...) {

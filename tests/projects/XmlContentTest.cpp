@@ -181,6 +181,67 @@ TEST_F(XmlContentTest, ARefusedStagedSetLeavesTheTargetAlone) {
                              }));
 }
 
+// Only what the file holds replaces what the server holds: nodes without data add nothing, an
+// element without any sends nothing at all, and one with data replaces the reference's subtree
+// with exactly that.
+TEST_F(XmlContentTest, AGlobalReplacesTheServersOnlyWithWhatTheFileHolds) {
+    const std::string swap = "exec k ^G m ^G=^CacheTempXmlImport(7) k ^CacheTempXmlImport(7)";
+    const struct {
+        const char* what;
+        const char* node;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"a subscript alone", "<Node><Sub>^G</Sub></Node>", {}},
+        {"nodes without data",
+         "<Node><Sub>^G</Sub><Node><Sub>a</Sub><Node><Sub>b</Sub></Node></Node><Node><Sub>c</Sub></Node></"
+         "Node>",
+         {}},
+        {"an empty value is a value",
+         "<Node><Sub>^G</Sub><Data></Data></Node>",
+         {"get $J", "kill ^CacheTempXmlImport(7)", "set ^CacheTempXmlImport(7)=", swap}},
+        {"data below nodes without",
+         "<Node><Sub>^G</Sub><Node><Sub>a</Sub><Node><Sub>b</Sub><Data>1</Data></Node></Node></Node>",
+         {"get $J", "kill ^CacheTempXmlImport(7)", "set ^CacheTempXmlImport(7,\"a\",\"b\")=1", swap}},
+        {"a second subscript holds for what follows it",
+         "<Node><Sub>^G</Sub><Node><Sub>a</Sub><Data>1</Data><Sub>b</Sub><Node><Sub>c</Sub>"
+         "<DataBase64>Mg==</DataBase64></Node></Node></Node>",
+         {"get $J", "kill ^CacheTempXmlImport(7)", "set ^CacheTempXmlImport(7,\"a\")=1",
+          "set ^CacheTempXmlImport(7,\"b\",\"c\")=2", swap}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedRequests s;
+        s.Answer("$J", "7");
+        pugi::xml_document doc;
+        ASSERT_TRUE(XmlParseDocument(std::string("<Export><Global>") + c.node + "</Global></Export>", doc));
+        std::string error;
+        EXPECT_TRUE(XmlImportGlobal({s, 5}, XmlExportRoot(doc).child("Global"), &error)) << error;
+        EXPECT_EQ(s.sent, c.sent);
+    }
+}
+
+// Nodes nested as deep as a file may go are read without recursion, each level's subscript in
+// its place.
+TEST_F(XmlContentTest, ADeeplyNestedGlobalImportsItsDeepestValue) {
+    const int levels = kXmlMaxDepth - 4; // below Export, Global, the top node, and Data at the bottom
+    std::string file = "<Export><Global><Node><Sub>^G</Sub>";
+    std::string subscripts;
+    for (int i = 0; i < levels; ++i) {
+        file += "<Node><Sub>" + std::to_string(i) + "</Sub>";
+        subscripts += ",\"" + std::to_string(i) + "\"";
+    }
+    file += "<Data>deep</Data>";
+    for (int i = 0; i < levels; ++i)
+        file += "</Node>";
+    file += "</Node></Global></Export>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(XmlParseDocument(file, doc));
+    server.Answer("$J", "7");
+    ASSERT_TRUE(XmlImportGlobal(xml, XmlExportRoot(doc).child("Global")));
+    ASSERT_EQ(server.sent.size(), 4u);
+    EXPECT_EQ(server.sent[2], "set ^CacheTempXmlImport(7" + subscripts + ")=deep");
+}
+
 TEST_F(XmlContentTest, RoutinesTravelWithTheirLanguageAtItsOwnNode) {
     AnswerRoutine(server, "Two", "60000,1");
     pugi::xml_document doc;
