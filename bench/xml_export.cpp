@@ -9,6 +9,7 @@
 
 #include "RatioReporter.h"
 
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -88,7 +89,7 @@ TProjectOf& Project(int count) {
 void BM_Export(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
     std::size_t size = 0;
-    for (auto _ : state) {
+    auto exportAll = [&] {
         pugi::xml_document doc;
         TXmlElement root = XmlNewExportDocument(doc, "1");
         for (auto& c : p.classes) {
@@ -98,7 +99,11 @@ void BM_Export(benchmark::State& state) {
         const std::string bytes = XmlSaveDocument(doc);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
-    }
+    };
+    // Once untimed: the first run of a size takes its memory from the kernel, page by page.
+    exportAll();
+    for (auto _ : state)
+        exportAll();
     if (size != p.bytes.size())
         state.SkipWithError("the export differs from the prepared one");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
@@ -128,7 +133,7 @@ BENCHMARK(BM_PugiSave)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_Import(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
     std::size_t read = 0;
-    for (auto _ : state) {
+    auto importAll = [&] {
         pugi::xml_document doc;
         XmlParseDocument(p.bytes, doc);
         read = 0;
@@ -137,7 +142,10 @@ void BM_Import(benchmark::State& state) {
             TXmlLog log;
             read += XmlImportClass(e, c, &log) ? 1 : 0;
         }
-    }
+    };
+    importAll(); // untimed, as the export's first run
+    for (auto _ : state)
+        importAll();
     if (read != p.classes.size())
         state.SkipWithError("the classes did not read back");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes.size()));
@@ -158,6 +166,11 @@ BENCHMARK(BM_PugiParse)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the process between iterations, as in the project-file bench:
+    // otherwise whether a document's megabytes come back from the kernel, and pay a page fault per
+    // page, depends on what ran before, not on the work measured.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const int result = fenrik::bench::RunWithRatios(
         argc, argv,
         {{{"BM_Export/200/real_time", "BM_PugiSave/200/real_time"}, "export 200 classes / pugixml save"},

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -92,8 +93,17 @@ std::string ReadWholeFile(const std::string& fileName) {
     QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Read straight into the text: a file of megabytes is not copied twice.
+    std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
+    const qint64 read = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (read < 0)
+        throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
+    bytes.resize(static_cast<std::size_t>(read));
+    if (!file.atEnd()) {
+        const QByteArray rest = file.readAll();
+        bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+    }
+    return bytes;
 }
 
 } // namespace
@@ -207,16 +217,19 @@ bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
         return false;
     }
     // One pass builds the keys of every content element, so each item's test is one lookup.
+    std::size_t children = 0;
+    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
+        ++children;
+    contentNames_.reserve(children);
     for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        const char* tag = c.name();
-        if (!std::strcmp(tag, "Class") || !std::strcmp(tag, "CSP") || !std::strcmp(tag, "Icon") ||
-            !std::strcmp(tag, "Image"))
+        const std::string_view tag = c.name();
+        if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
             contentNames_.insert(XmlAttribute(c, "name"));
-        else if (!std::strcmp(tag, "Global"))
+        else if (tag == "Global")
             contentNames_.insert(XmlGetGlobalName(c));
-        else if (!std::strcmp(tag, "Routine"))
+        else if (tag == "Routine")
             contentNames_.insert(RoutineKey(c));
     }
     const TXmlElement project = root_.child("Project");
@@ -227,8 +240,20 @@ bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
     ProjectName = XmlAttribute(project, "name");
     const TXmlElement items = project.child("Items");
     for (TXmlElement item = items.child("ProjectItem"); item; item = item.next_sibling("ProjectItem")) {
-        const std::string type = XmlAttribute(item, "type");
-        const std::string name = XmlAttribute(item, "name");
+        // Both attributes in one look at the item's: the first of each name counts.
+        const char* typeText = nullptr;
+        const char* nameText = nullptr;
+        for (pugi::xml_attribute a = item.first_attribute(); a && !(typeText && nameText);
+             a = a.next_attribute()) {
+            const std::string_view attribute = a.name();
+            if (!typeText && attribute == "type")
+                typeText = a.value();
+            else if (!nameText && attribute == "name")
+                nameText = a.value();
+        }
+        // The types are plain letters: a type in other characters matches none of them.
+        const std::string_view type = typeText ? typeText : "";
+        const std::string name = XmlToAnsi(nameText ? nameText : "");
         auto offer = [&](std::vector<TImportItem>& list) { list.push_back({name, {}, true}); };
         if (type == "CLS") {
             if (XmlContentElementExists(name))

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace fenrik {
@@ -36,11 +38,37 @@ template <typename T> struct TRow {
     std::variant<std::monostate, bool T::*, std::string T::*, std::int32_t T::*> Member{};
     bool ReadOnly = false;
     const char* Default = nullptr;
-    void (*Write)(TXmlElement, const T&) = nullptr;
+    void (*Write)(TXmlParent, const T&) = nullptr;
     void (*Read)(T&, TXmlElement, TXmlLog*) = nullptr;
 };
 
-template <typename T> using TRows = std::vector<TRow<T>>;
+// A table of rows with its names indexed: an element is matched by one lookup, not by comparing
+// its name with every row's.
+template <typename T> class TRows {
+public:
+    TRows(std::initializer_list<TRow<T>> rows) : rows_(rows) {
+        for (const TRow<T>& row : rows_) {
+            named_.emplace(row.Name, &row);
+            // The first row of a name that reads its element is the one that reads it.
+            if (row.Kind != TKind::Custom || row.Read)
+                readers_.emplace(row.Name, &row);
+        }
+    }
+    TRows(const TRows&) = delete; // the index points into rows_
+    TRows& operator=(const TRows&) = delete;
+    auto begin() const { return rows_.begin(); }
+    auto end() const { return rows_.end(); }
+    const TRow<T>* Reader(std::string_view name) const {
+        const auto it = readers_.find(name);
+        return it == readers_.end() ? nullptr : it->second;
+    }
+    bool Has(std::string_view name) const { return named_.count(name) != 0; }
+
+private:
+    std::vector<TRow<T>> rows_;
+    std::unordered_map<std::string_view, const TRow<T>*> named_;
+    std::unordered_map<std::string_view, const TRow<T>*> readers_;
+};
 
 bool FlagOf(const std::string& text) {
     return ServerTextToInteger(text).value_or(0) != 0;
@@ -50,7 +78,7 @@ std::int32_t IntegerOf(const std::string& text) {
     return ServerTextToIntDef(text, 0);
 }
 
-template <typename T> void WriteRows(TXmlElement parent, const T& item, const TRows<T>& rows) {
+template <typename T> void WriteRows(TXmlParent parent, const T& item, const TRows<T>& rows) {
     for (const TRow<T>& row : rows) {
         if (row.ReadOnly)
             continue;
@@ -96,32 +124,28 @@ template <typename T> void WriteRows(TXmlElement parent, const T& item, const TR
 
 // Applies one child element through the rows; false when no row takes it.
 template <typename T> bool ReadRow(T& item, TXmlElement e, const TRows<T>& rows, TXmlLog* log) {
-    for (const TRow<T>& row : rows) {
-        if (!XmlIsNamed(e, row.Name))
-            continue;
-        if (row.Kind == TKind::Custom) {
-            if (!row.Read)
-                continue;
-            row.Read(item, e, log);
-            return true;
-        }
-        const std::string text = XmlElementText(e);
-        if (auto flag = std::get_if<bool T::*>(&row.Member))
-            item.** flag = FlagOf(text);
-        else if (auto number = std::get_if<std::int32_t T::*>(&row.Member))
-            item.** number = IntegerOf(text);
-        else if (auto field = std::get_if<std::string T::*>(&row.Member))
-            item.** field = row.Kind == TKind::Lowered ? Lower(text) : text;
+    if (e.type() != pugi::node_element)
+        return false;
+    const TRow<T>* found = rows.Reader(e.name());
+    if (!found)
+        return false;
+    const TRow<T>& row = *found;
+    if (row.Kind == TKind::Custom) {
+        row.Read(item, e, log);
         return true;
     }
-    return false;
+    std::string text = XmlElementText(e);
+    if (auto flag = std::get_if<bool T::*>(&row.Member))
+        item.** flag = FlagOf(text);
+    else if (auto number = std::get_if<std::int32_t T::*>(&row.Member))
+        item.** number = IntegerOf(text);
+    else if (auto field = std::get_if<std::string T::*>(&row.Member))
+        item.** field = row.Kind == TKind::Lowered ? Lower(text) : std::move(text);
+    return true;
 }
 
 template <typename T> bool HasRow(const TRows<T>& rows, const TXmlElement& e) {
-    for (const TRow<T>& row : rows)
-        if (XmlIsNamed(e, row.Name))
-            return true;
-    return false;
+    return e.type() == pugi::node_element && rows.Has(e.name());
 }
 
 // Every child element through the rows; the rest is reported unless quiet.
@@ -134,10 +158,10 @@ void ReadChildren(T& item, TXmlElement element, const TRows<T>& rows, TXmlLog* l
 
 // ---- Parameter lists of properties, queries and projections -------------------------------------
 
-void WriteParameterLines(TXmlElement parent, const TStringList& lines) {
+void WriteParameterLines(TXmlParent parent, const TStringList& lines) {
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
-        TXmlElement e = XmlAddChildElement(parent, "Parameter");
+        TXmlParent e = XmlAddChildElement(parent, "Parameter");
         XmlSetAttribute(e, "name", line.substr(0, eq));
         XmlSetAttribute(e, "value", eq == std::string::npos ? std::string() : line.substr(eq + 1));
     }
@@ -158,7 +182,7 @@ const TRows<M>& MethodRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const M& m) {
+         [](TXmlParent p, const M& m) {
              if (m.ClassMethod)
                  XmlAddTextElement(p, "ClassMethod", "1");
          },
@@ -175,17 +199,24 @@ const TRows<M>& MethodRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const M& m) {
-             std::string code;
+         [](TXmlParent p, const M& m) {
+             std::size_t size = 0;
+             for (const std::string& line : m.Code)
+                 size += line.size() + 2;
+             // Copied into place: a method may have thousands of lines.
+             std::string code(size, '\0');
+             char* at = code.data();
              for (const std::string& line : m.Code) {
-                 code += line;
-                 code += "\r\n";
+                 std::memcpy(at, line.data(), line.size());
+                 at += line.size();
+                 *at++ = '\r';
+                 *at++ = '\n';
              }
              if (m.CodeMode == "expression" || m.CodeMode == "call")
                  code = ReplaceAll(Trim(code), "\r\n", "");
              XmlAddCDataElement(p, "Implementation", code);
          },
-         [](M& m, TXmlElement e, TXmlLog*) { m.Code = SplitLines(XmlElementText(e)); }},
+         [](M& m, TXmlElement e, TXmlLog*) { m.Code = XmlElementLines(e); }},
         {"Private", TKind::Flag, &M::Private},
         // The older dictionary's keyword; its element is written under the newer name.
         {"SqlProc",
@@ -193,7 +224,7 @@ const TRows<M>& MethodRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const M& m) {
+         [](TXmlParent p, const M& m) {
              if (m.SqlProc)
                  XmlAddTextElement(p, "SqlProc", "1");
          },
@@ -215,7 +246,7 @@ const TRows<M>& MethodRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const M& m) {
+         [](TXmlParent p, const M& m) {
              if (m.WebMethod)
                  XmlAddTextElement(p, "WebMethod", "1");
          },
@@ -240,7 +271,7 @@ const TRows<P>& PropertyRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const P& x) {
+         [](TXmlParent p, const P& x) {
              const std::string_view word = CollectionWord(x.Collection);
              if (!word.empty())
                  XmlAddTextElement(p, "Collection", word);
@@ -262,7 +293,7 @@ const TRows<P>& PropertyRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const P& x) { WriteParameterLines(p, x.Parameters); },
+         [](TXmlParent p, const P& x) { WriteParameterLines(p, x.Parameters); },
          [](P& x, TXmlElement e, TXmlLog*) { ReadParameterLine(x.Parameters, e); }},
         {"Private", TKind::Flag, &P::Private},
         {"Relationship", TKind::Flag, &P::Relationship},
@@ -294,7 +325,7 @@ const TRows<Q>& QueryRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const Q& x) { WriteParameterLines(p, x.Parameters); },
+         [](TXmlParent p, const Q& x) { WriteParameterLines(p, x.Parameters); },
          [](Q& x, TXmlElement e, TXmlLog*) { ReadParameterLine(x.Parameters, e); }},
         {"SqlName", TKind::Text, &Q::SqlName},
         {"SQLName", TKind::Text, &Q::SqlName, true},
@@ -382,7 +413,7 @@ const TRows<J>& ProjectionRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const J& x) { WriteParameterLines(p, x.Parameters); },
+         [](TXmlParent p, const J& x) { WriteParameterLines(p, x.Parameters); },
          [](J& x, TXmlElement e, TXmlLog*) { ReadParameterLine(x.Parameters, e); }},
         {"SequenceNumber", TKind::Integer, &J::SequenceNumber, true},
     };
@@ -398,7 +429,7 @@ const TRows<U>& UDLTextRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const U& x) { XmlAddTextElement(p, "TextType", std::to_string(x.TextType)); },
+         [](TXmlParent p, const U& x) { XmlAddTextElement(p, "TextType", std::to_string(x.TextType)); },
          [](U& x, TXmlElement e, TXmlLog*) { x.TextType = IntegerOf(XmlElementText(e)); }},
         {"Type", TKind::Integer, &U::TextType, true},
         {"SequenceNumber",
@@ -406,7 +437,7 @@ const TRows<U>& UDLTextRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const U& x) {
+         [](TXmlParent p, const U& x) {
              XmlAddTextElement(p, "SequenceNumber", std::to_string(x.SequenceNumber));
          },
          [](U& x, TXmlElement e, TXmlLog*) { x.SequenceNumber = IntegerOf(XmlElementText(e)); }},
@@ -415,8 +446,8 @@ const TRows<U>& UDLTextRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const U& x) { XmlAddCDataElement(p, "Content", JoinLines(x.Content)); },
-         [](U& x, TXmlElement e, TXmlLog*) { x.Content = SplitLines(XmlElementText(e)); }},
+         [](TXmlParent p, const U& x) { XmlAddCDataElement(p, "Content", JoinLines(x.Content)); },
+         [](U& x, TXmlElement e, TXmlLog*) { x.Content = XmlElementLines(e); }},
     };
     return rows;
 }
@@ -443,7 +474,7 @@ const TRows<H>& HeaderRows() {
          {},
          false,
          nullptr,
-         [](TXmlElement p, const H& h) {
+         [](TXmlParent p, const H& h) {
              for (const TClassType& t : kClassTypes)
                  if (h.*t.Flag)
                      XmlAddTextElement(p, "ClassType", t.Word);
@@ -492,16 +523,16 @@ const TRows<H>& HeaderRows() {
     return rows;
 }
 
-template <typename R> TXmlElement MemberElement(TXmlElement cls, const char* kind, const R& member) {
-    TXmlElement e = XmlAddChildElement(cls, kind);
+template <typename R> TXmlParent MemberElement(TXmlParent cls, const char* kind, const R& member) {
+    TXmlParent e = XmlAddChildElement(cls, kind);
     XmlSetAttribute(e, "name", member.Name);
     return e;
 }
 
 template <typename R>
-void WriteMembers(TXmlElement cls, const char* kind, const TOwnedList<R>& list, const TRows<R>& rows) {
+void WriteMembers(TXmlParent cls, const char* kind, const TOwnedList<R>& list, const TRows<R>& rows) {
     for (const auto& member : list) {
-        TXmlElement e = MemberElement(cls, kind, member);
+        TXmlParent e = MemberElement(cls, kind, member);
         WriteRows(e, member, rows);
         XmlAddClosingLine(e);
     }
@@ -509,12 +540,12 @@ void WriteMembers(TXmlElement cls, const char* kind, const TOwnedList<R>& list, 
 
 // ---- Storages -----------------------------------------------------------------------------------
 
-void AddText(TXmlElement parent, const char* name, const std::string& text) {
+void AddText(TXmlParent parent, const char* name, const std::string& text) {
     if (!text.empty())
         XmlAddTextElement(parent, name, text);
 }
 
-void WriteStorageHeader(TXmlElement s, const TStorageDefinition& st) {
+void WriteStorageHeader(TXmlParent s, const TStorageDefinition& st) {
     AddText(s, "Type", st.Type);
     AddText(s, "DataLocation", st.DataLocation);
     AddText(s, "IndexLocation", st.IndexLocation);
@@ -525,11 +556,11 @@ void WriteStorageHeader(TXmlElement s, const TStorageDefinition& st) {
     AddText(s, "State", st.State);
 }
 
-void WriteDefaultStorage(TXmlElement s, const TStorageDefinition& st) {
+void WriteDefaultStorage(TXmlParent s, const TStorageDefinition& st) {
     WriteStorageHeader(s, st);
     for (int i = 0; i < st.DataDefinitions.Count(); ++i) {
         const TStorageDataDefinition& d = st.DataDefinitions.GetItem(i);
-        TXmlElement de = XmlAddChildElement(s, "Data");
+        TXmlParent de = XmlAddChildElement(s, "Data");
         XmlSetAttribute(de, "name", d.Name);
         AddText(de, "Structure", d.Structure);
         AddText(de, "Attribute", d.Attribute);
@@ -540,7 +571,7 @@ void WriteDefaultStorage(TXmlElement s, const TStorageDefinition& st) {
             const TStorageDataValueDefinition& v = d.Values.GetItem(k);
             if (v.Value.empty())
                 continue;
-            TXmlElement ve = XmlAddChildElement(de, "Value");
+            TXmlParent ve = XmlAddChildElement(de, "Value");
             XmlSetAttribute(ve, "name", v.Name);
             XmlAddTextElement(ve, "Value", v.Value);
             XmlAddClosingLine(ve);
@@ -549,13 +580,13 @@ void WriteDefaultStorage(TXmlElement s, const TStorageDefinition& st) {
     }
     for (int i = 0; i < st.IndexDefinitions.Count(); ++i) {
         const TStorageIndexDefinition& x = st.IndexDefinitions.GetItem(i);
-        TXmlElement xe = XmlAddChildElement(s, "Index");
+        TXmlParent xe = XmlAddChildElement(s, "Index");
         XmlSetAttribute(xe, "name", x.Name);
         AddText(xe, "Location", x.Location);
     }
 }
 
-void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefinition& sql) {
+void WriteSqlStorage(TXmlParent s, const TStorageDefinition& st, const TSQLDefinition& sql) {
     WriteStorageHeader(s, st);
     AddText(s, "IdExpression", sql.IdExpression);
     AddText(s, "SqlRowIdName", sql.RowIdName);
@@ -563,7 +594,7 @@ void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefi
     AddText(s, "SqlChildSub", st.SqlChildSub);
     for (int i = 0; i < sql.Maps.Count(); ++i) {
         const TSQLMapDefinition& map = sql.Maps.GetItem(i);
-        TXmlElement me = XmlAddChildElement(s, "SQLMap");
+        TXmlParent me = XmlAddChildElement(s, "SQLMap");
         XmlSetAttribute(me, "name", map.Name);
         AddText(me, "Type", map.Type);
         AddText(me, "Global", map.Global);
@@ -572,14 +603,14 @@ void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefi
         AddText(me, "Structure", map.Structure);
         for (int k = 0; k < map.RowIdSpecs.Count(); ++k) {
             const TSQLMapRowIdSpecDefinition& r = map.RowIdSpecs.GetItem(k);
-            TXmlElement re = XmlAddChildElement(me, "RowIdSpec");
+            TXmlParent re = XmlAddChildElement(me, "RowIdSpec");
             XmlSetAttribute(re, "name", r.Name);
             AddText(re, "Expression", r.Expression);
             AddText(re, "Field", r.Field);
         }
         for (int k = 0; k < map.Data.Count(); ++k) {
             const TSQLMapDataDefinition& d = map.Data.GetItem(k);
-            TXmlElement de = XmlAddChildElement(me, "Data");
+            TXmlParent de = XmlAddChildElement(me, "Data");
             XmlSetAttribute(de, "name", d.Name);
             AddText(de, "Delimiter", d.Delimiter);
             AddText(de, "Node", d.Node);
@@ -588,14 +619,14 @@ void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefi
         }
         for (int k = 0; k < map.Subscripts.Count(); ++k) {
             const TSQLMapSubscriptDefinition& sub = map.Subscripts.GetItem(k);
-            TXmlElement se = XmlAddChildElement(me, "Subscript");
+            TXmlParent se = XmlAddChildElement(me, "Subscript");
             XmlSetAttribute(se, "name", sub.Name);
             AddText(se, "AccessType", sub.AccessType);
             AddText(se, "Delimiter", sub.Delimiter);
             AddText(se, "Expression", sub.Expression);
             for (int c = 0; c < sub.InvalidConditions.Count(); ++c) {
                 const TSQLMapInvalidCondition& ic = sub.InvalidConditions.GetItem(c);
-                TXmlElement ie = XmlAddChildElement(se, "Invalidcondition");
+                TXmlParent ie = XmlAddChildElement(se, "Invalidcondition");
                 XmlSetAttribute(ie, "name", ic.Name);
                 AddText(ie, "Expression", ic.Expression);
             }
@@ -606,7 +637,7 @@ void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefi
             AddText(se, "StopValue", sub.StopValue);
             for (int a = 0; a < sub.AccessVars.Count(); ++a) {
                 const TSQLMapSubAccessvar& av = sub.AccessVars.GetItem(a);
-                TXmlElement ae = XmlAddChildElement(se, "Accessvar");
+                TXmlParent ae = XmlAddChildElement(se, "Accessvar");
                 XmlSetAttribute(ae, "name", av.Name);
                 AddText(ae, "Code", av.Code);
                 AddText(ae, "Variable", av.Variable);
@@ -615,7 +646,7 @@ void WriteSqlStorage(TXmlElement s, const TStorageDefinition& st, const TSQLDefi
     }
 }
 
-void WriteStorages(TXmlElement cls, const TCacheClass& c, int major) {
+void WriteStorages(TXmlParent cls, const TCacheClass& c, int major) {
     const std::string plain = NormalizeClassName("%Library.CacheStorage", major);
     const std::string serial = NormalizeClassName("%Library.CacheSerialState", major);
     const std::string sqlType = NormalizeClassName("%Library.CacheSQLStorage", major);
@@ -626,7 +657,7 @@ void WriteStorages(TXmlElement cls, const TCacheClass& c, int major) {
         const bool hasMaps = sql && sql->Maps.Count() > 0;
         if (type != plain && type != serial && type != sqlType)
             continue;
-        TXmlElement s = XmlAddChildElement(cls, "Storage");
+        TXmlParent s = XmlAddChildElement(cls, "Storage");
         XmlSetAttribute(s, "name", st.Name);
         if (type == sqlType && hasMaps)
             WriteSqlStorage(s, st, *sql);
@@ -945,17 +976,19 @@ bool XmlExportClass(TXmlElement element, TCacheClass& cls) {
     const int major =
         cls.Connection ? cls.GetServerVersion() : (cls.ServerVersion == -1 ? 5 : cls.ServerVersion);
     XmlSetAttribute(element, "name", cls.Name);
-    WriteRows<H>(element, cls, HeaderRows());
-    WriteMembers(element, "Query", cls.Queries, QueryRows());
-    WriteMembers(element, "Parameter", cls.Parameters, ParameterRows());
-    WriteMembers(element, "Index", cls.Indices, IndexRows());
-    WriteMembers(element, "Trigger", cls.Triggers, TriggerRows());
-    WriteMembers(element, "ForeignKey", cls.ForeignKeys, ForeignKeyRows());
-    WriteMembers(element, "Method", cls.Methods, MethodRows());
-    WriteMembers(element, "Property", cls.Properties, PropertyRows());
-    WriteStorages(element, cls, major);
-    WriteMembers(element, "Projection", cls.Projections, ProjectionRows());
-    WriteMembers(element, "UDLText", cls.UDLTexts, UDLTextRows());
+    // The depth is found once; every element below knows its own from its parent's.
+    const TXmlParent out = XmlParentOf(element);
+    WriteRows<H>(out, cls, HeaderRows());
+    WriteMembers(out, "Query", cls.Queries, QueryRows());
+    WriteMembers(out, "Parameter", cls.Parameters, ParameterRows());
+    WriteMembers(out, "Index", cls.Indices, IndexRows());
+    WriteMembers(out, "Trigger", cls.Triggers, TriggerRows());
+    WriteMembers(out, "ForeignKey", cls.ForeignKeys, ForeignKeyRows());
+    WriteMembers(out, "Method", cls.Methods, MethodRows());
+    WriteMembers(out, "Property", cls.Properties, PropertyRows());
+    WriteStorages(out, cls, major);
+    WriteMembers(out, "Projection", cls.Projections, ProjectionRows());
+    WriteMembers(out, "UDLText", cls.UDLTexts, UDLTextRows());
     return true;
 }
 

@@ -6,7 +6,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace fenrik {
 
@@ -17,97 +20,173 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kCDataEnd[] = "]]>";
 constexpr int kBase64LineLength = 76;
 
-// The only characters the file escapes, as decimal references. Runs between them go in whole.
-void AppendEscaped(std::string& out, const char* text) {
-    const char* run = text;
-    for (const char* p = text;; ++p) {
-        const char* reference;
-        switch (*p) {
+// The file's bytes as they are written, in blocks: what is written never moves, and the file is
+// copied once, into a text of its size, at the end. A text grown by doubling would copy itself
+// over and over and ask the system for new memory at every step.
+class TBlockWriter {
+public:
+    void Append(const char* bytes, std::size_t n) {
+        while (n > 0) {
+            if (room_ == 0)
+                NewBlock();
+            const std::size_t part = std::min(n, room_);
+            std::memcpy(at_, bytes, part);
+            at_ += part;
+            room_ -= part;
+            bytes += part;
+            n -= part;
+        }
+    }
+    void Append(const char* text) { Append(text, std::strlen(text)); }
+    void Append(char c) {
+        if (room_ == 0)
+            NewBlock();
+        *at_++ = c;
+        --room_;
+    }
+    std::string Take() {
+        std::string out;
+        out.reserve(full_ + static_cast<std::size_t>(at_ - Last()));
+        for (std::size_t i = 0; i + 1 < blocks_.size(); ++i)
+            out.append(blocks_[i].get(), kBlock);
+        if (!blocks_.empty())
+            out.append(Last(), static_cast<std::size_t>(at_ - Last()));
+        return out;
+    }
+
+private:
+    // Small enough to come from the heap's free memory, not a fresh mapping each.
+    static constexpr std::size_t kBlock = 64 << 10;
+    char* Last() const { return blocks_.empty() ? at_ : blocks_.back().get(); }
+    void NewBlock() {
+        if (!blocks_.empty())
+            full_ += kBlock;
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        at_ = blocks_.back().get();
+        room_ = kBlock;
+    }
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* at_ = nullptr;
+    std::size_t room_ = 0;
+    std::size_t full_ = 0; // bytes in the blocks before the last
+};
+
+// The only characters the file escapes, as decimal references; the table also stops at the end
+// of the text. Runs between them go in whole.
+struct TEscapeStops {
+    bool Stop[256] = {};
+    constexpr TEscapeStops() {
+        for (unsigned char c : {'\0', '"', '&', '\'', '<', '>'})
+            Stop[c] = true;
+    }
+};
+constexpr TEscapeStops kEscapeStops;
+
+void AppendEscaped(TBlockWriter& out, const char* text) {
+    for (;;) {
+        const char* run = text;
+        while (!kEscapeStops.Stop[static_cast<unsigned char>(*text)])
+            ++text;
+        out.Append(run, static_cast<std::size_t>(text - run));
+        switch (*text) {
         case '\0':
-            out.append(run, static_cast<std::size_t>(p - run));
             return;
         case '"':
-            reference = "&#34;";
+            out.Append("&#34;", 5);
             break;
         case '&':
-            reference = "&#38;";
+            out.Append("&#38;", 5);
             break;
         case '\'':
-            reference = "&#39;";
+            out.Append("&#39;", 5);
             break;
         case '<':
-            reference = "&#60;";
-            break;
-        case '>':
-            reference = "&#62;";
+            out.Append("&#60;", 5);
             break;
         default:
-            continue;
+            out.Append("&#62;", 5);
+            break;
         }
-        out.append(run, static_cast<std::size_t>(p - run));
-        out.append(reference, 5);
-        run = p + 1;
+        ++text;
     }
 }
 
-void WriteNode(std::string& out, const pugi::xml_node& node) {
+void AppendClosingTag(TBlockWriter& out, const char* name) {
+    out.Append("</", 2);
+    out.Append(name);
+    out.Append('>');
+}
+
+// The node's markup; an element's without its closing tag, which comes after its children.
+void AppendNode(TBlockWriter& out, const pugi::xml_node& node) {
     switch (node.type()) {
     case pugi::node_element:
-        out += '<';
-        out += node.name();
-        for (const pugi::xml_attribute& a : node.attributes()) {
-            out += ' ';
-            out += a.name();
-            out += "=\"";
+        out.Append('<');
+        out.Append(node.name());
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            out.Append(' ');
+            out.Append(a.name());
+            out.Append("=\"", 2);
             AppendEscaped(out, a.value());
-            out += '"';
+            out.Append('"');
         }
-        out += '>';
-        for (const pugi::xml_node& child : node.children())
-            WriteNode(out, child);
-        out += "</";
-        out += node.name();
-        out += '>';
+        out.Append('>');
         break;
     case pugi::node_pcdata:
         AppendEscaped(out, node.value());
         break;
     case pugi::node_cdata:
-        out += "<![CDATA[";
-        out += node.value();
-        out += kCDataEnd;
+        out.Append("<![CDATA[", 9);
+        out.Append(node.value());
+        out.Append(kCDataEnd, 3);
         break;
     case pugi::node_comment:
-        out += "<!--";
-        out += node.value();
-        out += "-->";
+        out.Append("<!--", 4);
+        out.Append(node.value());
+        out.Append("-->", 3);
         break;
     case pugi::node_pi:
-        out += "<?";
-        out += node.name();
-        out += ' ';
-        out += node.value();
-        out += "?>";
+        out.Append("<?", 2);
+        out.Append(node.name());
+        out.Append(' ');
+        out.Append(node.value());
+        out.Append("?>", 2);
         break;
     default:
         break;
     }
 }
 
-// The bytes the node's markup and texts take before escaping.
-std::size_t SavedSizeAtLeast(const pugi::xml_node& node) {
-    std::size_t size = 0;
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_element) {
-            size += 2 * std::strlen(child.name()) + 5;
-            for (const pugi::xml_attribute& a : child.attributes())
-                size += std::strlen(a.name()) + std::strlen(a.value()) + 4;
-            size += SavedSizeAtLeast(child);
-        } else {
-            size += std::strlen(child.value()) + 12;
-        }
+// Writes what lies below a node, in document order. pugixml walks the tree itself, without
+// recursion; the writer keeps the names of the open elements and closes each when the walk comes
+// back above it.
+class TTreeWriter : public pugi::xml_tree_walker {
+public:
+    TTreeWriter(TBlockWriter& out, const char* rootName) : out_(out), open_{rootName} {}
+    bool for_each(pugi::xml_node& node) override {
+        CloseDownTo(static_cast<std::size_t>(depth()) + 1);
+        AppendNode(out_, node);
+        if (node.type() == pugi::node_element)
+            open_.push_back(node.name());
+        return true;
     }
-    return size;
+    void CloseDownTo(std::size_t open) {
+        for (; open_.size() > open; open_.pop_back())
+            AppendClosingTag(out_, open_.back());
+    }
+
+private:
+    TBlockWriter& out_;
+    std::vector<const char*> open_;
+};
+
+void WriteTree(TBlockWriter& out, pugi::xml_node top) {
+    AppendNode(out, top);
+    if (top.type() != pugi::node_element)
+        return;
+    TTreeWriter writer(out, top.name());
+    top.traverse(writer);
+    writer.CloseDownTo(0);
 }
 
 // A line feed and the blanks of the depth, set as a new text node of the element.
@@ -125,10 +204,19 @@ void AppendIndentation(TXmlElement element, int depth) {
 }
 
 bool IsPlain(std::string_view bytes) {
-    for (unsigned char c : bytes)
-        if (c >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time and without an early way out, so the compiler can widen the loop: a
+    // high bit anywhere makes the text more than ASCII.
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // The text in UTF-8 handed to set, without a copy when it is plain ASCII.
@@ -141,13 +229,46 @@ template <typename Set> void WithUtf8(std::string_view bytes, Set&& set) {
     }
 }
 
+// Walks the subtree in document order by its links, without recursion: a file may nest elements
+// deeper than the stack goes.
 void CollectText(const pugi::xml_node& node, std::string& out) {
-    for (const pugi::xml_node& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, out);
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            out += n.value();
+        else if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (!n.next_sibling() && n.parent() != node)
+            n = n.parent();
+        n = n.next_sibling();
     }
+}
+
+// Whether some element of the document lies deeper than the limit. pugixml walks the tree itself,
+// without recursion; a node below the limit's depth can only be there under an element past it.
+class TDepthCheck : public pugi::xml_tree_walker {
+public:
+    explicit TDepthCheck(int limit) : limit_(limit) {}
+    bool for_each(pugi::xml_node& node) override {
+        const int d = depth(); // the elements above the node
+        if (d >= limit_ && (d > limit_ || node.type() == pugi::node_element)) {
+            TooDeep = true;
+            return false;
+        }
+        return true;
+    }
+    bool TooDeep = false;
+
+private:
+    int limit_;
+};
+
+bool NestsDeeperThan(pugi::xml_document& doc, int limit) {
+    TDepthCheck check(limit);
+    doc.traverse(check);
+    return check.TooDeep;
 }
 
 } // namespace
@@ -166,12 +287,15 @@ std::string XmlToAnsi(std::string_view utf8) {
 
 bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText) {
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kParseFlags);
-    if (result)
+    // The parser itself does not recurse; what reads the document after it is spared the depth.
+    if (result && !NestsDeeperThan(doc, kXmlMaxDepth))
         return true;
     doc.reset();
     if (errorText)
-        *errorText = std::string(text::kXmlInvalidFormat) + " (" + result.description() + ", offset " +
-                     std::to_string(result.offset) + ")";
+        *errorText = std::string(text::kXmlInvalidFormat) + " (" +
+                     (result ? Format(text::kXmlTooDeep, {kXmlMaxDepth})
+                             : result.description() + (", offset " + std::to_string(result.offset))) +
+                     ")";
     return false;
 }
 
@@ -181,17 +305,15 @@ TXmlElement XmlExportRoot(const pugi::xml_document& doc) {
 }
 
 std::string XmlSaveDocument(const pugi::xml_document& doc) {
-    std::string out;
-    // Sized first: growing a file of megabytes by doubling copies it over and over.
-    out.reserve(sizeof kDeclaration + SavedSizeAtLeast(doc));
-    out += kDeclaration;
+    TBlockWriter out;
+    out.Append(kDeclaration, sizeof kDeclaration - 1);
     for (const pugi::xml_node& child : doc.children()) {
         if (child.type() == pugi::node_declaration || child.type() == pugi::node_doctype)
             continue;
-        WriteNode(out, child);
-        out += '\n';
+        WriteTree(out, child);
+        out.Append('\n');
     }
-    return out;
+    return out.Take();
 }
 
 TXmlElement XmlNewExportDocument(pugi::xml_document& doc, std::string_view version,
@@ -217,7 +339,8 @@ void XmlAddLineFeed(TXmlElement element) {
 int XmlElementDepth(TXmlElement element) {
     int depth = 0;
     for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
-        if (std::strcmp(n.name(), kXmlRootName) == 0)
+        const char* name = n.name();
+        if (name[0] == kXmlRootName[0] && std::strcmp(name, kXmlRootName) == 0)
             return depth;
         ++depth;
     }
@@ -225,25 +348,45 @@ int XmlElementDepth(TXmlElement element) {
     return depth - 1;
 }
 
+TXmlParent XmlParentOf(TXmlElement element) {
+    return {element, XmlElementDepth(element)};
+}
+
+TXmlParent XmlAddChildElement(TXmlParent parent, const char* name) {
+    AppendIndentation(parent.Element, parent.Depth + 1);
+    return {parent.Element.append_child(name), parent.Depth + 1};
+}
+
+TXmlParent XmlAddTextElement(TXmlParent parent, const char* name, std::string_view text) {
+    const TXmlParent e = XmlAddChildElement(parent, name);
+    XmlAppendText(e.Element, text);
+    return e;
+}
+
+TXmlParent XmlAddCDataElement(TXmlParent parent, const char* name, std::string_view text) {
+    const TXmlParent e = XmlAddChildElement(parent, name);
+    XmlAppendCData(e.Element, text);
+    return e;
+}
+
+void XmlAddClosingLine(TXmlParent element) {
+    AppendIndentation(element.Element, element.Depth);
+}
+
 TXmlElement XmlAddChildElement(TXmlElement parent, const char* name) {
-    AppendIndentation(parent, XmlElementDepth(parent) + 1);
-    return parent.append_child(name);
+    return XmlAddChildElement(XmlParentOf(parent), name).Element;
 }
 
 TXmlElement XmlAddTextElement(TXmlElement parent, const char* name, std::string_view text) {
-    TXmlElement e = XmlAddChildElement(parent, name);
-    XmlAppendText(e, text);
-    return e;
+    return XmlAddTextElement(XmlParentOf(parent), name, text).Element;
 }
 
 TXmlElement XmlAddCDataElement(TXmlElement parent, const char* name, std::string_view text) {
-    TXmlElement e = XmlAddChildElement(parent, name);
-    XmlAppendCData(e, text);
-    return e;
+    return XmlAddCDataElement(XmlParentOf(parent), name, text).Element;
 }
 
 void XmlAddClosingLine(TXmlElement element) {
-    AppendIndentation(element, XmlElementDepth(element));
+    XmlAddClosingLine(XmlParentOf(element));
 }
 
 void XmlReportUnknownTag(TXmlElement element, TXmlLog* log) {
@@ -294,7 +437,18 @@ std::string XmlName(TXmlElement element) {
 std::string XmlElementText(TXmlElement element) {
     std::string out;
     CollectText(element, out);
-    return XmlToAnsi(out);
+    return IsPlain(out) ? out : XmlToAnsi(out);
+}
+
+std::vector<std::string> XmlElementLines(TXmlElement element) {
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
+        const std::string_view text = only.value();
+        if (IsPlain(text))
+            return SplitLines(text);
+    }
+    return SplitLines(XmlElementText(element));
 }
 
 std::string XmlCDataText(TXmlElement element) {

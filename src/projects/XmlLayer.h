@@ -34,8 +34,13 @@ inline constexpr char kXmlRootName[] = "Export";
 inline constexpr char kXmlRootVersionClasses[] = "1";
 inline constexpr char kXmlRootVersionGlobals[] = "8";
 
+// How deep elements may nest in a file that is read; a global's nodes, one level per subscript,
+// stay far below it.
+inline constexpr int kXmlMaxDepth = 1000;
+
 // Parses the bytes of a file, keeping whitespace-only text, comments and CDATA sections. False,
-// with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML.
+// with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML or
+// nest elements deeper than kXmlMaxDepth (doc is then empty).
 bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText = nullptr);
 // The document element when it is named "Export" (exactly); an empty node otherwise, so a file
 // of another kind is skipped.
@@ -58,6 +63,21 @@ void XmlAddLineFeed(TXmlElement element);
 
 // The element's depth: 1 for a child of "Export", found by walking up to the element so named.
 int XmlElementDepth(TXmlElement element);
+
+// An element with its depth, for writers that add many elements below one: each new element
+// takes its depth from its parent's, and nothing is walked. It stands for its element wherever
+// one is asked for.
+struct TXmlParent {
+    TXmlElement Element;
+    int Depth = 0;
+    operator TXmlElement() const { return Element; } // NOLINT(google-explicit-constructor)
+};
+TXmlParent XmlParentOf(TXmlElement element);
+TXmlParent XmlAddChildElement(TXmlParent parent, const char* name);
+TXmlParent XmlAddTextElement(TXmlParent parent, const char* name, std::string_view text);
+TXmlParent XmlAddCDataElement(TXmlParent parent, const char* name, std::string_view text);
+void XmlAddClosingLine(TXmlParent element);
+
 // The indentation text node for the new element, then the new empty element.
 TXmlElement XmlAddChildElement(TXmlElement parent, const char* name);
 // The same, the element holding one text node (none when text is empty: "<a></a>").
@@ -79,6 +99,8 @@ std::string XmlAttribute(TXmlElement element, const char* name);
 std::string XmlName(TXmlElement element);
 // Every text and CDATA section below the element, in document order.
 std::string XmlElementText(TXmlElement element);
+// The same split into lines (SplitLines), read in place when the element holds one section.
+std::vector<std::string> XmlElementLines(TXmlElement element);
 // The element's own CDATA sections, joined.
 std::string XmlCDataText(TXmlElement element);
 // Whether the element has a CDATA section of its own.

@@ -4,6 +4,7 @@
 namespace fenrik::text {
 
 inline constexpr char kXmlInvalidFormat[] = "Invalid XML file format";
+inline constexpr char kXmlTooDeep[] = "elements nested deeper than %d levels";
 inline constexpr char kXmlUnknownTag[] = "Unknown tag %s of tag %s, skipped.";
 inline constexpr char kXmlGenerator[] = "Cache";
 inline constexpr char kXmlExporter[] = "Ostravine";

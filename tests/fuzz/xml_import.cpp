@@ -1,6 +1,10 @@
 // Any bytes as an XML export file: parsed, listed as the import lists it, and every element read
 // by its reader against a server that records what it is sent. Never a crash or a hang, and no
 // request ever carries a global reference from the file that is not a plain reference.
+//
+// An input may also be a recipe for a deeply nested file, which the fuzzer's length limit would
+// otherwise cut short: "#nest N", a line feed, then head, opening, middle, closing and tail
+// separated by NUL bytes. It stands for the head, N openings, the middle, N closings and the tail.
 #include "classmodel/CacheClass.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
@@ -35,10 +39,51 @@ public:
     std::string ExecuteTerminal(const std::string&) override { return ++requests, ""; }
 };
 
+constexpr std::string_view kRecipe = "#nest ";
+constexpr std::size_t kMaxCount = 200000;
+constexpr std::size_t kMaxExpanded = 8 << 20;
+
+// The file a recipe stands for; the input itself when it is none.
+std::string Expand(std::string_view input) {
+    if (input.substr(0, kRecipe.size()) != kRecipe)
+        return std::string(input);
+    std::size_t at = kRecipe.size();
+    std::size_t count = 0;
+    while (at < input.size() && input[at] >= '0' && input[at] <= '9' && count <= kMaxCount)
+        count = count * 10 + static_cast<std::size_t>(input[at++] - '0');
+    if (at >= input.size() || input[at] != '\n' || count > kMaxCount)
+        return std::string(input);
+    std::string_view rest = input.substr(at + 1);
+    std::string_view parts[5];
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t nul = rest.find('\0');
+        if (nul == std::string_view::npos)
+            return std::string(input);
+        parts[i] = rest.substr(0, nul);
+        rest.remove_prefix(nul + 1);
+    }
+    parts[4] = rest;
+    const std::size_t size =
+        parts[0].size() + count * (parts[1].size() + parts[3].size()) + parts[2].size() + parts[4].size();
+    if (size > kMaxExpanded)
+        return std::string(input);
+    std::string out;
+    out.reserve(size);
+    out += parts[0];
+    for (std::size_t i = 0; i < count; ++i)
+        out += parts[1];
+    out += parts[2];
+    for (std::size_t i = 0; i < count; ++i)
+        out += parts[3];
+    out += parts[4];
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string file = Expand(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(file);
     pugi::xml_document doc;
     if (!fenrik::XmlParseDocument(bytes, doc))
         return 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace fenrik {
@@ -86,6 +88,54 @@ TEST(XmlLayerTest, ParsingKeepsBlankTextCommentsAndRefusesBrokenFiles) {
     pugi::xml_document model;
     EXPECT_FALSE(codec.Read("<Export>", model));
     EXPECT_FALSE(codec.ErrorText().empty());
+}
+
+std::string CorpusFile(const std::string& name) {
+    std::ifstream in(std::string(FENRIK_TEST_DATA) + "/../fuzz/corpus/xml_import/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// "Export" and depth - 1 elements inside it, each with text on both sides of its child.
+std::string Nested(int depth) {
+    std::string file = "<Export>";
+    for (int i = 1; i < depth; ++i)
+        file += "<a>(";
+    file += "x";
+    for (int i = 1; i < depth; ++i)
+        file += ")</a>";
+    return file + "</Export>";
+}
+
+// No reader meets a file nested deeper than the limit: it is refused whole, with the reason, and
+// nothing of it is kept. At the limit the text of every level reads back in document order.
+TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
+    const std::string tooDeep = "Invalid XML file format (elements nested deeper than 1000 levels)";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"at the limit", Nested(kXmlMaxDepth), true},
+        {"one level more", Nested(kXmlMaxDepth + 1), false},
+        {"20,000 nested global nodes", CorpusFile("xml_import-nested-nodes.xml"), false},
+        {"50,000 elements in a description", CorpusFile("xml_import-nested-description.xml"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 2u * kXmlMaxDepth);
+        pugi::xml_document doc;
+        std::string error;
+        EXPECT_EQ(XmlParseDocument(c.bytes, doc, &error), c.read);
+        if (c.read) {
+            EXPECT_EQ(XmlElementText(XmlExportRoot(doc)),
+                      std::string(kXmlMaxDepth - 1, '(') + "x" + std::string(kXmlMaxDepth - 1, ')'));
+        } else {
+            EXPECT_EQ(error, tooDeep);
+            EXPECT_FALSE(doc.first_child());
+        }
+    }
 }
 
 TEST(XmlLayerTest, DepthIsCountedFromExportAndUnknownTagsNameTheirParent) {
