@@ -1,5 +1,6 @@
 // The class tree's node rules at size: bringing a class node of 5,000 properties and 5,000 methods
-// in line after one member was added, against rebuilding the node; and refiltering a tree of
+// in line after one member was added (told which, and looking at every member), against
+// rebuilding the node; and refiltering a tree of
 // 2,000 registered classes, unchanged and with half of them hidden and shown again.
 
 #include "RatioReporter.h"
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,39 +38,46 @@ struct BigClass {
     TClassTreeNode* node = nullptr;
 };
 
+// The timed span is the sync or rebuild alone, read off the clock around it: pausing the benchmark's
+// timer reads the thread's CPU clock, which costs more than the sync of one member.
+template <typename Bring> void TimeAfterOneAdded(benchmark::State& state, BigClass& big, Bring&& bring) {
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        big.cls->AddProperty("Added");
+        const Clock::time_point start = Clock::now();
+        bring();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        big.cls->DeleteProperty("Added");
+        bring();
+    }
+    if (big.node->Child(0)->Count() != kMembers)
+        state.SkipWithError("the added member's node stayed");
+}
+
+// The caller says which member it added (as the undo does).
+void BM_SyncClassNodeMember(benchmark::State& state) {
+    BigClass big;
+    TimeAfterOneAdded(state, big,
+                      [&] { big.explorer.SyncClassNodeMember(big.node, TClassNodeKind::Property, "Added"); });
+}
+
+// Every member looked at, for a paste of many.
 void BM_SyncClassNodeMembers(benchmark::State& state) {
     BigClass big;
-    for (auto _ : state) {
-        state.PauseTiming();
-        big.cls->AddProperty("Added");
-        state.ResumeTiming();
-        big.explorer.SyncClassNodeMembers(big.node);
-        state.PauseTiming();
-        big.cls->DeleteProperty("Added");
-        big.explorer.SyncClassNodeMembers(big.node);
-        state.ResumeTiming();
-    }
+    TimeAfterOneAdded(state, big, [&] { big.explorer.SyncClassNodeMembers(big.node); });
 }
 
 void BM_RebuildClassNode(benchmark::State& state) {
     BigClass big;
-    for (auto _ : state) {
-        state.PauseTiming();
-        big.cls->AddProperty("Added");
-        state.ResumeTiming();
-        big.explorer.RebuildClassNode(big.node);
-        state.PauseTiming();
-        big.cls->DeleteProperty("Added");
-        big.explorer.RebuildClassNode(big.node);
-        state.ResumeTiming();
-    }
+    TimeAfterOneAdded(state, big, [&] { big.explorer.RebuildClassNode(big.node); });
 }
 
 struct ManyClasses {
     ManyClasses() {
         // Ten packages of 200 classes, registered in no particular order.
         for (int i = 0; i < kClasses; ++i)
-            AddLoadedClass(explorer, "Pkg" + std::to_string(i % 10) + ".Class" + std::to_string(kClasses - i));
+            AddLoadedClass(explorer,
+                           "Pkg" + std::to_string(i % 10) + ".Class" + std::to_string(kClasses - i));
         explorer.BuildClassTree();
         host.filter.SetFilter("Pkg0.*;Pkg2.*;Pkg4.*;Pkg6.*;Pkg8.*");
     }
@@ -97,13 +106,17 @@ void BM_RefilterHalfHiddenAndShown(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SyncClassNodeMembers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RebuildClassNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncClassNodeMember)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncClassNodeMembers)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildClassNode)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefilterUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefilterHalfHiddenAndShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return fenrik::bench::RunWithRatios(
         argc, argv,
-        {{{"BM_SyncClassNodeMembers", "BM_RebuildClassNode"}, "sync after one member / rebuild (10,000)"}});
+        {{{"BM_SyncClassNodeMember/manual_time", "BM_RebuildClassNode/manual_time"},
+          "sync after one member / rebuild (10,000)"},
+         {{"BM_SyncClassNodeMembers/manual_time", "BM_RebuildClassNode/manual_time"},
+          "sync of every member / rebuild (10,000)"}});
 }

@@ -665,11 +665,18 @@ void TClassCommands::miUndoClick() {
         return;
     TClassTreeNode* selected = explorer_.ClassTree().Selected();
     const int newest = cls->Undo.Count() - 1;
+    const TUndoKind kind = cls->Undo.Entry(newest).Kind;
+    const std::string name = cls->Undo.GetEntryName(newest);
     const bool concernsSelected =
-        selected && KindNumber(NodeKind(selected)) == static_cast<int>(cls->Undo.Entry(newest).Kind) &&
-        cls->Undo.GetEntryName(newest) == selected->Text();
+        selected && KindNumber(NodeKind(selected)) == static_cast<int>(kind) && name == selected->Text();
     cls->Undo.Undo();
-    explorer_.SyncClassNodeMembers(classNode);
+    // A member's entry touches that member alone; the two enumerations number member kinds alike.
+    static_assert(static_cast<int>(TUndoKind::ukProperty) == KindNumber(TClassNodeKind::Property) &&
+                  static_cast<int>(TUndoKind::ukQuery) == KindNumber(TClassNodeKind::Query));
+    if (kind == TUndoKind::ukHeader)
+        explorer_.SyncClassNodeMembers(classNode);
+    else
+        explorer_.SyncClassNodeMember(classNode, static_cast<TClassNodeKind>(kind), name);
     if (concernsSelected && explorer_.ClassTree().Selected())
         explorer_.ShowNodePage(explorer_.ClassTree().Selected());
 }

@@ -465,6 +465,77 @@ void TClassExplorer::SyncClassNodeMembers(TClassTreeNode* classNode) {
     tree_.SortBelow(classNode);
 }
 
+namespace {
+
+// The member of the kind and name the class holds (the first, as the model's finders answer),
+// as a node points at it; none when it has none. newcomer: no node shows a member of that name,
+// so when the class's last member has it, it was just added and no earlier one shares its name.
+template <class Member>
+TNodeMember MemberNamed(TOwnedList<Member>& list, Member* (TCacheClass::*find)(std::string_view),
+                        TCacheClass& cls, const std::string& name, bool newcomer) {
+    if (newcomer && !list.empty() && list[list.Count() - 1].Name == name)
+        return &list[list.Count() - 1];
+    if (Member* m = (cls.*find)(name))
+        return m;
+    return std::monostate{};
+}
+
+} // namespace
+
+void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKind kind,
+                                         const std::string& name) {
+    TCacheClass* cls = NodeClass(classNode ? classNode->Data() : nullptr);
+    if (!cls || !IsMemberKind(kind))
+        return;
+    const TClassNodeKind folderKind = RuleOf(kind).folder;
+    TClassTreeNode* folder = nullptr;
+    for (int i = 0; i < classNode->Count() && !folder; ++i)
+        if (NodeKind(classNode->Child(i)) == folderKind)
+            folder = classNode->Child(i);
+    if (!folder)
+        return;
+    // The nodes of that name: the caption first, which the node holds itself.
+    std::vector<TClassTreeNode*> own, inherited;
+    for (int i = folder->Count() - 1; i >= 0; --i) {
+        TClassTreeNode* child = folder->Child(i);
+        if (child->Text() != name)
+            continue;
+        TClassNodeData* data = child->Data();
+        if (data && data->Kind == kind)
+            (data->Inherited ? inherited : own).push_back(child);
+    }
+    const bool newcomer = own.empty();
+    TNodeMember member;
+    switch (kind) {
+    case TClassNodeKind::Property:
+        member = MemberNamed(cls->Properties, &TCacheClass::FindProperty, *cls, name, newcomer);
+        break;
+    case TClassNodeKind::Method:
+        member = MemberNamed(cls->Methods, &TCacheClass::FindMethod, *cls, name, newcomer);
+        break;
+    case TClassNodeKind::Parameter:
+        member = MemberNamed(cls->Parameters, &TCacheClass::FindParameter, *cls, name, newcomer);
+        break;
+    default:
+        member = MemberNamed(cls->Queries, &TCacheClass::FindQuery, *cls, name, newcomer);
+        break;
+    }
+    const bool has = !std::holds_alternative<std::monostate>(member);
+    // No update bracket: the view hears of the one node that changes, not a reset of the tree.
+    // An inherited node shows no member of this class; it stays.
+    if (!has)
+        for (TClassTreeNode* node : inherited)
+            node->Data()->Member = std::monostate{};
+    for (TClassTreeNode* node : own) {
+        if (has)
+            node->Data()->Member = member;
+        else
+            tree_.Delete(node);
+    }
+    if (has && own.empty())
+        AddClassTreeNode(folder, cls, imgNewMember, kind, member);
+}
+
 void TClassVisibility::SetFilter(const std::string& filter) {
     const TCachePiece masks(filter, ';');
     Masks.clear();

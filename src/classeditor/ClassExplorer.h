@@ -164,6 +164,9 @@ public:
     // the class no longer has go, new members get a node, and every node points at the member of
     // its name again.
     void SyncClassNodeMembers(TClassTreeNode* classNode);
+    // The same for one member the caller changed alone (added, deleted or changed in place):
+    // only its node is looked at, whatever the size of the class.
+    void SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKind kind, const std::string& name);
     TClassVisibility CurrentVisibility() const;
     bool IsClassVisible(const TCacheClass& cls) const { return CurrentVisibility().Visible(cls); }
     void RefilterClassTree();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fenrik;
 using namespace fenrik::test;
 
@@ -137,6 +139,68 @@ TEST_F(ClassTreeTest, SyncBringsMemberNodesInLineWithTheClass) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->ImageIndex(), 5);
     EXPECT_EQ(bButton->Parent()->Count(), 2);
+}
+
+// Told which member changed, the sync looks at that member's node alone and leaves the tree as
+// the sync of every member does.
+TEST(ClassTreeSyncOne, LeavesTheTreeAsTheWholeSyncDoes) {
+    struct Tree {
+        Tree() {
+            AddLoadedClass(explorer, "User.A", {"Button1", "Edit1"}, {"Button1Click"});
+            AddLoadedClass(explorer, "User.B", {"Edit1"}, {"Run"});
+            explorer.BuildClassTree();
+            cls = explorer.FindRegisteredClass("User.A");
+            // An inherited node the class itself has no member for.
+            TClassTreeNode* props =
+                explorer.FindClassTreeNode(K::Properties, "User.A", nullptr, text::kPropertiesFolder);
+            TClassTreeNode* node =
+                explorer.ClassTree().AddChild(props, "Extra", std::make_unique<TClassNodeData>(), 11);
+            node->Data()->Kind = K::Property;
+            node->Data()->Class = cls;
+            node->Data()->Inherited = true;
+        }
+        FakeHost host;
+        TClassExplorer explorer{host};
+        TCacheClass* cls = nullptr;
+    };
+    const struct {
+        const char* what;
+        K kind;
+        const char* name;
+        std::function<void(TCacheClass&)> change;
+    } cases[] = {
+        {"a property added", K::Property, "Label1", [](TCacheClass& c) { c.AddProperty("Label1"); }},
+        {"a property deleted", K::Property, "Edit1", [](TCacheClass& c) { c.DeleteProperty("Edit1"); }},
+        {"a property replaced by a new record", K::Property, "Edit1",
+         [](TCacheClass& c) {
+             c.DeleteProperty("Edit1");
+             c.AddProperty("Edit1");
+         }},
+        {"a method added", K::Method, "OnCreate", [](TCacheClass& c) { c.AddMethod("OnCreate"); }},
+        {"a method deleted", K::Method, "Button1Click",
+         [](TCacheClass& c) { c.DeleteMethod("Button1Click"); }},
+        {"an own member named like an inherited node", K::Property, "Extra",
+         [](TCacheClass& c) { c.AddProperty("Extra"); }},
+        {"a member the class never had", K::Property, "Missing", [](TCacheClass&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree one, all;
+        c.change(*one.cls);
+        c.change(*all.cls);
+        one.explorer.SyncClassNodeMember(one.explorer.ClassNode("User.A"), c.kind, c.name);
+        all.explorer.SyncClassNodeMembers(all.explorer.ClassNode("User.A"));
+        EXPECT_EQ(Outline(one.explorer.ClassTree()), Outline(all.explorer.ClassTree()));
+        // Every own node points at the live record of its name.
+        for (const TClassTreeNode* n = one.explorer.ClassTree().First(); n; n = TClassTree::Next(n)) {
+            if (n->Data() && n->Data()->Inherited)
+                continue;
+            if (const TCacheProperty* p = NodeProperty(n->Data()))
+                EXPECT_EQ(p, NodeClass(n->Data())->FindProperty(n->Text()));
+            if (const TCacheMethod* m = NodeMethod(n->Data()))
+                EXPECT_EQ(m, NodeClass(n->Data())->FindMethod(n->Text()));
+        }
+    }
 }
 
 TEST_F(ClassTreeTest, SortIsCaseInsensitiveWithNodesWithoutARecordFirst) {
