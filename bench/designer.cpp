@@ -9,9 +9,11 @@
 #include "designer/ui/DesignSurface.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace fenrik;
@@ -53,13 +55,29 @@ void BM_ReadDesignText(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadDesignText(BigDesign(), classifier));
 }
 
+// The format a shown window's backing store paints into, which is what a user waits for.
+QImage::Format BackingStoreFormat() {
+    static const QImage::Format format = [] {
+        QWidget probe;
+        probe.resize(16, 16);
+        probe.show();
+        QApplication::processEvents();
+        if (QBackingStore* store = probe.backingStore())
+            if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+                return static_cast<QImage*>(device)->format();
+        return QImage::Format_ARGB32_Premultiplied;
+    }();
+    return format;
+}
+
 void BM_OpenAndFirstPaint(benchmark::State& state) {
     PlainSite site;
+    const QImage::Format format = BackingStoreFormat();
     for (auto _ : state) {
         TFormDesigner designer(TComponentMetadata::Instance(), site);
         designer.LoadDesign(BigDesign());
         TDesignSurface surface(designer);
-        QImage image(surface.size(), QImage::Format_ARGB32);
+        QImage image(surface.size(), format);
         surface.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -87,8 +105,11 @@ BENCHMARK(BM_MoveAndUndo)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return fenrik::bench::RunWithRatios(
+    const int result = fenrik::bench::RunWithRatios(
         argc, argv,
         {{{"BM_OpenAndFirstPaint", "BM_ReadDesignText"}, "open and first paint / read (2,000)"},
          {{"BM_MoveAndUndo", "BM_ReadDesignText"}, "one move and its undo / read (2,000)"}});
+    std::printf("painted into QImage format %d, the backing store's\n",
+                static_cast<int>(BackingStoreFormat()));
+    return result;
 }

@@ -260,6 +260,14 @@ void TComponentMetadata::Load(const char* tableName, const char* text) {
         }
         addType(std::move(t));
     }
+    // Each class's line of ancestors, so a descent test is one look along it, not a walk of
+    // lookups; a parent another table declares later joins the line when that table is read.
+    for (auto& [key, c] : FClasses) {
+        c.Ancestors.clear();
+        for (const TComponentClassInfo* a = &c; a && c.Ancestors.size() < 64;
+             a = a->Parent.empty() ? nullptr : FindClass(a->Parent))
+            c.Ancestors.push_back(a->Name);
+    }
 }
 
 const TComponentMetadata& TComponentMetadata::Instance() {
@@ -332,12 +340,8 @@ std::vector<const TTypeInfo*> TComponentMetadata::Types() const {
 
 bool TComponentMetadata::InheritsFrom(const std::string& className, const std::string& ancestor) const {
     const TComponentClassInfo* c = FindClass(className);
-    for (int guard = 0; c && guard < 64; ++guard) {
-        if (Lower(c->Name) == Lower(ancestor))
-            return true;
-        c = c->Parent.empty() ? nullptr : FindClass(c->Parent);
-    }
-    return false;
+    return c && std::any_of(c->Ancestors.begin(), c->Ancestors.end(),
+                            [&](const std::string& a) { return SameText(a, ancestor); });
 }
 
 std::vector<TPropInfo> TComponentMetadata::Properties(const std::string& className) const {

@@ -92,6 +92,8 @@ struct TComponentClassInfo {
     std::string ItemClass;             // collections: the class of their items
     std::string Source;                // the table it came from
     std::vector<TPropInfo> Properties; // its own declarations, in order
+    // Itself, its parent and on up, as far as the tables go.
+    std::vector<std::string> Ancestors;
 };
 
 class TComponentMetadata {

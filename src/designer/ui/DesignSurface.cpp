@@ -8,6 +8,7 @@
 #include "designer/ui/ControlPainters.h"
 #include "platform/CodePage.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,10 +200,14 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
     const TDesignRect client = designer_.ClientRect(root);
     const QRect area(origin, QSize(client.Width, client.Height));
     painter.fillRect(area, face);
-    painter.setPen(face.lightness() > 128 ? face.darker(170) : face.lighter(170));
-    for (int y = area.top(); y < area.bottom(); y += TFormDesigner::kGrid)
-        for (int x = area.left(); x < area.right(); x += TFormDesigner::kGrid)
-            painter.drawPoint(x, y);
+    // The dots in one fill: a tile of one grid step with its dot at the top left, laid from the
+    // area's corner up to a pixel short of its right and bottom edges.
+    QImage tile(TFormDesigner::kGrid, TFormDesigner::kGrid, QImage::Format_RGB32);
+    tile.fill(face);
+    tile.setPixelColor(0, 0, face.lightness() > 128 ? face.darker(170) : face.lighter(170));
+    painter.setBrushOrigin(area.topLeft());
+    painter.fillRect(QRect(area.topLeft(), area.size() - QSize(1, 1)), QBrush(tile));
+    painter.setBrushOrigin(0, 0);
 
     QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
     if (!root->Value("Font.Height"))
