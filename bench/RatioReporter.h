@@ -1,6 +1,7 @@
 #pragma once
 // Runs the registered benchmarks and then prints, for each pair asked for, how many times slower
-// the first is than the second (real time per iteration), so a figure is read off one run.
+// the first is than the second (real time per iteration, or the benchmark thread's CPU time per
+// iteration where that is what is compared), so a figure is read off one run.
 
 #include <benchmark/benchmark.h>
 
@@ -16,31 +17,47 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpuSeconds_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio(const std::string& slow, const std::string& fast, const char* label) const {
-        auto a = seconds_.find(slow), b = seconds_.find(fast);
-        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0)
-            return;
-        std::printf("%-44s %10.2f\n", label, a->second / b->second);
+        Print(seconds_, slow, fast, label);
+    }
+    void PrintCpuRatio(const std::string& slow, const std::string& fast, const char* label) const {
+        Print(cpuSeconds_, slow, fast, label);
     }
 
 private:
+    static void Print(const std::map<std::string, double>& times, const std::string& slow,
+                      const std::string& fast, const char* label) {
+        auto a = times.find(slow), b = times.find(fast);
+        if (a == times.end() || b == times.end() || b->second <= 0)
+            return;
+        std::printf("%-44s %10.3f\n", label, a->second / b->second);
+    }
+
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> cpuSeconds_;
 };
 
-// Call from main: runs everything, then prints the ratios.
-inline int
-RunWithRatios(int argc, char** argv,
-              const std::vector<std::pair<std::pair<std::string, std::string>, const char*>>& ratios) {
+using TRatioList = std::vector<std::pair<std::pair<std::string, std::string>, const char*>>;
+
+// Call from main: runs everything, then prints the ratios of real time and those of CPU time.
+inline int RunWithRatios(int argc, char** argv, const TRatioList& ratios, const TRatioList& cpuRatios = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratio (time per iteration)\n");
+    if (!ratios.empty())
+        std::printf("\nratio (time per iteration)\n");
     for (const auto& [pair, label] : ratios)
         reporter.PrintRatio(pair.first, pair.second, label);
+    if (!cpuRatios.empty())
+        std::printf("\nratio (the benchmark thread's CPU time per iteration)\n");
+    for (const auto& [pair, label] : cpuRatios)
+        reporter.PrintCpuRatio(pair.first, pair.second, label);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // the client thread itself (user and kernel CPU), next to the round trip it waits for. The raw
 // socket runs give the floor: the system calls alone, so the difference is the connection's work.
 #include "serverlink/Connection.h"
+#include "RatioReporter.h"
 #include "support/FakeServer.h"
 
 #include <benchmark/benchmark.h>
@@ -148,4 +149,13 @@ BENCHMARK(BM_FrameExtraction);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return fenrik::bench::RunWithRatios(
+        argc, argv,
+        {{{"BM_LargeAnswer/min_time:2.000/real_time", "BM_LargeAnswerRawSocket/min_time:2.000/real_time"},
+          "round trip, 30 KB reply / raw socket"}},
+        {{{"BM_LargeAnswer/min_time:2.000/real_time", "BM_LargeAnswerRawSocket/min_time:2.000/real_time"},
+          "client CPU, 30 KB reply / raw socket"},
+         {{"BM_SmallAnswer/min_time:2.000/real_time", "BM_SmallAnswerRawSocket/min_time:2.000/real_time"},
+          "client CPU, small reply / raw socket"}});
+}

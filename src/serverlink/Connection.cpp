@@ -122,6 +122,7 @@ void TFrameReader::Clear() {
     terminalWanted_ = false;
     pending_ = 0;
     partial_.clear();
+    partialData_.clear();
 }
 
 void TFrameReader::SetTerminal(bool on) {
@@ -137,7 +138,7 @@ void TFrameReader::SetTerminal(bool on) {
     }
 }
 
-bool TFrameReader::Extract(std::string& frame) {
+bool TFrameReader::Extract(std::string& frame, std::string* data) {
     // Output that was asked for while a frame was half read starts right after that frame.
     auto completed = [this] {
         if (terminalWanted_) {
@@ -152,7 +153,7 @@ bool TFrameReader::Extract(std::string& frame) {
         if (state_ == rsCounted) {
             // Counted data streams into the frame, so a frame may be longer than the buffer.
             std::size_t take = std::min(pending_, avail);
-            partial_.append(p, take);
+            partialData_.append(p, take);
             start_ += take;
             pending_ -= take;
             if (pending_ > 0)
@@ -160,6 +161,12 @@ bool TFrameReader::Extract(std::string& frame) {
             state_ = rsNormal;
             frame.swap(partial_);
             partial_.clear();
+            if (data) {
+                data->swap(partialData_);
+            } else {
+                frame += partialData_;
+            }
+            partialData_.clear();
             return completed();
         }
         if (avail == 0)
@@ -186,9 +193,9 @@ bool TFrameReader::Extract(std::string& frame) {
             long long n =
                 colon == std::string_view::npos ? 0 : ServerTextToIntDef(header.substr(colon + 1), 0);
             pending_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-            partial_.clear();
-            partial_.reserve(len + std::min<std::size_t>(pending_, 1 << 20));
-            partial_.append(p, len);
+            partial_.assign(p, len);
+            partialData_.clear();
+            partialData_.reserve(std::min<std::size_t>(pending_, 1 << 20));
             start_ += len;
             state_ = rsCounted;
             continue;
@@ -480,9 +487,9 @@ void TMConnect::SendRequest(std::string request) {
     SendBuffer(lastRequest_);
 }
 
-std::string TMConnect::ReceiveFrame() {
+std::string TMConnect::ReceiveFrame(std::string* data) {
     std::string frame;
-    if (reader_.Extract(frame))
+    if (reader_.Extract(frame, data))
         return frame;
     if (!socket_->Active())
         return frame; // already reported by the send
@@ -505,7 +512,7 @@ std::string TMConnect::ReceiveFrame() {
         if (n > 0) {
             last.reset();
             reader_.Commit(static_cast<std::size_t>(n));
-            if (reader_.Extract(frame))
+            if (reader_.Extract(frame, data))
                 return frame;
             continue;
         }
@@ -583,7 +590,9 @@ std::string TMConnect::Transact(std::string request) {
     };
 
     for (;;) {
-        std::string frame = ReceiveFrame();
+        // A group's data comes apart from its header, so it reaches the result without a copy.
+        std::string data;
+        std::string frame = ReceiveFrame(&data);
         if (frame.size() == 1 && frame[0] == '\0')
             continue;
         std::string_view tag = FrameTag(HeaderOf(frame));
@@ -597,7 +606,6 @@ std::string TMConnect::Transact(std::string request) {
         if (tag == text::kTagGoOn) {
             if (stopped)
                 continue;
-            frame.erase(0, frame.find('\0') + 1); // the group's data, without a copy
             if (groups++ > 0 && OnGroupRead) {
                 bool cont = true;
                 guarded([&] { OnGroupRead(*this, result, cont); });
@@ -605,9 +613,12 @@ std::string TMConnect::Transact(std::string request) {
                     stopped = true;
             }
             if (!handlerFailed)
-                result = std::move(frame);
+                result = std::move(data);
             continue;
         }
+        // Every other frame is whole again; the tag is read anew, as the frame may have moved.
+        frame += data;
+        tag = FrameTag(HeaderOf(frame));
         if (tag == text::kTagCallback || tag == text::kTagServerEvent) {
             std::exception_ptr failed;
             HandlePush(frame, &lastPayload, failed);

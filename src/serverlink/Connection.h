@@ -40,8 +40,10 @@ public:
     std::size_t Append(std::string_view bytes);
 
     // Cuts the next complete frame into `frame`; false when more bytes are needed. In terminal
-    // state each call with bytes buffered gives one "<TERMINAL>" NUL <output> frame.
-    bool Extract(std::string& frame);
+    // state each call with bytes buffered gives one "<TERMINAL>" NUL <output> frame. With data
+    // given, a counted frame comes apart: `frame` gets its header and NUL, `data` its bytes, so a
+    // large reply is copied once on its way to the caller.
+    bool Extract(std::string& frame, std::string* data = nullptr);
 
     TState State() const { return state_; }
     // Terminal state begins at once, or right after the frame in progress when one is half read
@@ -62,7 +64,8 @@ private:
     TState state_ = rsNormal;
     bool terminalWanted_ = false;
     std::size_t pending_ = 0; // data bytes still missing from the counted frame in progress
-    std::string partial_;     // the counted frame read so far
+    std::string partial_;     // the header and NUL of the counted frame in progress
+    std::string partialData_; // and its data read so far
 };
 
 // The tag of a frame: from its first "<" to its first ">", empty when there is none.
@@ -168,7 +171,8 @@ private:
     void OpenSocket();
     void SendBuffer(std::string_view bytes);
     void SendRequest(std::string request);
-    std::string ReceiveFrame();
+    // A counted frame's data goes into data when given (TFrameReader::Extract).
+    std::string ReceiveFrame(std::string* data = nullptr);
     std::string Transact(std::string request);
     std::string Request(const char* command, std::initializer_list<std::string_view> args);
     void CheckActive();
