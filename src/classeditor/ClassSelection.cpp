@@ -65,6 +65,9 @@ void TClassExplorer::InitClassModel() {
                 cls->Super = text::kFormBaseClass;
                 cls->System = false;
                 cls->HasDesign = true;
+                // Its load right below has the form question answered already.
+                if (cls->Name == start)
+                    cls->KnownFormAnswer = startKind_.FormAnswer;
                 classes_.AddFormClassName(cls->Name);
                 AddClassToModel(std::move(cls));
             }
@@ -76,6 +79,10 @@ void TClassExplorer::InitClassModel() {
     }
     if (TClassTreeNode* first = tree_.First())
         SelectNode(first);
+    // An answer of start-up is not taken by a load later on.
+    if (TCacheClass* cls =
+            classes_.FindClass(NormalizeClassName(host_.StartClassName(), classes_.ServerMajorVersion())))
+        cls->KnownFormAnswer.reset();
     if (error)
         std::rethrow_exception(error);
 }

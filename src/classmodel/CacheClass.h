@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,9 @@ public:
     bool IsWebForm = false;                // descends from the web form base class
     bool HasDesign = false;                // carries a form design
     std::string Design;                    // the form design text
+    // The server's answer to the form question for this class when start-up has just asked it:
+    // the load that follows takes it instead of asking again, and drops it.
+    std::optional<std::string> KnownFormAnswer;
     TOwnedList<TStreamItem> StreamItems;
     TProgressEvent OnProgress;
     TClassUndo Undo{this, UndoCapacity};

@@ -13,6 +13,9 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 
+#include <optional>
+#include <utility>
+
 namespace fenrik::classmodel {
 
 std::string ReadServerStream(TServerRequests& server, const std::string& object, const char* stream) {
@@ -401,8 +404,13 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     c.IsForm = false;
     c.IsWebForm = false;
     TFormClassTest test(server_);
-    test.Send(c.Name);
-    c.IsForm = test.IsForm();
+    if (const std::optional<std::string> known = std::exchange(c.KnownFormAnswer, std::nullopt)) {
+        test.SendWebForm(c.Name);
+        c.IsForm = TFormClassTest::IsYes(*known);
+    } else {
+        test.Send(c.Name);
+        c.IsForm = test.IsForm();
+    }
     c.IsWebForm = test.IsWebForm();
 }
 

@@ -18,10 +18,14 @@ constexpr char kCmdIsWebFormShow[] =
 } // namespace
 
 void TFormClassTest::Send(const std::string& className, const std::string& webBase, TFormTestTail tail) {
-    const std::string quoted = DoubleQuotes(className);
-    server_.Execute(Format(kCmdIsForm, {quoted, DoubleQuotes(kFormBaseClass)}));
+    server_.Execute(Format(kCmdIsForm, {DoubleQuotes(className), DoubleQuotes(kFormBaseClass)}));
+    SendWebForm(className, webBase, tail);
+}
+
+void TFormClassTest::SendWebForm(const std::string& className, const std::string& webBase,
+                                 TFormTestTail tail) {
     server_.Execute(Format(tail == TFormTestTail::Show ? kCmdIsWebFormShow : kCmdIsWebForm,
-                           {quoted, DoubleQuotes(webBase)}));
+                           {DoubleQuotes(className), DoubleQuotes(webBase)}));
 }
 
 std::string TFormClassTest::FormAnswer() {

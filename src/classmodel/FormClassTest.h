@@ -25,6 +25,9 @@ public:
     // Sends both requests for the class against the form base class and webBase.
     void Send(const std::string& className, const std::string& webBase = kWebFormBaseClass,
               TFormTestTail tail = TFormTestTail::Standard);
+    // Sends the web-form request alone, for a caller that has the form answer already.
+    void SendWebForm(const std::string& className, const std::string& webBase = kWebFormBaseClass,
+                     TFormTestTail tail = TFormTestTail::Standard);
     // Evaluates one answer as the server holds it now.
     std::string FormAnswer();
     std::string WebFormAnswer();

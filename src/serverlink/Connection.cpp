@@ -341,6 +341,7 @@ void TMConnect::Connect() {
     CheckServerName(TServerName::NameSpace, nameSpace_);
     BusyGuard busy(*this);
     jobName_.clear();
+    versionText_.reset();
     OpenSocket();
 
     std::string request = text::kReqConnect + nameSpace_;
@@ -697,6 +698,12 @@ std::string TMConnect::ExecuteTerminal(const std::string& commandLine) {
 
 int TMConnect::GetServerVersion() {
     return ServerMajorVersion(ServerVersionAnswer(*this));
+}
+
+std::string TMConnect::ServerVersionText() {
+    if (!versionText_)
+        versionText_ = TServerRequests::ServerVersionText();
+    return *versionText_;
 }
 
 // ---- pushes between requests ----

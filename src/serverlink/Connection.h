@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,8 @@ public:
     std::string FetchGroups(const std::string& expression);
     // The server's major version; 4 when it cannot be read.
     int GetServerVersion();
+    // Asked once per session.
+    std::string ServerVersionText() override;
 
     // The busy count: while above 0 the socket blocks and idle pushes are not read.
     void SetBusy(bool busy);
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<TTcpClient> socket_;
     std::string sessionId_;
     std::string jobName_;
+    std::optional<std::string> versionText_; // of this session's server
     TFrameReader reader_;
     int sessionPort_ = 0;
     std::string lastRequest_;

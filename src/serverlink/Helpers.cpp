@@ -446,7 +446,7 @@ std::string StatusErrorText(TServerRequests& server, const std::string& statusVa
 }
 
 std::string ServerVersionAnswer(TServerRequests& server) {
-    return server.GetValue("$$GetVersion^%apiOBJ()");
+    return server.ServerVersionText();
 }
 
 int ServerMajorVersion(std::string_view versionAnswer) {

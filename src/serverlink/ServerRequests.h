@@ -19,6 +19,9 @@ public:
     virtual std::string Kill(const std::string& name) = 0;
     // Executes a command line whose output comes back as terminal output.
     virtual std::string ExecuteTerminal(const std::string& commandLine) = 0;
+    // The server's version text. A connection asks it once per session: the version of the server
+    // it talks to does not change under it.
+    virtual std::string ServerVersionText() { return GetValue("$$GetVersion^%apiOBJ()"); }
 };
 
 } // namespace fenrik

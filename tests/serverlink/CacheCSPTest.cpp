@@ -257,6 +257,9 @@ TEST_F(CacheCSPTest, FileNameOfAddressAsksTheProjectClassOfTheServerVersion) {
     } cases[] = {{"Cache for UNIX 5.0.21 (Build 6408)", "%Library.TarvProject"},
                  {"Cache for Windows 3.2.1", "%TarvProject"}};
     for (const Case& c : cases) {
+        // A session asks its server's version once: each version is another session.
+        cc.SetActive(false);
+        cc.SetActive(true);
         server.On(request::Get("$$GetVersion^%apiOBJ()"), reply::Value(c.version), 1);
         const std::string ask =
             request::Get("##class("s + c.cls + ").GetFileNameByUrl(\"/csp/user/a\"\"b.csp\")");

@@ -720,15 +720,23 @@ TEST_F(ConnectionTest, DeactivatingSendsQuit) {
     EXPECT_EQ(server.Requests().back(), "qt");
 }
 
-TEST_F(ConnectionTest, ServerVersionIsTheMajorOfTheFourthWord) {
-    Open();
+// A session asks once: its server does not change under it. Each answer below is a session of
+// its own, so a version kept from the session before would show.
+TEST_F(ConnectionTest, ServerVersionIsTheMajorOfTheFourthWordAskedOncePerSession) {
+    const std::string ask = request::Get("$$GetVersion^%apiOBJ()");
     for (auto [answer, version] : {std::pair{"Cache Objects Version 5.0.12 (Build 600)", 5},
                                    {"a b c 2008.2", 2008},
                                    {"a b c", 4},
                                    {"a b c x.1", 4},
                                    {"", 4}}) {
-        server.On(request::Get("$$GetVersion^%apiOBJ()"), reply::Value(answer), 1);
+        cc.SetActive(false);
+        Open();
+        server.On(ask, reply::Value(answer), 1);
+        server.ClearRecord();
         EXPECT_EQ(cc.GetServerVersion(), version) << answer;
+        EXPECT_EQ(cc.GetServerVersion(), version) << answer;
+        EXPECT_EQ(cc.ServerVersionText(), answer);
+        EXPECT_EQ(server.Requests(), std::vector<std::string>{ask}) << answer;
     }
 }
 

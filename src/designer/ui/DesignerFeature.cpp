@@ -154,12 +154,33 @@ TDesignerFeature::~TDesignerFeature() {
 }
 
 void TDesignerFeature::FrameShown() {
-    // The palette follows the kind of the start class.
+    // The palette follows the kind of the start class. What start-up has asked already is not
+    // asked again: the form question the class list's registration asked, and the web question
+    // with this palette's base the start class's load asked.
+    const std::string start = host_.StartClassName();
+    const std::string& formAnswer = explorer_.StartClassKind().FormAnswer;
     TFormClassTest test(host_.Server());
-    test.Send(host_.StartClassName(), kWebBaseClass);
-    if (test.IsForm())
+    bool form = false;
+    if (formAnswer.empty()) {
+        test.Send(start, kWebBaseClass);
+        form = test.IsForm();
+    } else {
+        form = TFormClassTest::IsYes(formAnswer);
+    }
+    bool web = false;
+    if (!form) {
+        const TCacheClass* loaded = explorer_.FindRegisteredClass(start);
+        if (loaded && loaded->FullyLoaded && loaded->Name == start) {
+            web = loaded->IsWebForm;
+        } else {
+            if (!formAnswer.empty())
+                test.SendWebForm(start, kWebBaseClass);
+            web = test.IsWebForm();
+        }
+    }
+    if (form)
         FPalettePages = BuildFormPalette();
-    else if (test.IsWebForm())
+    else if (web)
         FPalettePages = BuildWebPalette();
     else
         FPalettePages = BuildEmptyPalette();
