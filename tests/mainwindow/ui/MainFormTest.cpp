@@ -16,6 +16,7 @@
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
+#include "support/Transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -680,4 +681,37 @@ TEST_F(MainFormTest, CodeEditorsGetCompletionAndHintsByTheSettings) {
     form->DetachCodeEditor(editor);
     EXPECT_EQ(list.Editor(), nullptr);
     delete editor;
+}
+
+// Coming up on a form class, the window asks the server each thing once, in the order of the
+// golden transcript (the answers are the emulator's demo namespace's): the version once, the start
+// class's form question once, its web question once with each base asked.
+TEST(MainFormStartup, AFormClassStartAsksEachThingOnce) {
+    TempHive hive;
+    ScriptedDialogs dialogs;
+    TranscriptServer server(
+        ReadTranscript(std::string(FENRIK_TEST_DATA) + "/../golden/startup_form_class.transcript"));
+    FakeDialog dialog;
+    dialog.values.Host = "127.0.0.1";
+    dialog.values.Port = std::to_string(server.server.Port());
+    dialog.values.NameSpace = "USER";
+    dialog.values.TimeOut = "1";
+    dialog.values.ClassName = "User.DemoForm";
+    // The program is in front before its window comes up, so no activation adds its stamp check
+    // to what start-up asks, whichever test ran before.
+    QWidget front;
+    front.show();
+    front.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+    auto dm = std::make_unique<TDM>(dialog.values, hive.hive.get());
+    ASSERT_TRUE(dm->CC.Active());
+    {
+        TMainForm form(dialog);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.FirstDifference().empty(); }, 10000))
+            << server.FirstDifference();
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    }
+    dm.reset();
+    SetApplicationTitle(text::kProgramTitle);
 }
