@@ -9,19 +9,19 @@ namespace {
 constexpr char kIsFormVar[] = "isForm";
 constexpr char kIsWebFormVar[] = "isWebForm";
 constexpr char kCmdIsForm[] =
-    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
+    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)    k filtr";
 constexpr char kCmdIsWebForm[] =
-    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
+    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)    k filtr";
 constexpr char kCmdIsWebFormShow[] =
-    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)   k filtr ";
+    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)   k filtr ";
 
 } // namespace
 
 void TFormClassTest::Send(const std::string& className, const std::string& webBase, TFormTestTail tail) {
-    const std::string quoted = DoubleQuotes(className);
-    server_.Execute(Format(kCmdIsForm, {quoted, DoubleQuotes(kFormBaseClass)}));
+    const std::string literal = ServerValueLiteral(className);
+    server_.Execute(Format(kCmdIsForm, {literal, ServerValueLiteral(kFormBaseClass)}));
     server_.Execute(Format(tail == TFormTestTail::Show ? kCmdIsWebFormShow : kCmdIsWebForm,
-                           {quoted, DoubleQuotes(webBase)}));
+                           {literal, ServerValueLiteral(webBase)}));
 }
 
 std::string TFormClassTest::FormAnswer() {

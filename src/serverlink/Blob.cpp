@@ -125,7 +125,7 @@ constexpr char kBlobHeaderNode[] = "^BLOB(%d)";
 template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
     Busy busy(cc_);
     const std::string header = Format(kBlobHeaderNode, {I(n)});
-    const std::string lockResult = Format("LockResult(\"%s\")", {DoubleQuotes(cc_.JobName())});
+    const std::string lockResult = Format("LockResult(%s)", {ServerValueLiteral(cc_.JobName())});
     const std::string unlock = Format("l -%s", {header});
     int result = n;
     try {
@@ -150,7 +150,7 @@ template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
 
 int TBlobTransfer::CreateBlob(const std::string& kind) {
     Busy busy(cc_);
-    return static_cast<int>(IntOrZero(cc_.GetValue(Format("$$CreateBLOB(\"%s\")", {DoubleQuotes(kind)}))));
+    return static_cast<int>(IntOrZero(cc_.GetValue(Format("$$CreateBLOB(%s)", {ServerValueLiteral(kind)}))));
 }
 
 int TBlobTransfer::ReadBlob(int n, QIODevice& stream) {
@@ -207,13 +207,13 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
     // The size, then each piece's length, come back in this variable.
     static constexpr char kTempStream[] = "TempStream";
     Busy busy(cc_);
-    const std::string ref = DoubleQuotes(objectReference);
+    const std::string ref = ServerValueLiteral(objectReference);
     Rewind(stream);
-    cc_.Execute(Format("s %s=$zobjref(\"%s\").Size", {kTempStream, ref}));
+    cc_.Execute(Format("s %s=$zobjref(%s).Size", {kTempStream, ref}));
     const std::int64_t size = IntOrZero(cc_.GetValue(kTempStream));
     std::string bytes;
     std::int64_t total = 0;
-    const std::string read = Format("$zobjref(\"%s\").Read(.%s)", {ref, kTempStream});
+    const std::string read = Format("$zobjref(%s).Read(.%s)", {ref, kTempStream});
     while (total < size) {
         std::string piece = cc_.GetValue(read);
         const std::int64_t count = IntOrZero(cc_.GetValue(kTempStream));
@@ -229,7 +229,7 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
 }
 
 std::optional<std::int64_t> NamedBlobNumber(TServerRequests& server, const std::string& name) {
-    return ServerTextToInteger(server.GetValue(Format("$o(^BLOB(\"%s\",\"\"))", {DoubleQuotes(name)})));
+    return ServerTextToInteger(server.GetValue(Format("$o(^BLOB(%s,\"\"))", {ServerValueLiteral(name)})));
 }
 
 int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {

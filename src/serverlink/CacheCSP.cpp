@@ -46,14 +46,14 @@ void CloseFile(TServerRequests& cc, bool quietly) {
 
 void OpenFileObject(TServerRequests& cc, const std::string& fileName) {
     cc.Execute(Format("n %s", {kVar}));
-    cc.Execute(Format("s %s=##class(%%File).%%New(\"%s\")", {kVar, DoubleQuotes(fileName)}));
+    cc.Execute(Format("s %s=##class(%%File).%%New(%s)", {kVar, ServerValueLiteral(fileName)}));
 }
 
 } // namespace
 
 bool CSPDirectoryExists(const std::string& serverFileName, TServerRequests& connection) {
     return connection.GetValue(
-               Format("##class(%%File).DirectoryExists(\"%s\")", {DoubleQuotes(serverFileName)})) == "1";
+               Format("##class(%%File).DirectoryExists(%s)", {ServerValueLiteral(serverFileName)})) == "1";
 }
 
 std::string CSPFileCaption(std::string_view serverFileName) {
@@ -87,8 +87,8 @@ std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string
 std::string TCacheCSP::GetFileNameByUrl(TServerRequests& connection, int majorVersion,
                                         const std::string& address) {
     return connection.GetValue(
-        Format("##class(%s).GetFileNameByUrl(\"%s\")",
-               {NormalizeClassName(text::kProjectClass, majorVersion), DoubleQuotes(address)}));
+        Format("##class(%s).GetFileNameByUrl(%s)",
+               {NormalizeClassName(text::kProjectClass, majorVersion), ServerValueLiteral(address)}));
 }
 
 std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& address) {
@@ -103,7 +103,7 @@ std::vector<std::string> TCacheCSP::GetCSPApplications(TMConnect& connection) {
 
 std::vector<std::string> TCacheCSP::GetCSPFiles(TMConnect& connection, const std::string& address) {
     return NonEmptyItems(connection.GetValue(
-        Format("##class(%s).GetCSPFiles(\"%s\")", {ProjectClass(connection), DoubleQuotes(address)})));
+        Format("##class(%s).GetCSPFiles(%s)", {ProjectClass(connection), ServerValueLiteral(address)})));
 }
 
 std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& fileName) {
@@ -112,7 +112,7 @@ std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& 
     std::string out;
     try {
         OpenFileObject(connection, fileName);
-        if (IsTrue(connection.GetValue(Format("%s.Exists(\"%s\")", {kVar, DoubleQuotes(fileName)})))) {
+        if (IsTrue(connection.GetValue(Format("%s.Exists(%s)", {kVar, ServerValueLiteral(fileName)})))) {
             connection.Execute(Format("d %s.Open(\"R\")", {kVar}));
             const std::string atEnd = Format("%s.AtEnd", {kVar});
             const std::string read = Format("%s.Read(%d)", {kVar, std::int64_t{PieceSize}});

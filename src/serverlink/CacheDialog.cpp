@@ -27,7 +27,7 @@ constexpr TExistenceTest kExistenceTests[] = {
     {".CLS", "$D(^oddDEF(\"%s\"))'=0"}, {".PRJ", "$D(^TarvProject(\"%s\"))'=0"},
 };
 constexpr char kGlobalExists[] = "$D(%s)";
-constexpr char kFileExists[] = "##class(%%File).Exists(\"%s\")";
+constexpr char kFileExists[] = "##class(%%File).Exists(%s)";
 
 } // namespace
 
@@ -103,7 +103,7 @@ bool TCustomCacheDialog::ItemExists(TMConnect& connection, const std::string& na
     }
     if (ext == ".CSP" || ext == ".CSR") {
         const std::string file = TCacheCSP::ServerFileName(connection, name);
-        return connection.GetValue(Format(kFileExists, {DoubleQuotes(file)})) == "1";
+        return connection.GetValue(Format(kFileExists, {ServerValueLiteral(file)})) == "1";
     }
     for (const TExistenceTest& test : kExistenceTests)
         if (ext == test.ext)
