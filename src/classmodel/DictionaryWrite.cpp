@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerWalk.h"
 
 #include <algorithm>
 
@@ -491,6 +492,8 @@ TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) 
     THeld held;
     held.Known = true;
     server_.SetValue(VarPosition, "0");
+    // A batch that ends where an earlier one did would be listed again for ever.
+    TServerWalk walk(collection);
     for (;;) {
         Exec(Format(cmdListBatch, {collection, collection}));
         TCacheList batch;
@@ -498,7 +501,7 @@ TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) 
         const int n = batch.Count();
         for (int i = 1; i < n; ++i)
             held.Names.insert(batch.GetItem(i));
-        if (n < 2 || batch.GetItem(n).empty())
+        if (n < 2 || !walk.Take(batch.GetItem(n)))
             return held;
     }
 }

@@ -55,6 +55,15 @@ inline constexpr char kFileNotOpened[] = "The server could not open the file %s 
 // The product's server class of projects, CSP files and bit strings, before NormalizeClassName.
 inline constexpr char kProjectClass[] = "%TarvProject";
 
+// Walks over the server's answers.
+inline constexpr char kServerRepeatedKey[] =
+    "The server answered \"%s\" a second time while listing %s; the listing was stopped.";
+
+// Who keeps a BLOB under a name.
+inline constexpr char kBlobOwnerClass[] = "the design of class \"%s\"";
+inline constexpr char kBlobOwnerReport[] = "the report \"%s\" of class \"%s\"";
+inline constexpr char kBlobOwnerPicture[] = "the picture \"%s\" of project \"%s\"";
+
 // String hash map.
 inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";
 
