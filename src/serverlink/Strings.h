@@ -46,6 +46,7 @@ inline constexpr char kBadNameSpace[] = "'%s' is not a valid namespace name.";
 // BLOBs, server streams and server files.
 inline constexpr char kBlobDamaged[] = "The compressed data of BLOB %d is damaged: %s";
 inline constexpr char kBlobTruncated[] = "the data ends before the compressed stream does";
+inline constexpr char kBlobHeld[] = "BLOB %d is held by another process.";
 inline constexpr char kBlobNotCreated[] = "The server did not create a BLOB named \"%s\".";
 inline constexpr char kStreamObjectEnded[] =
     "The server stream %s returned nothing after %d of its %d characters.";
