@@ -53,6 +53,7 @@ inline constexpr char kStreamObjectEnded[] =
 inline constexpr char kStreamNotWritten[] = "The data could not be written to the stream: %s";
 inline constexpr char kStreamNotRead[] = "The data could not be read from the stream: %s";
 inline constexpr char kFileNotOpened[] = "The server could not open the file %s for writing.";
+inline constexpr char kFileNotReplaced[] = "The server could not replace the file %s.";
 // The product's server class of projects, CSP files and bit strings, before NormalizeClassName.
 inline constexpr char kProjectClass[] = "%TarvProject";
 
