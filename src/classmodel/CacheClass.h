@@ -12,6 +12,7 @@
 #include "classmodel/OwnedList.h"
 #include "classmodel/Storage.h"
 #include "classmodel/Strings.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/ServerRequests.h"
 
 #include <cstdint>
@@ -179,6 +180,8 @@ public:
     // ETarvelUserError with the server's error text when the server refuses.
     void CloseServerObject(const std::string& var);
     void SaveServerObject(const std::string& var);
+    // Saves it and, in the same request and only when the save succeeded, runs onSuccess.
+    void SaveServerObjectThen(const std::string& var, const std::string& onSuccess);
 
     // Reads one method from the server's dictionary into the model; false when the server does
     // not know it, or the model has no connection.
@@ -238,7 +241,7 @@ private:
     // Calls the object's method, which answers a status, into statusVar; a status other than
     // success raises message filled with the variable and the server's error text.
     void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
-                           const char* message);
+                           const char* message, const std::string& onSuccess = {});
 };
 
 } // namespace fenrik
