@@ -537,7 +537,16 @@ bool TClassCommands::DeleteClassOnServer(TCacheClass& cls) {
     // A modified class already holds this session's lock.
     if (!cls.Modified && !lifeCycle.LockDocument(cls.Name, TDocumentType::Class))
         return false;
-    cls.DeleteFromServer(true);
+    try {
+        cls.DeleteFromServer(true);
+    } catch (...) {
+        // The lock goes on every path; the delete's error is the one reported.
+        try {
+            lifeCycle.UnlockDocument(cls.Name, TDocumentType::Class);
+        } catch (...) {
+        }
+        throw;
+    }
     lifeCycle.UnlockDocument(cls.Name, TDocumentType::Class);
     // Released: freeing the model must not release it again.
     cls.Modified = false;

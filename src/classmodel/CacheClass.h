@@ -213,10 +213,15 @@ public:
     void SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine);
     // Rebuilds Design from DesignDefinition and its continuations; nothing without the method.
     void LoadDesignFromMethods();
+    // The BLOBs under the class's names are touched only when no other document claims the name
+    // (BlobNames.h). Reads the older design kept under the name; nothing when there is none.
     void ReadDesignBlob(const std::string& name, std::string& stream);
+    // Deletes every BLOB registered under exactly the name.
     void DeleteDesignBlob(const std::string& name);
+    // Deletes the BLOBs of the class's stored reports ("C.TRVReport.R").
     void DeleteAllDesignBlobs();
-    // Deletes the class on the server under the name it was loaded with, its design first.
+    // Deletes the class on the server under the name it was loaded with, then, with withDesign,
+    // its design and report BLOBs.
     void DeleteFromServer(bool withDesign);
 
     // The class as CDL text, appended to list (CdlWriter.h). The versions are asked of the server
@@ -238,6 +243,8 @@ public:
 
 private:
     TServerRequests& Server();
+    // Deletes the BLOBs registered under exactly the name, unless another document claims it.
+    void DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self);
     // Calls the object's method, which answers a status, into statusVar; a status other than
     // success raises message filled with the variable and the server's error text.
     void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
