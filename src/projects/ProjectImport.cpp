@@ -18,6 +18,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerWalk.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -141,13 +142,11 @@ int CountImportElements(TXmlElement element) {
 
 std::vector<std::string> ListProjectGlobalNames(TServerRequests& server) {
     std::vector<std::string> names;
-    std::string at;
-    for (;;) {
-        at = server.GetValue(Format(kNextProject, {text::kProjectGlobal, ServerValueLiteral(at)}));
-        if (at.empty())
-            return names;
+    TServerWalk walk(text::kProjectGlobal);
+    for (std::string at; walk.Take(
+             at = server.GetValue(Format(kNextProject, {text::kProjectGlobal, ServerValueLiteral(at)})));)
         names.push_back(at);
-    }
+    return names;
 }
 
 // ---- Reading the file -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 #include "ProjectServer.h"
 #include "platform/Errors.h"
+#include "projects/ProjectImport.h"
 #include "serverlink/ListCodec.h"
 
 #include <gtest/gtest.h>
@@ -491,5 +492,17 @@ TEST(ProjectStorage, ALoadStopsWhenTheServerAnswersAKeyAgain) {
         } catch (const ETarvelUserError& e) {
             EXPECT_NE(std::string(e.what()).find("a second time"), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(ProjectStorage, TheListOfStoredProjectsStopsWhenTheServerAnswersANameAgain) {
+    Session s;
+    s.fake.Answer("$O(^TarvProject(\"\"))", "Shop");
+    s.fake.Answer("$O(^TarvProject(\"Shop\"))", "Shop");
+    try {
+        ListProjectGlobalNames(s.cc);
+        ADD_FAILURE() << "no error";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Shop\" a second time"), std::string::npos) << e.what();
     }
 }
