@@ -346,9 +346,7 @@ std::string ClassCopy(TMConnect& cc, const std::string& name) {
     return copy;
 }
 
-TEST(InterruptedWrites, AFormClassSaveLeavesTheOldClassOrTheNewOneAndItsLockFree) {
-    emu::EmulatorOptions o;
-    o.seed = "";
+Writer FormClassWriter() {
     Writer w;
     w.SetUpOld = [](World& world) {
         TCacheClass c;
@@ -366,8 +364,36 @@ TEST(InterruptedWrites, AFormClassSaveLeavesTheOldClassOrTheNewOneAndItsLockFree
     };
     w.Read = [](World& world) { return ClassCopy(world.reader, "App.Orders"); };
     w.LockNode = "^oddDEF(\"App.Orders\")";
-    ExpectOldOrNew(o, w, {Fault::DropBeforeServer, Fault::ServerError});
+    return w;
 }
+
+emu::EmulatorOptions Unseeded() {
+    emu::EmulatorOptions o;
+    o.seed = "";
+    return o;
+}
+
+// One fault per case: a save takes many requests, and every one of them is stopped in turn.
+class FormClassSaveStopped : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(FormClassSaveStopped, LeavesTheOldClassOrTheNewOneAndItsLockFree) {
+    ExpectOldOrNew(Unseeded(), FormClassWriter(), {GetParam()});
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptedWrites, FormClassSaveStopped,
+                         ::testing::Values(Fault::DropBeforeServer, Fault::DropAfterServer,
+                                           Fault::ServerError),
+                         [](const ::testing::TestParamInfo<Fault>& info) {
+                             switch (info.param) {
+                             case Fault::DropBeforeServer:
+                                 return std::string("LinkLostBeforeTheServer");
+                             case Fault::DropAfterServer:
+                                 return std::string("LinkLostAfterTheServer");
+                             case Fault::ServerError:
+                                 return std::string("ServerError");
+                             }
+                             return std::string("Unknown");
+                         });
 
 TEST(InterruptedWrites, AClassDeleteLeavesTheClassWithItsDesignOrNoClass) {
     emu::EmulatorOptions o;
