@@ -23,7 +23,7 @@ namespace {
 TClassCommandsWindow kNoWindow;
 
 constexpr char kCompiledClassClass[] = "%CompiledClass";
-constexpr char kExistsExpr[] = "##class(%s).%%ExistsId(\"%s\")";
+constexpr char kExistsExpr[] = "##class(%s).%%ExistsId(%s)";
 
 // The trimmed entries of a comma-separated super class list.
 std::vector<std::string> SuperEntries(const std::string& super) {
@@ -283,8 +283,8 @@ void TClassCommands::miRefreshClassClick() {
 // ---- Server ------------------------------------------------------------------------------------
 
 bool TClassCommands::ServerClassExists(const std::string& className) {
-    return host_.Server().GetValue(Format(
-               kExistsExpr, {Normalized(kCompiledClassClass), DoubleQuotes(Normalized(className))})) == "1";
+    return host_.Server().GetValue(Format(kExistsExpr, {Normalized(kCompiledClassClass),
+                                                        ServerValueLiteral(Normalized(className))})) == "1";
 }
 
 bool TClassCommands::ServerClassDefinitionExists(const std::string& className) {
@@ -537,7 +537,16 @@ bool TClassCommands::DeleteClassOnServer(TCacheClass& cls) {
     // A modified class already holds this session's lock.
     if (!cls.Modified && !lifeCycle.LockDocument(cls.Name, TDocumentType::Class))
         return false;
-    cls.DeleteFromServer(true);
+    try {
+        cls.DeleteFromServer(true);
+    } catch (...) {
+        // The lock goes on every path; the delete's error is the one reported.
+        try {
+            lifeCycle.UnlockDocument(cls.Name, TDocumentType::Class);
+        } catch (...) {
+        }
+        throw;
+    }
     lifeCycle.UnlockDocument(cls.Name, TDocumentType::Class);
     // Released: freeing the model must not release it again.
     cls.Modified = false;
@@ -637,7 +646,7 @@ void TClassCommands::mmiDeleteClassesClick() {
             window.AddMessage(Format(text::kClassEditedByOther, {name}));
             continue;
         }
-        host_.Server().ExecuteTerminal(Format("d Delete^%%apiOBJ(\"%s\")", {DoubleQuotes(name)}));
+        host_.Server().ExecuteTerminal(Format("d Delete^%%apiOBJ(%s)", {ServerValueLiteral(name)}));
         lifeCycle.UnlockDocument(name, TDocumentType::Class);
         if (loaded)
             loaded->Modified = false;

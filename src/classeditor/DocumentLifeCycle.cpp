@@ -17,20 +17,20 @@ namespace fenrik {
 namespace {
 
 constexpr char kCmdSetOpenMode[] = "s %s=%d";
-constexpr char kCmdSetMessage[] = "s %s=\"%s\"";
-constexpr char kCmdCallHook[] = "$$%s^%s(\"%s\", \"%s\", \"%s\", .%s, .%s)";
+constexpr char kCmdSetMessage[] = "s %s=%s";
+constexpr char kCmdCallHook[] = "$$%s^%s(%s, %s, \"%s\", .%s, .%s)";
 constexpr char kCmdKill[] = "k %s";
 
 constexpr char kLockResultVar[] = "lockresult";
-constexpr char kCmdLockClass[] = "Lock +^oddDEF(\"%s\"):0 s lockresult=$T";
-constexpr char kCmdUnlockClass[] = "Lock -^oddDEF(\"%s\")";
-constexpr char kCmdLockRoutine[] = "##class(%%Routine).LockRoutine(\"%s\",1)";
-constexpr char kCmdUnlockRoutine[] = "d ##class(%%Routine).LockRoutine(\"%s\",0)";
-constexpr char kCmdLockCSP[] = "##class(%%CSP.Routine).LockRoutine(\"%s\",1)";
-constexpr char kCmdUnlockCSP[] = "d ##class(%%CSP.Routine).LockRoutine(\"%s\",0)";
+constexpr char kCmdLockClass[] = "Lock +^oddDEF(%s):0 s lockresult=$T";
+constexpr char kCmdUnlockClass[] = "Lock -^oddDEF(%s)";
+constexpr char kCmdLockRoutine[] = "##class(%%Routine).LockRoutine(%s,1)";
+constexpr char kCmdUnlockRoutine[] = "d ##class(%%Routine).LockRoutine(%s,0)";
+constexpr char kCmdLockCSP[] = "##class(%%CSP.Routine).LockRoutine(%s,1)";
+constexpr char kCmdUnlockCSP[] = "d ##class(%%CSP.Routine).LockRoutine(%s,0)";
 
-constexpr char kCmdClassProtected[] = "$$CheckProtect^%%qccServer(\"%s\")";
-constexpr char kCmdRoutineProtected[] = "##class(%%Routine).CheckProtect(\"%s\")";
+constexpr char kCmdClassProtected[] = "$$CheckProtect^%%qccServer(%s)";
+constexpr char kCmdRoutineProtected[] = "##class(%%Routine).CheckProtect(%s)";
 constexpr double kProtectionVersion = 5.0;
 
 constexpr int kReadOnlyLock = 1;
@@ -187,12 +187,12 @@ bool TLifeCycle::CallHookRoutine(TDocumentEvent event, const std::string& routin
     if (!RoutineExists(server, routine) || !TCacheRoutine::IsCompiled(server, routine))
         return false;
     server.Execute(Format(kCmdSetOpenMode, {std::string(text::kOpenModeVar), std::int64_t{openMode}}));
-    server.Execute(Format(kCmdSetMessage, {std::string(text::kMessageVar), DoubleQuotes(message)}));
+    server.Execute(Format(kCmdSetMessage, {std::string(text::kMessageVar), ServerValueLiteral(message)}));
     try {
         result = server.GetValue(
-            Format(kCmdCallHook, {DocumentEventName(event), RemoveExtension(routine), DoubleQuotes(user),
-                                  DoubleQuotes(name), DocumentTypeName(type), std::string(text::kOpenModeVar),
-                                  std::string(text::kMessageVar)}));
+            Format(kCmdCallHook, {DocumentEventName(event), RemoveExtension(routine),
+                                  ServerValueLiteral(user), ServerValueLiteral(name), DocumentTypeName(type),
+                                  std::string(text::kOpenModeVar), std::string(text::kMessageVar)}));
         openMode = ServerTextToIntDef(server.GetValue(text::kOpenModeVar), 0);
         message = server.GetValue(text::kMessageVar);
     } catch (const EMConnectError& e) {
@@ -212,17 +212,17 @@ bool TLifeCycle::CallHookRoutine(TDocumentEvent event, const std::string& routin
 
 bool TLifeCycle::LockDocument(const std::string& name, TDocumentType type) {
     TServerRequests& server = host_.Server();
-    const std::string quoted = DoubleQuotes(name);
+    const std::string literal = ServerValueLiteral(name);
     if (type == TDocumentType::Class) {
-        server.Execute(Format(kCmdLockClass, {quoted}));
+        server.Execute(Format(kCmdLockClass, {literal}));
         const std::string taken = server.GetValue(kLockResultVar);
         server.Kill(kLockResultVar);
         return taken == "1";
     }
     if (IsRoutineType(type))
-        return server.GetValue(Format(kCmdLockRoutine, {quoted})) == "1";
+        return server.GetValue(Format(kCmdLockRoutine, {literal})) == "1";
     if (IsCSPType(type))
-        return server.GetValue(Format(kCmdLockCSP, {quoted})) == "1";
+        return server.GetValue(Format(kCmdLockCSP, {literal})) == "1";
     return false;
 }
 
@@ -232,22 +232,22 @@ void TLifeCycle::UnlockDocument(const std::string& name, TDocumentType type) {
     if (host_.LinkLost())
         return;
     TServerRequests& server = host_.Server();
-    const std::string quoted = DoubleQuotes(name);
+    const std::string literal = ServerValueLiteral(name);
     if (type == TDocumentType::Class)
-        server.Execute(Format(kCmdUnlockClass, {quoted}));
+        server.Execute(Format(kCmdUnlockClass, {literal}));
     else if (IsRoutineType(type))
-        server.Execute(Format(kCmdUnlockRoutine, {quoted}));
+        server.Execute(Format(kCmdUnlockRoutine, {literal}));
     else if (IsCSPType(type))
-        server.Execute(Format(kCmdUnlockCSP, {quoted}));
+        server.Execute(Format(kCmdUnlockCSP, {literal}));
 }
 
 bool TLifeCycle::IsDocumentProtected(const std::string& name, TDocumentType type) {
     if (host_.GetServerVersionNumber() < kProtectionVersion)
         return false;
     if (type == TDocumentType::Class)
-        return host_.Server().GetValue(Format(kCmdClassProtected, {DoubleQuotes(name)})) == "1";
+        return host_.Server().GetValue(Format(kCmdClassProtected, {ServerValueLiteral(name)})) == "1";
     if (IsRoutineType(type))
-        return host_.Server().GetValue(Format(kCmdRoutineProtected, {DoubleQuotes(name)})) == "1";
+        return host_.Server().GetValue(Format(kCmdRoutineProtected, {ServerValueLiteral(name)})) == "1";
     return false;
 }
 

@@ -262,11 +262,14 @@ void TCacheClass::DoProgress(const std::string& messageStr, int progress) {
 }
 
 void TCacheClass::CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
-                                    const char* message) {
+                                    const char* message, const std::string& onSuccess) {
     // The variable name becomes code: refuse anything but a plain local name.
     CheckServerName(TServerName::Variable, var);
     TServerRequests& server = Server();
-    server.Execute(Format("s %s=%s.%s()", {statusVar, var, method}));
+    std::string call = Format("s %s=%s.%s()", {statusVar, var, method});
+    if (!onSuccess.empty())
+        call += Format(" i %s=1 %s", {statusVar, onSuccess});
+    server.Execute(call);
     std::string status = server.GetValue(statusVar);
     if (status.empty() || status.front() != '1') {
         std::string error = StatusErrorText(server, statusVar);
@@ -282,6 +285,10 @@ void TCacheClass::CloseServerObject(const std::string& var) {
 
 void TCacheClass::SaveServerObject(const std::string& var) {
     CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject);
+}
+
+void TCacheClass::SaveServerObjectThen(const std::string& var, const std::string& onSuccess) {
+    CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject, onSuccess);
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {

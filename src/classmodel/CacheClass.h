@@ -12,6 +12,7 @@
 #include "classmodel/OwnedList.h"
 #include "classmodel/Storage.h"
 #include "classmodel/Strings.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/ServerRequests.h"
 
 #include <cstdint>
@@ -183,6 +184,8 @@ public:
     // ETarvelUserError with the server's error text when the server refuses.
     void CloseServerObject(const std::string& var);
     void SaveServerObject(const std::string& var);
+    // Saves it and, in the same request and only when the save succeeded, runs onSuccess.
+    void SaveServerObjectThen(const std::string& var, const std::string& onSuccess);
 
     // Reads one method from the server's dictionary into the model; false when the server does
     // not know it, or the model has no connection.
@@ -214,10 +217,15 @@ public:
     void SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine);
     // Rebuilds Design from DesignDefinition and its continuations; nothing without the method.
     void LoadDesignFromMethods();
+    // The BLOBs under the class's names are touched only when no other document claims the name
+    // (BlobNames.h). Reads the older design kept under the name; nothing when there is none.
     void ReadDesignBlob(const std::string& name, std::string& stream);
+    // Deletes every BLOB registered under exactly the name.
     void DeleteDesignBlob(const std::string& name);
+    // Deletes the BLOBs of the class's stored reports ("C.TRVReport.R").
     void DeleteAllDesignBlobs();
-    // Deletes the class on the server under the name it was loaded with, its design first.
+    // Deletes the class on the server under the name it was loaded with, then, with withDesign,
+    // its design and report BLOBs.
     void DeleteFromServer(bool withDesign);
 
     // The class as CDL text, appended to list (CdlWriter.h). The versions are asked of the server
@@ -239,10 +247,12 @@ public:
 
 private:
     TServerRequests& Server();
+    // Deletes the BLOBs registered under exactly the name, unless another document claims it.
+    void DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self);
     // Calls the object's method, which answers a status, into statusVar; a status other than
     // success raises message filled with the variable and the server's error text.
     void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
-                           const char* message);
+                           const char* message, const std::string& onSuccess = {});
 };
 
 } // namespace fenrik

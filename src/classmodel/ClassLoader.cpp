@@ -386,7 +386,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     const std::string var = c.GetServerVarName();
 
     server_.Execute(
-        Format("s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(\"%s\")", {var, DoubleQuotes(c.Name)}));
+        Format("s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(%s)", {var, ServerValueLiteral(c.Name)}));
     if (server_.GetValue(var).empty())
         throw ECacheObjectError(Format(text::kClassNotLoaded, {c.Name}));
 

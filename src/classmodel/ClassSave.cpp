@@ -40,14 +40,14 @@ bool TClassSaver::Save() {
     c.GetServerVersionEx();
     const bool dictionaryFront = c.GetServerVersion() >= 5;
     const char* front = dictionaryFront ? DictionaryClass : OlderClass;
-    const std::string quoted = DoubleQuotes(c.Name);
+    const std::string quoted = ServerValueLiteral(c.Name);
 
-    constexpr const char* exprExists = "##class(%s).%%ExistsId(\"%s\")";
-    constexpr const char* cmdNew = "s %s=##class(%s).%%New(\"%s\")";
+    constexpr const char* exprExists = "##class(%s).%%ExistsId(%s)";
+    constexpr const char* cmdNew = "s %s=##class(%s).%%New(%s)";
     // The dictionary's front opens without a concurrency lock, as the load does.
-    constexpr const char* cmdOpenDictionary = "s %s=##class(%s).%%OpenId(\"%s\",0)";
-    constexpr const char* cmdOpenOlder = "s %s=##class(%s).%%OpenId(\"%s\")";
-    constexpr const char* exprDeleteClass = "$$Delete^%%apiOBJ(\"%s\")";
+    constexpr const char* cmdOpenDictionary = "s %s=##class(%s).%%OpenId(%s,0)";
+    constexpr const char* cmdOpenOlder = "s %s=##class(%s).%%OpenId(%s)";
+    constexpr const char* exprDeleteClass = "$$Delete^%%apiOBJ(%s)";
 
     TDictionaryWriter writer(server_, c, var, TWritePass::wpFullSave);
     int done = 0;
@@ -76,7 +76,7 @@ bool TClassSaver::Save() {
         writer.RemoveStale();
         // The class under its new name is whole; only now does the old one go.
         if (!c.OldName.empty() && c.OldName != c.Name)
-            writer.CheckedCall(Format(exprDeleteClass, {DoubleQuotes(c.OldName)}), c.OldName,
+            writer.CheckedCall(Format(exprDeleteClass, {ServerValueLiteral(c.OldName)}), c.OldName,
                                text::kCannotDeleteClass);
     } catch (...) {
         // The first error is the one reported; the variables go when the server still answers.

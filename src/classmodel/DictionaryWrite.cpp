@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerWalk.h"
 
 #include <algorithm>
 
@@ -451,7 +452,7 @@ void TDictionaryWriter::Exec(const std::string& command) {
 }
 
 std::string TDictionaryWriter::Quoted(std::string_view text) {
-    return DoubleQuotes(text);
+    return ServerValueLiteral(text);
 }
 
 std::string TDictionaryWriter::Id(std::initializer_list<std::string> parts) const {
@@ -491,6 +492,8 @@ TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) 
     THeld held;
     held.Known = true;
     server_.SetValue(VarPosition, "0");
+    // A batch that ends where an earlier one did would be listed again for ever.
+    TServerWalk walk(collection);
     for (;;) {
         Exec(Format(cmdListBatch, {collection, collection}));
         TCacheList batch;
@@ -498,15 +501,15 @@ TDictionaryWriter::THeld TDictionaryWriter::List(const std::string& collection) 
         const int n = batch.Count();
         for (int i = 1; i < n; ++i)
             held.Names.insert(batch.GetItem(i));
-        if (n < 2 || batch.GetItem(n).empty())
+        if (n < 2 || !walk.Take(batch.GetItem(n)))
             return held;
     }
 }
 
 bool TDictionaryWriter::OpenOrNew(const std::string& var, const std::string& cls, const std::string& id,
                                   const std::string& identity, bool held) {
-    constexpr const char* cmdOpen = "s %s=##class(%s).%%OpenId(\"%s\")";
-    constexpr const char* cmdNew = "s %s=##class(%s).%%New(\"%s\")";
+    constexpr const char* cmdOpen = "s %s=##class(%s).%%OpenId(%s)";
+    constexpr const char* cmdNew = "s %s=##class(%s).%%New(%s)";
     Exec(Format(held ? cmdOpen : cmdNew, {var, cls, Quoted(held ? id : identity)}));
     return held;
 }
@@ -528,9 +531,9 @@ void TDictionaryWriter::Insert(const std::string& owner, const char* collection,
 std::string TDictionaryWriter::ValueText(const std::string& value, TForm form, int& pieces) {
     if (form == TForm::n)
         return value;
-    const std::string quoted = Quoted(value);
-    if (quoted.size() <= PieceLength)
-        return "\"" + quoted + "\"";
+    const std::string literal = Quoted(value);
+    if (literal.size() <= PieceLength)
+        return literal;
     std::string expression;
     for (std::string_view piece : Pieces(value)) {
         const std::string name = std::string(VarPieces) + "(" + std::to_string(++pieces) + ")";
@@ -581,9 +584,9 @@ void TDictionaryWriter::WriteStream(const std::string& var, const char* stream, 
     constexpr const char* exprWrite = "%s.%s.Write(%s)";
     if (clearFirst)
         CheckedCall(Format(exprClear, {var, stream}), var, text::kCannotWriteObject);
-    const std::string quoted = Quoted(text);
-    if (quoted.size() <= PieceLength) {
-        CheckedCall(Format(exprWrite, {var, stream, "\"" + quoted + "\""}), var, text::kCannotWriteObject);
+    const std::string literal = Quoted(text);
+    if (literal.size() <= PieceLength) {
+        CheckedCall(Format(exprWrite, {var, stream, literal}), var, text::kCannotWriteObject);
         return;
     }
     for (std::string_view piece : Pieces(text)) {
@@ -893,7 +896,7 @@ void TDictionaryWriter::Trigger(const TCacheTrigger& t) {
 void TDictionaryWriter::RemoveStale() {
     if (!c_.FullyLoaded)
         return;
-    constexpr const char* exprDelete = "##class(%s).%%DeleteId(\"%s\")";
+    constexpr const char* exprDelete = "##class(%s).%%DeleteId(%s)";
     for (const auto& [cls, id] : stale_)
         CheckedCall(Format(exprDelete, {cls, Quoted(id)}), id, text::kCannotDeleteObject);
     stale_.clear();

@@ -92,7 +92,7 @@ private:
 
     // ---- requests ----
     void Exec(const std::string& command);
-    // A name put between double quotes.
+    // A name or value as an ObjectScript literal.
     static std::string Quoted(std::string_view text);
 
     // Lists the names of collection (an expression naming it) in batches.

@@ -1,7 +1,7 @@
 // Saving a class in place: the design into its methods, the header, methods and properties
-// written as nodes of ^oddDEF, members the model no longer has removed, and the class's own edit
-// lock released. Every value travels in a server variable set with the set request; the commands
-// only name the variables.
+// staged as nodes in a local of the server job and put into ^oddDEF by one last command, members
+// the model no longer has removed, and the class's own edit lock released. Every value travels in
+// a server variable set with the set request; the commands only name the variables.
 
 #include "classmodel/FormClassSave.h"
 
@@ -13,6 +13,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerWalk.h"
 
 #include <string>
 #include <vector>
@@ -53,16 +54,26 @@ constexpr char kDescriptionVar[] = "Description";
 // The class's "%Dictionary.ClassDefinition" object.
 constexpr char kDictionaryObject[] = "tt";
 
+// The class's nodes as the save leaves them, built in a local of the server job: a copy of the
+// stored methods and properties, then every write of the save. Nothing of the class changes
+// until the last command, which saves the class object and puts every node in place at once.
+constexpr char kStageCopy[] = " k FormSaveNodes m FormSaveNodes(\"m\")=^oddDEF(ClassName,\"m\"),"
+                              "FormSaveNodes(\"a\")=^oddDEF(ClassName,\"a\")";
+constexpr char kReplaceNodes[] =
+    " k ^oddDEF(ClassName,\"m\"),^oddDEF(ClassName,\"a\"),^oddDEF(ClassName,4),^oddDEF(ClassName,60)"
+    " m:$d(FormSaveNodes(\"m\")) ^oddDEF(ClassName,\"m\")=FormSaveNodes(\"m\")"
+    " m:$d(FormSaveNodes(\"a\")) ^oddDEF(ClassName,\"a\")=FormSaveNodes(\"a\")"
+    " s:$d(FormSaveNodes(4)) ^oddDEF(ClassName,4)=FormSaveNodes(4)"
+    " s:$d(FormSaveNodes(60)) ^oddDEF(ClassName,60)=FormSaveNodes(60) k FormSaveNodes";
+
 // Commands more than one step sends.
-constexpr char kSetClassDescription[] = " s ^oddDEF(ClassName,4)=ClassDescription ";
-constexpr char kKillClassDescription[] = " k ^oddDEF(ClassName,4)";
-constexpr char kKillMethod[] = "k ^oddDEF(ClassName,\"m\",MethodName)";
+constexpr char kKillMethod[] = "k FormSaveNodes(\"m\",MethodName)";
 constexpr char kStampDescription[] = "s %s.Description=$zdt($h)";
 // The class's own edit lock, taken with "Lock +^oddDEF(name):0" when it was first changed.
 constexpr char kUnlockClass[] = "Lock -^oddDEF(ClassName)";
 constexpr char kKillVariables[] =
     "k %s,tt,ClassName,ClassDescription,SupperClass,MethodName,MethodFormalSpec,MethodClassType,Description,"
-    "MethodLanguage,CodeLine,IndLine,PropertyName,ClassType,InitialExpression,MemberNames";
+    "MethodLanguage,CodeLine,IndLine,PropertyName,ClassType,InitialExpression,MemberNames,FormSaveNodes";
 
 // Qualifies types as the server reads them: an unqualified name means the saving class's package.
 constexpr int QualifyAlways = 6;
@@ -75,14 +86,17 @@ public:
 
     void Run() {
         try {
-            Open();
+            server_.SetValue(kClassNameVar, c_.Name);
+            server_.Execute(kStageCopy);
             Header();
             total_ = c_.Methods.Count() + c_.Properties.Count();
             for (int i = 0; i < c_.Methods.Count(); ++i)
                 Method(c_.Methods[i]);
             for (int i = 0; i < c_.Properties.Count(); ++i)
                 Property(c_.Properties[i]);
-            Close();
+            RemoveStaleMembers();
+            Open();
+            Replace();
             WriteDictionary();
             ReleaseLock();
             server_.Execute(Format(kKillVariables, {var_}));
@@ -93,117 +107,96 @@ public:
     }
 
 private:
-    void Open() {
-        const std::string quoted = DoubleQuotes(c_.Name);
-        if (server_.GetValue(Format("##class(%%Dictionary.ClassDefinition).%%ExistsId(\"%s\")", {quoted})) ==
-            "0") {
-            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%New(\"%s\")", {var_, quoted}));
-            server_.Execute(Format(kStampDescription, {var_}));
-            c_.SaveServerObject(var_);
-            stamped_ = true;
-        } else {
-            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%OpenId(\"%s\")", {var_, quoted}));
-            oldDescription_ = server_.GetValue(Format("%s.Description", {var_}));
-        }
-        // The stamp makes the dictionary take the class as changed; the model's description is put
-        // back at the close.
-        server_.Execute(Format(kStampDescription, {var_}));
-        c_.SaveServerObject(var_);
-        stamped_ = true;
-        server_.Execute(Format(kStampDescription, {var_}));
-    }
-
     void Header() {
-        server_.SetValue(kClassNameVar, c_.Name);
-        SetOrKill(c_.Description, kClassDescriptionVar, kSetClassDescription, kKillClassDescription);
-        server_.SetValue("SupperClass", c_.Super);
-        server_.Execute(Format("s %s.Super=SupperClass", {var_}));
-        SetOrKill(c_.Super, "SupperClass", "s ^oddDEF(ClassName,60)=SupperClass ",
-                  " k ^oddDEF(ClassName,60)");
+        SetOrKill(c_.Description, kClassDescriptionVar, " s FormSaveNodes(4)=ClassDescription ",
+                  " k FormSaveNodes(4)");
+        SetOrKill(c_.Super, "SupperClass", "s FormSaveNodes(60)=SupperClass ", " k FormSaveNodes(60)");
     }
 
     void Method(TCacheMethod& m) {
         server_.SetValue(kMethodNameVar, m.Name);
-        server_.SetValue(kClassNameVar, c_.Name);
         const bool reset = IsResetMethod(m.Name);
         const auto count = static_cast<std::int64_t>(m.Code.size());
         if (reset)
             server_.Execute(kKillMethod);
-        server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName)=\"\" ");
-        server_.Execute(Format(" s ^oddDEF(ClassName,\"m\",MethodName,30)=%d ", {count}));
+        server_.Execute(" s FormSaveNodes(\"m\",MethodName)=\"\" ");
+        server_.Execute(Format(" s FormSaveNodes(\"m\",MethodName,30)=%d ", {count}));
         if (reset)
-            server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName,40)=0 ");
-        SetOrKill(m.FormalSpec, "MethodFormalSpec",
-                  " s ^oddDEF(ClassName,\"m\",MethodName,27)=MethodFormalSpec ",
-                  " k ^oddDEF(ClassName,\"m\",MethodName,27)");
+            server_.Execute(" s FormSaveNodes(\"m\",MethodName,40)=0 ");
+        SetOrKill(m.FormalSpec, "MethodFormalSpec", " s FormSaveNodes(\"m\",MethodName,27)=MethodFormalSpec ",
+                  " k FormSaveNodes(\"m\",MethodName,27)");
         if (!m.ReturnType.empty())
             m.ReturnType = QualifyClassName(m.ReturnType, QualifyAlways,
                                             ExtractPackageName(m.ClassName.empty() ? c_.Name : m.ClassName));
-        SetOrKill(m.ReturnType, "MethodClassType",
-                  " s ^oddDEF(ClassName,\"m\",MethodName,42)=MethodClassType ",
-                  " k ^oddDEF(ClassName,\"m\",MethodName,42)");
-        SetOrKill(m.Description, kDescriptionVar, " s ^oddDEF(ClassName,\"m\",MethodName,4)=  Description ",
-                  " k ^oddDEF(ClassName,\"m\",MethodName,4)");
-        SetOrKill(m.Language, "MethodLanguage", " s ^oddDEF(ClassName,\"m\",MethodName,32)=  MethodLanguage ",
-                  " k ^oddDEF(ClassName,\"m\",MethodName,32)");
-        server_.Execute(m.ClassMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,23)=1 "
-                                      : " k ^oddDEF(ClassName,\"m\",MethodName,23)");
-        server_.Execute(m.WebMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,51)=1 "
-                                    : " k ^oddDEF(ClassName,\"m\",MethodName,51)");
-        server_.Execute(m.ClientMethod ? " s ^oddDEF(ClassName,\"m\",MethodName,70)=1 "
-                                       : " k ^oddDEF(ClassName,\"m\",MethodName,70)");
+        SetOrKill(m.ReturnType, "MethodClassType", " s FormSaveNodes(\"m\",MethodName,42)=MethodClassType ",
+                  " k FormSaveNodes(\"m\",MethodName,42)");
+        SetOrKill(m.Description, kDescriptionVar, " s FormSaveNodes(\"m\",MethodName,4)=  Description ",
+                  " k FormSaveNodes(\"m\",MethodName,4)");
+        SetOrKill(m.Language, "MethodLanguage", " s FormSaveNodes(\"m\",MethodName,32)=  MethodLanguage ",
+                  " k FormSaveNodes(\"m\",MethodName,32)");
+        server_.Execute(m.ClassMethod ? " s FormSaveNodes(\"m\",MethodName,23)=1 "
+                                      : " k FormSaveNodes(\"m\",MethodName,23)");
+        server_.Execute(m.WebMethod ? " s FormSaveNodes(\"m\",MethodName,51)=1 "
+                                    : " k FormSaveNodes(\"m\",MethodName,51)");
+        server_.Execute(m.ClientMethod ? " s FormSaveNodes(\"m\",MethodName,70)=1 "
+                                       : " k FormSaveNodes(\"m\",MethodName,70)");
         for (std::size_t i = 0; i < m.Code.size(); ++i) {
             server_.SetValue("CodeLine", m.Code[i]);
             server_.SetValue("IndLine", std::to_string(i + 1));
-            server_.Execute(" s ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)=CodeLine ");
+            server_.Execute(" s FormSaveNodes(\"m\",MethodName,30,IndLine)=CodeLine ");
         }
         // A reset method lost its old lines with its node.
         if (!reset)
             server_.Execute(
-                Format(" s IndLine=%d f  s IndLine=$o(^oddDEF(ClassName,\"m\",MethodName,30,IndLine)) "
-                       "q:IndLine=\"\"  k ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)",
+                Format(" s IndLine=%d f  s IndLine=$o(FormSaveNodes(\"m\",MethodName,30,IndLine)) "
+                       "q:IndLine=\"\"  k FormSaveNodes(\"m\",MethodName,30,IndLine)",
                        {count}));
         Progress();
     }
 
     void Property(TCacheProperty& p) {
-        server_.SetValue(kClassNameVar, c_.Name);
         server_.SetValue(kPropertyNameVar, p.Name);
         p.Type = QualifyClassName(p.Type, QualifyAlways, ExtractPackageName(c_.Name));
         server_.SetValue("ClassType", p.Type);
         server_.SetValue(kDescriptionVar, p.Description);
         server_.SetValue("InitialExpression", p.InitialExpression);
-        std::string command = " s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName) ";
-        command += " s tt.Description=$h ";
-        command += "\ts ^oddDEF(ClassName,\"a\",PropertyName)=\"\" ";
-        command += " s ^oddDEF(ClassName,\"a\",PropertyName,4)=Description ";
-        command += " s ^oddDEF(ClassName,\"a\",PropertyName,5)=ClassType ";
+        std::string command = " s FormSaveNodes(\"a\",PropertyName)=\"\" ";
+        command += " s FormSaveNodes(\"a\",PropertyName,4)=Description ";
+        command += " s FormSaveNodes(\"a\",PropertyName,5)=ClassType ";
         command += p.InitialExpression.empty()
-                       ? " k ^oddDEF(ClassName,\"a\",PropertyName,31)"
-                       : " s ^oddDEF(ClassName,\"a\",PropertyName,31)=InitialExpression  ";
+                       ? " k FormSaveNodes(\"a\",PropertyName,31)"
+                       : " s FormSaveNodes(\"a\",PropertyName,31)=InitialExpression  ";
         if (p.Name == "StaticControl")
-            command += " s ^oddDEF(ClassName,\"a\",PropertyName,33)=1   ";
+            command += " s FormSaveNodes(\"a\",PropertyName,33)=1   ";
         server_.Execute(command);
-        c_.SaveServerObject(kDictionaryObject);
         Progress();
     }
 
-    void Close() {
-        c_.SaveServerObject(var_);
-        RemoveStaleMembers();
-        server_.SetValue(kClassDescriptionVar, c_.Description);
-        server_.Execute(" s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName)  s "
-                        "tt.Description=ClassDescription ");
-        if (c_.Description.empty())
-            server_.Execute(kKillClassDescription);
-        c_.SaveServerObject(kDictionaryObject);
-        stamped_ = false;
+    // Opens the class object, or makes it for a class the dictionary does not know yet; nothing is
+    // saved here. The stamp makes the dictionary take the class as changed when the last command
+    // saves the object; the nodes put in place after the save give it the model's description.
+    void Open() {
+        const std::string literal = ServerValueLiteral(c_.Name);
+        if (server_.GetValue(Format("##class(%%Dictionary.ClassDefinition).%%ExistsId(%s)", {literal})) ==
+            "0")
+            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%New(%s)", {var_, literal}));
+        else
+            server_.Execute(Format("s %s=##class(%%ClassDefinition).%%OpenId(%s)", {var_, literal}));
+        server_.Execute(Format(kStampDescription, {var_}));
+        server_.SetValue("SupperClass", c_.Super);
+        server_.Execute(Format("s %s.Super=SupperClass", {var_}));
     }
+
+    // The one command that changes the class: the class object saved, and when that succeeded
+    // every staged node put in place.
+    void Replace() { c_.SaveServerObjectThen(var_, kReplaceNodes); }
 
     // What the nodes above leave out, through the reopened dictionary object: the header
     // keywords, every member kind with all its fields, the storages, and the removal of what the
     // model no longer has.
     void WriteDictionary() {
+        server_.Execute(Format(" s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(ClassName) ",
+                               {std::string(kDictionaryObject)}));
         TDictionaryWriter writer(server_, c_, kDictionaryObject, TWritePass::wpFormClass);
         try {
             writer.Header(true);
@@ -224,13 +217,13 @@ private:
         writer.KillTemporaries();
     }
 
-    // After the saves of the class objects, so that none of them writes a removed member back.
+    // In the staged nodes, which began as a copy of the stored ones.
     void RemoveStaleMembers() {
         // A model not fully loaded may lack members only because they were never read: then only
         // the design continuations, which the design step rebuilt, are known to be stale.
         const bool complete = c_.FullyLoaded;
         if (complete || c_.HasDesign) {
-            for (const std::string& name : ServerNames(kMethodNameVar, "m")) {
+            for (const std::string& name : StagedNames(kMethodNameVar, "m")) {
                 if (c_.IndexOfMethod(name) >= 0 || (!complete && !IsDesignContinuationName(name)))
                     continue;
                 server_.SetValue(kMethodNameVar, name);
@@ -238,27 +231,27 @@ private:
             }
         }
         if (complete) {
-            for (const std::string& name : ServerNames(kPropertyNameVar, "a")) {
+            for (const std::string& name : StagedNames(kPropertyNameVar, "a")) {
                 if (c_.IndexOfProperty(name) >= 0)
                     continue;
                 server_.SetValue(kPropertyNameVar, name);
-                server_.Execute(" k ^oddDEF(ClassName,\"a\",PropertyName)");
+                server_.Execute(" k FormSaveNodes(\"a\",PropertyName)");
             }
         }
     }
 
-    // The member names the server holds under ^oddDEF(ClassName,kind), walked with the cursor
-    // variable in batches: one command lists the names after the cursor into MemberNames until the
-    // list grows long, and each answer is the batch followed by the cursor, which is empty after
-    // the last name.
-    std::vector<std::string> ServerNames(const char* cursor, const char* kind) {
+    // The member names of the staged nodes, walked with the cursor variable in batches: one
+    // command lists the names after the cursor into MemberNames until the list grows long, and
+    // each answer is the batch followed by the cursor, which is empty after the last name.
+    std::vector<std::string> StagedNames(const char* cursor, const char* kind) {
         const std::string listCommand =
-            Format(" s MemberNames=\"\" f  s %s=$o(^oddDEF(ClassName,\"%s\",%s)) q:%s=\"\"  s "
+            Format(" s MemberNames=\"\" f  s %s=$o(FormSaveNodes(\"%s\",%s)) q:%s=\"\"  s "
                    "MemberNames=MemberNames_$lb(%s) q:$l(MemberNames)>16000",
                    {cursor, kind, cursor, cursor, cursor});
         const std::string batchExpr = Format("MemberNames_$lb(%s)", {cursor});
         std::vector<std::string> names;
         server_.SetValue(cursor, std::string());
+        TServerWalk walk(Format("^oddDEF(%s,\"%s\")", {ServerValueLiteral(c_.Name), kind}));
         for (;;) {
             server_.Execute(listCommand);
             TCacheList batch;
@@ -266,13 +259,15 @@ private:
             const int n = batch.Count();
             for (int i = 1; i < n; ++i)
                 names.push_back(batch.GetItem(i));
-            // A malformed or empty batch ends the walk: what was not listed is left alone.
-            if (n < 2 || batch.GetItem(n).empty())
+            // A malformed or empty batch ends the walk: what was not listed is left alone. A batch
+            // that ends where an earlier one did would be listed again for ever.
+            if (n < 2 || !walk.Take(batch.GetItem(n)))
                 return names;
         }
     }
 
     void ReleaseLock() {
+        server_.SetValue(kClassNameVar, c_.Name);
         server_.Execute(kUnlockClass);
         // A class renamed since it was first changed holds its lock under the earlier name.
         if (!c_.OldName.empty() && c_.OldName != c_.Name) {
@@ -281,17 +276,14 @@ private:
         }
     }
 
-    // A failed save leaves the server's description as it was before the save, never the stamp,
-    // and drops the opened objects so that the next save opens them afresh. What else was
-    // written stays; saving again writes it all once more.
+    // A failed save changed nothing of the class unless its last command ran; the locals go and,
+    // as after a save, the class's edit lock is released. Saving again writes it all once more.
     void Restore() noexcept {
         try {
-            if (stamped_) {
-                server_.SetValue(kClassNameVar, c_.Name);
-                SetOrKill(oldDescription_, kClassDescriptionVar, kSetClassDescription, kKillClassDescription);
-            }
+            ReleaseLock();
         } catch (...) {
-            // The connection is gone or refuses; the first error is the one reported.
+            // The connection is gone or refuses (its job and locks went with it); the first error
+            // is the one reported.
         }
         try {
             server_.Execute(Format(kKillVariables, {var_}));
@@ -318,8 +310,6 @@ private:
     TCacheClass& c_;
     TServerRequests& server_;
     const std::string var_;
-    std::string oldDescription_; // empty for a class new to the dictionary
-    bool stamped_ = false;       // the server's description may be the stamp
     int total_ = 0;
     int done_ = 0;
 };

@@ -9,23 +9,23 @@ namespace {
 constexpr char kIsFormVar[] = "isForm";
 constexpr char kIsWebFormVar[] = "isWebForm";
 constexpr char kCmdIsForm[] =
-    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
+    "s isForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)    k filtr";
 constexpr char kCmdIsWebForm[] =
-    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)    k filtr";
+    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)    k filtr";
 constexpr char kCmdIsWebFormShow[] =
-    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(\"%s\",\"%s\",.filtr)   k filtr ";
+    "s isWebForm=##class(%%Library.TarvProject).IsExistEtalonClass(%s,%s,.filtr)   k filtr ";
 
 } // namespace
 
 void TFormClassTest::Send(const std::string& className, const std::string& webBase, TFormTestTail tail) {
-    server_.Execute(Format(kCmdIsForm, {DoubleQuotes(className), DoubleQuotes(kFormBaseClass)}));
+    server_.Execute(Format(kCmdIsForm, {ServerValueLiteral(className), ServerValueLiteral(kFormBaseClass)}));
     SendWebForm(className, webBase, tail);
 }
 
 void TFormClassTest::SendWebForm(const std::string& className, const std::string& webBase,
                                  TFormTestTail tail) {
     server_.Execute(Format(tail == TFormTestTail::Show ? kCmdIsWebFormShow : kCmdIsWebForm,
-                           {DoubleQuotes(className), DoubleQuotes(webBase)}));
+                           {ServerValueLiteral(className), ServerValueLiteral(webBase)}));
 }
 
 std::string TFormClassTest::FormAnswer() {

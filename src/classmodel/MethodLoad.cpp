@@ -57,14 +57,11 @@ TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
 bool TClassLoader::LoadMethodByName(std::string_view name) {
     cls_.SetConnection(&server_);
     const std::string className = QualifyClassName(cls_.Name, cls_.GetServerVersion(), "");
-    const std::string quotedClass = DoubleQuotes(className);
-    const std::string quotedMethod = DoubleQuotes(name);
-    if (server_.GetValue(Format("##class(%%Dictionary.MethodDefinition).%%Exists($lb(\"%s||%s\"))",
-                                {quotedClass, quotedMethod})) == "0")
+    const std::string id = ServerValueLiteral(className + "||" + std::string(name));
+    if (server_.GetValue(Format("##class(%%Dictionary.MethodDefinition).%%Exists($lb(%s))", {id})) == "0")
         return false;
     const std::string var = dictionary::VarMemberObject;
-    server_.Execute(Format("s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(\"%s||%s\")",
-                           {var, quotedClass, quotedMethod}));
+    server_.Execute(Format("s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(%s)", {var, id}));
     LoadMethod(var);
     cls_.CloseServerObject(var);
     server_.Kill(var);

@@ -405,7 +405,7 @@ void TDictionaryWriter::SaveSQLMaps(const std::string& storageVar, const TStorag
         // place, a storage without one gets a new one.
         constexpr const char* exprBinding = "%s.SQLBinding";
         constexpr const char* cmdTakeBinding = "s %s=%s.SQLBinding";
-        constexpr const char* cmdNewBinding = "s %s=##class(%s).%%New(\"%s\")";
+        constexpr const char* cmdNewBinding = "s %s=##class(%s).%%New(%s)";
         constexpr const char* cmdSetBinding = "s %s.SQLBinding=%s";
         const bool bindingHeld =
             storageExisted && !server_.GetValue(Format(exprBinding, {storageVar})).empty();

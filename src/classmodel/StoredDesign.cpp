@@ -7,8 +7,10 @@
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Blob.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/ServerWalk.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -45,6 +47,10 @@ namespace {
 
 // The BLOB operations live on the socket connection; a model on any other request sink has no
 // BLOB store to reach.
+TBlobNameOwner DesignOwner(const std::string& className) {
+    return {TBlobNameOwner::TKind::ClassDesign, className, {}};
+}
+
 TMConnect& BlobConnection(TServerRequests* connection, const std::string& name) {
     auto* cc = dynamic_cast<TMConnect*>(connection);
     if (!cc)
@@ -126,7 +132,8 @@ void TCacheClass::LoadDesignFromMethods() {
 void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
     TServerRequests& server = Server();
     const auto n = NamedBlobNumber(server, name);
-    if (!n)
+    // A name another document claims (a project's picture, a report) holds no design of this class.
+    if (!n || !OtherBlobNameOwners(server, name, DesignOwner(name)).empty())
         return;
     TBlobTransfer blobs(BlobConnection(Connection, name));
     QByteArray bytes;
@@ -139,37 +146,51 @@ void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
 }
 
 void TCacheClass::DeleteDesignBlob(const std::string& name) {
-    TServerRequests& server = Server();
-    const auto n = NamedBlobNumber(server, name);
-    if (!n)
-        return;
-    TBlobTransfer blobs(BlobConnection(Connection, name));
-    if (blobs.DeleteBlob(static_cast<int>(*n)) == -1)
-        throw ETarvelUserError(Format(text::kDesignBlobLocked, {name}));
+    DeleteOwnBlobs(name, DesignOwner(name));
 }
 
 void TCacheClass::DeleteAllDesignBlobs() {
     TServerRequests& server = Server();
     const std::string& base = !OldName.empty() && OldName != Name ? OldName : Name;
-    // The continuations of the design are registered under the class name, a dot and more.
-    const std::string prefix = base + ".";
-    std::string key = prefix;
-    for (;;) {
-        key = server.GetValue(Format("$o(^BLOB(\"%s\"))", {DoubleQuotes(key)}));
+    // The class's stored reports: "C.TRVReport.R". Other names that begin with the class name
+    // belong to other documents (class "C.X", the pictures of a project named "C").
+    const std::string prefix = ReportBlobName(base, std::string());
+    std::vector<std::string> keys;
+    TServerWalk walk(Format("^BLOB(%s)", {ServerValueLiteral(prefix)}));
+    for (std::string key = prefix;
+         walk.Take(key = server.GetValue(Format("$o(^BLOB(%s))", {ServerValueLiteral(key)})));) {
         if (!key.starts_with(prefix))
             break;
-        DeleteDesignBlob(key);
+        keys.push_back(key);
     }
+    for (const std::string& key : keys)
+        if (key.size() > prefix.size())
+            DeleteOwnBlobs(key, {TBlobNameOwner::TKind::StoredReport, base, key.substr(prefix.size())});
+}
+
+void TCacheClass::DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self) {
+    TServerRequests& server = Server();
+    if (!OtherBlobNameOwners(server, name, self).empty())
+        return;
+    const std::vector<std::int64_t> numbers = BlobNumbersUnder(server, name);
+    if (numbers.empty())
+        return;
+    TBlobTransfer blobs(BlobConnection(Connection, name));
+    // A BLOB another process holds is passed over: it is out of nobody's way.
+    for (std::int64_t n : numbers)
+        blobs.DeleteBlob(static_cast<int>(n));
 }
 
 void TCacheClass::DeleteFromServer(bool withDesign) {
     TServerRequests& server = Server();
+    const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
+    // The class goes first: a delete that stops before its BLOBs leaves them behind, never a class
+    // without its design.
+    server.Execute(Format("d Delete^%%apiOBJ(%s)", {ServerValueLiteral(name)}));
     if (HasDesign && withDesign) {
         DeleteAllDesignBlobs();
-        DeleteDesignBlob(Name);
+        DeleteDesignBlob(name);
     }
-    const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
-    server.Execute(Format("d Delete^%%apiOBJ(\"%s\")", {DoubleQuotes(name)}));
 }
 
 } // namespace fenrik

@@ -19,7 +19,7 @@ namespace {
 // chunk under 30,000 characters unless one member alone is longer. The object and every helper
 // value live in CSUMMARY, so the one kill afterwards closes the object and leaves nothing behind.
 constexpr char kGatherSummary[] =
-    "k CSUMMARY s CSUMMARY=##class(%%Dictionary.ClassDefinition).%%OpenId(\"%s\"),CSUMMARY(\"n\")=0 "
+    "k CSUMMARY s CSUMMARY=##class(%%Dictionary.ClassDefinition).%%OpenId(%s),CSUMMARY(\"n\")=0 "
     "i CSUMMARY'=\"\" s CSUMMARY(\"n\")=1,CSUMMARY(1)=\"\" f CSUMMARY(\"k\")=1,2 "
     "f CSUMMARY(\"i\")=1:1:$s(CSUMMARY(\"k\")=1:CSUMMARY.Properties.Count(),1:CSUMMARY.Methods.Count()) "
     "s CSUMMARY(\"e\")=$s(CSUMMARY(\"k\")=1:$lb(1,CSUMMARY.Properties.GetAt(CSUMMARY(\"i\")).Name,"
@@ -70,7 +70,7 @@ bool ReadMembers(const TCacheList& chunk, TClassSummary& s) {
 
 std::optional<TClassSummary> ReadClassSummary(TServerRequests& server, const std::string& className) {
     CheckServerName(TServerName::Class, className);
-    server.Execute(Format(kGatherSummary, {DoubleQuotes(className)}));
+    server.Execute(Format(kGatherSummary, {ServerValueLiteral(className)}));
     const std::optional<std::int64_t> chunks = ServerTextToInteger(server.GetValue(kSummaryChunkCount));
     TClassSummary s;
     s.Name = ToQString(className);

@@ -4,7 +4,9 @@
 #include "designer/FormDesigner.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/ServerWalk.h"
 
 #include <algorithm>
 
@@ -13,9 +15,9 @@ namespace fenrik {
 namespace {
 
 // The next key of ^BLOB after key.
-constexpr char kExprNextReportKey[] = "$o(^BLOB(\"%s\"))";
+constexpr char kExprNextReportKey[] = "$o(^BLOB(%s))";
 // The first node under a report's key; a stored report has its chunks numbered from 1.
-constexpr char kExprFirstReportNode[] = "$o(^BLOB(\"%s\",\"\"))";
+constexpr char kExprFirstReportNode[] = "$o(^BLOB(%s,\"\"))";
 constexpr int kRandomReportBound = 99999;
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -25,25 +27,29 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 } // namespace
 
 std::string ReportKeyPrefix(const std::string& className) {
-    return Format("%s.%s.", {className, std::string(text::kReportKeySuffix)});
+    return ReportBlobName(className, std::string());
 }
 
 std::vector<std::string> StoredReportNames(TServerRequests& server, const std::string& className) {
     const std::string prefix = ReportKeyPrefix(className);
     std::vector<std::string> names;
-    std::string key = prefix;
-    for (;;) {
-        key = server.GetValue(Format(kExprNextReportKey, {DoubleQuotes(key)}));
+    TServerWalk walk(Format("^BLOB(%s)", {ServerValueLiteral(prefix)}));
+    for (std::string key = prefix;
+         walk.Take(key = server.GetValue(Format(kExprNextReportKey, {ServerValueLiteral(key)})));) {
         if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0)
             break;
-        names.push_back(key.substr(prefix.size()));
+        // A key another document claims as well (a class or a project picture spelled alike) is not
+        // listed as this class's report.
+        const std::string name = key.substr(prefix.size());
+        if (OtherBlobNameOwners(server, key, {TBlobNameOwner::TKind::StoredReport, className, name}).empty())
+            names.push_back(name);
     }
     return names;
 }
 
 bool StoredReportExists(TServerRequests& server, const std::string& className, const std::string& name) {
-    const std::string first =
-        server.GetValue(Format(kExprFirstReportNode, {DoubleQuotes(ReportKeyPrefix(className) + name)}));
+    const std::string first = server.GetValue(
+        Format(kExprFirstReportNode, {ServerValueLiteral(ReportKeyPrefix(className) + name)}));
     return ServerTextToInteger(first).has_value();
 }
 

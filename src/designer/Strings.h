@@ -236,7 +236,6 @@ inline constexpr char kWebMainFormalSpec[] = "args...";
 inline constexpr char kWebMainCode[] = "   ";
 
 // Stored reports.
-inline constexpr char kReportKeySuffix[] = "TRVReport";
 inline constexpr char kUntitledReport[] = "Untitled";
 inline constexpr char kNewReportName[] = "Report%d";
 inline constexpr char kReportExists[] = "Report with the same name already exists!";

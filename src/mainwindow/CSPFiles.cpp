@@ -8,9 +8,9 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kRemoveDirectory[] = "##class(%%File).RemoveDirectory(\"%s\")";
-constexpr char kDeleteFile[] = "##class(%%File).Delete(\"%s\")";
-constexpr char kFileExists[] = "##class(%%File).Exists(\"%s\")";
+constexpr char kRemoveDirectory[] = "##class(%%File).RemoveDirectory(%s)";
+constexpr char kDeleteFile[] = "##class(%%File).Delete(%s)";
+constexpr char kFileExists[] = "##class(%%File).Exists(%s)";
 constexpr char kDone[] = "1";
 
 } // namespace
@@ -68,16 +68,17 @@ bool DeleteCSPOnServer(TMConnect& connection, const std::string& address, bool& 
             nonEmptyFolder = true;
             return false;
         }
-        return connection.GetValue(Format(kRemoveDirectory, {DoubleQuotes(fileName)})) == kDone;
+        return connection.GetValue(Format(kRemoveDirectory, {ServerValueLiteral(fileName)})) == kDone;
     }
-    return connection.GetValue(Format(kDeleteFile, {DoubleQuotes(fileName)})) == kDone;
+    return connection.GetValue(Format(kDeleteFile, {ServerValueLiteral(fileName)})) == kDone;
 }
 
 bool CopyCSPFile(TMConnect& connection, const std::string& oldAddress, const std::string& newAddress,
                  std::string* errorText) {
     const std::string from = TCacheCSP::GetFileNameByUrl(connection, oldAddress);
     const std::string to = TCacheCSP::GetFileNameByUrl(connection, newAddress);
-    if (from.empty() || to.empty() || connection.GetValue(Format(kFileExists, {DoubleQuotes(from)})) != kDone)
+    if (from.empty() || to.empty() ||
+        connection.GetValue(Format(kFileExists, {ServerValueLiteral(from)})) != kDone)
         return false;
     std::string text;
     try {

@@ -21,7 +21,7 @@ namespace {
 constexpr char kCmdWebFormAddress[] =
     "set Port=57772    if $d(^%%SYS(\"WebServer\",\"Port\")){  s Port=^%%SYS(\"WebServer\",\"Port\")  }      "
     " "
-    "set ClassController=\"%s\"      s URL=\"http://\"_$zu(110)_\":\"_Port_$System.CSP.GetDefaultApp($zu(5))_"
+    "set ClassController=%s      s URL=\"http://\"_$zu(110)_\":\"_Port_$System.CSP.GetDefaultApp($zu(5))_"
     "\"/\"_$zcvt(ClassController,\"O\",\"URL\")_\".cls\"  ";
 constexpr char kAddressVar[] = "URL";
 // The password follows on standard input.
@@ -111,7 +111,7 @@ bool TFormRunner::StartProgram(const std::string& program, const std::vector<std
 
 void TFormRunner::OpenWebForm(const std::string& className) {
     TMConnect& cc = host_.RunConnection();
-    cc.Execute(Format(kCmdWebFormAddress, {DoubleQuotes(className)}));
+    cc.Execute(Format(kCmdWebFormAddress, {ServerValueLiteral(className)}));
     const std::string address = cc.GetValue(kAddressVar);
     if (!IsWebAddress(address))
         throw ETarvelUserError(Format(text::kNotWebAddress, {address}));

@@ -20,12 +20,6 @@ namespace {
 
 constexpr char kCarrierKind[] = "EXIMBLOB";
 
-// A name inside a reference that is itself inside a string literal of the request: doubled for the
-// reference's literal, then again for the request's.
-std::string NestedLiteral(std::string_view name) {
-    return DoubleQuotes(DoubleQuotes(name));
-}
-
 std::int64_t Answer(const std::string& text) {
     return ServerTextToInteger(text).value_or(0);
 }
@@ -63,13 +57,13 @@ void TDefinitionTransfer::WriteCarrier(int blob, QIODevice& stream) {
 }
 
 void TDefinitionTransfer::ExportClassEntry(int blob, const std::string& name) {
-    Exported(cc_.GetValue(Format("$$ExportToBLOB^%%ZADOZAD(%d,\"^oddDEF(\"\"%s\"\")\")",
-                                 {std::int64_t{blob}, NestedLiteral(name)})));
+    Exported(cc_.GetValue(
+        Format("$$ExportToBLOB^%%ZADOZAD(%d,%s)", {std::int64_t{blob}, ReferenceLiteral("^oddDEF", name)})));
 }
 
 void TDefinitionTransfer::ExportBlobIndex(int blob, const std::string& key) {
-    Exported(cc_.GetValue(Format("$$ExportToBLOB^%%ZADOZAD(%d,\"^BLOB(\"\"%s\"\")\")",
-                                 {std::int64_t{blob}, NestedLiteral(key)})));
+    Exported(cc_.GetValue(
+        Format("$$ExportToBLOB^%%ZADOZAD(%d,%s)", {std::int64_t{blob}, ReferenceLiteral("^BLOB", key)})));
 }
 
 void TDefinitionTransfer::ExportBlob(int blob, std::int64_t number) {
@@ -114,19 +108,18 @@ std::vector<std::string> TDefinitionTransfer::ListBlob(int blob) {
 }
 
 bool TDefinitionTransfer::ImportClassFromBlob(int blob, const std::string& name) {
-    return Answer(cc_.GetValue(Format("$$ImportFromBLOB^%%ZADOZAD(%d,\"^oddDEF(\"\"%s\"\")\")",
-                                      {std::int64_t{blob}, NestedLiteral(name)}))) >= 1;
+    return Answer(cc_.GetValue(Format("$$ImportFromBLOB^%%ZADOZAD(%d,%s)",
+                                      {std::int64_t{blob}, ReferenceLiteral("^oddDEF", name)}))) >= 1;
 }
 
 std::optional<std::int64_t> TDefinitionTransfer::SavedBlobNumber(int blob, const std::string& key) {
-    const std::string nested = NestedLiteral(key);
-    if (Answer(
-            cc_.GetValue(Format("$$ImportFromBLOB^%%ZADOZAD(%d,\"^BLOB(\"\"%s\"\")\",\"BLOB(\"\"%s\"\")\")",
-                                {std::int64_t{blob}, nested, nested}))) < 1)
+    if (Answer(cc_.GetValue(
+            Format("$$ImportFromBLOB^%%ZADOZAD(%d,%s,%s)",
+                   {std::int64_t{blob}, ReferenceLiteral("^BLOB", key), ReferenceLiteral("BLOB", key)}))) < 1)
         return std::nullopt;
-    const std::string literal = DoubleQuotes(key);
-    const auto saved = ServerTextToInteger(cc_.GetValue(Format("$o(BLOB(\"%s\",\"\"))", {literal})));
-    cc_.Kill(Format("BLOB(\"%s\")", {literal}));
+    const std::string literal = ServerValueLiteral(key);
+    const auto saved = ServerTextToInteger(cc_.GetValue(Format("$o(BLOB(%s,\"\"))", {literal})));
+    cc_.Kill(Format("BLOB(%s)", {literal}));
     return saved;
 }
 

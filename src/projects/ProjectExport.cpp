@@ -164,7 +164,7 @@ std::string TProjectExporter::PrePostExpression(const std::string& routine, cons
         return {};
     const std::string base = RemoveExtension(routine);
     return Format(post ? text::kExpPostExportCall : text::kExpPreExportCall,
-                  {base, DoubleQuotes(projectName)});
+                  {base, ServerValueLiteral(projectName)});
 }
 
 void TProjectExporter::RunPrePostExport(bool post) {

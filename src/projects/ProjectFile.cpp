@@ -75,8 +75,8 @@ std::string ExportProjectGlobal(TBlobTransfer& blobs, const std::string& project
     bool locked = false;
     try {
         const std::string expression =
-            Format(text::kSpfExportProjectGlobal, {std::int64_t{n}, std::string(text::kProjectGlobal),
-                                                   DoubleQuotes(DoubleQuotes(projectName))});
+            Format(text::kSpfExportProjectGlobal,
+                   {std::int64_t{n}, ReferenceLiteral(text::kProjectGlobal, projectName)});
         const auto answer = ServerTextToInteger(blobs.Connection().GetValue(expression));
         if (!answer || *answer < 1)
             throw ETarvelUserError(text::kSpfExportFailed);

@@ -6,7 +6,7 @@ namespace fenrik::text {
 inline constexpr char kSpfMarker[] = "TRVP";
 inline constexpr char kSpfInvalidFormat[] = "Invalid project file format";
 inline constexpr char kSpfBlobKind[] = "EXIMBLOB";
-inline constexpr char kSpfExportProjectGlobal[] = "$$ExportToBLOB^%%ZADOZAD(%d,\"%s(\"\"%s\"\")\")";
+inline constexpr char kSpfExportProjectGlobal[] = "$$ExportToBLOB^%%ZADOZAD(%d,%s)";
 inline constexpr char kSpfExportFailed[] = "Error while exporting class!";
 inline constexpr char kSpfProjectBlobLocked[] =
     "The BLOB %d holding the project's data is locked by another process; nothing was exported.";

@@ -13,11 +13,13 @@
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
 #include "serverlink/Blob.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerWalk.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -34,14 +36,13 @@ namespace {
 constexpr int kStepPages[kImportStepCount] = {ipWelcome, ipFile, ipClasses,  ipIncludes, ipRoutines,
                                               ipGlobals, ipCSP,  ipPictures, ipSummary,  ipProgress};
 
-constexpr char kPreImportCall[] = "$$PreImport^%s(\"%s\")";
-constexpr char kPostImportCall[] = "$$PostImport^%s(\"%s\")";
+constexpr char kPreImportCall[] = "$$PreImport^%s(%s)";
+constexpr char kPostImportCall[] = "$$PostImport^%s(%s)";
 constexpr char kWriteCommand[] = "w ";
 // The project global restored from the carrier BLOB; the reference is a literal inside a literal.
-constexpr char kImportFromBlob[] = "$$ImportFromBLOB^%%ZADOZAD(%d,\"%s(\"\"%s\"\")\")";
+constexpr char kImportFromBlob[] = "$$ImportFromBLOB^%%ZADOZAD(%d,%s)";
 constexpr char kCarrierBlobKind[] = "EXIMBLOB";
-constexpr char kPictureBlobName[] = "%s.%s";
-constexpr char kNextProject[] = "$O(%s(\"%s\"))";
+constexpr char kNextProject[] = "$O(%s(%s))";
 
 bool IsItemPage(int page) {
     return page == ipClasses || page == ipPictures || page >= ipRoutines;
@@ -152,13 +153,11 @@ int CountImportElements(TXmlElement element) {
 
 std::vector<std::string> ListProjectGlobalNames(TServerRequests& server) {
     std::vector<std::string> names;
-    std::string at;
-    for (;;) {
-        at = server.GetValue(Format(kNextProject, {text::kProjectGlobal, DoubleQuotes(at)}));
-        if (at.empty())
-            return names;
+    TServerWalk walk(text::kProjectGlobal);
+    for (std::string at; walk.Take(
+             at = server.GetValue(Format(kNextProject, {text::kProjectGlobal, ServerValueLiteral(at)})));)
         names.push_back(at);
-    }
+    return names;
 }
 
 // ---- Reading the file -------------------------------------------------------------------------
@@ -445,7 +444,7 @@ void TProjectImport::RunPrePostImport(bool post) {
         return;
     }
     const std::string expression = Format(post ? kPostImportCall : kPreImportCall,
-                                          {RemoveExtension(PrePostRoutine), DoubleQuotes(ProjectName)});
+                                          {RemoveExtension(PrePostRoutine), ServerValueLiteral(ProjectName)});
     LogStatus(post ? text::kPrjRunningPostImport : text::kPrjRunningPreImport);
     try {
         LogStatus(kWriteCommand + expression);
@@ -665,6 +664,18 @@ void TProjectImport::ImportSPF() {
     ProjectName = head.Name;
     if (!IsProjectName(ProjectName))
         throw ETarvelUserError(text::kPrjRestoreFailed);
+    // A picture stored under a name another document claims is refused before anything is written.
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+        const TFileItem& r = records_[i];
+        if (r.Kind != 3 || !ContainsNoCase(PictureSelection, r.Name))
+            continue;
+        const std::string name = PictureBlobName(ProjectName, r.Name);
+        const auto others =
+            OtherBlobNameOwners(cc_, name, {TBlobNameOwner::TKind::ProjectPicture, ProjectName, r.Name});
+        if (!others.empty())
+            throw ETarvelUserError(Format(
+                text::kPictureNameTaken, {r.Name, ProjectName, name, DescribeBlobNameOwner(others.front())}));
+    }
     TBlobTransfer blobs(cc_);
     const int blob = blobs.CreateBlob(kCarrierBlobKind);
     if (blob <= 0)
@@ -677,9 +688,8 @@ void TProjectImport::ImportSPF() {
         data.open(QIODevice::ReadOnly);
         if (blobs.WriteBlobData(blob, data) < 0)
             throw ETarvelUserError(text::kPrjRestoreFailed);
-        const std::string answer =
-            cc_.GetValue(Format(kImportFromBlob, {std::int64_t{blob}, text::kProjectGlobal,
-                                                  DoubleQuotes(DoubleQuotes(ProjectName))}));
+        const std::string answer = cc_.GetValue(Format(
+            kImportFromBlob, {std::int64_t{blob}, ReferenceLiteral(text::kProjectGlobal, ProjectName)}));
         const std::optional<std::int64_t> n = ServerTextToInteger(answer);
         if (!n || *n < 1)
             throw ETarvelUserError(text::kPrjRestoreFailed);
@@ -701,7 +711,7 @@ void TProjectImport::ImportSPF() {
             QBuffer data;
             data.setData(r.Data.data(), static_cast<qsizetype>(r.Data.size()));
             data.open(QIODevice::ReadOnly);
-            WriteNamedBlob(blobs, Format(kPictureBlobName, {ProjectName, r.Name}), data);
+            WriteNamedBlob(blobs, PictureBlobName(ProjectName, r.Name), data);
         }
         Step();
     }

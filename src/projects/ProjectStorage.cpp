@@ -3,10 +3,12 @@
 #include "platform/Errors.h"
 #include "projects/Strings.h"
 #include "serverlink/Blob.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerWalk.h"
 
 #include <QBuffer>
 
@@ -18,7 +20,7 @@ namespace fenrik {
 
 namespace {
 
-// root("s1","s2",...): every subscript a string literal.
+// root("s1","s2",...): every subscript a literal.
 std::string NodeRef(std::string_view root, std::initializer_list<std::string_view> subscripts) {
     std::string ref(root);
     ref += '(';
@@ -27,9 +29,7 @@ std::string NodeRef(std::string_view root, std::initializer_list<std::string_vie
         if (!first)
             ref += ',';
         first = false;
-        ref += '"';
-        ref += DoubleQuotes(s);
-        ref += '"';
+        ref += ServerValueLiteral(s);
     }
     ref += ')';
     return ref;
@@ -54,10 +54,6 @@ private:
     std::unordered_map<std::string, int> index_;
 };
 
-std::string Quoted(std::string_view value) {
-    return "\"" + DoubleQuotes(value) + "\"";
-}
-
 template <typename Items> std::string NamesList(const Items& items) {
     TCacheList list;
     int i = 0;
@@ -80,7 +76,16 @@ std::pair<std::string, std::string> Pair(const std::string& element) {
     return {inner.GetItem(1), inner.GetItem(2)};
 }
 
-std::string ReadBytes(TBlobTransfer& blobs, const std::string& name) {
+TBlobNameOwner PictureOwner(const std::string& project, const std::string& picture) {
+    return {TBlobNameOwner::TKind::ProjectPicture, project, picture};
+}
+
+// The picture's bytes, read only from a name no other document claims; a picture whose name is not
+// its own alone loads with no bytes, as one whose BLOB is not registered.
+std::string ReadPicture(TBlobTransfer& blobs, const std::string& project, const std::string& picture) {
+    const std::string name = PictureBlobName(project, picture);
+    if (!OtherBlobNameOwners(blobs.Connection(), name, PictureOwner(project, picture)).empty())
+        return {};
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadWrite);
@@ -88,21 +93,43 @@ std::string ReadBytes(TBlobTransfer& blobs, const std::string& name) {
     return std::string(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
 }
 
-void WriteBytes(TBlobTransfer& blobs, const std::string& name, const std::string& bytes) {
-    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    if (WriteNamedBlob(blobs, name, buffer) < 0)
-        throw ETarvelUserError(Format(text::kPictureBlobLocked, {name}));
+// The BLOBs of a picture that only the project claims; none when another document claims the name.
+std::vector<std::int64_t> OwnPictureBlobs(TMConnect& cc, const std::string& project,
+                                          const std::string& picture) {
+    const std::string name = PictureBlobName(project, picture);
+    if (!OtherBlobNameOwners(cc, name, PictureOwner(project, picture)).empty())
+        return {};
+    return BlobNumbersUnder(cc, name);
 }
 
-// Deletes the BLOB the expression's answer numbers; a locked BLOB is passed over.
-void DeleteBlobOf(TMConnect& cc, const std::string& numberExpression) {
-    if (const auto n = ServerTextToInteger(cc.GetValue(numberExpression)))
-        TBlobTransfer(cc).DeleteBlob(static_cast<int>(*n));
+// Every picture and icon the server lists for the project.
+std::vector<std::string> StoredPictures(TMConnect& cc, const std::string& project) {
+    std::vector<std::string> names;
+    for (const char* list : {"Images", "Icons"}) {
+        TServerWalk walk(NodeRef(text::kProjectGlobal, {project, list}));
+        for (std::string key; walk.Take(
+                 key = cc.GetValue(Format("$o(%s)", {NodeRef(text::kProjectGlobal, {project, list, key})})));)
+            names.push_back(key);
+    }
+    return names;
 }
 
 } // namespace
+
+void TProjectStorage::CheckPictureNames() {
+    // The pictures live under "project.picture" beside the designs, reports and other projects'
+    // pictures: a name another document claims is refused before anything is written.
+    for (const TImageItems* pictures : {&p_.Images, &p_.Icons})
+        for (const auto& item : *pictures) {
+            const std::string name = PictureBlobName(p_.Name, item->Name);
+            const std::vector<TBlobNameOwner> others =
+                OtherBlobNameOwners(cc_, name, PictureOwner(p_.Name, item->Name));
+            if (!others.empty())
+                throw ETarvelUserError(
+                    Format(text::kPictureNameTaken,
+                           {item->Name, p_.Name, name, DescribeBlobNameOwner(others.front())}));
+        }
+}
 
 std::vector<std::string> ListPieces(const std::string& list) {
     if (list.size() <= TProjectStorage::ListPieceSize)
@@ -152,7 +179,7 @@ std::string TProjectStorage::ServerClassName() {
 
 void TProjectStorage::CheckGlobalFormat() {
     const std::string answer =
-        cc_.GetValue(Format("$g(%s(\"%s\"),\"\")", {text::kProjectGlobal, DoubleQuotes(p_.Name)}));
+        cc_.GetValue(Format("$g(%s,\"\")", {NodeRef(text::kProjectGlobal, {p_.Name})}));
     if (answer.empty())
         throw ETarvelUserError(text::kInvalidProjectFormat);
     TCacheList list;
@@ -163,43 +190,35 @@ void TProjectStorage::CheckGlobalFormat() {
 
 bool TProjectStorage::ProjectExists(const std::string& name) {
     if (p_.StorageMode == TProjectStorageMode::ServerClass)
-        return cc_.GetValue(
-                   Format("##class(%%TarvProject).CheckExistsProject(\"%s\")", {DoubleQuotes(name)})) == "1";
-    return cc_.GetValue(Format("$d(^TarvProject(\"%s\"))>0", {DoubleQuotes(name)})) == "1";
+        return cc_.GetValue(Format("##class(%%TarvProject).CheckExistsProject(%s)",
+                                   {ServerValueLiteral(name)})) == "1";
+    return cc_.GetValue(Format("$d(%s)>0", {NodeRef(text::kProjectGlobal, {name})})) == "1";
 }
 
 // ---- global mode ----
 
 void TProjectStorage::ClearGlobal() {
     const std::string& n = p_.Name;
+    TBlobTransfer blobs(cc_);
     for (const TImageItems* pictures : {&p_.Images, &p_.Icons})
         for (const auto& item : *pictures)
-            DeleteBlobOf(cc_,
-                         Format("$o(^BLOB(\"%s.%s\",\"\"))", {DoubleQuotes(n), DoubleQuotes(item->Name)}));
+            for (std::int64_t blob : OwnPictureBlobs(cc_, n, item->Name))
+                blobs.DeleteBlob(static_cast<int>(blob));
     for (const char* node : {"AUTO", "Classes", "Images", "Icons", "StringTables", "Includes", "Routines",
                              "Globals", "CSP pages"})
         cc_.Kill(NodeRef(text::kProjectGlobal, {n, node}));
 }
 
 void TProjectStorage::SaveToGlobal() {
-    // The new nodes are built in a local array and replace the stored ones in one command, so a
-    // save that fails half-way leaves the stored project as it was. Picture BLOBs are replaced in
-    // place.
+    // The new nodes are built in a local array and the pictures in new BLOBs; one command then
+    // replaces the stored nodes and switches the pictures' names to the new BLOBs, so a save that
+    // fails half-way leaves the stored project and its pictures as they were.
     const std::string& n = p_.Name;
     const char* a = text::kProjectNewArray;
-    // The pictures stored now: those the project no longer has lose their BLOBs, but only once
-    // the new nodes have replaced the old ones.
-    std::vector<std::string> stored;
-    for (const char* list : {"Images", "Icons"})
-        for (std::string key;;) {
-            key =
-                cc_.GetValue(Format("$o(%s(\"%s\",\"%s\",\"%s\"))", {text::kProjectGlobal, DoubleQuotes(n),
-                                                                     std::string(list), DoubleQuotes(key)}));
-            if (key.empty())
-                break;
-            stored.push_back(key);
-        }
+    CheckPictureNames();
+    const std::vector<std::string> stored = StoredPictures(cc_, n);
     TBlobTransfer blobs(cc_);
+    TNamedBlobSwap pictures(blobs);
     cc_.Kill(a);
     cc_.SetValue(a, MakeListText(text::kProjectSignature, n));
     cc_.SetValue(NodeRef(a, {"MainForm"}), MakeListText(p_.MainForm, p_.AutoCreate.Value(p_.MainForm)));
@@ -220,10 +239,13 @@ void TProjectStorage::SaveToGlobal() {
         cc_.SetValue(NodeRef(a, {"AUTO", TNameValueList::NameOf(line)}), TNameValueList::ValueOf(line));
     for (const auto& item : p_.Classes)
         cc_.SetValue(NodeRef(a, {"Classes", item->Name}), item->Folder);
-    for (const auto& [pictures, node] : {std::pair{&p_.Images, "Images"}, std::pair{&p_.Icons, "Icons"}})
-        for (const auto& item : *pictures) {
+    for (const auto& [list, node] : {std::pair{&p_.Images, "Images"}, std::pair{&p_.Icons, "Icons"}})
+        for (const auto& item : *list) {
             cc_.SetValue(NodeRef(a, {node, item->Name}), "");
-            WriteBytes(blobs, Format("%s.%s", {n, item->Name}), item->Stream);
+            QByteArray data(item->Stream.data(), static_cast<qsizetype>(item->Stream.size()));
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            pictures.Stage(PictureBlobName(n, item->Name), buffer);
         }
     for (const auto& table : p_.StringTables) {
         cc_.SetValue(NodeRef(a, {"StringTables", table->Locale}), "");
@@ -239,12 +261,14 @@ void TProjectStorage::SaveToGlobal() {
         cc_.SetValue(NodeRef(a, {"Globals", item->Name}), "");
     for (const auto& item : p_.CSPPages)
         cc_.SetValue(NodeRef(a, {"CSP pages", item->Name}), item->Value);
-    cc_.Execute(
-        Format("k %s m %s=%s k %s", {NodeRef(text::kProjectGlobal, {n}), NodeRef(text::kProjectGlobal, {n}),
-                                     std::string(a), std::string(a)}));
+    // The pictures the project no longer has leave with the switch; their BLOBs go after it.
     for (const std::string& name : stored)
         if (!p_.FindImageItem(name) && !p_.FindIconItem(name))
-            DeleteBlobOf(cc_, Format("$o(^BLOB(\"%s.%s\",\"\"))", {DoubleQuotes(n), DoubleQuotes(name)}));
+            pictures.Drop(PictureBlobName(n, name), OwnPictureBlobs(cc_, n, name));
+    const std::string node = NodeRef(text::kProjectGlobal, {n});
+    cc_.Execute(Format("k %s m %s=%s k %s", {node, node, std::string(a), std::string(a)}) +
+                pictures.PrepareSwitch());
+    pictures.DeleteOlder();
 }
 
 void TProjectStorage::LoadFromGlobal() {
@@ -253,7 +277,7 @@ void TProjectStorage::LoadFromGlobal() {
     const char* g = text::kProjectGlobal;
     const int version = p_.ServerVersion();
     auto text = [&](const char* node) {
-        return cc_.GetValue(Format("$g(%s(\"%s\",\"%s\"),\"\")", {g, DoubleQuotes(n), std::string(node)}));
+        return cc_.GetValue(Format("$g(%s,\"\")", {NodeRef(g, {n, node})}));
     };
     p_.Title = text("AppTitle");
     p_.HelpFile = text("HelpFile");
@@ -263,27 +287,19 @@ void TProjectStorage::LoadFromGlobal() {
     p_.PrePostRoutine = text("PrePostRoutine");
     p_.HookRoutine = text("HookRoutine");
     p_.MainForm = NormalizeClassName(
-        cc_.GetValue(Format("$lg($g(%s(\"%s\",\"%s\"),\"\"),1,\"\")", {g, DoubleQuotes(n), "MainForm"})),
-        version);
+        cc_.GetValue(Format("$lg($g(%s,\"\"),1,\"\")", {NodeRef(g, {n, "MainForm"})})), version);
     p_.LogoTime = ServerTextToIntDef(text("AppLogoTime"), -1);
     p_.RunSingleCopy =
-        ServerTextToIntDef(
-            cc_.GetValue(Format("$g(%s(\"%s\",\"%s\"),0)", {g, DoubleQuotes(n), "RunSingleCopy"})), 0) != 0;
+        ServerTextToIntDef(cc_.GetValue(Format("$g(%s,0)", {NodeRef(g, {n, "RunSingleCopy"})})), 0) != 0;
 
     // Every key of one list node, in the server's order.
     auto walk = [&](const char* list, auto&& f) {
-        std::string key;
-        for (;;) {
-            key = cc_.GetValue(Format("$o(%s(\"%s\",\"%s\",\"%s\"))",
-                                      {g, DoubleQuotes(n), std::string(list), DoubleQuotes(key)}));
-            if (key.empty())
-                break;
+        TServerWalk keys(NodeRef(g, {n, list}));
+        for (std::string key; keys.Take(key = cc_.GetValue(Format("$o(%s)", {NodeRef(g, {n, list, key})})));)
             f(key);
-        }
     };
     auto value = [&](const char* list, const std::string& key) {
-        return cc_.GetValue(Format("$g(%s(\"%s\",\"%s\",\"%s\"),\"\")",
-                                   {g, DoubleQuotes(n), std::string(list), DoubleQuotes(key)}));
+        return cc_.GetValue(Format("$g(%s,\"\")", {NodeRef(g, {n, list, key})}));
     };
     walk("AUTO", [&](const std::string& cls) {
         p_.AutoCreate.Add(NormalizeClassName(cls, version) + "=" + value("AUTO", cls));
@@ -298,23 +314,15 @@ void TProjectStorage::LoadFromGlobal() {
         walk(entry.second, [&](const std::string& key) {
             TImageItem& item = entry.first->Add();
             item.Name = key;
-            item.Stream = ReadBytes(blobs, Format("%s.%s", {n, key}));
+            item.Stream = ReadPicture(blobs, n, key);
         });
     walk("StringTables", [&](const std::string& locale) {
         TStringTableItem& table = p_.StringTables.Add();
         table.Locale = locale;
-        std::string id;
-        for (;;) {
-            id = cc_.GetValue(
-                Format("$o(%s(\"%s\",\"%s\",\"%s\",\"%s\"))",
-                       {g, DoubleQuotes(n), "StringTables", DoubleQuotes(locale), DoubleQuotes(id)}));
-            if (id.empty())
-                break;
-            table.Strings.Add(id + "=" +
-                              cc_.GetValue(Format("%s(\"%s\",\"%s\",\"%s\",\"%s\")",
-                                                  {g, DoubleQuotes(n), "StringTables", DoubleQuotes(locale),
-                                                   DoubleQuotes(id)})));
-        }
+        TServerWalk ids(NodeRef(g, {n, "StringTables", locale}));
+        for (std::string id;
+             ids.Take(id = cc_.GetValue(Format("$o(%s)", {NodeRef(g, {n, "StringTables", locale, id})})));)
+            table.Strings.Add(id + "=" + cc_.GetValue(NodeRef(g, {n, "StringTables", locale, id})));
     });
     for (const auto& entry : {std::pair{&p_.Includes, "Includes"}, std::pair{&p_.Routines, "Routines"}})
         walk(entry.second, [&](const std::string& key) { entry.first->Add().Name = key; });
@@ -331,30 +339,30 @@ void TProjectStorage::LoadFromGlobal() {
 
 void TProjectStorage::Delete(TMConnect& cc, const std::string& name, TProjectStorageMode mode,
                              int /*serverVersion*/) {
-    const std::string n = DoubleQuotes(name);
     if (mode == TProjectStorageMode::ServerClass) {
-        cc.Execute(Format("d ##class(%%TarvProject).Delete(\"%s\")", {n}));
+        cc.Execute(Format("d ##class(%%TarvProject).Delete(%s)", {ServerValueLiteral(name)}));
         return;
     }
-    for (const char* list : {"Images", "Icons"}) {
-        std::string key;
-        for (;;) {
-            key = cc.GetValue(
-                Format("$o(^TarvProject(\"%s\",\"%s\",\"%s\"))", {n, std::string(list), DoubleQuotes(key)}));
-            if (key.empty())
-                break;
-            DeleteBlobOf(cc, Format("$o(^BLOB(\"%s\"_\".\"_\"%s\",\"\"))", {n, DoubleQuotes(key)}));
-        }
-    }
-    cc.Execute(Format("k ^TarvProject(\"%s\")", {n}));
-    cc.Kill(Format("^TarvProject(\"%s\")", {n}));
+    // The project goes first and its pictures' BLOBs after it, so a delete that stops half-way
+    // leaves the project whole or gone; a BLOB is deleted only under a name no other document claims.
+    std::vector<std::int64_t> blobs;
+    for (const std::string& picture : StoredPictures(cc, name))
+        for (std::int64_t n : OwnPictureBlobs(cc, name, picture))
+            blobs.push_back(n);
+    const std::string node = NodeRef(text::kProjectGlobal, {name});
+    cc.Execute(Format("k %s", {node}));
+    cc.Kill(node);
+    TBlobTransfer transfer(cc);
+    // A BLOB another process holds is passed over.
+    for (std::int64_t n : blobs)
+        transfer.DeleteBlob(static_cast<int>(n));
 }
 
 // ---- class mode ----
 
 void TProjectStorage::LoadFromServerClass() {
     const std::string v = text::kProjectObjectVar;
-    cc_.Execute(Format("s %s=##class(%s).%%New(\"%s\")", {v, ServerClassName(), DoubleQuotes(p_.Name)}));
+    cc_.Execute(Format("s %s=##class(%s).%%New(%s)", {v, ServerClassName(), ServerValueLiteral(p_.Name)}));
     cc_.Execute(Format("d %s.Load()", {v}));
     auto prop = [&](const char* name) { return cc_.GetValue(v + "." + name); };
     p_.Name = prop("Name");
@@ -381,7 +389,8 @@ void TProjectStorage::LoadFromServerClass() {
         cc_.Execute("s key=\"\"");
         const std::string next = Format("s key=%s.%s.Next(key)", {v, std::string(coll)});
         cc_.Execute(next);
-        for (std::string key = cc_.GetValue("key"); !key.empty(); key = cc_.GetValue("key")) {
+        TServerWalk keys(Format("%s.%s", {v, std::string(coll)}));
+        for (std::string key = cc_.GetValue("key"); keys.Take(key); key = cc_.GetValue("key")) {
             TImageItem& item =
                 pictures == &p_.Images ? p_.FindOrAddImageItem(key) : p_.FindOrAddIconItem(key);
             cc_.Execute(Format("s stream=%s.%s.GetAt(key)", {v, std::string(coll)}));
@@ -393,13 +402,15 @@ void TProjectStorage::LoadFromServerClass() {
     cc_.Execute("s key=\"\"");
     const std::string next = Format("s key=%s.StringTables.Next(key)", {v});
     cc_.Execute(next);
-    for (std::string key = cc_.GetValue("key"); !key.empty(); key = cc_.GetValue("key")) {
+    TServerWalk locales(Format("%s.StringTables", {v}));
+    for (std::string key = cc_.GetValue("key"); locales.Take(key); key = cc_.GetValue("key")) {
         TStringTableItem& table = p_.StringTables.Add();
         table.Locale = key;
         cc_.Execute(Format("s arr=%s.StringTables.GetAt(key)", {v}));
         cc_.Execute("s arrkey=\"\"");
         cc_.Execute("s arrkey=arr.Next(\"\")");
-        for (std::string id = cc_.GetValue("arrkey"); !id.empty(); id = cc_.GetValue("arrkey")) {
+        TServerWalk ids(Format("%s.StringTables(%s)", {v, ServerValueLiteral(key)}));
+        for (std::string id = cc_.GetValue("arrkey"); ids.Take(id); id = cc_.GetValue("arrkey")) {
             table.Strings.Add(Format("%s=%s", {id, cc_.GetValue("arr.GetAt(arrkey)")}));
             cc_.Execute("s arrkey=arr.Next(arrkey)");
         }
@@ -418,7 +429,9 @@ std::string TProjectStorage::ReadServerList(const std::string& method) {
     TListPiece piece = ReadListPiece(cc_.GetValue(Format("%s.%s()", {v, method})));
     std::string list = piece.Elements;
     std::int64_t read = piece.Count;
-    while (piece.More) {
+    TServerWalk pieces(Format("%s.%s()", {v, method}));
+    // A piece that adds no element would be asked for again and again.
+    while (piece.More && pieces.Take(std::to_string(read))) {
         piece = ReadListPiece(cc_.GetValue(Format("%s.%s(%d)", {v, method, read + 1})));
         list += piece.Elements;
         read += piece.Count;
@@ -431,21 +444,22 @@ void TProjectStorage::SaveToServerClass() {
     // command names the local, so no quote byte inside them can end a literal.
     const std::string v = text::kProjectObjectVar;
     const std::string lv = text::kProjectListVar;
-    cc_.Execute(Format("s %s=##class(%s).%%New(\"%s\")", {v, ServerClassName(), DoubleQuotes(p_.Name)}));
-    cc_.Execute(
-        Format("s %s.PrePostRoutine=\"%s\",%s.Title=\"%s\",%s.LogoImage=\"%s\",%s.LogoTime=\"%s\",%s."
-               "HelpFile=\"%s\",%s.MainForm=\"%s\",%s.Icon=\"%s\",%s.Locale=\"%s\",%s.SingleInstance=%d,%s."
-               "HookRoutine=\"%s\"",
-               {v, DoubleQuotes(p_.PrePostRoutine),
-                v, DoubleQuotes(p_.Title),
-                v, DoubleQuotes(p_.LogoImage),
-                v, std::to_string(p_.LogoTime),
-                v, DoubleQuotes(p_.HelpFile),
-                v, DoubleQuotes(p_.MainForm),
-                v, DoubleQuotes(p_.Icon),
-                v, DoubleQuotes(p_.Locale),
-                v, std::int64_t{p_.RunSingleCopy ? 1 : 0},
-                v, DoubleQuotes(p_.HookRoutine)}));
+    // The server class keeps the pictures under the same names.
+    CheckPictureNames();
+    cc_.Execute(Format("s %s=##class(%s).%%New(%s)", {v, ServerClassName(), ServerValueLiteral(p_.Name)}));
+    cc_.Execute(Format("s %s.PrePostRoutine=%s,%s.Title=%s,%s.LogoImage=%s,%s.LogoTime=\"%s\",%s."
+                       "HelpFile=%s,%s.MainForm=%s,%s.Icon=%s,%s.Locale=%s,%s.SingleInstance=%d,%s."
+                       "HookRoutine=%s",
+                       {v, ServerValueLiteral(p_.PrePostRoutine),
+                        v, ServerValueLiteral(p_.Title),
+                        v, ServerValueLiteral(p_.LogoImage),
+                        v, std::to_string(p_.LogoTime),
+                        v, ServerValueLiteral(p_.HelpFile),
+                        v, ServerValueLiteral(p_.MainForm),
+                        v, ServerValueLiteral(p_.Icon),
+                        v, ServerValueLiteral(p_.Locale),
+                        v, std::int64_t{p_.RunSingleCopy ? 1 : 0},
+                        v, ServerValueLiteral(p_.HookRoutine)}));
     // A list longer than a server string goes in pieces, each after the first appended.
     auto sendList = [&](const char* method, const std::string& list) {
         bool first = true;
@@ -463,19 +477,19 @@ void TProjectStorage::SaveToServerClass() {
     sendList("SetAutoList", GetAutoList());
     sendList("SetPicturesList", GetPicturesList());
     for (const auto& item : p_.Images)
-        WriteStreamToServer("stream(" + Quoted(item->Name) + ")", item->Stream);
+        WriteStreamToServer("stream(" + ServerValueLiteral(item->Name) + ")", item->Stream);
     sendList("SetIconsList", GetIconsList());
     for (const auto& item : p_.Icons)
-        WriteStreamToServer("stream(" + Quoted(item->Name) + ")", item->Stream);
+        WriteStreamToServer("stream(" + ServerValueLiteral(item->Name) + ")", item->Stream);
     cc_.Execute(Format("d %s.StringTables.Clear()", {v}));
     for (const auto& table : p_.StringTables) {
         cc_.Execute("s arr=##class(%ArrayOfDataTypes).%New()");
         for (const std::string& line : table->Strings.Lines)
-            cc_.Execute(Format("d arr.SetAt(\"%s\",\"%s\")", {DoubleQuotes(TNameValueList::ValueOf(line)),
-                                                              DoubleQuotes(TNameValueList::NameOf(line))}));
-        cc_.Execute(Format("d %s.StringTables.SetAt(arr,\"%s\")", {v, DoubleQuotes(table->Locale)}));
+            cc_.Execute(Format("d arr.SetAt(%s,%s)", {ServerValueLiteral(TNameValueList::ValueOf(line)),
+                                                      ServerValueLiteral(TNameValueList::NameOf(line))}));
+        cc_.Execute(Format("d %s.StringTables.SetAt(arr,%s)", {v, ServerValueLiteral(table->Locale)}));
     }
-    cc_.Execute(Format("s %s.OldName=\"%s\"", {v, DoubleQuotes(p_.OldName)}));
+    cc_.Execute(Format("s %s.OldName=%s", {v, ServerValueLiteral(p_.OldName)}));
     cc_.Execute(Format("d %s.Save()", {v}));
     cc_.Kill(v);
     cc_.Kill(lv);

@@ -25,10 +25,15 @@ public:
     void CheckGlobalFormat();
     void LoadFromGlobal();
     void SaveToGlobal();
-    // Deletes the picture BLOBs of the model's pictures and kills the list nodes.
+    // Deletes the picture BLOBs of the model's pictures (those under names no other document
+    // claims) and kills the list nodes.
     void ClearGlobal();
     void LoadFromServerClass();
     void SaveToServerClass();
+    // Raises ETarvelUserError, before anything is written, when the name a picture is stored under
+    // ("project.picture") is claimed by another document: a class, a stored report, a picture of
+    // another project.
+    void CheckPictureNames();
     // Copies bytes to or from the server stream object the expression names.
     void WriteStreamToServer(const std::string& expression, const std::string& bytes);
     void ReadStreamFromServer(const std::string& expression, std::string& bytes);

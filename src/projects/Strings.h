@@ -11,8 +11,9 @@ inline constexpr char kProjectExistsOverwrite[] = "Project '%s' already exists. 
 inline constexpr char kStreamReadStalled[] = "The server stream %s gave no bytes before its end.";
 inline constexpr char kCantDeleteNonEmptyFolder[] = "Can't delete non-empty folder!";
 inline constexpr char kNewProjectName[] = "New project";
-inline constexpr char kPictureBlobLocked[] =
-    "The picture BLOB %s is locked by another process; the project was not saved.";
+inline constexpr char kPictureNameTaken[] =
+    "The picture \"%s\" of project \"%s\" would be stored under the name \"%s\", which belongs to %s. "
+    "Rename the picture or the project; nothing was saved.";
 inline constexpr char kNoConnection[] = "No connection to the server.";
 
 // Storage.

@@ -37,10 +37,6 @@ constexpr char kJob[] = "$J";
 constexpr char kScratch[] = "^CacheTempXmlImport(%s";
 constexpr char kSwapIn[] = "k %s m %s=%s k %s";
 
-constexpr char kFileRename[] = "##class(%%File).Rename(\"%s\",\"%s\")";
-constexpr char kFileDelete[] = "##class(%%File).Delete(\"%s\")";
-constexpr char kTempSuffix[] = ".xmlimport";
-
 constexpr int kHexLineWidth = 80;
 
 std::string PrefixOf(const std::string& reference) {
@@ -211,13 +207,6 @@ void KillQuietly(TServerRequests& server, const std::string& name) {
     }
 }
 
-void DeleteFileQuietly(TServerRequests& server, const std::string& fileName) {
-    try {
-        server.GetValue(Format(kFileDelete, {DoubleQuotes(fileName)}));
-    } catch (...) {
-    }
-}
-
 void ExportPicture(TXmlElement root, const char* kind, const TImageItem& item) {
     TXmlElement e = XmlAddTopElement(root, kind);
     XmlExportImage(e, item.Name, &item.Stream);
@@ -381,18 +370,10 @@ bool XmlImportCSP(TXmlServer server, TXmlElement element, std::string* errorText
         const std::string fileName = TCacheCSP::GetFileNameByUrl(cc, server.MajorVersion, address);
         if (fileName.empty())
             throw ETarvelUserError(Format(text::kXmlNoCspFile, {address}));
-        // Written beside the target and renamed over it once closed cleanly: a failed write
-        // leaves the old file as it was.
-        const std::string temp = fileName + kTempSuffix;
+        // The writer replaces the file only once the text is written whole.
         std::string failure;
-        if (!TCacheCSP::WriteFile(cc, temp, text, &failure)) {
-            DeleteFileQuietly(cc, temp);
+        if (!TCacheCSP::WriteFile(cc, fileName, text, &failure))
             throw ETarvelUserError(failure);
-        }
-        if (cc.GetValue(Format(kFileRename, {DoubleQuotes(temp), DoubleQuotes(fileName)})) != "1") {
-            DeleteFileQuietly(cc, temp);
-            throw ETarvelUserError(Format(text::kXmlCspRenameFailed, {fileName}));
-        }
     });
 }
 

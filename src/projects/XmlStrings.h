@@ -15,7 +15,6 @@ inline constexpr char kXmlNoClassName[] = "The Class element has no name.";
 inline constexpr char kXmlBadGlobalReference[] = "Not a global reference: %s";
 inline constexpr char kXmlBadCspAddress[] = "Not a CSP address: %s";
 inline constexpr char kXmlNoCspFile[] = "The server knows no file for the CSP address %s.";
-inline constexpr char kXmlCspRenameFailed[] = "The server could not replace the file %s.";
 inline constexpr char kXmlReportResourceMask[] = "*Tarvel Report Resource Begin:*";
 
 } // namespace fenrik::text

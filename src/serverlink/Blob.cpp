@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "serverlink/BlobNames.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
@@ -118,6 +119,12 @@ std::string InflateBlobData(int n, const std::string& data) {
 namespace {
 // The header node of BLOB n: "count~chunk count"; its chunks are ^BLOB(n,1) on.
 constexpr char kBlobHeaderNode[] = "^BLOB(%d)";
+// A write's chunks staged in the server job, then written by one command.
+constexpr char kStagedChunks[] = "BlobChunks";
+constexpr char kStagedChunk[] = "BlobChunks(%d)";
+constexpr char kWriteStagedChunks[] =
+    "d ClearBLOB(%d,%d) f BlobChunk=1:1:%d d AddBLOBBlock(%d,BlobChunks(BlobChunk))";
+constexpr char kDropStagedChunks[] = "k BlobChunks,BlobChunk";
 } // namespace
 
 // The lock handshake: the lock on the header node is waited for up to 10 seconds; when another
@@ -125,7 +132,7 @@ constexpr char kBlobHeaderNode[] = "^BLOB(%d)";
 template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
     Busy busy(cc_);
     const std::string header = Format(kBlobHeaderNode, {I(n)});
-    const std::string lockResult = Format("LockResult(\"%s\")", {DoubleQuotes(cc_.JobName())});
+    const std::string lockResult = Format("LockResult(%s)", {ServerValueLiteral(cc_.JobName())});
     const std::string unlock = Format("l -%s", {header});
     int result = n;
     try {
@@ -150,7 +157,7 @@ template <typename Work> int TBlobTransfer::UnderLock(int n, Work&& work) {
 
 int TBlobTransfer::CreateBlob(const std::string& kind) {
     Busy busy(cc_);
-    return static_cast<int>(IntOrZero(cc_.GetValue(Format("$$CreateBLOB(\"%s\")", {DoubleQuotes(kind)}))));
+    return static_cast<int>(IntOrZero(cc_.GetValue(Format("$$CreateBLOB(%s)", {ServerValueLiteral(kind)}))));
 }
 
 int TBlobTransfer::ReadBlob(int n, QIODevice& stream) {
@@ -191,11 +198,14 @@ int TBlobTransfer::WriteBlobData(int n, QIODevice& stream) {
         Rewind(stream);
         std::string bytes = ReadFromPosition(stream);
         bytes = RunHook(OnBlobWrite, cc_, std::move(bytes));
-        cc_.Execute(Format("d ClearBLOB(%d,%d)", {I(n), std::int64_t{0}}));
-        for (std::size_t at = 0; at < bytes.size(); at += ChunkSize) {
-            const std::string chunk = bytes.substr(at, ChunkSize);
-            cc_.Execute(Format("d AddBLOBBlock(%d,\"%s\")", {I(n), DoubleQuotes(chunk)}));
-        }
+        // The chunks wait in a local of the server job, each handed over by a set request; the last
+        // command empties the BLOB and appends them all, so a failure before it leaves the BLOB whole.
+        cc_.Kill(kStagedChunks);
+        std::int64_t count = 0;
+        for (std::size_t at = 0; at < bytes.size(); at += ChunkSize)
+            cc_.SetValue(Format(kStagedChunk, {++count}), bytes.substr(at, ChunkSize));
+        cc_.Execute(Format(kWriteStagedChunks, {I(n), std::int64_t{0}, count, I(n)}));
+        cc_.Execute(kDropStagedChunks);
     });
 }
 
@@ -207,13 +217,13 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
     // The size, then each piece's length, come back in this variable.
     static constexpr char kTempStream[] = "TempStream";
     Busy busy(cc_);
-    const std::string ref = DoubleQuotes(objectReference);
+    const std::string ref = ServerValueLiteral(objectReference);
     Rewind(stream);
-    cc_.Execute(Format("s %s=$zobjref(\"%s\").Size", {kTempStream, ref}));
+    cc_.Execute(Format("s %s=$zobjref(%s).Size", {kTempStream, ref}));
     const std::int64_t size = IntOrZero(cc_.GetValue(kTempStream));
     std::string bytes;
     std::int64_t total = 0;
-    const std::string read = Format("$zobjref(\"%s\").Read(.%s)", {ref, kTempStream});
+    const std::string read = Format("$zobjref(%s).Read(.%s)", {ref, kTempStream});
     while (total < size) {
         std::string piece = cc_.GetValue(read);
         const std::int64_t count = IntOrZero(cc_.GetValue(kTempStream));
@@ -229,7 +239,7 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
 }
 
 std::optional<std::int64_t> NamedBlobNumber(TServerRequests& server, const std::string& name) {
-    return ServerTextToInteger(server.GetValue(Format("$o(^BLOB(\"%s\",\"\"))", {DoubleQuotes(name)})));
+    return ServerTextToInteger(server.GetValue(Format("$o(^BLOB(%s,\"\"))", {ServerValueLiteral(name)})));
 }
 
 int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {
@@ -240,14 +250,83 @@ int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stre
 }
 
 int WriteNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream) {
-    auto n = NamedBlobNumber(blobs.Connection(), name);
-    if (!n) {
-        n = blobs.CreateBlob(name);
-        // Writing into BLOB 0 would store the data where no name leads to it.
-        if (*n == 0)
-            throw ETarvelUserError(Format(text::kBlobNotCreated, {name}));
+    TNamedBlobSwap swap(blobs);
+    const int n = swap.Stage(name, stream);
+    // Once the switch is sent the new BLOB stays: the server may have run it.
+    swap.Switch();
+    swap.DeleteOlder();
+    return n;
+}
+
+// ---- replacing what names lead to ----
+
+namespace {
+// The older BLOBs of the names being replaced: number -> name, handed over by set requests.
+constexpr char kUnlinked[] = "BlobUnlinked";
+constexpr char kUnlinkedEntry[] = "BlobUnlinked(%d)";
+constexpr char kUnlinkUnlinked[] = " s BlobOld=\"\" f  s BlobOld=$o(BlobUnlinked(BlobOld)) q:BlobOld=\"\"  k "
+                                   "^BLOB(BlobUnlinked(BlobOld),BlobOld)";
+constexpr char kDropUnlinked[] = "k BlobUnlinked,BlobOld";
+} // namespace
+
+TNamedBlobSwap::~TNamedBlobSwap() {
+    if (!switchSent_)
+        Abandon();
+}
+
+int TNamedBlobSwap::Stage(const std::string& name, QIODevice& stream) {
+    TMConnect& cc = blobs_.Connection();
+    // Looked up before the new BLOB registers under the same name.
+    const std::vector<std::int64_t> older = BlobNumbersUnder(cc, name);
+    const int created = blobs_.CreateBlob(name);
+    // Writing into BLOB 0 would store the data where no name leads to it.
+    if (created <= 0)
+        throw ETarvelUserError(Format(text::kBlobNotCreated, {name}));
+    created_.push_back(created);
+    if (blobs_.WriteBlob(created, stream) < 0)
+        throw ETarvelUserError(Format(text::kBlobHeld, {std::int64_t{created}}));
+    Drop(name, older);
+    return created;
+}
+
+void TNamedBlobSwap::Drop(const std::string& name, const std::vector<std::int64_t>& numbers) {
+    for (std::int64_t n : numbers)
+        older_.emplace_back(n, name);
+}
+
+std::string TNamedBlobSwap::PrepareSwitch() {
+    TMConnect& cc = blobs_.Connection();
+    cc.Kill(kUnlinked);
+    for (const auto& [n, name] : older_)
+        cc.SetValue(Format(kUnlinkedEntry, {n}), name);
+    switchSent_ = true;
+    return kUnlinkUnlinked;
+}
+
+void TNamedBlobSwap::Switch() {
+    const std::string unlink = PrepareSwitch();
+    blobs_.Connection().Execute(unlink.substr(1));
+}
+
+void TNamedBlobSwap::DeleteOlder() {
+    TMConnect& cc = blobs_.Connection();
+    cc.Execute(kDropUnlinked);
+    // A BLOB another process holds stays, out of every name's index.
+    for (const auto& [n, name] : older_)
+        blobs_.DeleteBlob(static_cast<int>(n));
+    older_.clear();
+}
+
+void TNamedBlobSwap::Abandon() noexcept {
+    for (int n : created_) {
+        try {
+            blobs_.DeleteBlob(n);
+        } catch (...) {
+            // The error that stopped the replacement is the one to report; a BLOB left here is
+            // registered after the name's older one and is dropped by the next replacement.
+        }
     }
-    return blobs.WriteBlob(static_cast<int>(*n), stream);
+    created_.clear();
 }
 
 } // namespace fenrik

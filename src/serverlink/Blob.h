@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -63,9 +65,42 @@ std::optional<std::int64_t> NamedBlobNumber(TServerRequests& server, const std::
 // Reads the BLOB registered under the name; the stream stays as it was when there is none.
 // Returns the BLOB's number, -1 when it was locked, 0 when no BLOB has that name.
 int ReadNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream);
-// Writes the stream into the BLOB registered under the name, creating one of that kind first
-// when there is none. Returns the BLOB's number, or -1 when it was locked.
+// Makes the name lead to a new BLOB holding the stream (TNamedBlobSwap); returns its number.
 int WriteNamedBlob(TBlobTransfer& blobs, const std::string& name, QIODevice& stream);
+
+// Replacing what names lead to, old or new and never a mix. Each name's bytes go into a new BLOB
+// registered under the name after the ones it has (a reader still gets the first, the old one);
+// one command then takes the older BLOBs out of the names' index, which switches every name at
+// once, and only after it are they deleted. A swap given up before its switch was sent deletes
+// the new BLOBs again.
+class TNamedBlobSwap {
+public:
+    explicit TNamedBlobSwap(TBlobTransfer& blobs) : blobs_(blobs) {}
+    ~TNamedBlobSwap();
+    TNamedBlobSwap(const TNamedBlobSwap&) = delete;
+    TNamedBlobSwap& operator=(const TNamedBlobSwap&) = delete;
+
+    // Writes a new BLOB under the name; returns its number. Raises when it cannot, the new BLOB
+    // deleted again when the swap is given up.
+    int Stage(const std::string& name, QIODevice& stream);
+    // BLOBs of a name that is no longer written, to leave the index with the switch.
+    void Drop(const std::string& name, const std::vector<std::int64_t>& numbers);
+    // Hands the server what the switch unlinks and returns the command text that switches, for
+    // the caller's own last command (it begins with a blank). The swap counts as sent from here.
+    std::string PrepareSwitch();
+    // PrepareSwitch and the command on its own.
+    void Switch();
+    // After the switch ran: deletes the older BLOBs (one another process holds is passed over).
+    void DeleteOlder();
+    // Deletes the new BLOBs, quietly.
+    void Abandon() noexcept;
+
+private:
+    TBlobTransfer& blobs_;
+    std::vector<int> created_;
+    std::vector<std::pair<std::int64_t, std::string>> older_;
+    bool switchSent_ = false;
+};
 
 // Inflates one zlib stream (with its header). Raises ETarvelUserError naming BLOB n when the
 // data is damaged or ends early; no data inflates to nothing.

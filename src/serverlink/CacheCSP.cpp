@@ -46,14 +46,14 @@ void CloseFile(TServerRequests& cc, bool quietly) {
 
 void OpenFileObject(TServerRequests& cc, const std::string& fileName) {
     cc.Execute(Format("n %s", {kVar}));
-    cc.Execute(Format("s %s=##class(%%File).%%New(\"%s\")", {kVar, DoubleQuotes(fileName)}));
+    cc.Execute(Format("s %s=##class(%%File).%%New(%s)", {kVar, ServerValueLiteral(fileName)}));
 }
 
 } // namespace
 
 bool CSPDirectoryExists(const std::string& serverFileName, TServerRequests& connection) {
     return connection.GetValue(
-               Format("##class(%%File).DirectoryExists(\"%s\")", {DoubleQuotes(serverFileName)})) == "1";
+               Format("##class(%%File).DirectoryExists(%s)", {ServerValueLiteral(serverFileName)})) == "1";
 }
 
 std::string CSPFileCaption(std::string_view serverFileName) {
@@ -87,8 +87,8 @@ std::string TCacheCSP::GetFileNameByUrl(TMConnect& connection, const std::string
 std::string TCacheCSP::GetFileNameByUrl(TServerRequests& connection, int majorVersion,
                                         const std::string& address) {
     return connection.GetValue(
-        Format("##class(%s).GetFileNameByUrl(\"%s\")",
-               {NormalizeClassName(text::kProjectClass, majorVersion), DoubleQuotes(address)}));
+        Format("##class(%s).GetFileNameByUrl(%s)",
+               {NormalizeClassName(text::kProjectClass, majorVersion), ServerValueLiteral(address)}));
 }
 
 std::string TCacheCSP::ServerFileName(TMConnect& connection, const std::string& address) {
@@ -103,7 +103,7 @@ std::vector<std::string> TCacheCSP::GetCSPApplications(TMConnect& connection) {
 
 std::vector<std::string> TCacheCSP::GetCSPFiles(TMConnect& connection, const std::string& address) {
     return NonEmptyItems(connection.GetValue(
-        Format("##class(%s).GetCSPFiles(\"%s\")", {ProjectClass(connection), DoubleQuotes(address)})));
+        Format("##class(%s).GetCSPFiles(%s)", {ProjectClass(connection), ServerValueLiteral(address)})));
 }
 
 std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& fileName) {
@@ -112,7 +112,7 @@ std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& 
     std::string out;
     try {
         OpenFileObject(connection, fileName);
-        if (IsTrue(connection.GetValue(Format("%s.Exists(\"%s\")", {kVar, DoubleQuotes(fileName)})))) {
+        if (IsTrue(connection.GetValue(Format("%s.Exists(%s)", {kVar, ServerValueLiteral(fileName)})))) {
             connection.Execute(Format("d %s.Open(\"R\")", {kVar}));
             const std::string atEnd = Format("%s.AtEnd", {kVar});
             const std::string read = Format("%s.Read(%d)", {kVar, std::int64_t{PieceSize}});
@@ -133,12 +133,16 @@ std::string TCacheCSP::ReadFile(TServerRequests& connection, const std::string& 
     return out;
 }
 
-bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileName,
-                          const std::string& fileText, std::string* errorText) {
-    if (errorText)
-        errorText->clear();
-    if (fileName.empty())
-        return false;
+namespace {
+
+// The file is written under this name beside its own and renamed over it once closed cleanly.
+constexpr char kPartialSuffix[] = ".partial";
+// The piece being written, handed over by a set request: the text's bytes never become code.
+constexpr char kPieceVar[] = "csppiece";
+
+// Writes the whole text into the file, created or emptied first; the reason it could not, or empty.
+std::string WriteWhole(TServerRequests& connection, const std::string& fileName,
+                       const std::string& fileText) {
     std::string failure;
     try {
         OpenFileObject(connection, fileName);
@@ -146,10 +150,10 @@ bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileNa
         // succeeded.
         if (!IsTrue(connection.GetValue(Format("%s.Open(\"WN\")", {kVar}))))
             failure = Format(text::kFileNotOpened, {fileName});
-        for (std::size_t at = 0; failure.empty() && at < fileText.size(); at += PieceSize) {
-            const std::string piece = fileText.substr(at, PieceSize);
-            failure = connection.GetValue(
-                Format("$System.Status.GetErrorText(%s.Write(\"%s\"))", {kVar, DoubleQuotes(piece)}));
+        const std::string write = Format("$System.Status.GetErrorText(%s.Write(%s))", {kVar, kPieceVar});
+        for (std::size_t at = 0; failure.empty() && at < fileText.size(); at += TCacheCSP::PieceSize) {
+            connection.SetValue(kPieceVar, fileText.substr(at, TCacheCSP::PieceSize));
+            failure = connection.GetValue(write);
         }
     } catch (const EMConnectError& e) {
         failure = e.what();
@@ -158,10 +162,43 @@ bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileNa
     }
     try {
         CloseFile(connection, !failure.empty());
+        connection.Kill(kPieceVar);
     } catch (const EMConnectError& e) {
         failure = e.what();
     } catch (const ETarvelUserError& e) {
         failure = e.what();
+    }
+    return failure;
+}
+
+} // namespace
+
+bool TCacheCSP::WriteFile(TServerRequests& connection, const std::string& fileName,
+                          const std::string& fileText, std::string* errorText) {
+    if (errorText)
+        errorText->clear();
+    if (fileName.empty())
+        return false;
+    // Written beside the file and renamed over it: a write that stops half-way leaves the file as
+    // it was.
+    const std::string partial = fileName + kPartialSuffix;
+    std::string failure = WriteWhole(connection, partial, fileText);
+    try {
+        if (failure.empty() &&
+            connection.GetValue(Format("##class(%%File).Rename(%s,%s)",
+                                       {ServerValueLiteral(partial), ServerValueLiteral(fileName)})) != "1")
+            failure = Format(text::kFileNotReplaced, {fileName});
+    } catch (const EMConnectError& e) {
+        failure = e.what();
+    } catch (const ETarvelUserError& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        try {
+            connection.GetValue(Format("##class(%%File).Delete(%s)", {ServerValueLiteral(partial)}));
+        } catch (...) {
+            // The write's own failure is the one to report.
+        }
     }
     if (errorText)
         *errorText = failure;

@@ -45,9 +45,10 @@ public:
     // The file's text, each line ending in CR LF; empty when the name is empty or there is no such
     // file. Server errors are raised after the file is closed.
     static std::string ReadFile(TServerRequests& connection, const std::string& fileName);
-    // Creates or replaces the file with the text. False when the name is empty, or when the server
-    // could not open, write or close the file; errorText then gets the reason (empty for an empty
-    // name).
+    // Creates or replaces the file with the text: written whole into a file beside it, which is
+    // then renamed over it, so a write that stops half-way leaves the old file as it was. False
+    // when the name is empty, or when the server could not open, write, close or rename the file;
+    // errorText then gets the reason (empty for an empty name).
     static bool WriteFile(TServerRequests& connection, const std::string& fileName, const std::string& text,
                           std::string* errorText = nullptr);
 };

@@ -32,7 +32,7 @@ bool IsRoutineExtension(std::string_view upperExt) {
     return upperExt == ".INT" || upperExt == ".BAS" || upperExt == ".INC" || upperExt == ".MAC";
 }
 constexpr char kGlobalExists[] = "$D(%s)";
-constexpr char kFileExists[] = "##class(%%File).Exists(\"%s\")";
+constexpr char kFileExists[] = "##class(%%File).Exists(%s)";
 
 } // namespace
 
@@ -108,7 +108,7 @@ bool TCustomCacheDialog::ItemExists(TMConnect& connection, const std::string& na
     }
     if (ext == ".CSP" || ext == ".CSR") {
         const std::string file = TCacheCSP::ServerFileName(connection, name);
-        return connection.GetValue(Format(kFileExists, {DoubleQuotes(file)})) == "1";
+        return connection.GetValue(Format(kFileExists, {ServerValueLiteral(file)})) == "1";
     }
     if (IsRoutineExtension(ext))
         return RoutineExists(connection, base + ext);

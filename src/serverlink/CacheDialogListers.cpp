@@ -15,15 +15,15 @@ namespace fenrik {
 namespace {
 
 // Walks, one request per name, starting at the empty name.
-constexpr char kNextBasicOrIntermediate[] = "$O(^ROUTINE(\"%s\"))";
-constexpr char kRoutineLanguage[] = "$G(^ROUTINE(\"%s\",\"LANG\"))";
+constexpr char kNextBasicOrIntermediate[] = "$O(^ROUTINE(%s))";
+constexpr char kRoutineLanguage[] = "$G(^ROUTINE(%s,\"LANG\"))";
 constexpr char kBasicLanguage[] = "9";
-constexpr char kNextInclude[] = "$O(^rINC(\"%s\"))";
-constexpr char kNextMacro[] = "$O(^rMAC(\"%s\"))";
+constexpr char kNextInclude[] = "$O(^rINC(%s))";
+constexpr char kNextMacro[] = "$O(^rMAC(%s))";
 constexpr char kFetchGlobals[] = "d Fetch^%GD(\"*\",0,0)";
-constexpr char kNextGlobal[] = "$O(^%%utility($j,\"%s\"))";
+constexpr char kNextGlobal[] = "$O(^%%utility($j,%s))";
 constexpr char kGlobalsFetched[] = "^%utility($j)";
-constexpr char kNextProject[] = "$o(%s(\"%s\"))";
+constexpr char kNextProject[] = "$o(%s(%s))";
 constexpr char kProjectGlobal[] = "^TarvProject";
 
 // Class queries, run into a list query of the dialog's own.
@@ -137,9 +137,10 @@ void TServerDocumentLister::ListCSRFiles(const std::string& mask, std::vector<TC
 }
 
 void TServerDocumentLister::ListBasicRoutines(const std::string& mask, std::vector<TCacheDialogItem>& out) {
-    Walk([](const std::string& n) { return Format(kNextBasicOrIntermediate, {DoubleQuotes(n)}); }, mask, true,
+    Walk([](const std::string& n) { return Format(kNextBasicOrIntermediate, {ServerValueLiteral(n)}); }, mask,
+         true,
          [&](const std::string& name) {
-             if (cc_.GetValue(Format(kRoutineLanguage, {DoubleQuotes(name)})) == kBasicLanguage)
+             if (cc_.GetValue(Format(kRoutineLanguage, {ServerValueLiteral(name)})) == kBasicLanguage)
                  out.push_back(Item(name + kBasicExt, ciBasicRoutine, text::kTypeBasicRoutine));
          });
 }
@@ -151,7 +152,7 @@ void TServerDocumentLister::ListClasses(const std::string& mask, std::vector<TCa
 }
 
 void TServerDocumentLister::ListIncludeFiles(const std::string& mask, std::vector<TCacheDialogItem>& out) {
-    Walk([](const std::string& n) { return Format(kNextInclude, {DoubleQuotes(n)}); }, mask, true,
+    Walk([](const std::string& n) { return Format(kNextInclude, {ServerValueLiteral(n)}); }, mask, true,
          [&](const std::string& name) {
              out.push_back(Item(name + kIncludeExt, ciInclude, text::kTypeInclude));
          });
@@ -159,15 +160,16 @@ void TServerDocumentLister::ListIncludeFiles(const std::string& mask, std::vecto
 
 void TServerDocumentLister::ListIntermediateRoutines(const std::string& mask,
                                                      std::vector<TCacheDialogItem>& out) {
-    Walk([](const std::string& n) { return Format(kNextBasicOrIntermediate, {DoubleQuotes(n)}); }, mask, true,
+    Walk([](const std::string& n) { return Format(kNextBasicOrIntermediate, {ServerValueLiteral(n)}); }, mask,
+         true,
          [&](const std::string& name) {
-             if (cc_.GetValue(Format(kRoutineLanguage, {DoubleQuotes(name)})) != kBasicLanguage)
+             if (cc_.GetValue(Format(kRoutineLanguage, {ServerValueLiteral(name)})) != kBasicLanguage)
                  out.push_back(Item(name + kIntermediateExt, ciIntermediate, text::kTypeIntermediate));
          });
 }
 
 void TServerDocumentLister::ListMacroRoutines(const std::string& mask, std::vector<TCacheDialogItem>& out) {
-    Walk([](const std::string& n) { return Format(kNextMacro, {DoubleQuotes(n)}); }, mask, true,
+    Walk([](const std::string& n) { return Format(kNextMacro, {ServerValueLiteral(n)}); }, mask, true,
          [&](const std::string& name) { out.push_back(Item(name + kMacroExt, ciMacro, text::kTypeMacro)); });
 }
 
@@ -180,7 +182,7 @@ void TServerDocumentLister::ListGlobals(const std::string& mask, std::vector<TCa
         base.erase(0, 1);
     cc_.Execute(kFetchGlobals);
     std::vector<std::string> names;
-    Walk([](const std::string& n) { return Format(kNextGlobal, {DoubleQuotes(n)}); }, "*", false,
+    Walk([](const std::string& n) { return Format(kNextGlobal, {ServerValueLiteral(n)}); }, "*", false,
          [&](const std::string& listed) { names.push_back(listed.substr(1)); });
     cc_.Kill(kGlobalsFetched);
     for (const std::string& name : names)
@@ -191,7 +193,7 @@ void TServerDocumentLister::ListGlobals(const std::string& mask, std::vector<TCa
 void TServerDocumentLister::ListProjects(const std::string& mask, std::vector<TCacheDialogItem>& out) {
     Walk(
         [](const std::string& n) {
-            return Format(kNextProject, {std::string(kProjectGlobal), DoubleQuotes(n)});
+            return Format(kNextProject, {std::string(kProjectGlobal), ServerValueLiteral(n)});
         },
         mask, false,
         [&](const std::string& name) { out.push_back(Item(name + kProjectExt, ciProject, "")); });

@@ -18,7 +18,7 @@ namespace fenrik {
 namespace {
 
 constexpr char kNamespaceExpr[] = "$znspace";
-constexpr char kCreateDirectory[] = "##class(%%File).CreateDirectory(\"%s\")";
+constexpr char kCreateDirectory[] = "##class(%%File).CreateDirectory(%s)";
 constexpr char kApplicationsMasks[] = "*.CSP";
 
 std::string Trimmed(std::string_view s) {
@@ -398,7 +398,7 @@ void TCacheDialogModel::NewCSPFolder() {
     }
     const std::string address = CurrentFolderAddress();
     const std::string directory = TCacheCSP::ServerFileName(Connection(), address) + "/" + name;
-    if (Connection().GetValue(Format(kCreateDirectory, {DoubleQuotes(directory)})) != "1") {
+    if (Connection().GetValue(Format(kCreateDirectory, {ServerValueLiteral(directory)})) != "1") {
         ShowMessage(Format(text::kFolderNotCreated, {directory}));
         return;
     }

@@ -18,31 +18,31 @@ constexpr double kNewDictionaryVersion = 4.2;
 constexpr double kRoutineManagerVersion = 5.0;
 
 constexpr char kClassDefinitionClass[] = "%Dictionary.ClassDefinition";
-constexpr char kCmdClassExists[] = "##class(%s).%%ExistsId(\"%s\")";
+constexpr char kCmdClassExists[] = "##class(%s).%%ExistsId(%s)";
 constexpr char kCmdNew[] = "n %s";
-constexpr char kCmdOpenClass[] = "s %s=##class(%s).%%OpenId(\"%s\")";
+constexpr char kCmdOpenClass[] = "s %s=##class(%s).%%OpenId(%s)";
 constexpr char kCmdMethodCount[] = "%s.Methods.Count()";
 constexpr char kCmdMethodName[] = "%s.Methods.GetAt(%d).Name";
-constexpr char kCmdRoutineManagerStamp[] = "##class(%%RoutineMgr).TS(\"%s\")";
-constexpr char kCmdProjectStamp[] = "##class(%s).TS(\"%s\")";
-constexpr char kCmdHorologToOdbc[] = "$zdt(\"%s\",3)";
-constexpr char kCmdOdbcToHorolog[] = "$zdth(\"%s\",3)";
-constexpr char kCmdTimeDistance[] = "$zabs($zth($p(\"%s\",\" \",2),3)-$zth($p(\"%s\",\" \",2),3))";
+constexpr char kCmdRoutineManagerStamp[] = "##class(%%RoutineMgr).TS(%s)";
+constexpr char kCmdProjectStamp[] = "##class(%s).TS(%s)";
+constexpr char kCmdHorologToOdbc[] = "$zdt(%s,3)";
+constexpr char kCmdOdbcToHorolog[] = "$zdth(%s,3)";
+constexpr char kCmdTimeDistance[] = "$zabs($zth($p(%s,\" \",2),3)-$zth($p(%s,\" \",2),3))";
 
 } // namespace
 
 bool ServerClassExists(TServerRequests& server, const std::string& className, int majorVersion) {
     const std::string expr =
         Format(kCmdClassExists, {NormalizeClassName(kCompiledClassClass, majorVersion),
-                                 DoubleQuotes(NormalizeClassName(className, majorVersion))});
+                                 ServerValueLiteral(NormalizeClassName(className, majorVersion))});
     return server.GetValue(expr) == "1";
 }
 
 bool ServerClassDefined(TServerRequests& server, const std::string& className, int majorVersion) {
     const char* dictionary = majorVersion >= 5 ? kClassDefinitionClass : kOldDictionaryClass;
-    return server.GetValue(
-               Format(kCmdClassExists, {std::string(dictionary),
-                                        DoubleQuotes(NormalizeClassName(className, majorVersion))})) == "1";
+    return server.GetValue(Format(kCmdClassExists,
+                                  {std::string(dictionary),
+                                   ServerValueLiteral(NormalizeClassName(className, majorVersion))})) == "1";
 }
 
 bool ServerClassHasMethod(TServerRequests& server, const std::string& className,
@@ -52,7 +52,7 @@ bool ServerClassHasMethod(TServerRequests& server, const std::string& className,
                                        : NormalizeClassName(kOldDictionaryClass, majorVersion);
     server.Execute(Format(kCmdNew, {std::string(kMethodsVar)}));
     server.Execute(Format(kCmdOpenClass, {std::string(kMethodsVar), dictionary,
-                                          DoubleQuotes(NormalizeClassName(className, majorVersion))}));
+                                          ServerValueLiteral(NormalizeClassName(className, majorVersion))}));
     const int count =
         ServerTextToIntDef(server.GetValue(Format(kCmdMethodCount, {std::string(kMethodsVar)})), 0);
     bool found = false;
@@ -66,25 +66,25 @@ bool ServerClassHasMethod(TServerRequests& server, const std::string& className,
 std::string GetObjectTimeStamp(TServerRequests& server, const std::string& documentName, double versionNumber,
                                int majorVersion) {
     if (versionNumber >= kRoutineManagerVersion)
-        return server.GetValue(Format(kCmdRoutineManagerStamp, {DoubleQuotes(documentName)}));
+        return server.GetValue(Format(kCmdRoutineManagerStamp, {ServerValueLiteral(documentName)}));
     if (ServerClassExists(server, kProjectClass, majorVersion) &&
         ServerClassHasMethod(server, kProjectClass, kStampMethod, versionNumber, majorVersion))
         return server.GetValue(
-            Format(kCmdProjectStamp, {std::string(kProjectClass), DoubleQuotes(documentName)}));
+            Format(kCmdProjectStamp, {std::string(kProjectClass), ServerValueLiteral(documentName)}));
     return {};
 }
 
 std::string ServerDateToODBC(TServerRequests& server, const std::string& horolog) {
-    return server.GetValue(Format(kCmdHorologToOdbc, {DoubleQuotes(horolog)}));
+    return server.GetValue(Format(kCmdHorologToOdbc, {ServerValueLiteral(horolog)}));
 }
 
 std::string ServerODBCToHorolog(TServerRequests& server, const std::string& odbc) {
-    return server.GetValue(Format(kCmdOdbcToHorolog, {DoubleQuotes(odbc)}));
+    return server.GetValue(Format(kCmdOdbcToHorolog, {ServerValueLiteral(odbc)}));
 }
 
 int ServerTimeOfDayDistance(TServerRequests& server, const std::string& odbcA, const std::string& odbcB) {
     return ServerTextToIntDef(
-        server.GetValue(Format(kCmdTimeDistance, {DoubleQuotes(odbcA), DoubleQuotes(odbcB)})), 0);
+        server.GetValue(Format(kCmdTimeDistance, {ServerValueLiteral(odbcA), ServerValueLiteral(odbcB)})), 0);
 }
 
 } // namespace fenrik

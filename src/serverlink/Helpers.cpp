@@ -212,6 +212,10 @@ std::string ServerValueLiteral(std::string_view value) {
     return out;
 }
 
+std::string ReferenceLiteral(std::string_view global, std::string_view subscript) {
+    return ServerValueLiteral(std::string(global) + "(" + ServerValueLiteral(subscript) + ")");
+}
+
 std::string UndoubleQuotes(std::string_view text) {
     std::string out;
     out.reserve(text.size());

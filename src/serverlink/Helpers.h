@@ -62,6 +62,9 @@ std::string DoubleQuotes(std::string_view text);
 // The literal expression of a value in ObjectScript code: quoted text with inner quotes doubled,
 // control characters as $C(..) joined with "_", so no value can end a line or a string early.
 std::string ServerValueLiteral(std::string_view value);
+// The reference to one node of a global, itself as a literal (a routine that takes a reference in
+// a string gets it so): the literal of "^G(<literal of subscript>)".
+std::string ReferenceLiteral(std::string_view global, std::string_view subscript);
 // Every pair of double quotes becomes one; a lone double quote is dropped.
 std::string UndoubleQuotes(std::string_view text);
 // The lines of a text as a string list takes them: a line ends at a carriage return, a line

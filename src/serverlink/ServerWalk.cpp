@@ -5,24 +5,23 @@
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
 
-#include <unordered_set>
-
 namespace fenrik {
+
+bool TServerWalk::Take(const std::string& key) {
+    if (key.empty())
+        return false;
+    if (!seen_.insert(key).second) {
+        throw ETarvelUserError(what_.empty() ? Format(text::kServerRepeatedName, {key})
+                                             : Format(text::kServerRepeatedKey, {key, what_}));
+    }
+    return true;
+}
 
 void WalkServerNames(TServerRequests& server, const std::function<std::string(const std::string&)>& next,
                      const std::function<void(const std::string&)>& take) {
-    // Every name, not only the last: a server can also go round in a longer circle.
-    std::unordered_set<std::string> seen;
-    std::string name;
-    for (;;) {
-        std::string following = server.GetValue(next(name));
-        if (following.empty())
-            return;
-        if (!seen.insert(following).second)
-            throw ETarvelUserError(Format(text::kServerRepeatedName, {following}));
-        name = std::move(following);
+    TServerWalk walk{std::string()};
+    for (std::string name; walk.Take(name = server.GetValue(next(name)));)
         take(name);
-    }
 }
 
 } // namespace fenrik

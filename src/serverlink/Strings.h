@@ -46,18 +46,29 @@ inline constexpr char kBadNameSpace[] = "'%s' is not a valid namespace name.";
 // BLOBs, server streams and server files.
 inline constexpr char kBlobDamaged[] = "The compressed data of BLOB %d is damaged: %s";
 inline constexpr char kBlobTruncated[] = "the data ends before the compressed stream does";
+inline constexpr char kBlobHeld[] = "BLOB %d is held by another process.";
 inline constexpr char kBlobNotCreated[] = "The server did not create a BLOB named \"%s\".";
 inline constexpr char kStreamObjectEnded[] =
     "The server stream %s returned nothing after %d of its %d characters.";
 inline constexpr char kStreamNotWritten[] = "The data could not be written to the stream: %s";
 inline constexpr char kStreamNotRead[] = "The data could not be read from the stream: %s";
 inline constexpr char kFileNotOpened[] = "The server could not open the file %s for writing.";
+inline constexpr char kFileNotReplaced[] = "The server could not replace the file %s.";
 // The product's server class of projects, CSP files and bit strings, before NormalizeClassName.
 inline constexpr char kProjectClass[] = "%TarvProject";
 
 // Walks over the server's names.
 inline constexpr char kServerRepeatedName[] =
     "The server named \"%s\" a second time while listing; the listing was stopped.";
+
+// Walks over the server's answers.
+inline constexpr char kServerRepeatedKey[] =
+    "The server answered \"%s\" a second time while listing %s; the listing was stopped.";
+
+// Who keeps a BLOB under a name.
+inline constexpr char kBlobOwnerClass[] = "the design of class \"%s\"";
+inline constexpr char kBlobOwnerReport[] = "the report \"%s\" of class \"%s\"";
+inline constexpr char kBlobOwnerPicture[] = "the picture \"%s\" of project \"%s\"";
 
 // String hash map.
 inline constexpr char kHashKeyNotFound[] = "Key \"%s\" not found";

@@ -465,6 +465,24 @@ TEST_F(ClassCommandsTest, DeletingAClassDeletesItOnTheServerOnlyUnderItsLock) {
     }
 }
 
+TEST_F(ClassCommandsTest, AClassDeleteTheServerRefusesStillReleasesTheLockAndKeepsTheClass) {
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "held by this session" : "free");
+        TCacheClass& cls = Loaded("User.Gone");
+        cls.Modified = modified;
+        Select("User.Gone");
+        dialogs.answers = {TModalResult::mrYes};
+        server.transcript.clear();
+        server.refuse = "d Delete^%apiOBJ";
+        EXPECT_THROW(commands.tbDeleteClick(), EMConnectError);
+        server.refuse.clear();
+        EXPECT_EQ(server.transcript, std::string(modified ? "" : "# lock User.Gone\n") +
+                                         "x d Delete^%apiOBJ(\"User.Gone\")\n# unlock User.Gone\n");
+        EXPECT_NE(explorer.FindRegisteredClass("User.Gone"), nullptr) << "the class is still on the server";
+        explorer.ClearClassModel();
+    }
+}
+
 TEST_F(ClassCommandsTest, DeleteClassesAsksPerClassUnlessYesToAll) {
     using R = TModalResult;
     struct Case {

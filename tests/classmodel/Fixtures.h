@@ -3,6 +3,7 @@
 // the model sends, and member records with every field set away from its default.
 
 #include "classmodel/CacheClass.h"
+#include "platform/Errors.h"
 #include "serverlink/ListCodec.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ public:
     // Answers to evaluations: a queue per expression, the last answer repeating. An expression
     // with no answer is an error, so an unexpected request shows up as a failure.
     std::map<std::string, std::deque<std::string>> answers;
+    // Commands that begin with this are refused with a server error.
+    std::string refuse;
     // Answers to every evaluation an ECMAScript pattern matches, for those no exact answer names.
     std::vector<std::pair<std::string, std::string>> patterns;
 
@@ -128,6 +131,8 @@ public:
     std::string Execute(const std::string& command) override {
         sent.push_back("exec " + command);
         transcript += "x " + Escape(command) + "\n";
+        if (!refuse.empty() && command.starts_with(refuse))
+            throw EMConnectError("<PROTECT>", 0);
         return {};
     }
     std::string Kill(const std::string& name) override {

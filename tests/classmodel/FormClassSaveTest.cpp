@@ -193,13 +193,22 @@ TEST(FormClassSaveGolden, DesignedFormClassOnTheServer) {
     EXPECT_EQ(c.Methods[0].Code.front(), " ;object DesignForm: TDesignForm");
     EXPECT_EQ(c.Methods[2].ReturnType, "App.Result");
     EXPECT_EQ(c.Properties[0].Type, "%Library.TMButton");
-    // The acceptance points, readable without the golden file.
+    // The acceptance points, readable without the golden file: every node is staged in the job's
+    // local, and one command saves the class object and puts them all in place.
     EXPECT_TRUE(Contains(transcript, "w CodeLine= ;object DesignForm: TDesignForm\nw IndLine=1\n"));
-    EXPECT_TRUE(Contains(transcript, "x  s ^oddDEF(ClassName,\"m\",MethodName,40)=0 \n"));
-    EXPECT_TRUE(Contains(transcript, "w MethodName=OldClick\nx k ^oddDEF(ClassName,\"m\",MethodName)\n"));
+    EXPECT_TRUE(Contains(transcript, "x  s FormSaveNodes(\"m\",MethodName,40)=0 \n"));
+    EXPECT_TRUE(Contains(transcript, "w MethodName=OldClick\nx k FormSaveNodes(\"m\",MethodName)\n"));
     EXPECT_TRUE(
-        Contains(transcript, "w MethodName=DesignDefinition1\nx k ^oddDEF(ClassName,\"m\",MethodName)\n"));
-    EXPECT_TRUE(Contains(transcript, "w PropertyName=Edit1\nx  k ^oddDEF(ClassName,\"a\",PropertyName)\n"));
+        Contains(transcript, "w MethodName=DesignDefinition1\nx k FormSaveNodes(\"m\",MethodName)\n"));
+    EXPECT_TRUE(Contains(transcript, "w PropertyName=Edit1\nx  k FormSaveNodes(\"a\",PropertyName)\n"));
+    const std::size_t replace =
+        transcript.find("x s CacheConnectSaving=CClassAppaForm1.%Save() i CacheConnectSaving=1 "
+                        " k ^oddDEF(ClassName,\"m\"),");
+    ASSERT_NE(replace, std::string::npos);
+    const std::string before = transcript.substr(0, replace);
+    EXPECT_FALSE(Contains(before, "s ^oddDEF(") || Contains(before, "k ^oddDEF(") ||
+                 Contains(before, "%Save()"))
+        << "the class changed before the last command";
     EXPECT_FALSE(Contains(transcript, "DeleteAllLocks"));
 }
 
@@ -273,7 +282,7 @@ protected:
     // The one command that writes the property's nodes.
     std::string PropertyCommand() const {
         for (const std::string& r : server.sent)
-            if (r.starts_with("exec  s tt=") && Contains(r, "\"a\""))
+            if (r.starts_with("exec  s FormSaveNodes(\"a\",PropertyName)="))
                 return r;
         return {};
     }
@@ -326,27 +335,30 @@ TEST_F(FormClassSave, ShrunkCodeLosesItsOldLinesAndResetMethodsAreRewrittenWhole
     c.SaveFormClass();
 
     // An ordinary method: its node count, then every line after the fourth killed.
+    // The nodes are staged in the job's local, a copy of the stored ones.
+    EXPECT_EQ(server.sent[1], "exec  k FormSaveNodes m FormSaveNodes(\"m\")=^oddDEF(ClassName,\"m\"),"
+                              "FormSaveNodes(\"a\")=^oddDEF(ClassName,\"a\")");
     std::vector<std::string> calc = SentFrom("set MethodName=Calc");
     ASSERT_GT(calc.size(), 5u);
-    EXPECT_EQ(calc[2], "exec  s ^oddDEF(ClassName,\"m\",MethodName)=\"\" ");
-    EXPECT_EQ(calc[3], "exec  s ^oddDEF(ClassName,\"m\",MethodName,30)=4 ");
+    EXPECT_EQ(calc[1], "exec  s FormSaveNodes(\"m\",MethodName)=\"\" ");
+    EXPECT_EQ(calc[2], "exec  s FormSaveNodes(\"m\",MethodName,30)=4 ");
     const std::string killAfter4 =
-        "exec  s IndLine=4 f  s IndLine=$o(^oddDEF(ClassName,\"m\",MethodName,30,IndLine)) "
-        "q:IndLine=\"\"  k ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)";
+        "exec  s IndLine=4 f  s IndLine=$o(FormSaveNodes(\"m\",MethodName,30,IndLine)) "
+        "q:IndLine=\"\"  k FormSaveNodes(\"m\",MethodName,30,IndLine)";
     const auto kill = std::find(calc.begin(), calc.end(), killAfter4);
     ASSERT_NE(kill, calc.end());
-    EXPECT_EQ(*(kill - 1), "exec  s ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)=CodeLine ")
+    EXPECT_EQ(*(kill - 1), "exec  s FormSaveNodes(\"m\",MethodName,30,IndLine)=CodeLine ")
         << "old lines go after the new ones are written";
     EXPECT_EQ(*(kill - 2), "set IndLine=4");
     // A method without code keeps none of its old lines.
-    EXPECT_TRUE(Sent("exec  s IndLine=0 f  s IndLine=$o(^oddDEF(ClassName,\"m\",MethodName,30,IndLine)) "
-                     "q:IndLine=\"\"  k ^oddDEF(ClassName,\"m\",MethodName,30,IndLine)"));
+    EXPECT_TRUE(Sent("exec  s IndLine=0 f  s IndLine=$o(FormSaveNodes(\"m\",MethodName,30,IndLine)) "
+                     "q:IndLine=\"\"  k FormSaveNodes(\"m\",MethodName,30,IndLine)"));
 
     // A reset method: its whole node killed first, node 40 written, no line-by-line removal.
     std::vector<std::string> load = SentFrom("set MethodName=LoadResources");
     ASSERT_GT(load.size(), 5u);
-    EXPECT_EQ(load[2], "exec k ^oddDEF(ClassName,\"m\",MethodName)");
-    EXPECT_EQ(load[5], "exec  s ^oddDEF(ClassName,\"m\",MethodName,40)=0 ");
+    EXPECT_EQ(load[1], "exec k FormSaveNodes(\"m\",MethodName)");
+    EXPECT_EQ(load[4], "exec  s FormSaveNodes(\"m\",MethodName,40)=0 ");
     const auto next = std::find(load.begin(), load.end(), "set MethodName=Empty");
     EXPECT_EQ(
         std::count_if(load.begin(), next, [](const std::string& r) { return Contains(r, "s IndLine="); }), 0);
@@ -359,12 +371,12 @@ TEST_F(FormClassSave, PropertyNodesFollowTheModel) {
         const char* tail; // what the command ends with after the type node
     } cases[] = {
         {"Edit1", "",
-         " s ^oddDEF(ClassName,\"a\",PropertyName,5)=ClassType  k ^oddDEF(ClassName,\"a\",PropertyName,31)"},
+         " s FormSaveNodes(\"a\",PropertyName,5)=ClassType  k FormSaveNodes(\"a\",PropertyName,31)"},
         {"Edit1", "\"x\"",
-         " s ^oddDEF(ClassName,\"a\",PropertyName,5)=ClassType  s ^oddDEF(ClassName,\"a\",PropertyName,31)="
+         " s FormSaveNodes(\"a\",PropertyName,5)=ClassType  s FormSaveNodes(\"a\",PropertyName,31)="
          "InitialExpression  "},
         {"StaticControl", "",
-         " k ^oddDEF(ClassName,\"a\",PropertyName,31) s ^oddDEF(ClassName,\"a\",PropertyName,33)=1   "},
+         " k FormSaveNodes(\"a\",PropertyName,31) s FormSaveNodes(\"a\",PropertyName,33)=1   "},
     };
     for (const auto& t : cases) {
         server.sent.clear();
@@ -374,19 +386,16 @@ TEST_F(FormClassSave, PropertyNodesFollowTheModel) {
         p.InitialExpression = t.initial;
         c.SaveFormClass();
         const std::string command = PropertyCommand();
-        EXPECT_TRUE(
-            command.starts_with("exec  s tt=##class(%Dictionary.ClassDefinition).%OpenId(ClassName)  s "
-                                "tt.Description=$h \ts ^oddDEF(ClassName,\"a\",PropertyName)=\"\"  s "
-                                "^oddDEF(ClassName,\"a\",PropertyName,4)=Description "))
+        EXPECT_TRUE(command.starts_with("exec  s FormSaveNodes(\"a\",PropertyName)=\"\"  s "
+                                        "FormSaveNodes(\"a\",PropertyName,4)=Description "))
             << command;
         EXPECT_TRUE(command.ends_with(t.tail)) << t.name << " '" << t.initial << "': " << command;
         // The value travels in its variable, also when empty; never in the command.
         EXPECT_TRUE(Sent(std::string("set InitialExpression=") + t.initial));
-        // Each property saves the dictionary object, with its status checked.
+        // A property stages its nodes only: no object of the class is saved for it.
         const auto at = std::find(server.sent.begin(), server.sent.end(), command);
         ASSERT_NE(at, server.sent.end());
-        EXPECT_EQ(*(at + 1), "exec s CacheConnectSaving=tt.%Save()");
-        EXPECT_EQ(*(at + 2), "get CacheConnectSaving");
+        EXPECT_FALSE(Contains(*(at + 1), "%Save()")) << *(at + 1);
     }
 }
 
@@ -401,35 +410,37 @@ TEST_F(FormClassSave, WhatTheModelNoLongerHasIsRemovedInBatches) {
     const std::vector<std::string> removal = SentFrom("set MethodName=");
     const std::vector<std::string> want = {
         "set MethodName=",
-        "exec  s MemberNames=\"\" f  s MethodName=$o(^oddDEF(ClassName,\"m\",MethodName)) q:MethodName=\"\"  "
+        "exec  s MemberNames=\"\" f  s MethodName=$o(FormSaveNodes(\"m\",MethodName)) q:MethodName=\"\"  "
         "s "
         "MemberNames=MemberNames_$lb(MethodName) q:$l(MemberNames)>16000",
         "get MemberNames_$lb(MethodName)",
-        "exec  s MemberNames=\"\" f  s MethodName=$o(^oddDEF(ClassName,\"m\",MethodName)) q:MethodName=\"\"  "
+        "exec  s MemberNames=\"\" f  s MethodName=$o(FormSaveNodes(\"m\",MethodName)) q:MethodName=\"\"  "
         "s "
         "MemberNames=MemberNames_$lb(MethodName) q:$l(MemberNames)>16000",
         "get MemberNames_$lb(MethodName)",
         "set MethodName=Gone",
-        "exec k ^oddDEF(ClassName,\"m\",MethodName)",
+        "exec k FormSaveNodes(\"m\",MethodName)",
         "set MethodName=Renamed",
-        "exec k ^oddDEF(ClassName,\"m\",MethodName)",
+        "exec k FormSaveNodes(\"m\",MethodName)",
         "set PropertyName=",
-        "exec  s MemberNames=\"\" f  s PropertyName=$o(^oddDEF(ClassName,\"a\",PropertyName)) "
+        "exec  s MemberNames=\"\" f  s PropertyName=$o(FormSaveNodes(\"a\",PropertyName)) "
         "q:PropertyName=\"\"  "
         "s MemberNames=MemberNames_$lb(PropertyName) q:$l(MemberNames)>16000",
         "get MemberNames_$lb(PropertyName)",
         "set PropertyName=Old",
-        "exec  k ^oddDEF(ClassName,\"a\",PropertyName)",
-        "set ClassDescription=Orders",
+        "exec  k FormSaveNodes(\"a\",PropertyName)",
     };
     ASSERT_GE(removal.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(removal.begin(), removal.begin() + static_cast<long>(want.size())),
               want);
-    // After the class object's own save, so that it cannot write a removed member back.
-    const auto classSave = std::find(server.sent.begin(), server.sent.end(),
-                                     "exec s CacheConnectSaving=CClassAppaForm1.%Save()");
-    EXPECT_LT(classSave - server.sent.begin(),
-              std::find(server.sent.begin(), server.sent.end(), "set MethodName=Gone") - server.sent.begin());
+    // In the staged nodes, which the one last command puts in place with the class object's save.
+    const auto replace = std::find_if(server.sent.begin(), server.sent.end(), [](const std::string& r) {
+        return r.starts_with("exec s CacheConnectSaving=CClassAppaForm1.%Save() i CacheConnectSaving=1 ");
+    });
+    ASSERT_NE(replace, server.sent.end());
+    EXPECT_GT(replace - server.sent.begin(),
+              std::find(server.sent.begin(), server.sent.end(), "set PropertyName=Old") -
+                  server.sent.begin());
 }
 
 TEST_F(FormClassSave, AModelNotFullyLoadedRemovesOnlyStaleDesignContinuations) {
@@ -461,7 +472,7 @@ TEST_F(FormClassSave, OnlyTheClassesOwnLockIsReleased) {
     EXPECT_EQ(tail[1],
               "exec k CClassAppaForm1,tt,ClassName,ClassDescription,SupperClass,MethodName,"
               "MethodFormalSpec,MethodClassType,Description,MethodLanguage,CodeLine,IndLine,PropertyName,"
-              "ClassType,InitialExpression,MemberNames");
+              "ClassType,InitialExpression,MemberNames,FormSaveNodes");
     for (const std::string& r : server.sent) {
         EXPECT_FALSE(Contains(r, "DeleteAllLocks")) << r;
         EXPECT_FALSE(Contains(r, "$zu(5")) << r;
@@ -478,22 +489,19 @@ TEST_F(FormClassSave, OnlyTheClassesOwnLockIsReleased) {
     EXPECT_EQ(c.OldName, "App.Form1");
 }
 
-// Every save status is checked. A failure reports the server's text, keeps the class modified and
-// its lock, and puts the server's earlier description back in place of the stamp.
-TEST_F(FormClassSave, AFailedSaveLeavesTheClassModifiedAndItsDescriptionAsItWas) {
+// Every save status is checked. A failure reports the server's text and keeps the class modified;
+// the class's nodes are put in place only by the class object's own save, and only when that
+// succeeded; the class's lock is released and the variables dropped.
+TEST_F(FormClassSave, AFailedSaveReportsTheServerKeepsTheClassModifiedAndReleasesItsLock) {
     const struct {
         const char* what;
         bool exists;
         std::vector<std::string> statuses; // answers to the status checks in order
         const char* object;
-        const char* restore; // the description put back; null when nothing was stamped yet
     } cases[] = {
-        {"new class, first save", false, {"0 E"}, "CClassAppaForm1", nullptr},
-        {"new class, stamp save", false, {"1", "0 E"}, "CClassAppaForm1", ""},
-        {"stamp save", true, {"0 E"}, "CClassAppaForm1", nullptr},
-        {"property save", true, {"1", "0 E"}, "tt", "Old"},
-        {"class object at the close", true, {"1", "1", "0 E"}, "CClassAppaForm1", "Old"},
-        {"dictionary object at the close", true, {"1", "1", "1", "0 E"}, "tt", "Old"},
+        {"new class", false, {"0 E"}, "CClassAppaForm1"},
+        {"class object with the nodes", true, {"0 E"}, "CClassAppaForm1"},
+        {"dictionary object after the nodes", true, {"1", "0 E"}, "tt"},
     };
     for (const auto& t : cases) {
         ScriptedRequests s;
@@ -506,7 +514,6 @@ TEST_F(FormClassSave, AFailedSaveLeavesTheClassModifiedAndItsDescriptionAsItWas)
         k.Description = "Orders";
         k.AddProperty("Edit1");
         s.Answer("##class(%Dictionary.ClassDefinition).%ExistsId(\"App.Form1\")", t.exists ? "1" : "0");
-        s.Answer("CClassAppaForm1.Description", "Old");
         for (const std::string& status : t.statuses)
             s.Answer(SaveStatus, status);
         s.Answer(SaveError, "ERROR #5802: Datatype validation failed");
@@ -522,39 +529,33 @@ TEST_F(FormClassSave, AFailedSaveLeavesTheClassModifiedAndItsDescriptionAsItWas)
                 << t.what;
         }
         EXPECT_TRUE(k.Modified) << t.what;
-        auto sent = [&](const std::string& r) {
-            return std::find(s.sent.begin(), s.sent.end(), r) != s.sent.end();
-        };
-        EXPECT_FALSE(sent("exec Lock -^oddDEF(ClassName)")) << t.what;
-        // The failed save ends with the description put back (once it may be the stamp), then the
-        // variables dropped.
-        std::vector<std::string> want;
-        if (t.restore) {
-            want.push_back("set ClassName=App.Form1");
-            if (*t.restore) {
-                want.push_back(std::string("set ClassDescription=") + t.restore);
-                want.push_back("exec  s ^oddDEF(ClassName,4)=ClassDescription ");
-            } else {
-                want.push_back("exec  k ^oddDEF(ClassName,4)");
-            }
-        }
-        want.push_back(
+        // The server runs the node replacement only after a successful save of the class object.
+        EXPECT_NE(std::find_if(s.sent.begin(), s.sent.end(),
+                               [](const std::string& r) {
+                                   return r.starts_with("exec s CacheConnectSaving=CClassAppaForm1.%Save() i "
+                                                        "CacheConnectSaving=1  k ^oddDEF(ClassName,\"m\"),");
+                               }),
+                  s.sent.end())
+            << t.what;
+        const std::vector<std::string> want = {
+            "set ClassName=App.Form1", "exec Lock -^oddDEF(ClassName)",
             "exec k CClassAppaForm1,tt,ClassName,ClassDescription,SupperClass,MethodName,"
             "MethodFormalSpec,MethodClassType,Description,MethodLanguage,CodeLine,IndLine,PropertyName,"
-            "ClassType,InitialExpression,MemberNames");
+            "ClassType,InitialExpression,MemberNames,FormSaveNodes"};
         ASSERT_GE(s.sent.size(), want.size()) << t.what;
         EXPECT_EQ(std::vector<std::string>(s.sent.end() - static_cast<long>(want.size()), s.sent.end()), want)
             << t.what;
     }
 }
 
-TEST_F(FormClassSave, AFailedRequestStillPutsTheDescriptionBack) {
-    // The server refuses a command half way: its error is reported, not the restore's.
+TEST_F(FormClassSave, ARequestRefusedBeforeTheLastCommandChangesNothingOfTheClass) {
+    // The server refuses a command half way: its error is reported, and nothing of the class was
+    // written: every write so far went into the job's local.
     class Refusing : public ScriptedRequests {
     public:
         std::string Execute(const std::string& command) override {
             ScriptedRequests::Execute(command);
-            if (command.starts_with(" s ^oddDEF(ClassName,\"m\",MethodName)="))
+            if (command.starts_with(" s FormSaveNodes(\"m\",MethodName,30,IndLine)="))
                 throw EMConnectError("<UNDEFINED>", 0);
             return {};
         }
@@ -562,12 +563,14 @@ TEST_F(FormClassSave, AFailedRequestStillPutsTheDescriptionBack) {
     s.answers = server.answers;
     s.patterns = server.patterns;
     c.Connection = &s;
-    c.AddMethod("Run");
+    c.AddMethod("Run").Code = {" q"};
     EXPECT_THROW(c.SaveFormClass(), EMConnectError);
     EXPECT_TRUE(c.Modified);
-    const auto at = std::find(s.sent.begin(), s.sent.end(), "set ClassDescription=Old");
-    ASSERT_NE(at, s.sent.end());
-    EXPECT_EQ(*(at + 1), "exec  s ^oddDEF(ClassName,4)=ClassDescription ");
+    for (const std::string& r : s.sent) {
+        EXPECT_FALSE(Contains(r, "s ^oddDEF(") || Contains(r, "k ^oddDEF(") || Contains(r, "%Save()")) << r;
+    }
+    ASSERT_GE(s.sent.size(), 2u);
+    EXPECT_EQ(s.sent[s.sent.size() - 2], "exec Lock -^oddDEF(ClassName)");
 }
 
 TEST_F(FormClassSave, AClassWithoutADesignGetsNoDesignMethodAndNoMembersNoProgress) {
@@ -620,4 +623,42 @@ TEST(FormClassSaveNames, ResetMethodsAndDesignContinuations) {
     for (const char* name : {"DesignDefinition", "DesignDefinition0", "DesignDefinition01",
                              "DesignDefinition1a", "designDefinition1", "XDesignDefinition1"})
         EXPECT_FALSE(classmodel::IsDesignContinuationName(name)) << name;
+}
+
+// A server that answers a batch ending where an earlier one did would be listed for ever: the save
+// stops with a message. Listing the staged members comes before anything of the class is written.
+TEST_F(FormClassSave, AListingThatDoesNotMoveOnStopsTheSave) {
+    const struct {
+        const char* name;
+        const char* batch;
+        std::string answer;
+        bool classWritten;
+    } cases[] = {
+        {"staged methods", MethodBatch, List({"A", "cursor"}), false},
+        {"dictionary members", "MemberNames_$lb($s(MemberPos<tt.Projections.Count():MemberPos,1:\"\"))",
+         List({"P1", "1"}), true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        ScriptedRequests s;
+        s.answers = server.answers;
+        s.patterns = server.patterns;
+        s.answers[t.batch] = {t.answer}; // the last answer repeats
+        TCacheClass k;
+        k.Connection = &s;
+        k.SetClassName("App.Form1");
+        k.FullyLoaded = true;
+        k.Modified = true;
+        try {
+            k.SaveFormClass();
+            ADD_FAILURE() << "no error";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_TRUE(Contains(e.what(), "a second time")) << e.what();
+        }
+        const bool written = std::any_of(s.sent.begin(), s.sent.end(), [](const std::string& r) {
+            return r.starts_with("exec s CacheConnectSaving=CClassAppaForm1.%Save()");
+        });
+        EXPECT_EQ(written, t.classWritten);
+        EXPECT_TRUE(k.Modified);
+    }
 }

@@ -192,6 +192,13 @@ public:
         server.AcceptLogin("17", "4242");
         server.OnRequest([this](const Received& r) -> std::optional<Reply> {
             if (r.command == "r" && r.args.size() == 1) {
+                // Who else claims a BLOB name: the first test is for a class of that very name.
+                if (r.args[0].starts_with("$lb(##class(%Dictionary.ClassDefinition).%ExistsId(")) {
+                    for (const std::string& name : classes)
+                        if (r.args[0].find("%ExistsId(\"" + name + "\"),") != std::string::npos)
+                            return Reply(reply::Value(TCacheList::CreateFrom({"1"}).Text()));
+                    return Reply(reply::Value(""));
+                }
                 auto it = values.find(r.args[0]);
                 if (it == values.end())
                     return Reply(reply::Plain("<UNDEFINED>"));
@@ -218,6 +225,8 @@ public:
     }
 
     std::map<std::string, std::string> values;
+    // Classes the dictionary knows under exactly a BLOB's name.
+    std::vector<std::string> classes;
     FakeServer server;
     TMConnect cc;
 };
@@ -253,18 +262,28 @@ TEST(DesignBlob, NoNumberUnderTheNameMeansNoOlderDesign) {
     TCacheClass cls;
     cls.Connection = &server;
     server.Answer("$o(^BLOB(\"A\"\"B\",\"\"))", "A\"B.x");
+    server.AnswerPattern("^\\$lb\\(##class", "");
     std::string design = "kept";
     cls.ReadDesignBlob("A\"B", design);
     cls.DeleteDesignBlob("A\"B");
     EXPECT_EQ(design, "kept");
-    EXPECT_EQ(server.sent.size(), 2u);
+    for (const std::string& sent : server.sent)
+        EXPECT_FALSE(sent.starts_with("exec")) << sent;
 }
 
-TEST(DesignBlob, AllBlobsUnderTheClassNameAndADotAreDeleted) {
+TEST(DesignBlob, AClassDeletesOnlyItsOwnReportsNeverANameThatOnlyBeginsWithIt) {
+    // The walk starts at the class's report names: "A.Picture1" or "A.X" (a class of the package A,
+    // a picture of a project named A) are never visited; a report name that a class also has is left.
     BlobServer s;
-    s.values = {{"$o(^BLOB(\"A.\"))", "A.Picture1"}, {"$o(^BLOB(\"A.Picture1\"))", "A.X"},
-                {"$o(^BLOB(\"A.X\"))", "AB"},        {"$o(^BLOB(\"A.Picture1\",\"\"))", "3"},
-                {"$o(^BLOB(\"A.X\",\"\"))", "4"},    {"LockResult(\"4242\")", "0"}};
+    s.values = {{"$o(^BLOB(\"A.TRVReport.\"))", "A.TRVReport.R1"},
+                {"$o(^BLOB(\"A.TRVReport.R1\"))", "A.TRVReport.R2"},
+                {"$o(^BLOB(\"A.TRVReport.R2\"))", "AB"},
+                {"$o(^BLOB(\"A.TRVReport.R1\",\"\"))", "3"},
+                {"$o(^BLOB(\"A.TRVReport.R1\",3))", "5"},
+                {"$o(^BLOB(\"A.TRVReport.R1\",5))", ""},
+                {"$o(^BLOB(\"A.TRVReport.R2\",\"\"))", "4"},
+                {"LockResult(\"4242\")", "0"}};
+    s.classes = {"A.TRVReport.R2"};
     TCacheClass cls;
     cls.Connection = &s.cc;
     cls.SetClassName("A");
@@ -273,13 +292,14 @@ TEST(DesignBlob, AllBlobsUnderTheClassNameAndADotAreDeleted) {
     for (const std::string& x : s.Executed())
         if (x.starts_with("d DeleteBLOB("))
             deletes.push_back(x);
-    EXPECT_EQ(deletes, (std::vector<std::string>{"d DeleteBLOB(3)", "d DeleteBLOB(4)"}));
+    EXPECT_EQ(deletes, (std::vector<std::string>{"d DeleteBLOB(3)", "d DeleteBLOB(5)"}));
 }
 
-TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameWithItsDesign) {
+TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameAndThenItsDesign) {
     BlobServer s;
-    s.values = {{"$o(^BLOB(\"Old.Form.\"))", ""},
-                {"$o(^BLOB(\"New.Form\",\"\"))", "9"},
+    s.values = {{"$o(^BLOB(\"Old.Form.TRVReport.\"))", ""},
+                {"$o(^BLOB(\"Old.Form\",\"\"))", "9"},
+                {"$o(^BLOB(\"Old.Form\",9))", ""},
                 {"LockResult(\"4242\")", "0"}};
     TCacheClass cls;
     cls.Connection = &s.cc;
@@ -289,7 +309,7 @@ TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameWithItsDesign) {
     cls.DeleteFromServer(true);
     const std::vector<std::string> executed = s.Executed();
     ASSERT_FALSE(executed.empty());
-    EXPECT_EQ(executed.back(), "d Delete^%apiOBJ(\"Old.Form\")");
+    EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"Old.Form\")") << "the class goes first";
     EXPECT_NE(std::find(executed.begin(), executed.end(), "d DeleteBLOB(9)"), executed.end());
 }
 
@@ -303,14 +323,19 @@ TEST(DesignBlob, WithoutTheDesignFlagOnlyTheClassIsDeleted) {
     EXPECT_EQ(server.sent, std::vector<std::string>{"exec d Delete^%apiOBJ(\"A\"\"B\")"});
 }
 
-TEST(DesignBlob, ALockedBlobStopsTheClassDelete) {
+TEST(DesignBlob, ALockedDesignBlobIsLeftBehindTheDeletedClass) {
     BlobServer s;
-    s.values = {{"$o(^BLOB(\"A.\"))", ""}, {"$o(^BLOB(\"A\",\"\"))", "9"}, {"LockResult(\"4242\")", "-1"}};
+    s.values = {{"$o(^BLOB(\"A.TRVReport.\"))", ""},
+                {"$o(^BLOB(\"A\",\"\"))", "9"},
+                {"$o(^BLOB(\"A\",9))", ""},
+                {"LockResult(\"4242\")", "-1"}};
     TCacheClass cls;
     cls.Connection = &s.cc;
     cls.SetClassName("A");
     cls.HasDesign = true;
-    EXPECT_THROW(cls.DeleteFromServer(true), ETarvelUserError);
-    for (const std::string& x : s.Executed())
-        EXPECT_FALSE(x.starts_with("d Delete^%apiOBJ")) << x;
+    EXPECT_NO_THROW(cls.DeleteFromServer(true));
+    const std::vector<std::string> executed = s.Executed();
+    ASSERT_FALSE(executed.empty());
+    EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"A\")");
+    EXPECT_EQ(std::find(executed.begin(), executed.end(), "d DeleteBLOB(9)"), executed.end());
 }

@@ -64,13 +64,23 @@ protected:
 TEST_F(StoredReportsTest, TheListHoldsTheClassesReportsAndTheWalkEndsAtTheFirstKeyPastThem) {
     Recording server(cc);
     EXPECT_EQ(StoredReportNames(server, "User.F1"), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(server.asked, (std::vector<std::string>{"$o(^BLOB(\"User.F1.TRVReport.\"))",
-                                                      "$o(^BLOB(\"User.F1.TRVReport.A\"))",
-                                                      "$o(^BLOB(\"User.F1.TRVReport.B\"))"}));
+    std::vector<std::string> walk;
+    for (const std::string& e : server.asked)
+        if (e.starts_with("$o("))
+            walk.push_back(e);
+    EXPECT_EQ(walk, (std::vector<std::string>{"$o(^BLOB(\"User.F1.TRVReport.\"))",
+                                              "$o(^BLOB(\"User.F1.TRVReport.A\"))",
+                                              "$o(^BLOB(\"User.F1.TRVReport.B\"))"}));
     EXPECT_TRUE(StoredReportNames(cc, "User.Plain").empty());
     EXPECT_EQ(StoredReportNames(cc, "User.F2"), std::vector<std::string>{"D"});
     // A name with a quote reaches the server as a literal.
     EXPECT_TRUE(StoredReportNames(cc, "User.\"F1").empty());
+}
+
+TEST_F(StoredReportsTest, AKeyAnotherDocumentClaimsIsNotListedAsTheClassesReport) {
+    // A project "User.F1" whose picture "TRVReport.B" is stored under the same name.
+    cc.Execute("s ^TarvProject(\"User.F1\",\"Images\",\"TRVReport.B\")=\"\"");
+    EXPECT_EQ(StoredReportNames(cc, "User.F1"), std::vector<std::string>{"A"});
 }
 
 TEST_F(StoredReportsTest, NameClashesAreTestedWithTheClassPrefix) {

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace fenrik;
@@ -214,7 +215,8 @@ TEST_F(XmlExchange, ACspFileComesBackByteForByte) {
     std::ostringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), text);
-    EXPECT_FALSE(fs::exists(folder / "other.csp.xmlimport"));
+    // Nothing of the write is left beside the pages.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 
     e.attribute("name").set_value("/csp/../b/other.csp");
     EXPECT_FALSE(XmlImportCSP({b, 5}, e, &error));

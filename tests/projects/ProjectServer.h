@@ -8,9 +8,11 @@
 #include "serverlink/Helpers.h"
 #include "support/FakeServer.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,12 @@ class ProjectServer {
 public:
     // Nodes by their reference text with string subscripts: ^TarvProject("N","Classes","A").
     std::map<std::string, std::string> nodes;
-    // Named BLOBs: name -> number; BLOB bytes by number.
+    // Named BLOBs: name -> the number its index leads to first; BLOB bytes by number.
     std::map<std::string, int> blobNames;
+    // BLOBs registered under a name after its first (a replacement not switched yet).
+    std::map<std::string, std::vector<int>> laterBlobs;
+    // Classes the dictionary knows, for the tests of who owns a BLOB name.
+    std::set<std::string> classes;
     std::map<int, std::string> blobs;
     // Queued answers per expression; the last one repeats.
     std::map<std::string, std::deque<std::string>> answers;
@@ -136,6 +142,57 @@ private:
         return best;
     }
 
+    // The numbers registered under the name, in order.
+    std::vector<int> Registered(const std::string& name) {
+        std::vector<int> out;
+        if (auto it = blobNames.find(name); it != blobNames.end())
+            out.push_back(it->second);
+        if (auto it = laterBlobs.find(name); it != laterBlobs.end())
+            out.insert(out.end(), it->second.begin(), it->second.end());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void Unregister(const std::string& name, int n) {
+        std::vector<int> rest = Registered(name);
+        rest.erase(std::remove(rest.begin(), rest.end(), n), rest.end());
+        blobNames.erase(name);
+        laterBlobs.erase(name);
+        if (rest.empty())
+            return;
+        blobNames[name] = rest.front();
+        laterBlobs[name].assign(rest.begin() + 1, rest.end());
+        if (laterBlobs[name].empty())
+            laterBlobs.erase(name);
+    }
+
+    // The BLOBs handed over in BlobUnlinked(number)=name leave their names.
+    void UnlinkHandedOver() {
+        for (auto it = nodes.begin(); it != nodes.end();) {
+            if (it->first.starts_with("BlobUnlinked(")) {
+                Unregister(it->second, std::stoi(it->first.substr(13)));
+                it = nodes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // $lb of the ownership tests: a class's existence, a project's picture or icon node.
+    std::string Owners(const std::string& e) {
+        static const std::regex test(
+            R"re(##class\(%Dictionary\.ClassDefinition\)\.%ExistsId\("((?:[^"]|"")*)"\)|\$d\((\^TarvProject\("(?:[^"]|"")*","Images","(?:[^"]|"")*"\))\)\+\$d\((\^TarvProject\("(?:[^"]|"")*","Icons","(?:[^"]|"")*"\))\))re");
+        TCacheList out;
+        int i = 0;
+        for (auto it = std::sregex_iterator(e.begin(), e.end(), test); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            const bool owns = m[1].matched ? classes.count(UndoubleQuotes(std::string(m[1]))) > 0
+                                           : nodes.count(m[2]) > 0 || nodes.count(m[3]) > 0;
+            out.SetItemText(++i, owns ? "1" : "0");
+        }
+        return out.Text();
+    }
+
     std::string Lookup(const std::string& ref, const std::string& dflt, bool required = false) {
         auto it = nodes.find(ref);
         if (it != nodes.end())
@@ -160,7 +217,7 @@ private:
         static const std::regex order(R"re(^\$o\((\^TarvProject\(.*),"((?:[^"]|"")*)"\)\)$)re");
         static const std::regex exists(R"re(^\$d\((\^TarvProject\(.*\))\)>0$)re");
         static const std::regex namedBlob(
-            R"re(^\$o\(\^BLOB\("((?:[^"]|"")*)"(?:_"\."_"((?:[^"]|"")*)")?,""\)\)$)re");
+            R"re(^\$o\(\^BLOB\("((?:[^"]|"")*)"(?:_"\."_"((?:[^"]|"")*)")?,(""|\d+)\)\)$)re");
         static const std::regex blobHeader(R"re(^\^BLOB\((\d+)\)$)re");
         static const std::regex blobChunk(R"re(^\^BLOB\((\d+),(\d+)\)$)re");
         static const std::regex createBlob(R"re(^\$\$CreateBLOB\("((?:[^"]|"")*)"\)$)re");
@@ -183,15 +240,24 @@ private:
             std::string name = UndoubleQuotes(std::string(m[1]));
             if (m[2].matched)
                 name += "." + UndoubleQuotes(std::string(m[2]));
-            auto it = blobNames.find(name);
-            return it == blobNames.end() ? "" : std::to_string(it->second);
+            const int after = m[3] == "\"\"" ? 0 : std::stoi(m[3]);
+            for (int n : Registered(name))
+                if (n > after)
+                    return std::to_string(n);
+            return "";
         }
         if (std::regex_match(e, m, createBlob)) {
-            const int n = static_cast<int>(blobs.size()) + 100;
-            blobNames[UndoubleQuotes(std::string(m[1]))] = n;
+            const int n = (blobs.empty() ? 0 : blobs.rbegin()->first) + 100;
+            const std::string name = UndoubleQuotes(std::string(m[1]));
+            if (blobNames.count(name))
+                laterBlobs[name].push_back(n);
+            else
+                blobNames[name] = n;
             blobs[n];
             return std::to_string(n);
         }
+        if (e.starts_with("$lb(##class(%Dictionary.ClassDefinition).%ExistsId("))
+            return Owners(e);
         if (std::regex_match(e, m, blobHeader)) {
             const std::string& data = blobs.at(std::stoi(m[1]));
             return "k~" + std::to_string((data.size() + 2047) / 2048) + "~0~0";
@@ -209,8 +275,10 @@ private:
 
     void Run(const std::string& c) {
         std::smatch m;
-        static const std::regex merge(R"re(^k (\^TarvProject\(.*\)) m \1=(\w+) k \2$)re");
+        static const std::regex merge(R"re(^k (\^TarvProject\(.*\)) m \1=(\w+) k \2( s BlobOld=.*)?$)re");
         static const std::regex clear(R"re(^d ClearBLOB\((\d+),0\)$)re");
+        static const std::regex staged(
+            R"re(^d ClearBLOB\((\d+),0\) f BlobChunk=1:1:(\d+) d AddBLOBBlock\(\1,BlobChunks\(BlobChunk\)\)$)re");
         static const std::regex del(R"re(^d DeleteBLOB\((\d+)\)$)re");
         static const std::regex killNode(R"re(^k (\^TarvProject\(.*\))$)re");
         if (std::regex_match(c, m, merge)) {
@@ -229,6 +297,21 @@ private:
                 }
             }
             nodes.insert(moved.begin(), moved.end());
+            // The names' switch: the BLOBs handed over leave their names' index.
+            if (m[3].matched)
+                UnlinkHandedOver();
+        } else if (std::regex_match(c, m, staged)) {
+            std::string& data = blobs[std::stoi(m[1])];
+            data.clear();
+            for (int i = 1; i <= std::stoi(m[2]); ++i)
+                data += nodes.at("BlobChunks(" + std::to_string(i) + ")");
+        } else if (c.starts_with("s BlobOld=")) {
+            UnlinkHandedOver();
+        } else if (c == "k BlobChunks,BlobChunk" || c == "k BlobUnlinked,BlobOld") {
+            const std::string local = c.substr(2, c.find(',') - 2);
+            for (auto it = nodes.begin(); it != nodes.end();)
+                it = it->first == local || it->first.starts_with(local + "(") ? nodes.erase(it)
+                                                                              : std::next(it);
         } else if (std::regex_match(c, m, clear)) {
             blobs[std::stoi(m[1])].clear();
         } else if (c.starts_with("d AddBLOBBlock(")) {
@@ -238,8 +321,11 @@ private:
         } else if (std::regex_match(c, m, del)) {
             const int n = std::stoi(m[1]);
             blobs.erase(n);
-            for (auto it = blobNames.begin(); it != blobNames.end();)
-                it = it->second == n ? blobNames.erase(it) : std::next(it);
+            std::vector<std::string> names;
+            for (const auto& [name, first] : blobNames)
+                names.push_back(name);
+            for (const std::string& name : names)
+                Unregister(name, n);
         } else if (std::regex_match(c, m, killNode)) {
             KillTree(m[1]);
         }

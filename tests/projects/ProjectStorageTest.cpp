@@ -5,9 +5,12 @@
 #include "ProjectFixture.h"
 #include "ProjectServer.h"
 #include "platform/Errors.h"
+#include "projects/ProjectImport.h"
 #include "serverlink/ListCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace fenrik;
 using namespace fenrik::test;
@@ -451,4 +454,55 @@ TEST(ProjectStorage, ClassModeListsLongerThanAServerStringAreReadInPieces) {
     const std::string transcript = s.fake.Transcript();
     EXPECT_EQ(transcript.find("GetRoutinesList("), transcript.rfind("GetRoutinesList("));
     EXPECT_EQ(transcript.find("GetClassesList(5)"), std::string::npos);
+}
+
+// A server that answers a key of a listing again would keep the load going for ever: the load
+// stops there with a message, whatever list it is.
+TEST(ProjectStorage, ALoadStopsWhenTheServerAnswersAKeyAgain) {
+    const struct {
+        const char* name;
+        TProjectStorageMode mode;
+        std::function<void(ProjectServer&)> arrange;
+    } cases[] = {
+        {"global list", TProjectStorageMode::Global,
+         [](ProjectServer& f) {
+             f.Answer("$o(^TarvProject(\"P\",\"Routines\",\"\"))", "A.MAC");
+             f.Answer("$o(^TarvProject(\"P\",\"Routines\",\"A.MAC\"))", "A.MAC");
+         }},
+        {"class-mode pictures", TProjectStorageMode::ServerClass,
+         [](ProjectServer& f) {
+             for (const char* prop :
+                  {"Name", "Title", "HelpFile", "Icon", "Locale", "MainForm", "LogoImage", "LogoTime",
+                   "SingleInstance", "PrePostRoutine", "HookRoutine", "GetClassesList()", "GetRoutinesList()",
+                   "GetIncludesList()", "GetGlobalsList()", "GetCSPList()", "GetAutoList()"})
+                 f.Answer(std::string("ProjectTempOref.") + prop, std::string(prop) == "Name" ? "P" : "");
+             f.Answer("key", "logo.bmp"); // the answer repeats
+             f.Answer("stream.AtEnd", "1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.fake.nodes["^TarvProject(\"P\")"] = TopNode("P");
+        c.arrange(s.fake);
+        auto p = s.Project("P", c.mode);
+        try {
+            p->Load();
+            ADD_FAILURE() << "no error";
+        } catch (const ETarvelUserError& e) {
+            EXPECT_NE(std::string(e.what()).find("a second time"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ProjectStorage, TheListOfStoredProjectsStopsWhenTheServerAnswersANameAgain) {
+    Session s;
+    s.fake.Answer("$O(^TarvProject(\"\"))", "Shop");
+    s.fake.Answer("$O(^TarvProject(\"Shop\"))", "Shop");
+    try {
+        ListProjectGlobalNames(s.cc);
+        ADD_FAILURE() << "no error";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Shop\" a second time"), std::string::npos) << e.what();
+    }
 }

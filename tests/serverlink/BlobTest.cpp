@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <random>
@@ -108,7 +109,7 @@ private:
             return Reply(reply::Ok());
         }
         if (r.command == "k") {
-            vars.erase(r.args[0]);
+            KillLocal(r.args[0]);
             return Reply(reply::Ok());
         }
         if (r.command == "r")
@@ -116,6 +117,11 @@ private:
         if (r.command == "x")
             return ExecuteCommand(a);
         return std::nullopt;
+    }
+
+    void KillLocal(const std::string& name) {
+        for (auto it = vars.begin(); it != vars.end();)
+            it = it->first == name || it->first.starts_with(name + "(") ? vars.erase(it) : std::next(it);
     }
 
     std::optional<Reply> Evaluate(std::string_view a) {
@@ -155,10 +161,21 @@ private:
         s = a;
         if (Take(s, "$o(^BLOB(")) {
             auto name = TakeLiteral(s);
-            if (!name || s != ",\"\"))")
+            if (!name || !Take(s, ","))
                 return Reply(reply::Plain("<SYNTAX>"));
-            auto it = names.find(*name);
-            return Reply(reply::Value(it == names.end() ? "" : std::to_string(it->second.front())));
+            int after = 0;
+            if (!Take(s, "\"\"")) {
+                auto n = TakeInt(s);
+                if (!n)
+                    return Reply(reply::Plain("<SYNTAX>"));
+                after = *n;
+            }
+            if (s != "))")
+                return Reply(reply::Plain("<SYNTAX>"));
+            for (int n : names[*name])
+                if (n > after)
+                    return Reply(reply::Value(std::to_string(n)));
+            return Reply(reply::Value(""));
         }
         s = a;
         if (Take(s, "$zobjref(")) {
@@ -191,11 +208,30 @@ private:
         if (Take(s, "l -^BLOB("))
             return Reply(reply::Ok());
         if (Take(s, "d ClearBLOB(")) {
+            // The staged chunks, appended by the same command.
             auto n = TakeInt(s);
-            if (!n || s != ",0)")
+            if (!n || !Take(s, ",0) f BlobChunk=1:1:"))
+                return Reply(reply::Plain("<SYNTAX>"));
+            auto count = TakeInt(s);
+            if (!count || s != " d AddBLOBBlock(" + std::to_string(*n) + ",BlobChunks(BlobChunk))")
                 return Reply(reply::Plain("<SYNTAX>"));
             blobs[*n].chunks.clear();
             blobs[*n].compressed = false;
+            for (int i = 1; i <= *count; ++i)
+                blobs[*n].chunks.push_back(vars.at("BlobChunks(" + std::to_string(i) + ")"));
+            return Reply(reply::Ok());
+        }
+        if (a == "k BlobChunks,BlobChunk" || a == "k BlobUnlinked,BlobOld") {
+            KillLocal(std::string(a.substr(2, a.find(',') - 2)));
+            return Reply(reply::Ok());
+        }
+        if (a == "s BlobOld=\"\" f  s BlobOld=$o(BlobUnlinked(BlobOld)) q:BlobOld=\"\"  "
+                 "k ^BLOB(BlobUnlinked(BlobOld),BlobOld)") {
+            for (const auto& [var, name] : vars)
+                if (var.starts_with("BlobUnlinked(")) {
+                    const int n = std::stoi(var.substr(13));
+                    std::erase(names[name], n);
+                }
             return Reply(reply::Ok());
         }
         if (Take(s, "d AddBLOBBlock(")) {
@@ -211,6 +247,8 @@ private:
             if (!n || s != ")")
                 return Reply(reply::Plain("<SYNTAX>"));
             blobs.erase(*n);
+            for (auto& [name, numbers] : names)
+                std::erase(numbers, *n);
             return Reply(reply::Ok());
         }
         if (Take(s, "s TempStream=$zobjref(")) {
@@ -304,7 +342,7 @@ protected:
 
 // ---- writing ----
 
-TEST_F(BlobTest, WriteClearsThenSendsChunksOfAtMost2048BetweenLockAndUnlock) {
+TEST_F(BlobTest, WriteStagesChunksOfAtMost2048ThenReplacesTheBlobInOneCommand) {
     struct Case {
         std::size_t size;
         std::vector<std::size_t> chunks;
@@ -317,13 +355,17 @@ TEST_F(BlobTest, WriteClearsThenSendsChunksOfAtMost2048BetweenLockAndUnlock) {
         buffer.seek(c.size / 2);
         ASSERT_EQ(transfer.WriteBlob(12, buffer), 12);
 
-        std::vector<std::string> work = {request::Exec("d ClearBLOB(12,0)")};
+        // Every chunk goes by a set request: its bytes never become code.
+        std::vector<std::string> work = {request::Kill("BlobChunks")};
         std::size_t at = 0;
+        int i = 0;
         for (std::size_t len : c.chunks) {
-            work.push_back(
-                request::Exec("d AddBLOBBlock(12,\"" + DoubleQuotes(data.substr(at, len)) + "\")"));
+            work.push_back(request::Set("BlobChunks(" + std::to_string(++i) + ")", data.substr(at, len)));
             at += len;
         }
+        work.push_back(request::Exec("d ClearBLOB(12,0) f BlobChunk=1:1:" + std::to_string(c.chunks.size()) +
+                                     " d AddBLOBBlock(12,BlobChunks(BlobChunk))"));
+        work.push_back(request::Exec("k BlobChunks,BlobChunk"));
         EXPECT_EQ(Sent(), Locked(12, work));
         EXPECT_EQ(blobs.Chunks(12), Split(data, 2048));
         EXPECT_EQ(buffer.pos(), 0);
@@ -447,10 +489,12 @@ TEST_F(BlobTest, LockHeldElsewhereGivesMinusOneChangesNothingAndStillUnlocks) {
     }
 }
 
-TEST_F(BlobTest, ServerErrorMidWriteStillUnlocks) {
-    blobs.failing = "d AddBLOBBlock(2,\"b\")";
+TEST_F(BlobTest, ServerErrorMidWriteLeavesTheBlobWholeAndStillUnlocks) {
+    blobs.Put(2, {"old"});
+    blobs.failing = "BlobChunks(2)";
     buffer.buffer() = QByteArray::fromStdString(std::string(2048, 'a') + "b");
     EXPECT_THROW(transfer.WriteBlob(2, buffer), EMConnectError);
+    EXPECT_EQ(blobs.Chunks(2), std::vector<std::string>{"old"});
     auto sent = Sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), request::Exec("l -^BLOB(2)"));
@@ -504,32 +548,62 @@ TEST_F(BlobTest, HooksSeeTheRawBytesAndMayReplaceTheStream) {
 
 // ---- named BLOBs ----
 
-TEST_F(BlobTest, NamedBlobs) {
+TEST_F(BlobTest, ANamedBlobIsReplacedByANewBlobAndTheOldOneGoesAfterTheSwitch) {
     const std::string name = "Pro\"ject.logo";
-    const std::string lookUp = request::Get("$o(^BLOB(\"Pro\"\"ject.logo\",\"\"))");
+    const std::string firstUnder = request::Get("$o(^BLOB(\"Pro\"\"ject.logo\",\"\"))");
 
     buffer.buffer() = "as it was";
     EXPECT_EQ(ReadNamedBlob(transfer, name, buffer), 0);
     EXPECT_EQ(Contents(buffer), "as it was");
-    EXPECT_EQ(Sent(), std::vector<std::string>{lookUp});
+    EXPECT_EQ(Sent(), std::vector<std::string>{firstUnder});
 
-    // An unknown name gets a BLOB of its own first; a known one is written in place.
     buffer.buffer() = "picture";
     server.ClearRecord();
     ASSERT_EQ(WriteNamedBlob(transfer, name, buffer), 100);
     auto sent = Sent();
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0], lookUp);
+    EXPECT_EQ(sent[0], firstUnder);
     EXPECT_EQ(sent[1], request::Get("$$CreateBLOB(\"Pro\"\"ject.logo\")"));
+
+    // The new bytes go into a new BLOB; the one switch command takes the old one out of the name,
+    // and only then is it deleted.
     buffer.buffer() = "picture 2";
     server.ClearRecord();
-    ASSERT_EQ(WriteNamedBlob(transfer, name, buffer), 100);
-    EXPECT_EQ(Sent()[1], request::Set(kLockVar, "0"));
+    ASSERT_EQ(WriteNamedBlob(transfer, name, buffer), 101);
+    sent = Sent();
+    const auto at = [&](const std::string& r) {
+        return std::find(sent.begin(), sent.end(), r) - sent.begin();
+    };
+    const auto create = at(request::Get("$$CreateBLOB(\"Pro\"\"ject.logo\")"));
+    const auto handOver = at(request::Set("BlobUnlinked(100)", name));
+    const auto switched =
+        at(request::Exec("s BlobOld=\"\" f  s BlobOld=$o(BlobUnlinked(BlobOld)) q:BlobOld=\"\"  "
+                         "k ^BLOB(BlobUnlinked(BlobOld),BlobOld)"));
+    const auto deleted = at(request::Exec("d DeleteBLOB(100)"));
+    ASSERT_LT(deleted, static_cast<long>(sent.size()));
+    EXPECT_LT(create, handOver);
+    EXPECT_LT(handOver, switched);
+    EXPECT_LT(switched, deleted);
 
     QBuffer back;
     back.open(QIODevice::ReadWrite);
-    EXPECT_EQ(ReadNamedBlob(transfer, name, back), 100);
+    EXPECT_EQ(ReadNamedBlob(transfer, name, back), 101);
     EXPECT_EQ(Contents(back), "picture 2");
+}
+
+TEST_F(BlobTest, ANamedBlobWhoseWriteFailsKeepsLeadingToTheOldBytes) {
+    const std::string name = "Shop.logo.bmp";
+    buffer.buffer() = "old";
+    ASSERT_EQ(WriteNamedBlob(transfer, name, buffer), 100);
+    blobs.failing = "BlobChunks(1)";
+    buffer.buffer() = "new";
+    EXPECT_THROW(WriteNamedBlob(transfer, name, buffer), EMConnectError);
+    blobs.failing.clear();
+    QBuffer back;
+    back.open(QIODevice::ReadWrite);
+    EXPECT_EQ(ReadNamedBlob(transfer, name, back), 100);
+    EXPECT_EQ(Contents(back), "old");
+    EXPECT_EQ(blobs.names[name], std::vector<int>{100}) << "the new BLOB is deleted again";
 }
 
 TEST_F(BlobTest, CreateAnswerThatIsNotANumber) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -52,6 +54,7 @@ public:
     std::map<std::string, std::string> files;
     std::vector<std::string> writes; // the pieces written, as received
     bool openFails = false;
+    bool renameFails = false;
     int failingWrite = -1;      // this write (from 0) answers an error status text
     std::string failingCommand; // this command is answered with a server error frame
 
@@ -63,6 +66,12 @@ public:
 private:
     std::optional<Reply> Answer(const Received& r) {
         std::lock_guard lock(mutex);
+        if (r.command == "w" && r.args.size() == 2 && r.args[0] == "csppiece") {
+            piece_ = r.args[1];
+            return Reply(reply::Ok());
+        }
+        if (r.command == "k" && r.args.size() == 1 && r.args[0] == "csppiece")
+            return Reply(reply::Ok());
         if (r.args.empty() || (r.command != "r" && r.command != "x"))
             return std::nullopt;
         const std::string& a = r.args[0];
@@ -116,15 +125,33 @@ private:
             open_ = true;
             return Reply(reply::Value("1"));
         }
-        if (Take(s, "$System.Status.GetErrorText(cspage.Write(")) {
-            auto piece = LiteralBefore(s, "))");
-            if (!piece || !open_)
+        if (a == "$System.Status.GetErrorText(cspage.Write(csppiece))") {
+            if (!open_)
                 return Reply(reply::Plain("<SYNTAX>"));
-            writes.push_back(*piece);
+            writes.push_back(piece_);
             if (int(writes.size()) - 1 == failingWrite)
                 return Reply(reply::Value("ERROR #5005: Cannot write file"));
-            files[name_] += *piece;
+            files[name_] += piece_;
             return Reply(reply::Value(""));
+        }
+        if (Take(s, "##class(%File).Rename(")) {
+            // Two literals: the written file and the one it replaces.
+            const std::size_t comma = s.find("\",\"");
+            auto from = LiteralBefore(s.substr(0, comma + 1), "");
+            auto to = LiteralBefore(s.substr(comma + 2), ")");
+            if (!from || !to || !files.count(*from))
+                return Reply(reply::Plain("<SYNTAX>"));
+            if (renameFails)
+                return Reply(reply::Value("0"));
+            files[*to] = files[*from];
+            files.erase(*from);
+            return Reply(reply::Value("1"));
+        }
+        if (Take(s, "##class(%File).Delete(")) {
+            auto name = LiteralBefore(s, ")");
+            if (!name)
+                return Reply(reply::Plain("<SYNTAX>"));
+            return Reply(reply::Value(files.erase(*name) ? "1" : "0"));
         }
         if (a == "d cspage.Close()") {
             open_ = false;
@@ -134,6 +161,7 @@ private:
     }
 
     std::string name_;
+    std::string piece_;
     bool open_ = false;
     std::size_t at_ = 0;
 };
@@ -208,12 +236,16 @@ TEST_F(CacheCSPTest, FortyThousandCharactersRoundTripInThreePieces) {
     EXPECT_EQ(fs.writes[1], text.substr(16000, 16000));
     EXPECT_EQ(fs.writes[2], text.substr(32000));
     EXPECT_EQ(fs.File(kName), text);
-    EXPECT_EQ(Sent().back(), kRelease);
+    // Written beside the file, then renamed over it.
+    EXPECT_EQ(
+        Sent().back(),
+        request::Get("##class(%File).Rename(\"/csp/user/a\"\"b.csp.partial\",\"/csp/user/a\"\"b.csp\")"));
+    EXPECT_EQ(fs.files.count(kName + ".partial"), 0u);
 
     EXPECT_EQ(TCacheCSP::ReadFile(cc, kName), text);
 }
 
-TEST_F(CacheCSPTest, WriteReportsEveryFailureAndClosesTheFile) {
+TEST_F(CacheCSPTest, AFailedWriteReportsWhyAndLeavesTheOldFileWhole) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -221,17 +253,19 @@ TEST_F(CacheCSPTest, WriteReportsEveryFailureAndClosesTheFile) {
         std::size_t writes;
     } cases[] = {
         {"open", [&] { fs.openFails = true; },
-         "The server could not open the file " + kName + " for writing.", 0},
+         "The server could not open the file " + kName + ".partial for writing.", 0},
         {"write status", [&] { fs.failingWrite = 1; }, "ERROR #5005: Cannot write file", 2},
         {"close", [&] { fs.failingCommand = "d cspage.Close()"; }, "<WRITE>Close+3^%Library.File.1", 3},
+        {"rename", [&] { fs.renameFails = true; }, "The server could not replace the file " + kName + ".", 3},
     };
     const std::string text(40000, 'w');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs.openFails = false;
+        fs.openFails = fs.renameFails = false;
         fs.failingWrite = -1;
         fs.failingCommand.clear();
         fs.writes.clear();
+        fs.files = {{kName, "old text\r\n"}};
         c.arrange();
         server.ClearRecord();
         std::string error;
@@ -239,9 +273,10 @@ TEST_F(CacheCSPTest, WriteReportsEveryFailureAndClosesTheFile) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(fs.writes.size(), c.writes);
         auto sent = Sent();
-        ASSERT_GE(sent.size(), 2u);
-        EXPECT_EQ(sent[sent.size() - 2], kClose);
-        EXPECT_EQ(sent.back(), kRelease);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), kRelease), sent.end());
+        EXPECT_EQ(sent.back(), request::Get("##class(%File).Delete(\"/csp/user/a\"\"b.csp.partial\")"));
+        EXPECT_EQ(fs.File(kName), "old text\r\n");
+        EXPECT_EQ(fs.files.count(kName + ".partial"), 0u);
     }
 }
 

@@ -158,7 +158,10 @@ TEST_F(BlobFieldTest, NewContentCreatesABlobOfTheFieldsKindThenWritesIt) {
     const auto sent = BlobRequests();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), R"(r:$$CreateBLOB("Memo"))");
-    EXPECT_NE(std::find(sent.begin(), sent.end(), R"(x:d AddBLOBBlock(101,"hello"))"), sent.end());
+    EXPECT_NE(
+        std::find(sent.begin(), sent.end(),
+                  R"(x:d ClearBLOB(101,0) f BlobChunk=1:1:1 d AddBLOBBlock(101,BlobChunks(BlobChunk)))"),
+        sent.end());
 
     // A picture goes into a BLOB of its own kind; a stream that is never written sends nothing.
     { auto s = ds.CreateBlobStream(ds.FieldByName("Pic"), TBlobStreamMode::bmReadWrite); }
@@ -187,7 +190,9 @@ TEST_F(BlobFieldTest, ExistingBlobIsReadAndRewrittenInPlace) {
     const auto sent = BlobRequests();
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](auto& s) { return s.find("CreateBLOB") != s.npos; }),
               0);
-    EXPECT_NE(std::find(sent.begin(), sent.end(), R"(x:d AddBLOBBlock(7,"new text"))"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        R"(x:d ClearBLOB(7,0) f BlobChunk=1:1:1 d AddBLOBBlock(7,BlobChunks(BlobChunk)))"),
+              sent.end());
     EXPECT_EQ(ds.FieldByName("Note").AsString(), "7");
 
     // A read-only stream reads but never writes.

@@ -100,21 +100,29 @@ void FaultProxy::Restore() {
     Command(2);
 }
 
-void FaultProxy::StallReply(const std::string& piece, int nth) {
+void FaultProxy::Arm(Fault fault, const std::string& piece, int nth, std::size_t cutAfter) {
     std::lock_guard lock(mutex_);
-    armed_ = Fault::Stall;
+    armed_ = fault;
     piece_ = piece;
     nth_ = nth;
+    cutAfter_ = cutAfter;
     struck_ = false;
 }
 
+void FaultProxy::StallReply(const std::string& piece, int nth) {
+    Arm(Fault::Stall, piece, nth);
+}
+
 void FaultProxy::CutReply(std::size_t bytes, const std::string& piece, int nth) {
-    std::lock_guard lock(mutex_);
-    armed_ = Fault::Cut;
-    piece_ = piece;
-    nth_ = nth;
-    cutAfter_ = bytes;
-    struck_ = false;
+    Arm(Fault::Cut, piece, nth, bytes);
+}
+
+void FaultProxy::DropRequest(const std::string& piece, int nth) {
+    Arm(Fault::Drop, piece, nth);
+}
+
+void FaultProxy::RefuseRequest(const std::string& piece, int nth) {
+    Arm(Fault::Refuse, piece, nth);
 }
 
 bool FaultProxy::Struck() const {
@@ -157,20 +165,38 @@ bool FaultProxy::FromClient(Pair& pair) {
     const ssize_t n = ::recv(pair.client, buf, sizeof buf, 0);
     if (n <= 0)
         return n < 0 && errno == EINTR;
-    if (!SendAll(pair.server, buf, static_cast<std::size_t>(n)))
-        return false;
     pair.pending.append(buf, static_cast<std::size_t>(n));
+    // Whole requests are passed on one by one, each after it is known whether it is the chosen one.
     while (const std::size_t length = RequestLength(pair.pending)) {
         const std::string request = pair.pending.substr(0, length);
         pair.pending.erase(0, length);
-        std::lock_guard lock(mutex_);
-        ++requests_;
-        if (armed_ == Fault::None || request.find(piece_) == std::string::npos || --nth_ > 0)
+        Fault fault = Fault::None;
+        std::size_t cutAfter = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (armed_ != Fault::None && request.find(piece_) != std::string::npos && --nth_ <= 0) {
+                fault = armed_;
+                cutAfter = cutAfter_;
+                armed_ = Fault::None;
+                struck_ = true;
+            }
+            if (fault != Fault::Drop && fault != Fault::Refuse)
+                ++requests_;
+        }
+        if (fault == Fault::Drop)
+            return false;
+        if (fault == Fault::Refuse) {
+            const std::string error = reply::Plain("<PROTECT>");
+            if (!SendAll(pair.client, error.data(), error.size()))
+                return false;
             continue;
-        pair.fault = armed_;
-        pair.left = cutAfter_;
-        armed_ = Fault::None;
-        struck_ = true;
+        }
+        if (!SendAll(pair.server, request.data(), request.size()))
+            return false;
+        if (fault != Fault::None) {
+            pair.fault = fault;
+            pair.left = cutAfter;
+        }
     }
     return !(pair.fault == Fault::Cut && pair.left == 0);
 }
@@ -190,6 +216,9 @@ bool FaultProxy::FromServer(Pair& pair) {
         pair.left -= passed;
         return SendAll(pair.client, buf, passed) && pair.left > 0;
     }
+    case Fault::Drop:
+    case Fault::Refuse:
+        break; // never the fault of a pair: the request was not passed on
     }
     return false;
 }

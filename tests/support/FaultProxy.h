@@ -5,9 +5,12 @@
 //     Restore brings it back (the server behind kept everything it acknowledged);
 //   - StallReply: the reply to a chosen request never comes (the server hangs);
 //   - CutReply: the reply to a chosen request breaks off after some bytes and the connection
-//     closes.
+//     closes;
+//   - DropRequest: the chosen request never reaches the server and the connection closes;
+//   - RefuseRequest: the chosen request never reaches the server, which seems to answer it with
+//     an error; the connection stays.
 // A request is chosen by a piece of its bytes (empty: any request) and by count: the nth such
-// request from now on. The request itself reaches the server.
+// request from now on. Except for the last two, the request itself reaches the server.
 //
 //     FaultProxy proxy(emulator.Port());
 //     cc.SetServerPort(proxy.Port());
@@ -41,13 +44,15 @@ public:
     // replaces it.
     void StallReply(const std::string& piece = {}, int nth = 1);
     void CutReply(std::size_t bytes, const std::string& piece = {}, int nth = 1);
+    void DropRequest(const std::string& piece = {}, int nth = 1);
+    void RefuseRequest(const std::string& piece = {}, int nth = 1);
     // The armed fault has struck (the chosen request went through).
     bool Struck() const;
     // Requests passed on to the server so far.
     int Requests() const;
 
 private:
-    enum class Fault { None, Stall, Cut };
+    enum class Fault { None, Stall, Cut, Drop, Refuse };
     struct Pair {
         int client = -1;
         int server = -1;
@@ -64,6 +69,7 @@ private:
     bool FromClient(Pair& pair);
     bool FromServer(Pair& pair);
     void Command(int wanted);
+    void Arm(Fault fault, const std::string& piece, int nth, std::size_t cutAfter = 0);
     void Wake();
 
     int serverPort_;

@@ -77,7 +77,7 @@ void WriteClientFile(const std::string& fileName, const std::string& bytes) {
 
 // The ^BLOB("NAMES") node of a name, with the name as a literal.
 std::string NamesNode(const std::string& name) {
-    return Format("^BLOB(\"NAMES\",\"%s\")", {DoubleQuotes(name)});
+    return Format("^BLOB(\"NAMES\",%s)", {ServerValueLiteral(name)});
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// Values from files, users and the server with the bytes a literal cannot carry raw (CR, LF, NUL,
+// byte 255, quotes) go through each way the program puts a value into server text and come back
+// equal from the emulator.
+
+#include "classmodel/CacheClass.h"
+#include "emulator/Emulator.h"
+#include "projects/Project.h"
+#include "serverlink/Blob.h"
+#include "serverlink/CacheCSP.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+#include "support/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace fenrik;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& Values() {
+    static const std::vector<std::string> values = {
+        "line one\rline two",
+        "line one\nline two",
+        std::string("before\0after", 12),
+        "\xFF\xFFme",
+        std::string("\"quoted\"\r\n\0\xFF\"", 14),
+    };
+    return values;
+}
+
+std::string Shown(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value)
+        out += c < 32 || c > 126 ? "\\x" + std::to_string(c) : std::string(1, static_cast<char>(c));
+    return out;
+}
+
+class Literals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureCoreApplication();
+        emu::EmulatorOptions o;
+        o.filesRoot = dir.path().toStdString();
+        emulator = std::make_unique<emu::Emulator>(o);
+        emulator->Start();
+        cc.SetHost("127.0.0.1");
+        cc.SetServerPort(emulator->Port());
+        cc.SetNameSpace("USER");
+        cc.SetTimeOutMilliseconds(60000);
+        cc.SetActive(true);
+    }
+
+    // Sends every value through roundTrip, which answers what came back from the server.
+    void EachValue(const char* builder, const std::function<std::string(const std::string&)>& roundTrip) {
+        for (const std::string& v : Values()) {
+            SCOPED_TRACE(std::string(builder) + ": " + Shown(v));
+            try {
+                EXPECT_EQ(Shown(roundTrip(v)), Shown(v));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<emu::Emulator> emulator;
+    TMConnect cc;
+};
+
+TEST_F(Literals, ValuesAndReferencesAsLiterals) {
+    EachValue("value literal", [&](const std::string& v) { return cc.GetValue(ServerValueLiteral(v)); });
+    EachValue("reference literal", [&](const std::string& v) {
+        cc.Execute("k ^LiteralTest s ^LiteralTest(" + ServerValueLiteral(v) + ")=1");
+        return cc.GetValue("$d(@" + ReferenceLiteral("^LiteralTest", v) + ")") == "1" ? v
+                                                                                      : std::string("(none)");
+    });
+}
+
+TEST_F(Literals, BlobNamesAndBytes) {
+    EachValue("named BLOB", [&](const std::string& v) {
+        TBlobTransfer blobs(cc);
+        QBuffer out;
+        out.setData(v.data(), static_cast<qsizetype>(v.size()));
+        out.open(QIODevice::ReadOnly);
+        WriteNamedBlob(blobs, "Shop." + v, out);
+        QBuffer back;
+        back.open(QIODevice::ReadWrite);
+        ReadNamedBlob(blobs, "Shop." + v, back);
+        return back.data().toStdString();
+    });
+}
+
+TEST_F(Literals, CspFileText) {
+    const fs::path page = fs::path(dir.path().toStdString()) / "csp" / "app" / "page.csp";
+    fs::create_directories(page.parent_path());
+    std::ofstream(page) << "old";
+    const std::string fileName = TCacheCSP::GetFileNameByUrl(cc, "/csp/app/page.csp");
+    EachValue("CSP file", [&](const std::string& v) {
+        std::string error;
+        if (!TCacheCSP::WriteFile(cc, fileName, v, &error))
+            throw std::runtime_error(error);
+        std::ifstream in(page, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    });
+}
+
+TEST_F(Literals, ProjectSettingsTablesAndPicturesInBothModes) {
+    for (TProjectStorageMode mode : {TProjectStorageMode::Global, TProjectStorageMode::ServerClass}) {
+        SCOPED_TRACE(mode == TProjectStorageMode::Global ? "global" : "class");
+        EachValue("project", [&](const std::string& v) {
+            {
+                TTarvelProject p("Shop", mode);
+                p.SetConnection(&cc);
+                p.OldName = "Shop";
+                p.Title = v;
+                p.HelpFile = v;
+                TStringTableItem& table = p.StringTables.Add();
+                table.Locale = "ru";
+                table.Strings.Add("Greeting=" + v);
+                p.FindOrAddImageItem("logo" + v).Stream = v;
+                p.Save(true);
+            }
+            TTarvelProject back("Shop", mode);
+            back.SetConnection(&cc);
+            back.Load();
+            EXPECT_EQ(Shown(back.HelpFile), Shown(v));
+            EXPECT_EQ(back.StringTables.Count(), 1);
+            if (back.StringTables.Count() == 1) {
+                EXPECT_EQ(Shown(back.StringTables.GetItem(0).Strings.Lines.front()), Shown("Greeting=" + v));
+            }
+            EXPECT_EQ(back.Images.Count(), 1);
+            if (back.Images.Count() == 1) {
+                EXPECT_EQ(Shown(back.Images.GetItem(0).Name), Shown("logo" + v));
+                EXPECT_EQ(Shown(back.Images.GetItem(0).Stream), Shown(v));
+            }
+            TTarvelProject::Delete(cc, "Shop", mode, 5);
+            return back.Title;
+        });
+    }
+}
+
+TEST_F(Literals, ClassDescriptionsAndCodeThroughBothSaves) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full save" : "form-class save");
+        EachValue("class", [&](const std::string& v) {
+            {
+                TCacheClass c;
+                c.Connection = &cc;
+                c.SetClassName("App.Values");
+                c.FullyLoaded = true;
+                c.Modified = true;
+                c.Description = v;
+                TCacheProperty& p = c.AddProperty("Note");
+                p.Type = "%String";
+                p.Description = v;
+                // A code line cannot hold a line end; the other bytes it can.
+                std::string line = " s x=1 ;";
+                for (char ch : v)
+                    if (ch != '\r' && ch != '\n')
+                        line += ch;
+                c.AddMethod("Run").Code = {line};
+                full ? c.SaveToServer() : c.SaveFormClass();
+            }
+            TCacheClass back;
+            back.Connection = &cc;
+            back.SetClassName("App.Values");
+            back.LoadFromServer(false);
+            const TCacheProperty* p = back.FindProperty("Note");
+            EXPECT_TRUE(p && p->Description == v);
+            const TCacheMethod* m = back.FindMethod("Run");
+            EXPECT_TRUE(m && !m->Code.empty() && m->Code.front().starts_with(" s x=1 ;"));
+            return back.Description;
+        });
+    }
+}
+
+} // namespace
