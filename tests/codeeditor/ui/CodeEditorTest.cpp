@@ -103,16 +103,16 @@ TEST(CodeEditor, HintOpensOnlyAfterAPauseFollowingTheOpeningBracket) {
     QTest::keyClick(w.editor, Qt::Key_ParenLeft, Qt::ShiftModifier);
     EXPECT_FALSE(w.editor->HintShown());
     EXPECT_TRUE(w.editor->ShowHintTimer().isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(w.editor->HintShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.editor->HintShown(); }, 10000));
     EXPECT_EQ(w.asked, 1);
 
     // While shown, a pause after the last key asks which parameter is current; beyond the last one hides.
     w.highlight = 3;
     QTest::keyClick(w.editor, Qt::Key_Comma);
-    QTRY_COMPARE_WITH_TIMEOUT(w.editor->ParamHint()->HighlightedParam(), 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.editor->ParamHint()->HighlightedParam() == 3; }, 10000));
     w.highlight = 4;
     QTest::keyClick(w.editor, Qt::Key_Comma);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.editor->HintShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.editor->HintShown(); }, 10000));
 }
 
 TEST(CodeEditor, ArrowsAndEscapeHideTheHintAndStillReachTheEditor) {
