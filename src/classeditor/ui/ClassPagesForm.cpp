@@ -175,6 +175,8 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
       cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
       basicHighlighter_(std::make_unique<TBasicHighlighter>()),
       sqlHighlighter_(std::make_unique<TSqlHighlighter>()) {
+    // The window's ObjectScript highlighter starts with the stock colours; saved ones load later.
+    cacheHighlighter_->Attributes().ApplyDefaultColors();
     BuildClassPage();
     BuildStoragePart();
     BuildPropertyPage();

@@ -193,8 +193,21 @@ int TSynEdit::HintParamCount() const {
 void TSynEdit::SetHighLighter(const THighlighter* highlighter) {
     QsciLexer* old = lexer();
     highlighter_ = highlighter;
-    setLexer(highlighter ? highlighter->CreateLexer(this) : nullptr);
+    QsciLexer* made = highlighter ? highlighter->CreateLexer(this) : nullptr;
+    if (made && font_)
+        SetLexerFont(*made, *font_);
+    setLexer(made);
     delete old;
+    if (!made && font_)
+        setFont(*font_);
+}
+
+void TSynEdit::SetEditorFont(const QFont& font) {
+    font_ = font;
+    // Without a lexer the editor's own styles take it.
+    setFont(font);
+    if (QsciLexer* current = lexer())
+        SetLexerFont(*current, font);
 }
 
 void TSynEdit::ShowParamHint() {

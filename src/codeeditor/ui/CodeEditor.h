@@ -2,11 +2,13 @@
 // The code editor control of every code editor page: the editor with parameter hints, the
 // comment command and a key table of its own.
 
+#include <QFont>
 #include <QKeyCombination>
 #include <QPointer>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,9 @@ public:
 
     // Makes a lexer of the highlighter for this editor; none clears it.
     void SetHighLighter(const THighlighter* highlighter);
+    // The text font: with a highlighter each style shows it in the style's bold or italic; it
+    // stays when the highlighter changes.
+    void SetEditorFont(const QFont& font);
     const THighlighter* HighLighter() const { return highlighter_; }
 
     TKeyStrokes& Keystrokes() { return keystrokes_; }
@@ -138,6 +143,7 @@ private:
 
     QPointer<TPopupCacheHint> hint_;
     const THighlighter* highlighter_ = nullptr;
+    std::optional<QFont> font_;
     TKeyStrokes keystrokes_;
     QTimer showTimer_;
     QTimer updateTimer_;

@@ -196,10 +196,8 @@ void TEditorServices::ApplyEditorOptions(TSynEdit* editor) {
     if (!QFontInfo(font).exactMatch() && QFontInfo(font).family() != font.family())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(size > 0 ? size : 10);
-    editor->setFont(font);
+    editor->SetEditorFont(font);
     editor->setMarginsFont(font);
-    if (QsciLexer* lexer = editor->lexer())
-        lexer->setFont(font);
     editor->setTabWidth(std::max(1, settings.GetValue(text::kSettingTabSize).AsInteger()));
     editor->setAutoIndent(settings.GetValue(text::kSettingAutoIndent).AsBool());
     editor->setIndentationsUseTabs(!settings.GetValue(text::kSettingTabsToSpaces).AsBool());

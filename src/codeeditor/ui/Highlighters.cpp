@@ -24,8 +24,8 @@ QFont BaseFont() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-QFont FontFor(int style) {
-    QFont f = BaseFont();
+QFont FontFor(const QFont& base, int style) {
+    QFont f = base;
     f.setBold(style & fsBold);
     f.setItalic(style & fsItalic);
     f.setUnderline(style & fsUnderline);
@@ -46,16 +46,16 @@ QColor EditorPaper() {
 }
 
 // Sets one editor style from an attribute; no attribute, or no colour, shows the editor's colours.
+// The font is the editor's (the lexer's default font) with the attribute's style.
 void ApplyAttribute(QsciLexer& lexer, int style, const TSynHighlighterAttributes* a) {
     lexer.setColor(a ? ToQColor(a->Foreground(), EditorText()) : EditorText(), style);
     lexer.setPaper(a ? ToQColor(a->Background(), EditorPaper()) : EditorPaper(), style);
-    lexer.setFont(FontFor(a ? a->Style() : 0), style);
+    lexer.setFont(FontFor(lexer.defaultFont(), a ? a->Style() : 0), style);
 }
 
 void ApplyEditorDefaults(QsciLexer& lexer) {
     lexer.setDefaultColor(EditorText());
     lexer.setDefaultPaper(EditorPaper());
-    lexer.setDefaultFont(BaseFont());
 }
 
 // The scheme of one of the editor's own lexers: one attribute per described style, with the
@@ -200,6 +200,16 @@ QColor ToQColor(TColor color, const QColor& fallback) {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
+void SetLexerFont(QsciLexer& lexer, const QFont& font) {
+    lexer.setDefaultFont(font);
+    for (int style = 0; style < 128; ++style) {
+        if (lexer.description(style).isEmpty())
+            continue;
+        const QFont old = lexer.font(style);
+        lexer.setFont(FontFor(font, StyleOfFont(old)), style);
+    }
+}
+
 TColor FromQColor(const QColor& color) {
     return RGBColor(color.red(), color.green(), color.blue());
 }
@@ -231,6 +241,7 @@ TSqlHighlighter::TSqlHighlighter() : THighlighter(SchemeOfStockLexer(QsciLexerSQ
 
 QsciLexer* TSqlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerSQL(parent);
+    lexer->setDefaultFont(BaseFont());
     LinkStockLexer(lexer, scheme_);
     return lexer;
 }
@@ -240,6 +251,7 @@ THtmlHighlighter::THtmlHighlighter()
 
 QsciLexer* THtmlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerHTML(parent);
+    lexer->setDefaultFont(BaseFont());
     LinkStockLexer(lexer, scheme_);
     return lexer;
 }
@@ -248,6 +260,7 @@ QsciLexer* THtmlHighlighter::CreateLexer(QObject* parent) const {
 
 TCacheLexer::TCacheLexer(std::shared_ptr<TCacheColorScheme> scheme, QObject* parent)
     : QsciLexerCustom(parent), scheme_(std::move(scheme)), scanner_(scheme_) {
+    setDefaultFont(BaseFont());
     ApplyScheme();
     subscription_ = scheme_->Subscribe([this] { ApplyScheme(); });
 }
@@ -411,6 +424,7 @@ void TCacheLexer::styleText(int start, int end) {
 
 TBasicLexer::TBasicLexer(std::shared_ptr<TBasicColorScheme> scheme, QObject* parent)
     : QsciLexerCustom(parent), scheme_(std::move(scheme)) {
+    setDefaultFont(BaseFont());
     ApplyScheme();
     subscription_ = scheme_->Subscribe([this] { ApplyScheme(); });
 }

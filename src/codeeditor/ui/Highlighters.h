@@ -23,6 +23,10 @@ class THive;
 QColor ToQColor(TColor color, const QColor& fallback);
 TColor FromQColor(const QColor& color);
 
+// The editor's font for every style of the lexer, each style keeping its bold, italic, underline
+// and strike-out; a later change of the colours keeps the font.
+void SetLexerFont(QsciLexer& lexer, const QFont& font);
+
 class THighlighter {
 public:
     virtual ~THighlighter();
