@@ -169,4 +169,57 @@ TEST_F(DemoCodeEditor, TheHandlersCodeShowsTheHighlightersColoursAlsoInWhatIsTyp
     EXPECT_TRUE(Italic(routine, comment));
 }
 
+// The handler's first user line is line 5: after " ;Beginning of user code".
+TEST_F(DemoCodeEditor, ADoubleClickOnTheButtonOrOnOnClickGivesTheHandlersFirstUserLineTheFocus) {
+    TDesignerFeature& designer = form->Designer();
+    TDesignObject* button = designer.Hosting().Designer().FindObject("Button1");
+    ASSERT_NE(button, nullptr);
+    auto expectHandlerShown = [&] {
+        TSynEdit* code = form->ClassPages().CodeEditor;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+        EXPECT_EQ(Caret(code), std::make_pair(4, 1));
+        EXPECT_EQ(CaretPanel(), "2:5");
+        // What the user types goes there.
+        QTest::keyClicks(QApplication::focusWidget(), "w 1 ");
+        EXPECT_EQ(code->text(4).toStdString(), " w 1 s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text\r\n");
+    };
+
+    // On the form: the button double-clicked on the design surface.
+    Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
+    ClickTab(form->PC, form->tsDesign);
+    TDesignSurface* surface = designer.DesignSurface;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->isVisible(); }));
+    DoubleClick(surface, surface->WidgetRect(button).center());
+    {
+        SCOPED_TRACE("button on the form");
+        expectHandlerShown();
+    }
+
+    // In the object inspector: OnClick of the button on its Events tab. Leaving the code asks
+    // whether to keep what was typed: no.
+    dialogs.answers.push_back(TModalResult::mrNo);
+    ClickTab(form->PC, form->tsDesign);
+    dialogs.answers.clear();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->WidgetRect(button).center());
+    for (int i = 0; i < form->pcClasses->count(); ++i)
+        if (form->pcClasses->widget(i)->isAncestorOf(form->tcObjectInspector))
+            ClickTab(form->pcClasses, form->pcClasses->widget(i));
+    TObjectInspector& inspector = *designer.FInspector;
+    QTabBar* tabs = inspector.tcObjectInspector;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTreeView* rows = inspector.FInspector;
+    const QModelIndex onClick = inspector.Model().FindPath("OnClick").siblingAtColumn(0);
+    ASSERT_TRUE(onClick.isValid());
+    rows->scrollTo(onClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->isVisible() && !rows->visualRect(onClick).isEmpty(); }));
+    DoubleClick(rows->viewport(), rows->visualRect(onClick).center());
+    {
+        SCOPED_TRACE("OnClick in the inspector");
+        expectHandlerShown();
+    }
+}
+
 } // namespace

@@ -878,6 +878,10 @@ void TClassPagesForm::SetMethodCaret(std::pair<int, int> lineAndColumn) {
     SetModifiedFlag(modified);
 }
 
+void TClassPagesForm::FocusMethodCode() {
+    CodeEditor->setFocus();
+}
+
 void TClassPagesForm::SetMethodHighlighter(TMethodHighlighter highlighter) {
     switch (highlighter) {
     case TMethodHighlighter::Basic:
