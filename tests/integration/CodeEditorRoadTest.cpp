@@ -222,4 +222,28 @@ TEST_F(DemoCodeEditor, ADoubleClickOnTheButtonOrOnOnClickGivesTheHandlersFirstUs
     }
 }
 
+TEST_F(DemoCodeEditor, CtrlZTakesBackWhatWasTypedSinceTheClickAndCtrlYOrCtrlShiftZBringsItBack) {
+    TSynEdit* code = ShowCode("Button1Click");
+    // A line typed earlier, at the end of the user code.
+    ClickAt(code, 4, int(code->text(4).size()) - 2);
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, "s a=1");
+    const QString typed = code->text(5);
+    ASSERT_EQ(typed, " s a=1\r\n");
+    const QString before = code->text();
+
+    ClickAt(code, 0, 2);
+    ClickAt(code, 5, 6);
+    TypeZZ(code);
+    ASSERT_EQ(code->text(5), " s a=1ZZ\r\n");
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(code->text(), before);
+    QTest::keyClick(code, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(code->text(5), " s a=1ZZ\r\n");
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(code->text(), before);
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(code->text(5), " s a=1ZZ\r\n");
+}
+
 } // namespace

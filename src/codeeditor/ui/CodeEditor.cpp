@@ -61,10 +61,30 @@ namespace {
 
 constexpr auto kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// Keys that move the caret without typing: the typing run before them ends.
+bool IsCaretKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent), keystrokes_(TKeyStrokes::Defaults()) {
     setUtf8(true);
+    // Redo answers Ctrl+Shift+Z as well as Ctrl+Y.
+    SendScintilla(SCI_ASSIGNCMDKEY, static_cast<unsigned long>('Z' + ((SCMOD_CTRL | SCMOD_SHIFT) << 16)),
+                  SCI_REDO);
     showTimer_.setSingleShot(true);
     updateTimer_.setSingleShot(true);
     connect(&showTimer_, &QTimer::timeout, this, &TSynEdit::OnShowTimer);
@@ -210,6 +230,12 @@ void TSynEdit::SetEditorFont(const QFont& font) {
         SetLexerFont(*current, font);
 }
 
+void TSynEdit::BreakUndoRun() {
+    // An empty undo group stops the editor from merging the next edit into the one before.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
 void TSynEdit::ShowParamHint() {
     if (!hint_)
         hint_ = new TPopupCacheHint(this);
@@ -309,12 +335,26 @@ void TSynEdit::keyPressEvent(QKeyEvent* e) {
     if (HintShown())
         updateTimer_.start(kHintDelayMs);
 
+    // Undo takes back one typing run at a time: a caret move ends the run, and a line break is a
+    // step of its own.
+    const bool lineBreak = IsLineBreakKey(key);
+    if (IsCaretKey(key) || lineBreak)
+        BreakUndoRun();
+
     // Our own key handling counts as the key's: a keyboard macro records the key, not its edits.
     ++keyDepth_;
     struct TDepth {
         int& depth;
         ~TDepth() { --depth; }
     } depth{keyDepth_};
+    struct TRunEnd {
+        TSynEdit& editor;
+        bool on;
+        ~TRunEnd() {
+            if (on)
+                editor.BreakUndoRun();
+        }
+    } runEnd{*this, lineBreak};
     const auto handlers = keyDownHandlers_;
     for (const auto& [owner, handler] : handlers) {
         bool handled = false;
@@ -345,6 +385,8 @@ void TSynEdit::focusOutEvent(QFocusEvent* e) {
 void TSynEdit::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
         HideShownHint();
+    // A click places the caret: what is typed after it is a run of its own.
+    BreakUndoRun();
     QsciScintilla::mousePressEvent(e);
 }
 

@@ -29,6 +29,11 @@ inline bool IsSetMarker(int command) {
     return command >= ecSetMarker0 && command <= ecSetMarker0 + 9;
 }
 
+// The key of a line break: Enter on either keyboard part.
+inline bool IsLineBreakKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 struct TKeyStroke {
     QKeyCombination Key;
     int Command;
@@ -102,6 +107,10 @@ public:
 
     void ShowParamHint();
     void UpdateParamHint();
+
+    // Ends the current typing run: what is typed next is undone on its own, as after a click or a
+    // caret move.
+    void BreakUndoRun();
 
     // The caret's screen position one line lower: where hints and lists open.
     QPoint CaretScreenPoint() const;

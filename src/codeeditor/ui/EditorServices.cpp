@@ -36,10 +36,6 @@ namespace {
 
 constexpr auto kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-bool IsLineBreakKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 TEditorServices::TEditorServices(TEditorServicesHost& host, TGuard guard, TEditorServicesPlaces places,

@@ -237,3 +237,28 @@ TEST(CodeEditor, WindowShortcutsComeBeforeTheEditorsOwnKeys) {
     QTest::keyClick(w.editor, Qt::Key_A);
     EXPECT_EQ(fired, 1);
 }
+
+// Ctrl+Z takes back one typing run: what was typed since the last click or caret move, and a line
+// break on its own.
+TEST(CodeEditor, UndoTakesBackTheTypingRunSinceTheLastCaretMove) {
+    EditorWindow w;
+    TSynEdit& e = *w.editor;
+    e.setCursorPosition(0, 8);
+    QTest::keyClicks(&e, " a");
+    QTest::keyClick(&e, Qt::Key_Return);
+    QTest::keyClicks(&e, "bc");
+    // Away and back to the end of the line typed: the caret stands where typing stopped.
+    QTest::keyClick(&e, Qt::Key_Up);
+    QTest::keyClick(&e, Qt::Key_Down);
+    QTest::keyClick(&e, Qt::Key_End);
+    QTest::keyClicks(&e, "ZZ");
+    ASSERT_EQ(e.text(), "line one a\nbcZZ\nline two\nline three");
+    const char* steps[] = {"line one a\nbc\nline two\nline three", "line one a\n\nline two\nline three",
+                           "line one a\nline two\nline three", "line one\nline two\nline three"};
+    for (const char* text : steps) {
+        e.undo();
+        EXPECT_EQ(e.text().toStdString(), text);
+    }
+    e.redo();
+    EXPECT_EQ(e.text(), "line one a\nline two\nline three");
+}
