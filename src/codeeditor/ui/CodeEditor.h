@@ -112,6 +112,10 @@ public:
     // caret move.
     void BreakUndoRun();
 
+    // Cut and paste are announced as typing is (below).
+    void cut() override;
+    void paste() override;
+
     // The caret's screen position one line lower: where hints and lists open.
     QPoint CaretScreenPoint() const;
 
@@ -132,6 +136,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -144,6 +149,17 @@ signals:
     void KeyHandled(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 private:
+    // While the editor handles typed input, cut or paste it announces each change itself, after
+    // the change and as the editor widget would, but without the widget's conversion of the
+    // change's position into a character count from the top of the text, which an edit near the
+    // end of a long text paid on every keystroke; that count is made only while an assistive tool
+    // listens. Undo and redo keep the widget's own announcements: an undo back to the saved text
+    // is told after its changes, which the document tabs' change mark relies on.
+    class TTypingScope;
+    void OnModified(int position, int type, const char* text, int length, int, int, int, int, int, int);
+    void AnnounceChange();
+    QByteArray RangeBytes(int position, int length);
+
     void HideShownHint();
     void DefineBookmarkMarkers();
     void ToggleBookmarkAtCaret(int number);
@@ -159,6 +175,16 @@ private:
     std::vector<std::pair<const void*, TKeyDownEvent>> keyDownHandlers_;
     int bookmarkColumns_[10] = {};
     int keyDepth_ = 0;
+    struct TChange {
+        int Type = 0;
+        int Position = 0;
+        int Length = 0;
+        QByteArray Text;
+        long LinesBefore = 0;
+    };
+    int typingDepth_ = 0;
+    long eventMask_ = 0;
+    std::optional<TChange> change_;
 };
 
 // Ctrl+Shift+digit arrives as the digit key's shifted symbol: the digit by the key's place in the
