@@ -41,6 +41,35 @@ namespace {
 using K = TClassNodeKind;
 using Base = QsciScintillaBase;
 
+// Answers the modal windows that open while a command runs: each window shown goes to the first
+// answer that takes it; the windows taken are counted by kind.
+class ModalAnswers {
+public:
+    using TAnswer = std::function<bool(QWidget*)>;
+    explicit ModalAnswers(std::vector<TAnswer> answers) : answers_(std::move(answers)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || w == answered_)
+                return;
+            for (const TAnswer& a : answers_)
+                if (a(w)) {
+                    answered_ = w;
+                    ++count;
+                    // A window made again for the next question may come at the same address.
+                    QTimer::singleShot(0, &timer_, [this] { answered_ = nullptr; });
+                    return;
+                }
+        });
+        timer_.start(5);
+    }
+    int count = 0;
+
+private:
+    std::vector<TAnswer> answers_;
+    QWidget* answered_ = nullptr;
+    QTimer timer_;
+};
+
 class DemoCodeEditor : public DemoWindowTest {
 protected:
     void SetUp() override {
@@ -246,4 +275,47 @@ TEST_F(DemoCodeEditor, CtrlZTakesBackWhatWasTypedSinceTheClickAndCtrlYOrCtrlShif
     EXPECT_EQ(code->text(5), " s a=1ZZ\r\n");
 }
 
+TEST_F(DemoCodeEditor, ReplaceAllAnsweredYesToAllReplacesEveryOccurrenceAndAsksOnce) {
+    TProgramDialogs program;
+    SetUserDialogs(&program);
+    struct Restore {
+        ScriptedDialogs& d;
+        ~Restore() { SetUserDialogs(&d); }
+    } restore{dialogs};
+    TSynEdit* code = ShowCode("Button1Click");
+    ASSERT_EQ(code->text().count(QStringLiteral("Sender")), 4);
+    ClickAt(code, 0, 0);
+
+    int questions = 0;
+    ModalAnswers answers({
+        [](QWidget* w) {
+            auto* replace = qobject_cast<TReplaceForm*>(w);
+            if (!replace)
+                return false;
+            QTest::keyClicks(replace->TextCB, "Sender");
+            QTest::keyClicks(replace->ReplaceCB, "Who");
+            QTest::mouseClick(replace->btnReplaceAll, Qt::LeftButton);
+            return true;
+        },
+        [&](QWidget* w) {
+            auto* question = qobject_cast<TOverwriteForm*>(w);
+            if (!question)
+                return false;
+            ++questions;
+            for (QPushButton* b : question->findChildren<QPushButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Yes to All"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        },
+    });
+    QTest::keyClick(code, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(answers.count, 2);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(code->text().count(QStringLiteral("Sender")), 0);
+    EXPECT_EQ(code->text().count(QStringLiteral("Who")), 4);
+    EXPECT_EQ(code->text(1), " n Who\r\n");
+    // One Ctrl+Z takes the whole run back.
+    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(code->text().count(QStringLiteral("Sender")), 4);
+}
 } // namespace
