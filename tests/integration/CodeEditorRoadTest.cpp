@@ -318,4 +318,49 @@ TEST_F(DemoCodeEditor, ReplaceAllAnsweredYesToAllReplacesEveryOccurrenceAndAsksO
     QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(code->text().count(QStringLiteral("Sender")), 4);
 }
+
+TEST_F(DemoCodeEditor, CtrlFAndCtrlRFromTheClassTreeOpenTheirDialogs) {
+    // The method chosen in the tree shows its Method page, not its code.
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    QApplication::processEvents();
+    TClassTreeView* tree = form->ClassEditor().ClassTree;
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_NE(form->PC->currentWidget(), form->tsMethodCode);
+
+    QString found;
+    ModalAnswers answers({
+        [&](QWidget* w) {
+            auto* find = qobject_cast<TFindForm*>(w);
+            if (!find)
+                return false;
+            EXPECT_TRUE(find->rgScope->isEnabled());
+            QTest::keyClicks(find->TextCB, "DemoGreetings");
+            QTest::mouseClick(find->btnOK, Qt::LeftButton);
+            return true;
+        },
+        [](QWidget* w) {
+            auto* replace = qobject_cast<TReplaceForm*>(w);
+            if (!replace)
+                return false;
+            QTest::mouseClick(replace->btnCancel, Qt::LeftButton);
+            return true;
+        },
+    });
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(answers.count, 1);
+    TSynEdit* code = form->ClassPages().CodeEditor;
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(TSynEditBuffer(*code).SelText(), "DemoGreetings");
+    // The window manager gives the window back its activation when a dialog closes.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(answers.count, 2);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 } // namespace
