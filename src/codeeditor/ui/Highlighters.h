@@ -109,7 +109,6 @@ private:
     int dirtyTo_ = -1;           // last line changed since the last scan, or -1
     bool logLines_ = false;
     std::vector<int> styledLog_;
-    std::u16string lineText_;
     std::vector<int> charBytes_;
     std::string styles_;
 };
