@@ -319,7 +319,7 @@ TEST_F(DemoCodeEditor, ReplaceAllAnsweredYesToAllReplacesEveryOccurrenceAndAsksO
     EXPECT_EQ(code->text().count(QStringLiteral("Sender")), 4);
 }
 
-TEST_F(DemoCodeEditor, CtrlFAndCtrlRFromTheClassTreeOpenTheirDialogs) {
+TEST_F(DemoCodeEditor, CtrlFF3AndCtrlRFromTheClassTreeSearchTheMethods) {
     // The method chosen in the tree shows its Method page, not its code.
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
     QApplication::processEvents();
@@ -327,7 +327,6 @@ TEST_F(DemoCodeEditor, CtrlFAndCtrlRFromTheClassTreeOpenTheirDialogs) {
     ASSERT_EQ(QApplication::focusWidget(), tree);
     ASSERT_NE(form->PC->currentWidget(), form->tsMethodCode);
 
-    QString found;
     ModalAnswers answers({
         [&](QWidget* w) {
             auto* find = qobject_cast<TFindForm*>(w);
@@ -354,6 +353,17 @@ TEST_F(DemoCodeEditor, CtrlFAndCtrlRFromTheClassTreeOpenTheirDialogs) {
     // The window manager gives the window back its activation when a dialog closes.
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // F3 from the tree goes on to the next occurrence: the second one on the handler's line 5.
+    Click(Node(K::Method, "User.DemoForm", "Button1Click"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_F3);
+    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    int line = 0, index = 0;
+    code->lineIndexFromPosition(int(code->SendScintilla(Base::SCI_GETSELECTIONSTART)), &line, &index);
+    EXPECT_EQ(std::make_pair(line, index), std::make_pair(4, 22));
+    EXPECT_EQ(TSynEditBuffer(*code).SelText(), "DemoGreetings");
 
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
     QApplication::processEvents();
