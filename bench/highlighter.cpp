@@ -1,15 +1,19 @@
 // Colouring speed of the ObjectScript highlighter against the editor's own C++ lexer on a text of
 // the same size: a whole 50,000-line routine, and the restyle after one keystroke in its middle.
+// And what a typed character costs the editor at the end of that routine against at its start.
 
 #include "codeeditor/CacheHighlighter.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
+
+#include "RatioReporter.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 #include <chrono>
 #include <memory>
@@ -182,15 +186,52 @@ void BM_KeystrokeInCppText(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInCppText)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 
+// A character typed into the routine editor and taken back with Backspace, as key events reach
+// the editor from the keyboard, at the given line; each iteration is two keystrokes.
+void TypeAt(benchmark::State& state, bool atEnd) {
+    TCacheHighlighter highlighter;
+    TSynEdit editor;
+    editor.SetHighLighter(&highlighter);
+    editor.setText(TheTexts().routine);
+    Colourise(editor, 0, -1);
+    const int line = atEnd ? editor.lines() - 1 : 1;
+    editor.setCursorPosition(line, 1);
+    auto key = [&](int code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &release);
+    };
+    const QString before = editor.text(line);
+    for (auto _ : state) {
+        key(Qt::Key_X, QStringLiteral("x"));
+        key(Qt::Key_Backspace, QString());
+    }
+    if (editor.text(line) != before)
+        state.SkipWithError("the keys did not type and take back one character");
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+void BM_KeystrokeAtStart(benchmark::State& state) {
+    TypeAt(state, false);
+}
+BENCHMARK(BM_KeystrokeAtStart)->Unit(benchmark::kMicrosecond);
+
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+    TypeAt(state, true);
+}
+BENCHMARK(BM_KeystrokeAtEnd)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return fenrik::bench::RunWithRatios(
+        argc, argv,
+        {{{"BM_KeystrokeAtEnd", "BM_KeystrokeAtStart"}, "keystroke at end / at start (50,000 lines)"},
+         {{"BM_StyleWholeRoutine", "BM_StyleWholeCppText"}, "whole routine / C++ lexer (same size)"},
+         {{"BM_KeystrokeInRoutine/iterations:200/manual_time",
+           "BM_KeystrokeInCppText/iterations:200/manual_time"},
+          "restyle after a keystroke / C++ lexer"}});
 }

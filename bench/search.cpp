@@ -1,5 +1,6 @@
 // Replace All in a code editor: 10,000 occurrences in a 50,000-line routine, without questions,
-// against the editor's own find-and-replace loop over the same text in the same run.
+// against one replace of the whole text handed to the editor at once, and against the editor's own
+// find-and-replace loop over the same text in the same run.
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorReplace.h"
@@ -49,6 +50,24 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllInEditor)->Unit(benchmark::kMillisecond);
 
+// The least an editor can do: the text replaced as one string and set as the editor's text.
+void BM_ReplaceWholeTextOnce(benchmark::State& state) {
+    TSynEdit editor;
+    editor.setEolMode(QsciScintilla::EolWindows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.setText(Text());
+        editor.setCursorPosition(0, 0);
+        state.ResumeTiming();
+        QString replaced = Text();
+        replaced.replace(QStringLiteral("^Old("), QStringLiteral("^New("));
+        editor.setText(replaced);
+    }
+    if (!editor.text().contains(QStringLiteral("^New(")))
+        state.SkipWithError("nothing was replaced");
+}
+BENCHMARK(BM_ReplaceWholeTextOnce)->Unit(benchmark::kMillisecond);
+
 void BM_EditorOwnFindReplaceLoop(benchmark::State& state) {
     TSynEdit editor;
     editor.setEolMode(QsciScintilla::EolWindows);
@@ -80,5 +99,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     return fenrik::bench::RunWithRatios(
         argc, argv,
-        {{{"BM_ReplaceAllInEditor", "BM_EditorOwnFindReplaceLoop"}, "Replace All / editor's own loop"}});
+        {{{"BM_ReplaceAllInEditor", "BM_ReplaceWholeTextOnce"},
+          "Replace All / one replace of the whole text"},
+         {{"BM_ReplaceAllInEditor", "BM_EditorOwnFindReplaceLoop"}, "Replace All / editor's own loop"}});
 }

@@ -104,6 +104,8 @@ public:
     // The same by line and character column, both from 1, which hold whatever line breaks and
     // code page the editor's text uses; a column past the line's end goes to its end.
     virtual void SetMethodCaret(std::pair<int, int> /*lineAndColumn*/) {}
+    // The method code editor takes the keyboard focus.
+    virtual void FocusMethodCode() {}
     virtual void SetMethodHighlighter(TMethodHighlighter /*highlighter*/) {}
     virtual void SetClassNameReadOnly(bool /*readOnly*/) {}
     // The Undo command follows the stack of the current class.

@@ -277,6 +277,10 @@ TSynCacheSyn::TSynCacheSyn(std::shared_ptr<TCacheColorScheme> scheme) : scheme_(
 
 void TSynCacheSyn::SetLine(std::u16string_view line, int lineNumber) {
     line_.assign(line.data(), line.size());
+    StartLine(lineNumber);
+}
+
+void TSynCacheSyn::StartLine(int lineNumber) {
     lineNumber_ = lineNumber;
     run_ = 0;
     Next();

@@ -108,6 +108,9 @@ public:
     // Takes the text of one line (without its line end), positions at 0 and scans the first token.
     void SetLine(std::u16string_view line, int lineNumber);
     void SetLine(const QString& line, int lineNumber);
+    // The same for a line written straight into the scanner's line buffer.
+    std::u16string& LineBuffer() { return line_; }
+    void StartLine(int lineNumber);
 
     bool GetEol() const { return kind_ == TCacheTokenKind::tkNull; }
     void Next();

@@ -296,6 +296,9 @@ void TDesignerHosting::ShowMethod(const std::string& name) {
     host_.ShowEditorPage(TEditorPage::MethodCode);
     if (const TCacheMethod* m = NodeMethod(node->Data()))
         explorer_.Pages().SetMethodCaret(UserCodeCaret(m->Code));
+    // The user types the handler's code next.
+    explorer_.Pages().FocusMethodCode();
+    explorer_.Bookmarks().UpdateCaretStatus();
 }
 
 void TDesignerHosting::DesignUndoStateChange() {

@@ -4,21 +4,6 @@ namespace fenrik {
 
 namespace {
 
-bool IsTextEditorPage(const TCommandWindowState& s) {
-    switch (s.editorPage) {
-    case TEditorPage::MethodCode:
-    case TEditorPage::QueryText:
-    case TEditorPage::DFMCode:
-        return s.leftPage == TLeftPage::Classes && s.classCurrent;
-    case TEditorPage::RoutinesView:
-        return s.leftPage == TLeftPage::Routines && s.documentTabOpen;
-    case TEditorPage::CSPsView:
-        return s.leftPage == TLeftPage::CSP && s.documentTabOpen;
-    default:
-        return false;
-    }
-}
-
 bool DocumentTabShown(const TCommandWindowState& s) {
     return s.documentTabOpen &&
            ((s.leftPage == TLeftPage::Routines && s.editorPage == TEditorPage::RoutinesView) ||
@@ -62,7 +47,9 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     set(TCommandId::Refresh, classShown || DocumentTabShown(s));
     set(TCommandId::RefreshAll,
         classes || left == TLeftPage::Routines || left == TLeftPage::Globals || left == TLeftPage::CSP);
-    const bool text = IsTextEditorPage(s) && (s.classPagesShown || !classes);
+    // With a class shown, the search goes through its methods whichever page shows, also from the
+    // class tree; a routine or CSP tab searches its own text.
+    const bool text = classes ? classShown && s.classPagesShown : DocumentTabShown(s);
     set(TCommandId::Find, text);
     set(TCommandId::SearchAgain, text);
     set(TCommandId::Replace, text);

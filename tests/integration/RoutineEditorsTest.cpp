@@ -394,7 +394,8 @@ TEST_F(RoutineEditorsTest, SmartTabsAndTrimmingTouchOnlyTheLinesTyped) {
     QTest::keyClicks(editor, "w  ");
     EXPECT_EQ(editor->text(2), " w  ");
     QTest::keyClick(editor, Qt::Key_Up);
-    QTRY_COMPARE(editor->text(), QStringLiteral("ZqTabs s abc=1 \r\n q  \r\n w"));
+    const QString trimmed = QStringLiteral("ZqTabs s abc=1 \r\n q  \r\n w");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->text() == trimmed; })) << editor->text().toStdString();
 }
 
 TEST_F(RoutineEditorsTest, ALabelJumpMovesTheCaretThenHandsTheFocusToTheEditor) {
@@ -408,5 +409,5 @@ TEST_F(RoutineEditorsTest, ALabelJumpMovesTheCaretThenHandsTheFocusToTheEditor) 
     EXPECT_EQ(line, 3);
     EXPECT_EQ(column, 0);
     // The box that chose the label keeps the focus until its event is over.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }));
 }

@@ -194,6 +194,8 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
       cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
       basicHighlighter_(std::make_unique<TBasicHighlighter>()),
       sqlHighlighter_(std::make_unique<TSqlHighlighter>()) {
+    // The window's ObjectScript highlighter starts with the stock colours; saved ones load later.
+    cacheHighlighter_->Attributes().ApplyDefaultColors();
     BuildClassPage();
     BuildStoragePart();
     BuildPropertyPage();
@@ -925,6 +927,10 @@ void TClassPagesForm::SetMethodCaret(std::pair<int, int> lineAndColumn) {
     const bool modified = PageModified();
     buffer.SetCaretXY({std::clamp(wantChar, 1, chars + 1), line});
     SetModifiedFlag(modified);
+}
+
+void TClassPagesForm::FocusMethodCode() {
+    CodeEditor->setFocus();
 }
 
 void TClassPagesForm::SetMethodHighlighter(TMethodHighlighter highlighter) {

@@ -70,6 +70,7 @@ public:
     int MethodCaretOffset() const override;
     void SetMethodCaretOffset(int offset) override;
     void SetMethodCaret(std::pair<int, int> lineAndColumn) override;
+    void FocusMethodCode() override;
     void SetMethodHighlighter(TMethodHighlighter highlighter) override;
     void SetClassNameReadOnly(bool readOnly) override;
     std::vector<QObject*> ClassControls() const override;

@@ -5,6 +5,7 @@
 #include "codeeditor/ui/ParamHintWindow.h"
 #include "platform/CodePage.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -61,10 +62,63 @@ namespace {
 
 constexpr auto kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// The editor's undo and redo keys: Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and the platform's own.
+bool IsUndoKey(const QKeyEvent& e) {
+    const auto mods = e.modifiers() & kModifierMask;
+    if (mods == Qt::ControlModifier && (e.key() == Qt::Key_Z || e.key() == Qt::Key_Y))
+        return true;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && e.key() == Qt::Key_Z)
+        return true;
+    return e.matches(QKeySequence::Undo) || e.matches(QKeySequence::Redo);
+}
+
+// Keys that move the caret without typing: the typing run before them ends.
+bool IsCaretKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+class TSynEdit::TTypingScope {
+public:
+    explicit TTypingScope(TSynEdit& editor) : editor_(editor) {
+        if (editor_.typingDepth_++ == 0) {
+            editor_.eventMask_ = editor_.SendScintilla(SCI_GETMODEVENTMASK);
+            editor_.SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+        }
+    }
+    ~TTypingScope() {
+        // What the last change's listeners change in turn is announced as well.
+        while (editor_.change_)
+            editor_.AnnounceChange();
+        if (--editor_.typingDepth_ == 0)
+            editor_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(editor_.eventMask_));
+    }
+    TTypingScope(const TTypingScope&) = delete;
+    TTypingScope& operator=(const TTypingScope&) = delete;
+
+private:
+    TSynEdit& editor_;
+};
 
 TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent), keystrokes_(TKeyStrokes::Defaults()) {
     setUtf8(true);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TSynEdit::OnModified);
+    // Redo answers Ctrl+Shift+Z as well as Ctrl+Y.
+    SendScintilla(SCI_ASSIGNCMDKEY, static_cast<unsigned long>('Z' + ((SCMOD_CTRL | SCMOD_SHIFT) << 16)),
+                  SCI_REDO);
     showTimer_.setSingleShot(true);
     updateTimer_.setSingleShot(true);
     connect(&showTimer_, &QTimer::timeout, this, &TSynEdit::OnShowTimer);
@@ -193,8 +247,86 @@ int TSynEdit::HintParamCount() const {
 void TSynEdit::SetHighLighter(const THighlighter* highlighter) {
     QsciLexer* old = lexer();
     highlighter_ = highlighter;
-    setLexer(highlighter ? highlighter->CreateLexer(this) : nullptr);
+    QsciLexer* made = highlighter ? highlighter->CreateLexer(this) : nullptr;
+    if (made && font_)
+        SetLexerFont(*made, *font_);
+    setLexer(made);
     delete old;
+    if (!made && font_)
+        setFont(*font_);
+}
+
+void TSynEdit::SetEditorFont(const QFont& font) {
+    font_ = font;
+    // Without a lexer the editor's own styles take it.
+    setFont(font);
+    if (QsciLexer* current = lexer())
+        SetLexerFont(*current, font);
+}
+
+void TSynEdit::OnModified(int position, int type, const char*, int length, int, int, int, int, int, int) {
+    if (typingDepth_ == 0 || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    // The change before this one is complete now.
+    AnnounceChange();
+    constexpr int performed = SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO |
+                              SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO;
+    TChange c;
+    c.Position = position;
+    c.LinesBefore = SendScintilla(SCI_GETLINECOUNT);
+    c.Length = length;
+    if (type & SC_MOD_BEFOREINSERT) {
+        // The inserted text is read once it is there.
+        c.Type = SC_MOD_INSERTTEXT | (type & performed);
+    } else {
+        c.Type = SC_MOD_DELETETEXT | (type & performed);
+        c.Text = RangeBytes(position, length);
+    }
+    change_ = std::move(c);
+}
+
+QByteArray TSynEdit::RangeBytes(int position, int length) {
+    const auto* bytes = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), long(length)));
+    return QByteArray(bytes, length);
+}
+
+void TSynEdit::AnnounceChange() {
+    if (!change_)
+        return;
+    TChange c = std::move(*change_);
+    change_.reset();
+    if (c.Type & SC_MOD_INSERTTEXT)
+        c.Text = RangeBytes(c.Position, c.Length);
+    const int linesAdded = int(SendScintilla(SCI_GETLINECOUNT) - c.LinesBefore);
+    if (QAccessible::isActive()) {
+        const int offset = int(SendScintilla(SCI_COUNTCHARACTERS, 0UL, long(c.Position)));
+        const QString text = QString::fromUtf8(c.Text);
+        if (c.Type & SC_MOD_INSERTTEXT) {
+            QAccessibleTextInsertEvent e(this, offset, text);
+            QAccessible::updateAccessibility(&e);
+        } else {
+            QAccessibleTextRemoveEvent e(this, offset, text);
+            QAccessible::updateAccessibility(&e);
+        }
+    }
+    emit SCN_MODIFIED(c.Position, c.Type, c.Text.constData(), int(c.Text.size()), linesAdded, 0, 0, 0, 0, 0);
+}
+
+void TSynEdit::BreakUndoRun() {
+    // An empty undo group stops the editor from merging the next edit into the one before.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void TSynEdit::cut() {
+    TTypingScope typing(*this);
+    QsciScintilla::cut();
+}
+
+void TSynEdit::paste() {
+    TTypingScope typing(*this);
+    QsciScintilla::paste();
 }
 
 void TSynEdit::ShowParamHint() {
@@ -296,12 +428,29 @@ void TSynEdit::keyPressEvent(QKeyEvent* e) {
     if (HintShown())
         updateTimer_.start(kHintDelayMs);
 
+    // Undo takes back one typing run at a time: a caret move ends the run, and a line break is a
+    // step of its own.
+    const bool lineBreak = IsLineBreakKey(key);
+    if (IsCaretKey(key) || lineBreak)
+        BreakUndoRun();
+
     // Our own key handling counts as the key's: a keyboard macro records the key, not its edits.
     ++keyDepth_;
     struct TDepth {
         int& depth;
         ~TDepth() { --depth; }
     } depth{keyDepth_};
+    struct TRunEnd {
+        TSynEdit& editor;
+        bool on;
+        ~TRunEnd() {
+            if (on)
+                editor.BreakUndoRun();
+        }
+    } runEnd{*this, lineBreak};
+    std::optional<TTypingScope> typing;
+    if (!IsUndoKey(*e))
+        typing.emplace(*this);
     const auto handlers = keyDownHandlers_;
     for (const auto& [owner, handler] : handlers) {
         bool handled = false;
@@ -322,6 +471,11 @@ void TSynEdit::keyPressEvent(QKeyEvent* e) {
     QsciScintilla::keyPressEvent(e);
 }
 
+void TSynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    TTypingScope typing(*this);
+    QsciScintilla::inputMethodEvent(e);
+}
+
 void TSynEdit::focusOutEvent(QFocusEvent* e) {
     showTimer_.stop();
     updateTimer_.stop();
@@ -332,6 +486,8 @@ void TSynEdit::focusOutEvent(QFocusEvent* e) {
 void TSynEdit::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
         HideShownHint();
+    // A click places the caret: what is typed after it is a run of its own.
+    BreakUndoRun();
     QsciScintilla::mousePressEvent(e);
 }
 

@@ -2,11 +2,13 @@
 // The code editor control of every code editor page: the editor with parameter hints, the
 // comment command and a key table of its own.
 
+#include <QFont>
 #include <QKeyCombination>
 #include <QPointer>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,11 @@ inline bool IsGotoMarker(int command) {
 }
 inline bool IsSetMarker(int command) {
     return command >= ecSetMarker0 && command <= ecSetMarker0 + 9;
+}
+
+// The key of a line break: Enter on either keyboard part.
+inline bool IsLineBreakKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 struct TKeyStroke {
@@ -101,11 +108,22 @@ public:
     void ShowParamHint();
     void UpdateParamHint();
 
+    // Ends the current typing run: what is typed next is undone on its own, as after a click or a
+    // caret move.
+    void BreakUndoRun();
+
+    // Cut and paste are announced as typing is (below).
+    void cut() override;
+    void paste() override;
+
     // The caret's screen position one line lower: where hints and lists open.
     QPoint CaretScreenPoint() const;
 
     // Makes a lexer of the highlighter for this editor; none clears it.
     void SetHighLighter(const THighlighter* highlighter);
+    // The text font: with a highlighter each style shows it in the style's bold or italic; it
+    // stays when the highlighter changes.
+    void SetEditorFont(const QFont& font);
     const THighlighter* HighLighter() const { return highlighter_; }
 
     TKeyStrokes& Keystrokes() { return keystrokes_; }
@@ -118,6 +136,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -130,6 +149,17 @@ signals:
     void KeyHandled(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 private:
+    // While the editor handles typed input, cut or paste it announces each change itself, after
+    // the change and as the editor widget would, but without the widget's conversion of the
+    // change's position into a character count from the top of the text, which an edit near the
+    // end of a long text paid on every keystroke; that count is made only while an assistive tool
+    // listens. Undo and redo keep the widget's own announcements: an undo back to the saved text
+    // is told after its changes, which the document tabs' change mark relies on.
+    class TTypingScope;
+    void OnModified(int position, int type, const char* text, int length, int, int, int, int, int, int);
+    void AnnounceChange();
+    QByteArray RangeBytes(int position, int length);
+
     void HideShownHint();
     void DefineBookmarkMarkers();
     void ToggleBookmarkAtCaret(int number);
@@ -138,12 +168,23 @@ private:
 
     QPointer<TPopupCacheHint> hint_;
     const THighlighter* highlighter_ = nullptr;
+    std::optional<QFont> font_;
     TKeyStrokes keystrokes_;
     QTimer showTimer_;
     QTimer updateTimer_;
     std::vector<std::pair<const void*, TKeyDownEvent>> keyDownHandlers_;
     int bookmarkColumns_[10] = {};
     int keyDepth_ = 0;
+    struct TChange {
+        int Type = 0;
+        int Position = 0;
+        int Length = 0;
+        QByteArray Text;
+        long LinesBefore = 0;
+    };
+    int typingDepth_ = 0;
+    long eventMask_ = 0;
+    std::optional<TChange> change_;
 };
 
 // Ctrl+Shift+digit arrives as the digit key's shifted symbol: the digit by the key's place in the

@@ -28,11 +28,12 @@ public:
     void ReplaceLines(int first, int count, const QStringList& lines) override;
     QString LineBreak() const override;
 
-private:
-    long Send(unsigned int message, unsigned long w = 0, long l = 0) const;
     // A position within the text (virtual space dropped) and back, by character columns.
     long PositionOf(TBufferCoord c) const;
     TBufferCoord CoordOf(long position) const;
+
+private:
+    long Send(unsigned int message, unsigned long w = 0, long l = 0) const;
 
     TSynEdit& editor_;
 };

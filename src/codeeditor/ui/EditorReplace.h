@@ -1,8 +1,9 @@
 #pragma once
 // Replace in one code editor: the occurrences between two offsets of its text (lines joined with
-// CR LF), visited in the order of the search, each selected, asked about when a question is given
-// and replaced; text a replacement inserts is never searched again, so a Replace All ends after as
-// many replacements as there were occurrences at its start. One undo step for the whole run.
+// CR LF), visited in the order of the search; while a question is given each is selected and asked
+// about, and those left once nobody asks are replaced together. Text a replacement inserts is never
+// searched again, so a Replace All ends after as many replacements as there were occurrences at its
+// start. One undo step for the whole run.
 
 #include "codeeditor/TextSearch.h"
 #include "platform/UserDialogs.h"

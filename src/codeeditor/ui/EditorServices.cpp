@@ -36,10 +36,6 @@ namespace {
 
 constexpr auto kModifierMask = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-bool IsLineBreakKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 TEditorServices::TEditorServices(TEditorServicesHost& host, TGuard guard, TEditorServicesPlaces places,
@@ -72,6 +68,7 @@ TEditorServices::~TEditorServices() {
     recorder_.SetEditor(nullptr);
     for (auto& [editor, kind] : kinds_) {
         editor->removeEventFilter(this);
+        editor->viewport()->removeEventFilter(this);
         editor->RemoveKeyDownHandlers(this);
     }
     delete popup_.data();
@@ -91,6 +88,8 @@ void TEditorServices::AttachCodeEditor(TSynEdit* editor, TCodeEditorKind kind) {
                            [this, editor, line] { guard_([&] { TrimEditedLines(editor, line); }); });
     });
     editor->installEventFilter(this);
+    // Clicks reach the editor's view, not the editor.
+    editor->viewport()->installEventFilter(this);
     codeInsight_.Watch(editor);
     editor->AddKeyDownHandler(this, [this](TSynEdit* e, QKeyEvent* key, bool& handled) {
         guard_([&] { CodeEditorKeyDown(e, key, handled); });
@@ -123,6 +122,7 @@ void TEditorServices::DetachCodeEditor(TSynEdit* editor) {
     if (recorder_.Editor() == editor)
         recorder_.SetEditor(nullptr);
     editor->removeEventFilter(this);
+    editor->viewport()->removeEventFilter(this);
     editor->RemoveKeyDownHandlers(this);
     editor->OnUserCommand = nullptr;
     editor->OnProcessCommand = nullptr;
@@ -192,10 +192,8 @@ void TEditorServices::ApplyEditorOptions(TSynEdit* editor) {
     if (!QFontInfo(font).exactMatch() && QFontInfo(font).family() != font.family())
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(size > 0 ? size : 10);
-    editor->setFont(font);
+    editor->SetEditorFont(font);
     editor->setMarginsFont(font);
-    if (QsciLexer* lexer = editor->lexer())
-        lexer->setFont(font);
     editor->setTabWidth(std::max(1, settings.GetValue(text::kSettingTabSize).AsInteger()));
     editor->setAutoIndent(settings.GetValue(text::kSettingAutoIndent).AsBool());
     editor->setIndentationsUseTabs(!settings.GetValue(text::kSettingTabsToSpaces).AsBool());
@@ -408,6 +406,9 @@ void TEditorServices::CodeEditorKeyDown(TSynEdit* editor, QKeyEvent* key, bool& 
 
 bool TEditorServices::eventFilter(QObject* watched, QEvent* e) {
     auto* editor = qobject_cast<TSynEdit*>(watched);
+    if (!editor && watched->isWidgetType() && watched->parent())
+        if (auto* owner = qobject_cast<TSynEdit*>(watched->parent()); owner && owner->viewport() == watched)
+            editor = owner;
     const auto it = editor ? kinds_.find(editor) : kinds_.end();
     if (it != kinds_.end()) {
         const bool csp = it->second == TCodeEditorKind::Csp;
@@ -424,7 +425,14 @@ bool TEditorServices::eventFilter(QObject* watched, QEvent* e) {
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
-            guard_([&] { UpdateCaretStatus(); });
+            guard_([&] {
+                UpdateCaretStatus();
+                // A key or click that took the caret off a typed line trims it now, whether or not
+                // the editor has been repainted since.
+                int line = 0, index = 0;
+                editor->getCursorPosition(&line, &index);
+                TrimEditedLines(editor, line);
+            });
             break;
         default:
             break;

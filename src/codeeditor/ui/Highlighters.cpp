@@ -11,6 +11,7 @@
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
+#include <cstring>
 
 namespace fenrik {
 namespace {
@@ -24,8 +25,8 @@ QFont BaseFont() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-QFont FontFor(int style) {
-    QFont f = BaseFont();
+QFont FontFor(const QFont& base, int style) {
+    QFont f = base;
     f.setBold(style & fsBold);
     f.setItalic(style & fsItalic);
     f.setUnderline(style & fsUnderline);
@@ -46,16 +47,16 @@ QColor EditorPaper() {
 }
 
 // Sets one editor style from an attribute; no attribute, or no colour, shows the editor's colours.
+// The font is the editor's (the lexer's default font) with the attribute's style.
 void ApplyAttribute(QsciLexer& lexer, int style, const TSynHighlighterAttributes* a) {
     lexer.setColor(a ? ToQColor(a->Foreground(), EditorText()) : EditorText(), style);
     lexer.setPaper(a ? ToQColor(a->Background(), EditorPaper()) : EditorPaper(), style);
-    lexer.setFont(FontFor(a ? a->Style() : 0), style);
+    lexer.setFont(FontFor(lexer.defaultFont(), a ? a->Style() : 0), style);
 }
 
 void ApplyEditorDefaults(QsciLexer& lexer) {
     lexer.setDefaultColor(EditorText());
     lexer.setDefaultPaper(EditorPaper());
-    lexer.setDefaultFont(BaseFont());
 }
 
 // The scheme of one of the editor's own lexers: one attribute per described style, with the
@@ -99,8 +100,20 @@ void LinkStockLexer(QsciLexer* lexer, const std::shared_ptr<TColorScheme>& schem
     });
 }
 
-// Bytes of one line as UTF-16 text, with the byte offset of every UTF-16 unit and of the end.
-void DecodeLine(const char* bytes, int length, bool utf8, std::u16string& text, std::vector<int>& offsets) {
+// Bytes of one line as UTF-16 text. True when each byte is one character, so that offsets in the
+// text are offsets in the bytes; otherwise offsets holds the byte offset of every UTF-16 unit and
+// of the end.
+bool DecodeLine(const char* bytes, int length, bool utf8, std::u16string& text, std::vector<int>& offsets) {
+    bool oneByteEach = true;
+    if (utf8)
+        for (int i = 0; i < length && oneByteEach; ++i)
+            oneByteEach = static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (oneByteEach) {
+        text.resize(std::size_t(length));
+        for (int i = 0; i < length; ++i)
+            text[std::size_t(i)] = char16_t(static_cast<unsigned char>(bytes[i]));
+        return true;
+    }
     text.clear();
     offsets.clear();
     int i = 0;
@@ -141,18 +154,24 @@ void DecodeLine(const char* bytes, int length, bool utf8, std::u16string& text, 
         i += extra + 1;
     }
     offsets.push_back(length);
+    return false;
 }
 
 // Where the line that starts at `from` ends (before its line end) and where the next one starts.
 void FindLineEnd(const char* bytes, int from, int length, int& contentEnd, int& next) {
-    int i = from;
-    while (i < length && bytes[i] != '\n' && bytes[i] != '\r')
-        ++i;
-    contentEnd = i;
-    if (i < length && bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n')
-        next = i + 2;
+    const char* start = bytes + from;
+    const char* end = bytes + length;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', std::size_t(end - start)));
+    const char* stop = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', std::size_t(stop - start)));
+    const char* eol = cr ? cr : stop;
+    contentEnd = int(eol - bytes);
+    if (eol == end)
+        next = length;
+    else if (*eol == '\r' && eol + 1 < end && eol[1] == '\n')
+        next = contentEnd + 2;
     else
-        next = i < length ? i + 1 : i;
+        next = contentEnd + 1;
 }
 
 } // namespace
@@ -200,6 +219,16 @@ QColor ToQColor(TColor color, const QColor& fallback) {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
+void SetLexerFont(QsciLexer& lexer, const QFont& font) {
+    lexer.setDefaultFont(font);
+    for (int style = 0; style < 128; ++style) {
+        if (lexer.description(style).isEmpty())
+            continue;
+        const QFont old = lexer.font(style);
+        lexer.setFont(FontFor(font, StyleOfFont(old)), style);
+    }
+}
+
 TColor FromQColor(const QColor& color) {
     return RGBColor(color.red(), color.green(), color.blue());
 }
@@ -231,6 +260,7 @@ TSqlHighlighter::TSqlHighlighter() : THighlighter(SchemeOfStockLexer(QsciLexerSQ
 
 QsciLexer* TSqlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerSQL(parent);
+    lexer->setDefaultFont(BaseFont());
     LinkStockLexer(lexer, scheme_);
     return lexer;
 }
@@ -240,6 +270,7 @@ THtmlHighlighter::THtmlHighlighter()
 
 QsciLexer* THtmlHighlighter::CreateLexer(QObject* parent) const {
     auto* lexer = new QsciLexerHTML(parent);
+    lexer->setDefaultFont(BaseFont());
     LinkStockLexer(lexer, scheme_);
     return lexer;
 }
@@ -248,6 +279,7 @@ QsciLexer* THtmlHighlighter::CreateLexer(QObject* parent) const {
 
 TCacheLexer::TCacheLexer(std::shared_ptr<TCacheColorScheme> scheme, QObject* parent)
     : QsciLexerCustom(parent), scheme_(std::move(scheme)), scanner_(scheme_) {
+    setDefaultFont(BaseFont());
     ApplyScheme();
     subscription_ = scheme_->Subscribe([this] { ApplyScheme(); });
 }
@@ -361,13 +393,15 @@ void TCacheLexer::styleText(int start, int end) {
         while (offset < runLength) {
             int contentEnd = 0, next = 0;
             FindLineEnd(bytes, offset, runLength, contentEnd, next);
-            DecodeLine(bytes + offset, contentEnd - offset, utf8, lineText_, charBytes_);
-            scanner_.SetLine(lineText_, line);
+            const bool oneByteEach =
+                DecodeLine(bytes + offset, contentEnd - offset, utf8, scanner_.LineBuffer(), charBytes_);
+            scanner_.StartLine(line);
             char* out = styles_.data() + offset;
             while (!scanner_.GetEol()) {
-                const int from = charBytes_[scanner_.GetTokenPos()];
-                const int to = charBytes_[scanner_.GetTokenPos() + scanner_.GetTokenLength()];
-                std::fill(out + from, out + to, char(scanner_.GetTokenKind()));
+                const int at = scanner_.GetTokenPos(), after = at + scanner_.GetTokenLength();
+                const int from = oneByteEach ? at : charBytes_[std::size_t(at)];
+                const int to = oneByteEach ? after : charBytes_[std::size_t(after)];
+                std::memset(out + from, int(scanner_.GetTokenKind()), std::size_t(to - from));
                 scanner_.Next();
             }
             const int newState = scanner_.GetRange().Pack();
@@ -411,6 +445,7 @@ void TCacheLexer::styleText(int start, int end) {
 
 TBasicLexer::TBasicLexer(std::shared_ptr<TBasicColorScheme> scheme, QObject* parent)
     : QsciLexerCustom(parent), scheme_(std::move(scheme)) {
+    setDefaultFont(BaseFont());
     ApplyScheme();
     subscription_ = scheme_->Subscribe([this] { ApplyScheme(); });
 }
@@ -450,10 +485,12 @@ void TBasicLexer::styleText(int start, int end) {
     while (offset < length) {
         int contentEnd = 0, next = 0;
         FindLineEnd(bytes, offset, length, contentEnd, next);
-        DecodeLine(bytes + offset, contentEnd - offset, utf8, text, offsets);
-        for (const auto& t : TokenizeBasicLine(text))
-            std::fill(styles_.data() + offset + offsets[t.Pos],
-                      styles_.data() + offset + offsets[t.Pos + t.Length], char(t.Kind));
+        const bool oneByteEach = DecodeLine(bytes + offset, contentEnd - offset, utf8, text, offsets);
+        for (const auto& t : TokenizeBasicLine(text)) {
+            const int from = oneByteEach ? t.Pos : offsets[std::size_t(t.Pos)];
+            const int to = oneByteEach ? t.Pos + t.Length : offsets[std::size_t(t.Pos + t.Length)];
+            std::fill(styles_.data() + offset + from, styles_.data() + offset + to, char(t.Kind));
+        }
         offset = next;
     }
     startStyling(start);

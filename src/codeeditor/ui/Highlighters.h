@@ -23,6 +23,10 @@ class THive;
 QColor ToQColor(TColor color, const QColor& fallback);
 TColor FromQColor(const QColor& color);
 
+// The editor's font for every style of the lexer, each style keeping its bold, italic, underline
+// and strike-out; a later change of the colours keeps the font.
+void SetLexerFont(QsciLexer& lexer, const QFont& font);
+
 class THighlighter {
 public:
     virtual ~THighlighter();
@@ -105,7 +109,6 @@ private:
     int dirtyTo_ = -1;           // last line changed since the last scan, or -1
     bool logLines_ = false;
     std::vector<int> styledLog_;
-    std::u16string lineText_;
     std::vector<int> charBytes_;
     std::string styles_;
 };

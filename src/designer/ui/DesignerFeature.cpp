@@ -71,7 +71,12 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
         ColumnOf(places_.designPage)->addWidget(DesignBox);
         DesignSurface->Guard = Guarded;
         DesignSurface->OnDoubleClick = [this](TDesignObject* o) { DefaultEvent(o); };
-        DesignSurface->OnMouseUp = [this] { DesignSurface->setFocus(); };
+        // Not once the click has left the page: the release that ends a double click comes after
+        // the handler it opened took the focus to its code.
+        DesignSurface->OnMouseUp = [this] {
+            if (DesignSurface->isVisible())
+                DesignSurface->setFocus();
+        };
         DesignSurface->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(DesignSurface, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
             Guarded([&] {

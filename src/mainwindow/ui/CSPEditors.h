@@ -71,6 +71,8 @@ public:
     ~TCSPEditors() override;
 
     void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
+    // The highlighter of every CSP editor; the Options dialog sets its colours.
+    THtmlHighlighter& HtmlHighlighter() const { return *htmlHighlighter_; }
 
     QTreeWidget* treeCSPs = nullptr;
     QMenu* pmTreeCSP = nullptr;

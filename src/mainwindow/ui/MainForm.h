@@ -341,6 +341,7 @@ public:
     TRoutineWidgets RoutineWidgets() override;
     bool ExecuteServerDialog(TCustomCacheDialog& dialog) override;
     void AttachRoutineEditor(TSynEdit* editor, bool basic) override;
+    const THighlighter* RoutineHighlighter(bool basic) override;
     void DetachRoutineEditor(TSynEdit* editor) override;
     bool Guarded(const std::function<void()>& work) override;
     void RoutineTabsChanged() override;

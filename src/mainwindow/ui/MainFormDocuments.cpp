@@ -7,6 +7,7 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/EditorServices.h"
+#include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
@@ -187,6 +188,12 @@ void TMainForm::AttachRoutineEditor(TSynEdit* editor, bool basic) {
     (void)basic;
     AttachCodeEditor(editor, TCodeEditorKind::Routine);
     editorServices_->ApplyEditorOptions(editor);
+}
+
+const THighlighter* TMainForm::RoutineHighlighter(bool basic) {
+    if (basic)
+        return &classPages_->BasicHighlighter();
+    return &classPages_->CacheHighlighter();
 }
 
 void TMainForm::AttachCSPEditor(TSynEdit* editor) {

@@ -95,7 +95,7 @@ void TMainForm::CreateDocumentFeatures() {
     options_ = &AddFeature(std::make_unique<TOptionsFeature>(
         CommandRegistry(), DataModule().VR, fenrik::Hive(),
         TOptionsForm::THighlighters{&classPages_->CacheHighlighter(), &classPages_->SqlHighlighter(),
-                                    &classPages_->BasicHighlighter(), nullptr},
+                                    &classPages_->BasicHighlighter(), &csp_->HtmlHighlighter()},
         std::move(hooks), this));
     options_->SetTemplateStore(&CodeTemplateStore());
 }

@@ -538,7 +538,7 @@ void TOptionsForm::FormShow() {
 
     codeFont_ = {v.FontName, v.FontSize, v.FontCharSet};
     ShowFontPanel(pnlFont, codeFont_);
-    ColorPreview->setFont(FontOf(codeFont_));
+    ColorPreview->SetEditorFont(FontOf(codeFont_));
     cbAutoIndent->setChecked(v.AutoIndent);
     cbSmartTab->setChecked(v.SmartTab);
     cbTabsToSpaces->setChecked(v.TabsToSpaces);
@@ -817,7 +817,7 @@ void TOptionsForm::FontBtnClick() {
     if (!font)
         return;
     codeFont_ = ChoiceOf(*font, codeFont_.CharSet);
-    ColorPreview->setFont(*font);
+    ColorPreview->SetEditorFont(*font);
     ShowFontPanel(pnlFont, codeFont_);
 }
 

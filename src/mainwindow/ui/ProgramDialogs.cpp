@@ -12,7 +12,10 @@ TModalResult TProgramDialogs::MessageDlg(const std::string& text, TMsgDlgType ty
     if (buttons != (mbYes | mbYesToAll | mbNo | mbCancel))
         return TQtUserDialogs::MessageDlg(text, type, buttons, caption);
     TOverwriteForm form(QApplication::activeWindow());
-    return form.Execute(ToQString(caption.empty() ? ApplicationTitle() : caption), ToQString(text));
+    const TModalResult answer =
+        form.Execute(ToQString(caption.empty() ? ApplicationTitle() : caption), ToQString(text));
+    // The window closes with OK on "Yes to All"; the question asked for that button's answer.
+    return answer == TModalResult::mrOk ? TModalResult::mrYesToAll : answer;
 }
 
 } // namespace fenrik

@@ -8,7 +8,7 @@ namespace fenrik {
 
 class TProgramDialogs : public TQtUserDialogs {
 public:
-    // "Yes to All" answers mrOk, as the window always did.
+    // "Yes to All" answers mrYesToAll, as a message box with that button does.
     TModalResult MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons,
                             const std::string& caption) override;
 };

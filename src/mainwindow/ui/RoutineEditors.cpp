@@ -47,9 +47,7 @@ void TRoutineEditorsHost::FocusControlLater(QWidget* control) {
 }
 
 TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
-    : host_(host), widgets_(host.RoutineWidgets()), sheets_(widgets_.Tabs, kEditorPrefix),
-      cacheHighlighter_(std::make_unique<TCacheHighlighter>()),
-      basicHighlighter_(std::make_unique<TBasicHighlighter>()) {
+    : host_(host), widgets_(host.RoutineWidgets()), sheets_(widgets_.Tabs, kEditorPrefix) {
     RoutinesListView = new QListWidget(widgets_.ListPage);
     RoutinesListView->setObjectName(QStringLiteral("RoutinesListView"));
     RoutinesListView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -173,10 +171,7 @@ std::string TRoutineEditors::ActiveTabName() const {
 }
 
 void TRoutineEditors::SetHighlighterByName(TSynEdit* editor, const std::string& name) {
-    if (IsBasicName(name))
-        editor->SetHighLighter(basicHighlighter_.get());
-    else
-        editor->SetHighLighter(cacheHighlighter_.get());
+    editor->SetHighLighter(host_.RoutineHighlighter(IsBasicName(name)));
 }
 
 void TRoutineEditors::SetEditorLines(TSynEdit* editor, const std::vector<std::string>& lines) {
@@ -337,7 +332,7 @@ void TRoutineEditors::miNewRoutineClick() {
 void TRoutineEditors::miNewBasicRoutineClick() {
     miNewRoutineClick();
     if (TSynEdit* editor = GetActiveRoutineEditor())
-        editor->SetHighLighter(basicHighlighter_.get());
+        editor->SetHighLighter(host_.RoutineHighlighter(true));
 }
 
 void TRoutineEditors::DestroyTab(int index) {

@@ -27,8 +27,7 @@ class QWidget;
 
 namespace fenrik {
 
-class TBasicHighlighter;
-class TCacheHighlighter;
+class THighlighter;
 class TCustomCacheDialog;
 class TEditorServices;
 class TFilterState;
@@ -57,6 +56,9 @@ public:
     // Completion and hints for a new editor, and their release before it dies.
     virtual void AttachRoutineEditor(TSynEdit* editor, bool basic) = 0;
     virtual void DetachRoutineEditor(TSynEdit* editor) = 0;
+    // The window's highlighter of the language, shared by all its editors so stored and chosen
+    // colours show in every one.
+    virtual const THighlighter* RoutineHighlighter(bool basic) = 0;
     // Runs work that may fail and shows its error.
     virtual bool Guarded(const std::function<void()>& work) = 0;
     // The routine tabs' style and the layout after tabs come and go.
@@ -161,8 +163,6 @@ private:
     TRoutineEditorsHost& host_;
     TRoutineWidgets widgets_;
     TDocumentSheets sheets_;
-    std::unique_ptr<TCacheHighlighter> cacheHighlighter_;
-    std::unique_ptr<TBasicHighlighter> basicHighlighter_;
     TLifeCycle* lifeCycle_ = nullptr; // outlives this feature, made before it
     TDocumentProjectSeam noProject_;
     TDocumentProjectSeam* project_ = &noProject_;

@@ -103,16 +103,16 @@ TEST(CodeEditor, HintOpensOnlyAfterAPauseFollowingTheOpeningBracket) {
     QTest::keyClick(w.editor, Qt::Key_ParenLeft, Qt::ShiftModifier);
     EXPECT_FALSE(w.editor->HintShown());
     EXPECT_TRUE(w.editor->ShowHintTimer().isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(w.editor->HintShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.editor->HintShown(); }, 10000));
     EXPECT_EQ(w.asked, 1);
 
     // While shown, a pause after the last key asks which parameter is current; beyond the last one hides.
     w.highlight = 3;
     QTest::keyClick(w.editor, Qt::Key_Comma);
-    QTRY_COMPARE_WITH_TIMEOUT(w.editor->ParamHint()->HighlightedParam(), 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.editor->ParamHint()->HighlightedParam() == 3; }, 10000));
     w.highlight = 4;
     QTest::keyClick(w.editor, Qt::Key_Comma);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.editor->HintShown(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.editor->HintShown(); }, 10000));
 }
 
 TEST(CodeEditor, ArrowsAndEscapeHideTheHintAndStillReachTheEditor) {
@@ -236,4 +236,82 @@ TEST(CodeEditor, WindowShortcutsComeBeforeTheEditorsOwnKeys) {
     w.window.addAction(action);
     QTest::keyClick(w.editor, Qt::Key_A);
     EXPECT_EQ(fired, 1);
+}
+
+// What listeners of the editor's changes are told about typed keys: each change once, after it was
+// made, with its place, its text and the lines it added; edits made by message are told as ever.
+TEST(CodeEditor, TypedChangesAreAnnouncedAfterEachChangeWithTheLinesTheyAdd) {
+    EditorWindow w;
+    TSynEdit& e = *w.editor;
+    struct Told {
+        bool insert;
+        int position;
+        std::string text;
+        int linesAdded;
+        std::string textNow; // the editor's text when told
+    };
+    std::vector<Told> told;
+    int changed = 0;
+    QObject::connect(
+        &e, &QsciScintillaBase::SCN_MODIFIED,
+        [&](int position, int type, const char* text, int length, int linesAdded, int, int, int, int, int) {
+            if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                told.push_back({bool(type & QsciScintillaBase::SC_MOD_INSERTTEXT), position,
+                                std::string(text, std::size_t(length)), linesAdded, e.text().toStdString()});
+        });
+    QObject::connect(&e, &QsciScintilla::textChanged, [&] { ++changed; });
+    e.setCursorPosition(0, 4);
+    QTest::keyClick(&e, Qt::Key_X);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    const std::vector<std::string> texts = {"linex one\nline two\nline three",
+                                            "linex\n one\nline two\nline three",
+                                            "linex one\nline two\nline three"};
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(changed, 3);
+    const struct {
+        bool insert;
+        int position;
+        const char* text;
+        int linesAdded;
+    } expected[] = {{true, 4, "x", 0}, {true, 5, "\n", 1}, {false, 5, "\n", -1}};
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(told[i].insert, expected[i].insert);
+        EXPECT_EQ(told[i].position, expected[i].position);
+        EXPECT_EQ(told[i].text, expected[i].text);
+        EXPECT_EQ(told[i].linesAdded, expected[i].linesAdded);
+        EXPECT_EQ(told[i].textNow, texts[i]);
+    }
+
+    told.clear();
+    e.insertAt(QStringLiteral("y"), 1, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "y");
+    EXPECT_EQ(told[0].position, 10);
+}
+
+// Ctrl+Z takes back one typing run: what was typed since the last click or caret move, and a line
+// break on its own.
+TEST(CodeEditor, UndoTakesBackTheTypingRunSinceTheLastCaretMove) {
+    EditorWindow w;
+    TSynEdit& e = *w.editor;
+    e.setCursorPosition(0, 8);
+    QTest::keyClicks(&e, " a");
+    QTest::keyClick(&e, Qt::Key_Return);
+    QTest::keyClicks(&e, "bc");
+    // Away and back to the end of the line typed: the caret stands where typing stopped.
+    QTest::keyClick(&e, Qt::Key_Up);
+    QTest::keyClick(&e, Qt::Key_Down);
+    QTest::keyClick(&e, Qt::Key_End);
+    QTest::keyClicks(&e, "ZZ");
+    ASSERT_EQ(e.text(), "line one a\nbcZZ\nline two\nline three");
+    const char* steps[] = {"line one a\nbc\nline two\nline three", "line one a\n\nline two\nline three",
+                           "line one a\nline two\nline three", "line one\nline two\nline three"};
+    for (const char* text : steps) {
+        e.undo();
+        EXPECT_EQ(e.text().toStdString(), text);
+    }
+    e.redo();
+    EXPECT_EQ(e.text(), "line one a\nline two\nline three");
 }

@@ -3,6 +3,7 @@
 
 #include "codeeditor/ui/EditorReplace.h"
 #include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/EditorBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,30 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
         std::vector<R> answers; // none: no questions
         QString after;
         bool cancelled;
+        // Where the caret ends, as one replacement after another leaves it: after the last one
+        // forward, at the start of the last one backward; not looked at when Char is 0.
+        TBufferCoord caret;
     } cases[] = {
-        {"backward, replacement holding the pattern", "aaa", "a", "aa", true, true, {}, "aaaaaa", false},
-        {"forward, replacement holding the pattern", "aaa", "a", "aa", false, true, {}, "aaaaaa", false},
+        {"backward, replacement holding the pattern",
+         "aaa",
+         "a",
+         "aa",
+         true,
+         true,
+         {},
+         "aaaaaa",
+         false,
+         {1, 1}},
+        {"forward, replacement holding the pattern",
+         "aaa",
+         "a",
+         "aa",
+         false,
+         true,
+         {},
+         "aaaaaa",
+         false,
+         {7, 1}},
         {"forward over lines, growing",
          "a.a\r\na.a",
          "a",
@@ -30,10 +52,20 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
          true,
          {},
          "bbb.bbb\r\nbbb.bbb",
-         false},
-        {"backward over lines, shrinking", "ab.ab\r\nab", "ab", "x", true, true, {}, "x.x\r\nx", false},
-        {"one only, forward", "a a a", "a", "b", false, false, {}, "b a a", false},
-        {"one only, backward", "a a a", "a", "b", true, false, {}, "a a b", false},
+         false,
+         {8, 2}},
+        {"backward over lines, shrinking",
+         "ab.ab\r\nab",
+         "ab",
+         "x",
+         true,
+         true,
+         {},
+         "x.x\r\nx",
+         false,
+         {1, 1}},
+        {"one only, forward", "a a a", "a", "b", false, false, {}, "b a a", false, {2, 1}},
+        {"one only, backward", "a a a", "a", "b", true, false, {}, "a a b", false, {5, 1}},
         {"skipped, then replaced",
          "a a a",
          "a",
@@ -42,7 +74,8 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
          true,
          {R::mrNo, R::mrYes, R::mrNo},
          "a bb a",
-         false},
+         false,
+         {0, 0}},
         {"yes to all stops the questions",
          "a a a",
          "a",
@@ -51,8 +84,49 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
          true,
          {R::mrNo, R::mrYesToAll},
          "a b b",
-         false},
-        {"cancelled half way", "a a a", "a", "b", false, true, {R::mrYes, R::mrCancel}, "b a a", true},
+         false,
+         {6, 1}},
+        {"yes to all, then the rest on the same line moved by the first",
+         "a a a a",
+         "a",
+         "bbb",
+         false,
+         true,
+         {R::mrYes, R::mrYesToAll},
+         "bbb bbb bbb bbb",
+         false,
+         {16, 1}},
+        {"cancelled half way",
+         "a a a",
+         "a",
+         "b",
+         false,
+         true,
+         {R::mrYes, R::mrCancel},
+         "b a a",
+         true,
+         {0, 0}},
+        // Characters of two bytes in the editor's text, before and between the occurrences.
+        {"forward past letters of two bytes",
+         QStringLiteral("жa ёa\r\nяa"),
+         "a",
+         QStringLiteral("бб"),
+         false,
+         true,
+         {},
+         QStringLiteral("жбб ёбб\r\nябб"),
+         false,
+         {4, 2}},
+        {"backward past letters of two bytes",
+         QStringLiteral("жa ёa\r\nяa"),
+         "a",
+         QStringLiteral("бб"),
+         true,
+         true,
+         {},
+         QStringLiteral("жбб ёбб\r\nябб"),
+         false,
+         {2, 1}},
     };
     for (const auto& c : cases) {
         TSynEdit editor;
@@ -71,6 +145,11 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
         EXPECT_GT(found, 0) << c.name;
         EXPECT_EQ(editor.text(), c.after) << c.name;
         EXPECT_EQ(cancelled, c.cancelled) << c.name;
+        if (c.caret.Char > 0) {
+            TSynEditBuffer buffer(editor);
+            EXPECT_EQ(buffer.CaretXY(), c.caret) << c.name;
+            EXPECT_FALSE(buffer.SelAvail()) << c.name;
+        }
         // The whole run is one undo step.
         editor.undo();
         EXPECT_EQ(editor.text(), c.text) << c.name;

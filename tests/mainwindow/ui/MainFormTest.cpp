@@ -589,8 +589,9 @@ TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
     QAction* find = commands->Action(TCommandId::Find);
     EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(form->actions().contains(find) || find->parent() == form.get());
-    // Nothing on screen to search yet, and no feature behind Tab Order: both stay off.
-    EXPECT_FALSE(find->isEnabled());
+    // The start class is shown, so Find searches its methods from any of its pages; no feature is
+    // behind Tab Order: it stays off.
+    EXPECT_TRUE(find->isEnabled());
     EXPECT_FALSE(commands->Action(TCommandId::TabOrder)->isEnabled());
     EXPECT_TRUE(form->miExit->isEnabled());
     form->miExit->trigger();

@@ -27,7 +27,7 @@ TEST(ProgramDialogs, TheFourButtonQuestionIsTheOverwriteWindow) {
     });
     EXPECT_EQ(dialogs.MessageDlg("Are you sure you want to delete routine \"A.MAC\"?",
                                  TMsgDlgType::mtConfirmation, mbYes | mbYesToAll | mbNo | mbCancel, {}),
-              TModalResult::mrOk);
+              TModalResult::mrYesToAll);
     EXPECT_EQ(message, QStringLiteral("Are you sure you want to delete routine \"A.MAC\"?"));
 
     QTimer::singleShot(0, [&] {
