@@ -532,8 +532,11 @@ void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKi
         else
             tree_.Delete(node);
     }
-    if (has && own.empty())
+    if (has && own.empty()) {
         AddClassTreeNode(folder, cls, imgNewMember, kind, member);
+        // The newcomer takes its place in the tree's one order, as after a whole sync.
+        tree_.SortBelow(folder);
+    }
 }
 
 void TClassVisibility::SetFilter(const std::string& filter) {

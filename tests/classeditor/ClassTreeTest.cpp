@@ -158,6 +158,7 @@ TEST(ClassTreeSyncOne, LeavesTheTreeAsTheWholeSyncDoes) {
             node->Data()->Kind = K::Property;
             node->Data()->Class = cls;
             node->Data()->Inherited = true;
+            explorer.ClassTree().SortTreeView();
         }
         FakeHost host;
         TClassExplorer explorer{host};
