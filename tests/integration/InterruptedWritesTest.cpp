@@ -38,6 +38,23 @@ enum class Fault {
     ServerError,      // the server seems to answer the request with an error; the link stays
 };
 
+const char* FaultName(Fault fault) {
+    switch (fault) {
+    case Fault::DropBeforeServer:
+        return "LinkLostBeforeTheServer";
+    case Fault::DropAfterServer:
+        return "LinkLostAfterTheServer";
+    case Fault::ServerError:
+        return "ServerError";
+    }
+    return "Unknown";
+}
+
+// Test names carry the fault's name, not its bytes.
+[[maybe_unused]] void PrintTo(Fault fault, std::ostream* os) {
+    *os << FaultName(fault);
+}
+
 // Makes the kth request from now fail.
 void FailRequest(test::FaultProxy& proxy, int k, Fault fault) {
     switch (fault) {
@@ -384,15 +401,7 @@ INSTANTIATE_TEST_SUITE_P(InterruptedWrites, FormClassSaveStopped,
                          ::testing::Values(Fault::DropBeforeServer, Fault::DropAfterServer,
                                            Fault::ServerError),
                          [](const ::testing::TestParamInfo<Fault>& info) {
-                             switch (info.param) {
-                             case Fault::DropBeforeServer:
-                                 return std::string("LinkLostBeforeTheServer");
-                             case Fault::DropAfterServer:
-                                 return std::string("LinkLostAfterTheServer");
-                             case Fault::ServerError:
-                                 return std::string("ServerError");
-                             }
-                             return std::string("Unknown");
+                             return std::string(FaultName(info.param));
                          });
 
 TEST(InterruptedWrites, AClassDeleteLeavesTheClassWithItsDesignOrNoClass) {
