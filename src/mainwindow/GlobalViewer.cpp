@@ -18,12 +18,12 @@ namespace {
 
 constexpr char kData[] = "$D(%s)";
 constexpr char kDataLower[] = "$d(%s)";
-constexpr char kNextOpen[] = "$O(%s\"%s\"))";
-constexpr char kNextAfter[] = "$O(%s,\"%s\"))";
-constexpr char kDataOpen[] = "$D(%s\"%s\"))";
-constexpr char kDataAfter[] = "$D(%s,\"%s\"))";
-constexpr char kChildOpen[] = "%s\"%s\"";
-constexpr char kChildAfter[] = "%s,\"%s\"";
+constexpr char kNextOpen[] = "$O(%s%s))";
+constexpr char kNextAfter[] = "$O(%s,%s))";
+constexpr char kDataOpen[] = "$D(%s%s))";
+constexpr char kDataAfter[] = "$D(%s,%s))";
+constexpr char kChildOpen[] = "%s%s";
+constexpr char kChildAfter[] = "%s,%s";
 constexpr char kMerge[] = "m %s=%s";
 constexpr char kReplaceMerge[] = "k %s m %s=%s";
 constexpr char kValueOnly[] = "1";
@@ -35,8 +35,8 @@ constexpr unsigned char kShownControl = 127;
 constexpr char kDirectoryVar[] = "lvn";
 constexpr char kNamespaceDirectory[] = "D GetDirNSP^%SYS.GD($ZU(5),\"lvn\")";
 constexpr char kSystemDirectory[] = "D GetDir^%GD(\"%SYS\",\"lvn\")";
-constexpr char kNextDirectoryName[] = "$O(%s(\"%s\"))";
-constexpr char kBackToNamespace[] = "zn \"%s\"";
+constexpr char kNextDirectoryName[] = "$O(%s(%s))";
+constexpr char kBackToNamespace[] = "zn %s";
 constexpr char kCanonicalNames[] = "$LB($NA(%s),$NA(%s))";
 // Significant digits the server keeps of a number exactly; it rounds longer ones its own way.
 constexpr int kExactDigits = 18;
@@ -301,26 +301,22 @@ void TGlobalViewer::FetchGlobalNodes(TGlobalNode* parent, const TGlobalNode* aft
     parent->Fetched = true;
     const std::string& prefix = parent->Prefix;
     const bool open = IsOpenPrefix(prefix);
-    std::string s;
-    if (after && after->Prefix.size() > prefix.size() && after->Prefix.starts_with(prefix)) {
-        std::string rest = after->Prefix.substr(prefix.size());
-        // Open parent: "x"; otherwise: ,"x".
-        const std::size_t from = open ? 1 : 2;
-        if (rest.size() >= from + 1)
-            s = rest.substr(from, rest.size() - from - 1);
-    }
+    // The subscript as the server gave it; its literal is what goes into the requests.
+    std::string s = after && after->Parent == parent ? after->Subscript : std::string();
     int fetched = 0;
     const int limit = FetchTimes + 1;
     while (fetched < limit) {
-        s = DoubleQuotes(server_.GetValue(Format(open ? kNextOpen : kNextAfter, {prefix, s})));
+        s = server_.GetValue(Format(open ? kNextOpen : kNextAfter, {prefix, ServerValueLiteral(s)}));
         if (s.empty())
             break;
         ++fetched;
-        const std::string data = server_.GetValue(Format(open ? kDataOpen : kDataAfter, {prefix, s}));
+        const std::string literal = ServerValueLiteral(s);
+        const std::string data = server_.GetValue(Format(open ? kDataOpen : kDataAfter, {prefix, literal}));
         if (data != kValueOnly && data != kChildrenOnly && data != kBoth)
             continue;
         auto child = std::make_unique<TGlobalNode>();
-        child->Prefix = Format(open ? kChildOpen : kChildAfter, {prefix, s});
+        child->Prefix = Format(open ? kChildOpen : kChildAfter, {prefix, literal});
+        child->Subscript = s;
         child->Caption = NodeCaption(child->Prefix + ")", data);
         child->HasChildren = data != kValueOnly;
         child->Parent = parent;
@@ -391,7 +387,7 @@ std::vector<std::string> ListGlobals(TServerRequests& server, const std::string&
         WalkServerNames(
             server,
             [](const std::string& name) {
-                return Format(kNextDirectoryName, {kDirectoryVar, DoubleQuotes(name)});
+                return Format(kNextDirectoryName, {kDirectoryVar, ServerValueLiteral(name)});
             },
             [&](const std::string& name) {
                 const std::string caption = "^" + name;
@@ -403,7 +399,7 @@ std::vector<std::string> ListGlobals(TServerRequests& server, const std::string&
     };
     auto backHome = [&] {
         server.Kill(kDirectoryVar);
-        server.Execute(Format(kBackToNamespace, {DoubleQuotes(nameSpace)}));
+        server.Execute(Format(kBackToNamespace, {ServerValueLiteral(nameSpace)}));
     };
     try {
         walk(kNamespaceDirectory);
@@ -506,9 +502,9 @@ std::string CanonicalGlobalReference(std::string_view reference) {
                 const std::string number = CanonicalNumber(text);
                 if (number.empty())
                     return {};
-                subscript = number == text ? number : '"' + DoubleQuotes(text) + '"';
+                subscript = number == text ? number : ServerValueLiteral(text);
             } else {
-                subscript = '"' + DoubleQuotes(text) + '"';
+                subscript = ServerValueLiteral(text);
             }
         } else {
             const std::size_t end = std::min(reference.find_first_of(",)", i), reference.size());

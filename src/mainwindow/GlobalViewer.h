@@ -4,7 +4,8 @@
 // deleting globals on the server.
 //
 // A node's prefix is its reference without the closing parenthesis: ^G( for the global itself,
-// ^G("a" or ^G("a","1" below it. Subscripts always travel as quoted strings, inner quotes doubled.
+// ^G("a" or ^G("a","1" below it. Subscripts travel as value literals: quoted, inner quotes
+// doubled, control characters as $C(..).
 
 #include <memory>
 #include <optional>
@@ -39,7 +40,8 @@ std::string ListValueToCOSLiteral(std::string_view value);
 std::string BitStringText(std::string_view answer);
 
 struct TGlobalNode {
-    std::string Prefix; // empty for the continuation node "..."
+    std::string Prefix;    // empty for the continuation node "..."
+    std::string Subscript; // the last subscript as the server gave it
     std::string Caption;
     bool HasChildren = false; // shows an expand button
     bool Fetched = false;     // its children were asked for

@@ -23,8 +23,8 @@ namespace fenrik {
 namespace {
 
 // Routine nodes: the language at (NAME,"LANG"), where the editor and the listers read it.
-constexpr char kRoutineLanguage[] = "$G(^%s(\"%s\",\"LANG\"),0)";
-constexpr char kRoutineStamp[] = "$G(^%s(\"%s\",0))";
+constexpr char kRoutineLanguage[] = "$G(^%s(%s,\"LANG\"),0)";
+constexpr char kRoutineStamp[] = "$G(^%s(%s,0))";
 
 // A global: the top node's $D and value, then one request per node of each level: the next
 // subscript, its $D and its value.
@@ -227,7 +227,7 @@ bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string&
         const std::string base = RemoveExtension(routineName);
         XmlSetAttribute(element, "name", base);
         XmlSetAttribute(element, "type", TextAfterLastChar(routineName, '.'));
-        const std::string n = DoubleQuotes(base);
+        const std::string n = ServerValueLiteral(base);
         const std::string language = server.Server.GetValue(Format(kRoutineLanguage, {type.Global, n}));
         XmlSetAttribute(element, "languagemode", language.empty() ? std::string("0") : language);
         const std::string stamp = server.Server.GetValue(Format(kRoutineStamp, {type.Global, n}));

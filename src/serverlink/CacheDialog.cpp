@@ -17,15 +17,15 @@ namespace {
 
 TCacheDialogWindow* g_window = nullptr;
 
-// The existence tests by extension; the base name goes between the quotes. Routines are asked as
+// The existence tests by extension; the base name goes in as a literal. Routines are asked as
 // the routine store asks, by kind.
 struct TExistenceTest {
     const char* ext;
     const char* format;
 };
 constexpr TExistenceTest kExistenceTests[] = {
-    {".CLS", "$D(^oddDEF(\"%s\"))'=0"},
-    {".PRJ", "$D(^TarvProject(\"%s\"))'=0"},
+    {".CLS", "$D(^oddDEF(%s))'=0"},
+    {".PRJ", "$D(^TarvProject(%s))'=0"},
 };
 
 bool IsRoutineExtension(std::string_view upperExt) {
@@ -114,7 +114,7 @@ bool TCustomCacheDialog::ItemExists(TMConnect& connection, const std::string& na
         return RoutineExists(connection, base + ext);
     for (const TExistenceTest& test : kExistenceTests)
         if (ext == test.ext)
-            return connection.GetValue(Format(test.format, {DoubleQuotes(base)})) != "0";
+            return connection.GetValue(Format(test.format, {ServerValueLiteral(base)})) != "0";
     return false;
 }
 

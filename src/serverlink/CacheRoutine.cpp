@@ -8,14 +8,14 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kCmdRoutineExists[] = "$d(^%s(\"%s\"))";
+constexpr char kCmdRoutineExists[] = "$d(^%s(%s))";
 // The kind that holds a node of ^ROUTINE: Basic by its language node, intermediate otherwise.
 constexpr char kCmdSharedNodeKind[] =
-    "$S('$D(^ROUTINE(\"%s\")):\"\",$G(^ROUTINE(\"%s\",\"LANG\"))=9:\"BAS\",1:\"INT\")";
+    "$S('$D(^ROUTINE(%s)):\"\",$G(^ROUTINE(%s,\"LANG\"))=9:\"BAS\",1:\"INT\")";
 constexpr char kSharedGlobal[] = "ROUTINE";
-constexpr char kCmdRoutineCompiled[] = "$d(^rOBJ(\"%s\"))";
+constexpr char kCmdRoutineCompiled[] = "$d(^rOBJ(%s))";
 constexpr char kRoutineObjectVar[] = "RtnObj";
-constexpr char kNewRoutineObject[] = "s %s=##class(%%Routine).%%New(\"%s\")";
+constexpr char kNewRoutineObject[] = "s %s=##class(%%Routine).%%New(%s)";
 constexpr char kCompileWithOutput[] = "s TmpRes=%s.Compile()";
 constexpr char kCompileWithList[] = "s TmpRes=%s.Compile(.%s,.%s)";
 constexpr char kOutputVar[] = "output";
@@ -36,7 +36,7 @@ std::string StoredRoutineAt(TServerRequests& server, const std::string& routineN
         return {};
     const TRoutineType type = RoutineTypeByExt(routineName);
     const std::string base = RemoveExtension(routineName);
-    const std::string n = DoubleQuotes(base);
+    const std::string n = ServerValueLiteral(base);
     if (type.Global == kSharedGlobal) {
         const std::string kind = server.GetValue(Format(kCmdSharedNodeKind, {n, n}));
         return kind.empty() ? std::string() : base + "." + kind;
@@ -51,14 +51,15 @@ bool RoutineExists(TServerRequests& server, const std::string& routineName) {
 bool TCacheRoutine::IsCompiled(TServerRequests& server, const std::string& routineName) {
     if (!IsRoutineName(routineName))
         return false;
-    return server.GetValue(Format(kCmdRoutineCompiled, {DoubleQuotes(RemoveExtension(routineName))})) == "1";
+    return server.GetValue(Format(kCmdRoutineCompiled, {ServerValueLiteral(RemoveExtension(routineName))})) ==
+           "1";
 }
 
 bool TCacheRoutine::Compile(TServerRequests& server, const std::string& routineName, int majorVersion,
                             std::vector<std::string>* messages) {
     try {
         CheckServerName(TServerName::Routine, routineName);
-        server.Execute(Format(kNewRoutineObject, {kRoutineObjectVar, DoubleQuotes(routineName)}));
+        server.Execute(Format(kNewRoutineObject, {kRoutineObjectVar, ServerValueLiteral(routineName)}));
         if (server.GetValue(kRoutineObjectVar).empty()) {
             server.Kill(kRoutineObjectVar);
             return false;

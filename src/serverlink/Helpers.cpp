@@ -635,17 +635,15 @@ int LoadRoutineText(TServerRequests& connection, const std::string& routineName,
     const TRoutineType type = RoutineTypeByExt(routineName);
     if (type.DocType == 0)
         throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
-    // The name is a value inside a string literal, so it goes through the literal builder.
-    const std::string name = DoubleQuotes(RemoveExtension(routineName));
+    const std::string name = ServerValueLiteral(RemoveExtension(routineName));
     // G(N,0,0) holds the line count, G(N,0,i) line i.
     const std::int64_t count =
-        ServerTextToInteger(connection.GetValue(Format("$G(^%s(\"%s\",0,0),0)", {type.Global, name})))
+        ServerTextToInteger(connection.GetValue(Format("$G(^%s(%s,0,0),0)", {type.Global, name})))
             .value_or(0);
     if (count <= 0)
         return 0;
     for (std::int64_t i = 1; i <= count; ++i) {
-        const std::string line =
-            connection.GetValue(Format("$G(^%s(\"%s\",0,%d),\"\")", {type.Global, name, i}));
+        const std::string line = connection.GetValue(Format("$G(^%s(%s,0,%d),\"\")", {type.Global, name, i}));
         lines.push_back(ReplaceChar(line, '\t', ' '));
     }
     return static_cast<int>(count);
@@ -657,8 +655,8 @@ namespace {
 // 30,000 characters unless one line alone is longer. Every helper value is a subscript of
 // CROUTINE, so the one kill afterwards leaves nothing behind.
 constexpr char kGatherRoutineChunks[] =
-    "k CROUTINE s CROUTINE=1,CROUTINE(1)=\"\" f CROUTINE(\"i\")=1:1:$G(^%s(\"%s\",0,0),0) "
-    "s CROUTINE(\"e\")=$lb($G(^%s(\"%s\",0,CROUTINE(\"i\")),\"\")) "
+    "k CROUTINE s CROUTINE=1,CROUTINE(1)=\"\" f CROUTINE(\"i\")=1:1:$G(^%s(%s,0,0),0) "
+    "s CROUTINE(\"e\")=$lb($G(^%s(%s,0,CROUTINE(\"i\")),\"\")) "
     "s:$l(CROUTINE(CROUTINE))+$l(CROUTINE(\"e\"))>29999&&$l(CROUTINE(CROUTINE)) "
     "CROUTINE=CROUTINE+1,CROUTINE(CROUTINE)=\"\" s CROUTINE(CROUTINE)=CROUTINE(CROUTINE)_CROUTINE(\"e\")";
 constexpr char kRoutineChunkCount[] = "CROUTINE";
@@ -673,7 +671,7 @@ int LoadRoutineTextInChunks(TServerRequests& connection, const std::string& rout
     if (type.DocType == 0)
         throw ETarvelUserError(Format(text::kUnknownRoutineExtension, {routineName}));
     CheckServerName(TServerName::Routine, routineName);
-    const std::string name = DoubleQuotes(RemoveExtension(routineName));
+    const std::string name = ServerValueLiteral(RemoveExtension(routineName));
     connection.Execute(Format(kGatherRoutineChunks, {type.Global, name, type.Global, name}));
     const std::int64_t chunks = ServerTextToInteger(connection.GetValue(kRoutineChunkCount)).value_or(0);
     int count = 0;

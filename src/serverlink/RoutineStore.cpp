@@ -19,14 +19,14 @@ namespace {
 constexpr char kStageVar[] = "CRTNSAVE";
 constexpr char kStageLine[] = "CRTNSAVE(%d)";
 constexpr char kReplaceRoutine[] =
-    "k ^%s(\"%s\") m ^%s(\"%s\",0)=CRTNSAVE s ^%s(\"%s\",0,0)=%d,^%s(\"%s\",0)=%s,^%s(\"%s\",\"LANG\")=%s";
-constexpr char kBasicSize[] = ",^%s(\"%s\",\"0\",\"SIZE\")=%d";
-constexpr char kReplaceIndex[] = " k ^rINDEX(\"%s\",\"%s\") s ^rINDEX(\"%s\",\"%s\")=$lb($zdt($h,3),%d)";
+    "k ^%s(%s) m ^%s(%s,0)=CRTNSAVE s ^%s(%s,0,0)=%d,^%s(%s,0)=%s,^%s(%s,\"LANG\")=%s";
+constexpr char kBasicSize[] = ",^%s(%s,\"0\",\"SIZE\")=%d";
+constexpr char kReplaceIndex[] = " k ^rINDEX(%s,%s) s ^rINDEX(%s,%s)=$lb($zdt($h,3),%d)";
 constexpr char kDropStage[] = " k CRTNSAVE";
-constexpr char kRoutineNode[] = "^%s(\"%s\")";
-constexpr char kIndexNode[] = "^rINDEX(\"%s\",\"%s\")";
-constexpr char kNextName[] = "$O(^%s(\"%s\"))";
-constexpr char kLanguage[] = "$G(^ROUTINE(\"%s\",\"LANG\"))";
+constexpr char kRoutineNode[] = "^%s(%s)";
+constexpr char kIndexNode[] = "^rINDEX(%s,%s)";
+constexpr char kNextName[] = "$O(^%s(%s))";
+constexpr char kLanguage[] = "$G(^ROUTINE(%s,\"LANG\"))";
 constexpr char kBasicLanguage[] = "9";
 constexpr int kFirstIndexVersion = 5;
 
@@ -37,7 +37,7 @@ constexpr char kBasExt[] = ".BAS";
 constexpr int kBasicType = 5;
 
 std::string BaseName(const std::string& routineName) {
-    return DoubleQuotes(RemoveExtension(routineName));
+    return ServerValueLiteral(RemoveExtension(routineName));
 }
 
 std::string ExtWithoutDot(const std::string& routineName) {
@@ -98,7 +98,7 @@ void TRoutineStore::WriteStamped(const std::string& routineName, const std::vect
     if (type.DocType == kBasicType)
         command += Format(kBasicSize, {g, n, length});
     if (majorVersion_ >= kFirstIndexVersion) {
-        const std::string e = DoubleQuotes(ExtWithoutDot(routineName));
+        const std::string e = ServerValueLiteral(ExtWithoutDot(routineName));
         command += Format(kReplaceIndex, {n, e, n, e, length});
     }
     command += kDropStage;
@@ -116,7 +116,7 @@ void TRoutineStore::Copy(const std::string& oldName, const std::string& newName,
     if (!sameNode)
         server_.Kill(Format(kRoutineNode, {from.Global, BaseName(oldName)}));
     if (majorVersion_ >= kFirstIndexVersion)
-        server_.Kill(Format(kIndexNode, {BaseName(oldName), DoubleQuotes(ExtWithoutDot(oldName))}));
+        server_.Kill(Format(kIndexNode, {BaseName(oldName), ServerValueLiteral(ExtWithoutDot(oldName))}));
 }
 
 void TRoutineStore::Delete(const std::string& routineName) {
@@ -125,7 +125,8 @@ void TRoutineStore::Delete(const std::string& routineName) {
         return;
     server_.Kill(Format(kRoutineNode, {type.Global, BaseName(routineName)}));
     if (majorVersion_ >= kFirstIndexVersion)
-        server_.Kill(Format(kIndexNode, {BaseName(routineName), DoubleQuotes(ExtWithoutDot(routineName))}));
+        server_.Kill(
+            Format(kIndexNode, {BaseName(routineName), ServerValueLiteral(ExtWithoutDot(routineName))}));
 }
 
 bool TRoutineStore::Exists(const std::string& routineName) {
@@ -138,14 +139,14 @@ void TRoutineStore::WalkGlobal(const char* global, std::string_view baseMask, st
     WalkServerNames(
         server_,
         [&](const std::string& name) {
-            return Format(kNextName, {global, DoubleQuotes(name)});
+            return Format(kNextName, {global, ServerValueLiteral(name)});
         },
         [&](const std::string& name) {
             if (!MatchesMask(name, baseMask, true))
                 return;
             if (basic >= 0) {
                 const bool isBasic =
-                    server_.GetValue(Format(kLanguage, {DoubleQuotes(name)})) == kBasicLanguage;
+                    server_.GetValue(Format(kLanguage, {ServerValueLiteral(name)})) == kBasicLanguage;
                 if (isBasic != (basic == 1))
                     return;
             }

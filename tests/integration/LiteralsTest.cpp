@@ -4,11 +4,13 @@
 
 #include "classmodel/CacheClass.h"
 #include "emulator/Emulator.h"
+#include "mainwindow/GlobalViewer.h"
 #include "projects/Project.h"
 #include "serverlink/Blob.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "serverlink/RoutineStore.h"
 #include "support/FakeServer.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,45 @@ TEST_F(Literals, ValuesAndReferencesAsLiterals) {
         cc.Execute("k ^LiteralTest s ^LiteralTest(" + ServerValueLiteral(v) + ")=1");
         return cc.GetValue("$d(@" + ReferenceLiteral("^LiteralTest", v) + ")") == "1" ? v
                                                                                       : std::string("(none)");
+    });
+}
+
+TEST_F(Literals, RoutineLinesAndGlobalViewerSubscripts) {
+    EachValue("routine line", [&](const std::string& v) {
+        // A routine line cannot hold a line end; the other bytes it can.
+        std::string line = " ;";
+        for (char ch : v)
+            if (ch != '\r' && ch != '\n')
+                line += ch;
+        TRoutineStore store(cc, 5);
+        store.Write("LitTest.MAC", {"LitTest ;", line});
+        const std::vector<std::string> back = store.Read("LitTest.MAC");
+        if (back.size() != 2)
+            return std::string("(lines lost)");
+        EXPECT_EQ(Shown(back[1]), Shown(line));
+        return v;
+    });
+    // Subscripts come from the server: each batch, expansion and continuation asks with them.
+    EachValue("global viewer", [&](const std::string& v) {
+        const std::string s = ServerValueLiteral(v);
+        cc.Execute("k ^LiteralTest s ^LiteralTest(" + s + ")=" + s + ",^LiteralTest(" + s + "," + s +
+                   ")=" + s + ",^LiteralTest(" + s + "_\"~\")=2");
+        TGlobalViewer viewer(cc);
+        viewer.FetchTimes = 0;
+        if (viewer.Open("^LiteralTest") != TGlobalViewer::TOpenResult::Opened || !viewer.Root() ||
+            viewer.Root()->Children.size() != 2)
+            return std::string("(no first batch)");
+        TGlobalNode* first = viewer.Root()->Children[0].get();
+        std::string value;
+        EXPECT_TRUE(viewer.NodeValue(*first, value));
+        EXPECT_EQ(Shown(value), Shown(v));
+        const TGlobalNode* next = viewer.Continue(viewer.Root()->Children[1].get());
+        EXPECT_TRUE(next && next->Subscript == v + "~" && viewer.NodeValue(*next, value) && value == "2");
+        viewer.FetchTimes = 40;
+        viewer.Expand(first);
+        if (first->Children.size() != 1 || !viewer.NodeValue(*first->Children[0], value))
+            return std::string("(no child)");
+        return first->Children[0]->Subscript == v ? value : std::string("(wrong subscript)");
     });
 }
 

@@ -2,9 +2,11 @@
 // made before the server went away reaches it once it is back (by Save or by Exit and Yes), unless
 // another user took the document's lock or saved it meanwhile; a reply cut while the start class
 // opens shows one box, not one per activation of the application; a stalled save ends at the
-// time-out with the server's copy as it was.
+// time-out with the server's copy as it was, a routine's and a form class's alike.
 
 #include "classeditor/ui/ClassEditor.h"
+#include "classeditor/ui/ClassPagesForm.h"
+#include "classmodel/CacheClass.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/CommandRegistry.h"
 #include "integration/DemoWindow.h"
@@ -267,6 +269,79 @@ TEST_F(LostLink, AStalledSaveEndsAtTheTimeOutWithTheServersCopyWhole) {
     EXPECT_EQ(dialogs.shown.size(), 1u) << Texts();
     EXPECT_EQ(ServerCopy(), kEdited);
     EXPECT_EQ(Caption(), "ZqLost.MAC");
+}
+
+// The form class's save stalls among the lines of its methods: it ends at the time-out with one
+// box, the server keeps the old class whole, the edit stays, and the next save writes it.
+TEST_F(LostLink, AStalledFormClassSaveEndsAtTheTimeOutWithTheOldClassWhole) {
+    constexpr char kClass[] = "User.DemoForm";
+    constexpr char kTyped[] = " s ^Stalled=1";
+    // Every method's code as a fresh load from the server reads it.
+    auto serverCopy = [&] {
+        TCacheClass c;
+        c.SetConnection(&other);
+        c.SetClassName(kClass);
+        c.LoadFromServer(false);
+        std::string copy;
+        for (const TCacheMethod& m : c.Methods) {
+            copy += "method " + m.Name + "\n";
+            for (const std::string& line : m.Code)
+                copy += "  " + line + "\n";
+        }
+        return copy;
+    };
+    Open();
+    ASSERT_EQ(form->CurrentClassName(), kClass);
+    const std::string before = serverCopy();
+    ASSERT_NE(before.find("method Button1Click"), std::string::npos);
+
+    // The handler's node clicked in the class tree, its code shown, a line typed in its user code.
+    TClassTreeNode* node = form->ClassEditor().Explorer().FindClassTreeNode(TClassNodeKind::Method, kClass,
+                                                                            nullptr, "Button1Click");
+    ASSERT_NE(node, nullptr);
+    TClassTreeView* view = form->ClassEditor().ClassTree;
+    const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    form->PC->setCurrentWidget(form->tsMethodCode);
+    QApplication::processEvents();
+    TSynEdit* code = form->ClassPages().CodeEditor;
+    int marker = -1;
+    for (int line = 0; line < code->lines() && marker < 0; ++line)
+        if (code->text(line).startsWith(QStringLiteral(" ;Beginning of user code")))
+            marker = line;
+    ASSERT_GE(marker, 0);
+    code->setFocus();
+    code->setCursorPosition(marker, static_cast<int>(std::string(" ;Beginning of user code").size()));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, kTyped);
+
+    constexpr int kTimeOutMs = 3000;
+    dm->CC.SetTimeOutMilliseconds(kTimeOutMs);
+    // The third code line the save stages: the class's nodes were copied and a method begun.
+    proxy->StallReply("IndLine)=CodeLine", 3);
+    const auto start = std::chrono::steady_clock::now();
+    Save();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(proxy->Struck());
+    EXPECT_GE(waited, std::chrono::milliseconds(kTimeOutMs));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << Texts();
+    EXPECT_EQ(dialogs.shown[0].text, "Server does not response.");
+    EXPECT_EQ(serverCopy(), before);
+    EXPECT_TRUE(code->text().contains(QString::fromLatin1(kTyped)));
+
+    // The session the program lost has ended on the server, and the class's lock with it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            other.Execute(
+                "l +^oddDEF(\"User.DemoForm\"):0 s lockfree=$t l:lockfree -^oddDEF(\"User.DemoForm\")");
+            return other.GetValue("lockfree") == "1";
+        },
+        10000));
+    Save();
+    EXPECT_EQ(dialogs.shown.size(), 1u) << Texts();
+    const std::string after = serverCopy();
+    EXPECT_NE(after.find(kTyped), std::string::npos) << after;
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The global viewer's renderings and rules without a server: what the "As list" page shows for
 // each kind of element and when it falls back to the string rendering, values nested too deeply,
-// which references name the same node, and a globals listing the server keeps answering.
+// which references name the same node, a globals listing the server keeps answering, and the
+// tree's requests for subscripts the server gives.
 
 #include "mainwindow/GlobalViewer.h"
 
 #include "platform/Errors.h"
+#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
 #include "support/FuzzCorpus.h"
@@ -199,5 +201,54 @@ TEST(GlobalsList, AServerThatRepeatsANameStopsTheListingWithAMessage) {
         }
         EXPECT_LE(asked, c.names.size() + 1);
         EXPECT_EQ(server.sent.back(), "zn \"USER\"");
+    }
+}
+
+// Subscripts come from the server and may hold any byte: every request the viewer builds from one
+// names it by its literal, so no control byte travels raw inside a string.
+TEST(GlobalTree, SubscriptsFromTheServerGoBackAsLiterals) {
+    const std::string values[] = {
+        "line one\rline two",
+        "line one\nline two",
+        std::string("before\0after", 12),
+        "\xFF\xFFme",
+        std::string("\"quoted\"\r\n\0\xFF\"", 14),
+    };
+    for (const std::string& v : values) {
+        SCOPED_TRACE(ServerValueLiteral(v));
+        const std::string node = "^G(" + ServerValueLiteral(v) + ")";
+        ScriptedRequests server;
+        server.answer = [&](const std::string& e) -> std::string {
+            if (e == "$D(^G)")
+                return "10";
+            if (e == "$O(^G(\"\"))")
+                return v;
+            if (e == "$D(" + node + ")")
+                return "11";
+            if (e == node)
+                return "x";
+            return "";
+        };
+        TGlobalViewer viewer(server);
+        viewer.FetchTimes = 0;
+        ASSERT_EQ(viewer.Open("^G"), TGlobalViewer::TOpenResult::Opened);
+        ASSERT_EQ(viewer.Root()->Children.size(), 2u); // the node and "..."
+        TGlobalNode* child = viewer.Root()->Children[0].get();
+        EXPECT_EQ(child->Reference(), node);
+        EXPECT_EQ(child->Subscript, v);
+        std::string value;
+        EXPECT_TRUE(viewer.NodeValue(*child, value));
+        EXPECT_EQ(value, "x");
+        // The next batch starts after it; its children are asked for below it.
+        viewer.Continue(viewer.Root()->Children[1].get());
+        viewer.Expand(child);
+        EXPECT_NE(std::find(server.sent.begin(), server.sent.end(), "$O(" + node + ")"), server.sent.end());
+        EXPECT_NE(
+            std::find(server.sent.begin(), server.sent.end(), "$O(^G(" + ServerValueLiteral(v) + ",\"\"))"),
+            server.sent.end());
+        for (const std::string& request : server.sent)
+            EXPECT_TRUE(std::none_of(request.begin(), request.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 32;
+            })) << ServerValueLiteral(request);
     }
 }

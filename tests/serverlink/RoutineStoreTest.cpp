@@ -1,6 +1,7 @@
 // The routine store over the scripted server: the exact texts of a save at versions 4 and 5
 // (golden transcripts), a save that the server refuses at each of its requests, copies and
-// moves, the listers' masks, and the routine compile at both compiler generations.
+// moves, the listers' masks and the names they are given, and the routine compile at both compiler
+// generations.
 
 #include "serverlink/RoutineStore.h"
 
@@ -280,6 +281,29 @@ TEST(RoutineStore, AServerThatRepeatsANameStopsTheListingWithAMessage) {
         }
         // A request and its answer a name.
         EXPECT_EQ(rs.Lines().size(), 2 * c.names.size());
+    }
+}
+
+// A name the server answers may hold any byte: the next question names it by its literal, so no
+// control byte travels raw inside a string.
+TEST(RoutineStore, NamesFromTheServerGoBackAsLiterals) {
+    const std::string names[] = {
+        "line one\rline two",
+        "line one\nline two",
+        std::string("before\0after", 12),
+        "\xFF\xFFme",
+        std::string("\"quoted\"\r\n\0\xFF\"", 14),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(Escape(name));
+        RecordingServer rs;
+        rs.answers["$O(^rMAC(\"\"))"] = name;
+        rs.answers["$O(^rMAC(" + ServerValueLiteral(name) + "))"] = "";
+        try {
+            EXPECT_EQ(TRoutineStore(rs.cc, 5).ListRoutines("*.MAC"), std::vector<std::string>{name + ".MAC"});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << "\n" << rs.Transcript();
+        }
     }
 }
 

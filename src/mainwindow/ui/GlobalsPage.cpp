@@ -28,7 +28,7 @@ namespace {
 
 constexpr char kTempVar[] = "tmp";
 constexpr char kSetIndirect[] = "s @tmp";
-constexpr char kBitString[] = "##class(%%TarvProject).GetGlobalNodeAsBitString(\"%s\")";
+constexpr char kBitString[] = "##class(%%TarvProject).GetGlobalNodeAsBitString(%s)";
 constexpr char kAnyGlobal[] = "*";
 
 QPlainTextEdit* Memo(QTabWidget* pages, const char* caption, const char* name) {
@@ -257,8 +257,8 @@ void TGlobalsPage::ShowValue(TGlobalNode* node) {
         return;
     AsStringMemo->setPlainText(ToQString(GlobalValueToCOSLiteral(value)));
     if (host_.ServerClassInstalled())
-        memoAsBitString->setPlainText(
-            ToQString(BitStringText(host_.Server().GetValue(Format(kBitString, {DoubleQuotes(value)})))));
+        memoAsBitString->setPlainText(ToQString(
+            BitStringText(host_.Server().GetValue(Format(kBitString, {ServerValueLiteral(value)})))));
     // Last: a value nested too deeply to show as a list is refused after the other pages are filled.
     AsListMemo->setPlainText(ToQString(ListValueToCOSLiteral(value)));
 }
