@@ -98,6 +98,19 @@ protected:
     void Save() {
         RunGuarded([&] { form->CommandRegistry().RunHandler(TCommandId::Save); });
     }
+    // A save whose nth request matching piece gets no reply: it ends at the time-out, with one box.
+    void SaveStalledAt(const std::string& piece, int nth) {
+        constexpr int kTimeOutMs = 3000;
+        dm->CC.SetTimeOutMilliseconds(kTimeOutMs);
+        proxy->StallReply(piece, nth);
+        const auto start = std::chrono::steady_clock::now();
+        Save();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(proxy->Struck());
+        EXPECT_GE(waited, std::chrono::milliseconds(kTimeOutMs));
+        ASSERT_EQ(dialogs.shown.size(), 1u) << Texts();
+        EXPECT_EQ(dialogs.shown[0].text, "Server does not response.");
+    }
 
     TRoutineEditors& Editors() { return form->RoutineEditors(); }
     std::string Caption() const {
@@ -250,17 +263,8 @@ TEST_F(LostLink, AReplyCutWhileTheStartClassOpensShowsOneBox) {
 TEST_F(LostLink, AStalledSaveEndsAtTheTimeOutWithTheServersCopyWhole) {
     Open();
     OpenAndEditRoutine();
-    constexpr int kTimeOutMs = 3000;
-    dm->CC.SetTimeOutMilliseconds(kTimeOutMs);
     // The third request of the save: the hook check and the store's first lines have gone through.
-    proxy->StallReply({}, 3);
-    const auto start = std::chrono::steady_clock::now();
-    Save();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(proxy->Struck());
-    EXPECT_GE(waited, std::chrono::milliseconds(kTimeOutMs));
-    ASSERT_EQ(dialogs.shown.size(), 1u) << Texts();
-    EXPECT_EQ(dialogs.shown[0].text, "Server does not response.");
+    ASSERT_NO_FATAL_FAILURE(SaveStalledAt({}, 3));
     EXPECT_EQ(ServerCopy(), kBefore);
     EXPECT_EQ(Caption(), "ZqLost.MAC *");
 
@@ -316,17 +320,8 @@ TEST_F(LostLink, AStalledFormClassSaveEndsAtTheTimeOutWithTheOldClassWhole) {
     QTest::keyClick(code, Qt::Key_Return);
     QTest::keyClicks(code, kTyped);
 
-    constexpr int kTimeOutMs = 3000;
-    dm->CC.SetTimeOutMilliseconds(kTimeOutMs);
     // The third code line the save stages: the class's nodes were copied and a method begun.
-    proxy->StallReply("IndLine)=CodeLine", 3);
-    const auto start = std::chrono::steady_clock::now();
-    Save();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(proxy->Struck());
-    EXPECT_GE(waited, std::chrono::milliseconds(kTimeOutMs));
-    ASSERT_EQ(dialogs.shown.size(), 1u) << Texts();
-    EXPECT_EQ(dialogs.shown[0].text, "Server does not response.");
+    ASSERT_NO_FATAL_FAILURE(SaveStalledAt("IndLine)=CodeLine", 3));
     EXPECT_EQ(serverCopy(), before);
     EXPECT_TRUE(code->text().contains(QString::fromLatin1(kTyped)));
 
