@@ -249,14 +249,27 @@ bool TFormDesigner::IsContainer(const TComponentMetadata& metadata, const std::s
                        [&](const char* c) { return metadata.InheritsFrom(className, c); });
 }
 
+const TFormDesigner::TClassKind& TFormDesigner::Kind(const std::string& className) const {
+    auto it = kinds_.find(className);
+    if (it != kinds_.end())
+        return it->second;
+    TClassKind k;
+    k.Control = IsControl(metadata_, className);
+    k.Windowed = IsWindowed(metadata_, className);
+    k.Container = IsContainer(metadata_, className);
+    k.Series = IsChartSeries(metadata_, className);
+    k.PageBook = IsPageBook(metadata_, className);
+    k.Notebook = metadata_.InheritsFrom(className, "TNotebook");
+    k.Page = metadata_.InheritsFrom(className, "TTabSheet") || metadata_.InheritsFrom(className, "TPage");
+    return kinds_.emplace(className, k).first->second;
+}
+
 TDesignRect TFormDesigner::Bounds(const TDesignObject* object) const {
     // A page fills its book's client area: below the tabs of a page control, all of a notebook.
     if (const TDesignObject* book = object->Parent();
-        book && IsPageBook(metadata_, book->ClassName()) &&
-        (metadata_.InheritsFrom(object->ClassName(), "TTabSheet") ||
-         metadata_.InheritsFrom(object->ClassName(), "TPage"))) {
+        book && Kind(book->ClassName()).PageBook && Kind(object->ClassName()).Page) {
         const TDesignRect b = Bounds(book);
-        if (metadata_.InheritsFrom(book->ClassName(), "TNotebook"))
+        if (Kind(book->ClassName()).Notebook)
             return {0, 0, b.Width, b.Height};
         return {4, kPageTabs + 4, std::max(0, b.Width - 8), std::max(0, b.Height - kPageTabs - 8)};
     }
@@ -290,18 +303,18 @@ TDesignRect TFormDesigner::ClientRect(const TDesignObject* container) const {
 std::vector<TDesignObject*> TFormDesigner::PaintOrder(const TDesignObject* container) const {
     std::vector<TDesignObject*> graphic, windowed, other;
     // Of a book's pages only the active one is shown.
-    const TDesignObject* shownPage =
-        IsPageBook(metadata_, container->ClassName()) ? ActivePage(container) : nullptr;
+    const TDesignObject* shownPage = Kind(container->ClassName()).PageBook ? ActivePage(container) : nullptr;
     const std::vector<TDesignObject*> pages = shownPage ? Pages(container) : std::vector<TDesignObject*>{};
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
         TDesignObject* c = container->Child(i);
         if (c != shownPage && std::find(pages.begin(), pages.end(), c) != pages.end())
             continue;
-        if (IsChartSeries(metadata_, c->ClassName()))
+        const TClassKind& kind = Kind(c->ClassName());
+        if (kind.Series)
             continue; // drawn by its chart, edited by the series list editor
-        if (!IsControl(c))
+        if (!kind.Control)
             other.push_back(c);
-        else if (IsWindowed(metadata_, c->ClassName()))
+        else if (kind.Windowed)
             windowed.push_back(c);
         else
             graphic.push_back(c);
@@ -344,7 +357,7 @@ TDesignObject* TFormDesigner::HitTest(TDesignObject* container, int x, int y) co
         if (!IsControl(c))
             r.Width = r.Height = 28; // the tile of a component that is no control
         if (x >= r.Left && x < r.Left + r.Width && y >= r.Top && y < r.Top + r.Height) {
-            if (IsControl(c) && IsContainer(metadata_, c->ClassName()))
+            if (IsControl(c) && Kind(c->ClassName()).Container)
                 return HitTest(c, x - r.Left, y - r.Top);
             return c;
         }

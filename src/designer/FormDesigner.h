@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fenrik {
@@ -105,7 +106,7 @@ public:
     static bool IsControl(const TComponentMetadata& metadata, const std::string& className);
     static bool IsWindowed(const TComponentMetadata& metadata, const std::string& className);
     static bool IsContainer(const TComponentMetadata& metadata, const std::string& className);
-    bool IsControl(const TDesignObject* object) const { return IsControl(metadata_, object->ClassName()); }
+    bool IsControl(const TDesignObject* object) const { return Kind(object->ClassName()).Control; }
     // Left, Top, Width and Height as stored (a component that is no control: its position only).
     TDesignRect Bounds(const TDesignObject* object) const;
     // The size of the container's client area the children are placed in.
@@ -258,7 +259,21 @@ private:
                        std::vector<TDesignCollectionItem> items);
     void SetRect(TDesignObject& object, const TDesignRect& now);
 
+    // What painting and hit-testing ask of a class for every object, answered once per class: the
+    // metadata does not change while a designer lives.
+    struct TClassKind {
+        bool Control = false;
+        bool Windowed = false;
+        bool Container = false;
+        bool Series = false;
+        bool PageBook = false;
+        bool Notebook = false;
+        bool Page = false; // a page of a page control or of a notebook
+    };
+    const TClassKind& Kind(const std::string& className) const;
+
     const TComponentMetadata& metadata_;
+    mutable std::unordered_map<std::string, TClassKind> kinds_;
     TCodeDesignerSite& site_;
     std::unique_ptr<TDesign> design_;
     std::vector<TDesignObject*> selection_;

@@ -8,20 +8,124 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
+#include <array>
+#include <cmath>
 #include <map>
 #include <qdrawutil.h>
+#include <unordered_map>
 #include <vector>
 
 namespace fenrik {
 
 namespace {
 
+// Bumped by every registration: the painters found per class are looked up again.
+int paintersGeneration = 0;
+int resolvedGeneration = 0;
+
 std::map<std::string, TControlPainter>& Painters() {
     static std::map<std::string, TControlPainter> painters;
     return painters;
+}
+
+// The style's pictures that many controls share (a check box's box, a radio button's circle, a
+// button's face, an edit's frame), drawn once per look and then copied: a form of many controls
+// has few looks. A look is everything the picture depends on, so a change of state, size or
+// palette draws it afresh. It wraps an instance of the same style as the widget's; any other
+// style (a proxy, a style sheet) draws directly.
+class TSharedLookStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const bool shared = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton ||
+                            element == PE_PanelButtonCommand || element == PE_Frame;
+        const QTransform& t = painter->transform();
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        // Copied only where the copy lands on whole pixels, as the drawing would.
+        if (!shared || dpr != std::floor(dpr) || option->rect.isEmpty() || option->rect.width() > 512 ||
+            option->rect.height() > 512 || t.type() > QTransform::TxTranslate ||
+            t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+            painter->brush().style() != Qt::NoBrush || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+            (option->type != QStyleOption::SO_Button && option->type != QStyleOption::SO_Frame)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        TLook look{element,
+                   static_cast<int>(option->state),
+                   option->rect.size(),
+                   option->palette.cacheKey(),
+                   option->direction,
+                   dpr,
+                   static_cast<int>(painter->renderHints()),
+                   painter->pen(),
+                   {}};
+        if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(option))
+            look.Extra = {f->lineWidth, f->midLineWidth, static_cast<int>(f->features), f->frameShape};
+        else if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option))
+            look.Extra = {static_cast<int>(b->features), 0, 0, 0};
+        auto it = std::find_if(looks_.begin(), looks_.end(), [&](const auto& l) { return l.first == look; });
+        if (it == looks_.end()) {
+            if (looks_.size() >= 64)
+                looks_.erase(looks_.begin());
+            QPixmap picture((QSizeF(option->rect.size()) * dpr).toSize());
+            picture.setDevicePixelRatio(dpr);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            p.setRenderHints(painter->renderHints());
+            p.setPen(painter->pen());
+            p.translate(-option->rect.topLeft());
+            QProxyStyle::drawPrimitive(element, option, &p, widget);
+            p.end();
+            looks_.emplace_back(look, picture);
+            it = std::prev(looks_.end());
+        }
+        painter->drawPixmap(option->rect.topLeft(), it->second);
+    }
+
+private:
+    struct TLook {
+        PrimitiveElement Element;
+        int State;
+        QSize Size;
+        qint64 Palette;
+        Qt::LayoutDirection Direction;
+        qreal Dpr;
+        int Hints;
+        QPen Pen;
+        std::array<int, 4> Extra;
+        bool operator==(const TLook&) const = default;
+    };
+    mutable std::vector<std::pair<TLook, QPixmap>> looks_;
+};
+
+// The widget's style, wrapped to share its pictures when it is a plain one.
+QStyle* Style(const TPaintContext& c) {
+    static QPointer<TSharedLookStyle> shared;
+    static const QMetaObject* refused = nullptr;
+    QStyle* style = c.Widget->style();
+    if (shared && shared->baseStyle()->metaObject() == style->metaObject())
+        return shared;
+    if (style->metaObject() == refused)
+        return style;
+    QStyle* twin = QStyleFactory::create(style->name());
+    if (!twin || twin->metaObject() != style->metaObject()) {
+        delete twin;
+        refused = style->metaObject(); // a proxy or a style sheet: not made by its name
+        return style;
+    }
+    delete shared;
+    shared = new TSharedLookStyle(twin);
+    shared->setParent(qApp);
+    return shared;
 }
 
 QString Caption(const TDesignObject& o, const char* property = "Caption") {
@@ -61,7 +165,7 @@ void Sunken(const TPaintContext& c, const QColor& fill) {
     f.state = QStyle::State_Sunken | QStyle::State_Enabled;
     f.lineWidth = 2;
     f.frameShape = QFrame::StyledPanel;
-    c.Widget->style()->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
+    Style(c)->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
 }
 
 void Raised(const TPaintContext& c) {
@@ -69,13 +173,27 @@ void Raised(const TPaintContext& c) {
     qDrawShadePanel(&c.Painter, c.Rect, c.Widget->palette(), false, 1);
 }
 
+// Sets the font unless the painter has it: setting it again makes the painter look it up afresh.
+void UseFont(QPainter& painter, const QFont& font) {
+    if (painter.font() != font)
+        painter.setFont(font);
+}
+
+// The painter's state is the control's own here (PaintControl's caller saves it): only a clip
+// narrower than the control's is saved and restored.
 void TextIn(const TPaintContext& c, const QRect& r, const QString& text, int flags) {
-    c.Painter.save();
-    c.Painter.setFont(c.Font);
+    if (text.isEmpty())
+        return;
+    const bool narrower = r != c.Rect;
+    if (narrower) {
+        c.Painter.save();
+        c.Painter.setClipRect(r, Qt::IntersectClip);
+    }
+    UseFont(c.Painter, c.Font);
     c.Painter.setPen(c.Widget->palette().color(QPalette::WindowText));
-    c.Painter.setClipRect(r);
     c.Painter.drawText(r, flags, text);
-    c.Painter.restore();
+    if (narrower)
+        c.Painter.restore();
 }
 
 void PaintButton(const TPaintContext& c) {
@@ -84,10 +202,8 @@ void PaintButton(const TPaintContext& c) {
     b.text = Plain(Caption(c.Object));
     b.state = QStyle::State_Enabled | QStyle::State_Raised;
     b.fontMetrics = QFontMetrics(c.Font);
-    c.Painter.save();
-    c.Painter.setFont(c.Font);
-    c.Widget->style()->drawControl(QStyle::CE_PushButton, &b, &c.Painter, c.Widget);
-    c.Painter.restore();
+    UseFont(c.Painter, c.Font);
+    Style(c)->drawControl(QStyle::CE_PushButton, &b, &c.Painter, c.Widget);
 }
 
 void PaintCheck(const TPaintContext& c, bool radio) {
@@ -97,12 +213,8 @@ void PaintCheck(const TPaintContext& c, bool radio) {
     b.state =
         QStyle::State_Enabled | (Flag(c.Object, "Checked", false) ? QStyle::State_On : QStyle::State_Off);
     b.fontMetrics = QFontMetrics(c.Font);
-    c.Painter.save();
-    c.Painter.setFont(c.Font);
-    c.Painter.setClipRect(c.Rect);
-    c.Widget->style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &b, &c.Painter,
-                                   c.Widget);
-    c.Painter.restore();
+    UseFont(c.Painter, c.Font);
+    Style(c)->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &b, &c.Painter, c.Widget);
 }
 
 void PaintLabel(const TPaintContext& c) {
@@ -319,24 +431,39 @@ void RegisterBuiltIns() {
 void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter) {
     RegisterBuiltIns();
     Painters()[libraryClass] = std::move(painter);
+    ++paintersGeneration;
 }
 
 void PaintControl(const TPaintContext& context) {
     RegisterBuiltIns();
-    // The nearest class with a painter.
-    std::string cls = context.Object.ClassName();
-    for (int guard = 0; guard < 64 && !cls.empty(); ++guard) {
-        auto it = Painters().find(cls);
-        if (it != Painters().end()) {
-            context.Painter.save();
-            it->second(context);
-            context.Painter.restore();
-            return;
-        }
-        const TComponentClassInfo* info = context.Metadata.FindClass(cls);
-        cls = info ? info->Parent : std::string();
+    // The nearest class with a painter, found once per class: the chain is the same for every
+    // control of a class.
+    static const TComponentMetadata* resolvedFor = nullptr;
+    static std::unordered_map<std::string, const TControlPainter*> resolved;
+    if (resolvedFor != &context.Metadata || resolvedGeneration != paintersGeneration) {
+        resolved.clear();
+        resolvedFor = &context.Metadata;
+        resolvedGeneration = paintersGeneration;
     }
-    PaintUnknown(context);
+    auto found = resolved.find(context.Object.ClassName());
+    if (found == resolved.end()) {
+        const TControlPainter* painter = nullptr;
+        std::string cls = context.Object.ClassName();
+        for (int guard = 0; guard < 64 && !cls.empty() && !painter; ++guard) {
+            auto it = Painters().find(cls);
+            if (it != Painters().end()) {
+                painter = &it->second;
+                break;
+            }
+            const TComponentClassInfo* info = context.Metadata.FindClass(cls);
+            cls = info ? info->Parent : std::string();
+        }
+        found = resolved.emplace(context.Object.ClassName(), painter).first;
+    }
+    if (found->second)
+        (*found->second)(context);
+    else
+        PaintUnknown(context);
 }
 
 QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,

@@ -32,7 +32,8 @@ using TControlPainter = std::function<void(const TPaintContext&)>;
 
 // Later parts of the program add their own.
 void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter);
-// Draws the object with the registered painter of its nearest class, or as a framed box.
+// Draws the object with the registered painter of its nearest class, or as a framed box. The
+// painter's state is left as the drawing needs it: the caller saves and restores it around.
 void PaintControl(const TPaintContext& context);
 // A colour value of the class library ($00BBGGRR or a clXxx identifier) as the platform shows it.
 QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,

@@ -114,11 +114,14 @@ QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& paren
 void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
                                    const QFont& parentFont) const {
     const TComponentMetadata& meta = designer_.Metadata();
+    // Children of the parent's font share the painter's font; setting it again would make the
+    // painter look the font up afresh for every control.
+    painter.setFont(parentFont);
+    const QRectF clip = painter.clipBoundingRect();
     for (TDesignObject* child : designer_.PaintOrder(container)) {
         // Hidden controls are drawn too: the designer shows everything it can select.
         const bool control = designer_.IsControl(child);
         QRect r = ToQRect(designer_.ShownBounds(child)).translated(origin);
-        const QFont font = ObjectFont(child, parentFont);
         if (!control) {
             // A component that is no control: a tile with its glyph and name.
             r.setSize({kTile, kTile});
@@ -126,23 +129,26 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
             const TPaletteClassInfo* info = FindPaletteClass(child->ClassName());
             painter.drawPixmap(r.left() + 2, r.top() + 2,
                                PaletteGlyph(child->ClassName(), info ? info->Glyph : 0));
-            painter.save();
-            painter.setFont(parentFont);
             painter.drawText(QRect(r.left() - 30, r.bottom() + 1, kTile + 60, 14),
                              Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
-            painter.restore();
             continue;
         }
-        if (!painter.clipBoundingRect().isEmpty() && !painter.clipBoundingRect().intersects(r))
+        if (!clip.isEmpty() && !clip.intersects(r))
             continue;
+        const QFont font = ObjectFont(child, parentFont);
         QColor color;
         if (const TDesignValue* c = child->Value("Color"))
             color = DesignColor(meta, c->Text, c->Integer, c->Kind == TDesignValueKind::vkInteger, QColor());
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
+        const bool parent = child->ChildCount() > 0;
+        if (parent)
+            painter.save(); // the children start from the container's clip, not from its painter's pens
         PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, meta});
-        if (child->ChildCount() > 0)
+        if (parent) {
+            painter.restore();
             PaintChildren(painter, child, r.topLeft(), font);
+        }
         painter.restore();
     }
 }
@@ -150,10 +156,18 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
 void TDesignSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    painter.fillRect(rect(), palette().color(QPalette::Dark));
     const TDesignObject* root = designer_.Root();
     const TDesignRect b = designer_.Bounds(root);
     const QRect frame(0, 0, b.Width, b.Height);
+    const QPoint origin = ClientOrigin();
+    const TDesignRect client = designer_.ClientRect(root);
+    const QRect area(origin, QSize(client.Width, client.Height));
+    // Every pixel is filled once: the form's parts cover what lies under them.
+    const auto fill = [&](const QRegion& region, const QColor& color) {
+        for (const QRect& r : region)
+            painter.fillRect(r, color);
+    };
+    fill(QRegion(rect()).subtracted(frame), palette().color(QPalette::Dark));
 
     // The frame and the caption bar.
     const QColor face = [&] {
@@ -162,7 +176,7 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
                                c->Kind == TDesignValueKind::vkInteger, palette().color(QPalette::Window));
         return palette().color(QPalette::Window);
     }();
-    painter.fillRect(frame, palette().color(QPalette::Window));
+    fill(QRegion(frame).subtracted(area), palette().color(QPalette::Window));
     qDrawWinPanel(&painter, frame, palette(), false);
     const QRect caption(kFrame, kFrame, b.Width - 2 * kFrame, kCaption - 1);
     QLinearGradient grad(caption.topLeft(), caption.topRight());
@@ -179,7 +193,6 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
                      title ? ToQString(title->Text) : QString());
 
     // The main menu bar of the form's Menu.
-    const QPoint origin = ClientOrigin();
     if (const TDesignValue* menu = root->Value("Menu")) {
         const QRect bar(kFrame, kFrame + kCaption, b.Width - 2 * kFrame, kMenuBar);
         painter.fillRect(bar, palette().color(QPalette::Button));
@@ -196,17 +209,19 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
             }
     }
 
-    // The client area with the grid.
-    const TDesignRect client = designer_.ClientRect(root);
-    const QRect area(origin, QSize(client.Width, client.Height));
-    painter.fillRect(area, face);
-    // The dots in one fill: a tile of one grid step with its dot at the top left, laid from the
-    // area's corner up to a pixel short of its right and bottom edges.
-    QImage tile(TFormDesigner::kGrid, TFormDesigner::kGrid, QImage::Format_RGB32);
+    // The client area with the grid: the dots in one fill of a tile a row of grid steps wide, with
+    // a dot at the top left of every step, laid from the area's corner up to a pixel short of its
+    // right and bottom edges. A wide tile is copied in long runs.
+    const QRect dotted(area.topLeft(), area.size() - QSize(1, 1));
+    fill(QRegion(area).subtracted(dotted), face);
+    constexpr int kSteps = 64;
+    QImage tile(TFormDesigner::kGrid * kSteps, TFormDesigner::kGrid, QImage::Format_RGB32);
     tile.fill(face);
-    tile.setPixelColor(0, 0, face.lightness() > 128 ? face.darker(170) : face.lighter(170));
+    const QColor dot = face.lightness() > 128 ? face.darker(170) : face.lighter(170);
+    for (int i = 0; i < kSteps; ++i)
+        tile.setPixelColor(i * TFormDesigner::kGrid, 0, dot);
     painter.setBrushOrigin(area.topLeft());
-    painter.fillRect(QRect(area.topLeft(), area.size() - QSize(1, 1)), QBrush(tile));
+    painter.fillRect(dotted, QBrush(tile));
     painter.setBrushOrigin(0, 0);
 
     QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));

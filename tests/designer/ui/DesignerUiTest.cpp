@@ -17,12 +17,16 @@
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace fenrik;
@@ -42,6 +46,18 @@ QImage Render(QWidget& w) {
     image.fill(Qt::magenta);
     w.render(&image);
     return image;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int MaxDifference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
 }
 
 // Answers the form-class test of the start class.
@@ -276,4 +292,65 @@ TEST(DesignSurface, MouseInsertsMovesAndSelectsThroughTheDesigner) {
     QTest::keyClick(&surface, Qt::Key_Delete);
     EXPECT_EQ(designer.FindObject("Button1"), nullptr);
     EXPECT_EQ(site.cls.FindProperty("Button1"), nullptr);
+}
+
+// Controls of one look share the style's pictures; every edit that changes a look paints the new
+// one, as a style drawing every control itself does.
+TEST(DesignSurface, EveryEditRepaintsWithTheNewLook) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign("object DesignForm: TDesignForm\r\n  Width = 320\r\n  Height = 200\r\n"
+                        "  object Button1: CButton\r\n    Left = 16\r\n    Top = 16\r\n    Width = 75\r\n"
+                        "    Height = 25\r\n    Caption = 'Go'\r\n  end\r\n"
+                        "  object Button2: CButton\r\n    Left = 96\r\n    Top = 16\r\n    Width = 75\r\n"
+                        "    Height = 25\r\n    Caption = 'Go'\r\n  end\r\n"
+                        "  object CheckBox1: CCheckBox\r\n    Left = 16\r\n    Top = 56\r\n    Width = 97\r\n"
+                        "    Height = 17\r\n    Caption = 'Tick'\r\n  end\r\n"
+                        "  object RadioButton1: CRadioButton\r\n    Left = 120\r\n    Top = 56\r\n"
+                        "    Width = 97\r\n    Height = 17\r\n    Caption = 'One'\r\n  end\r\n"
+                        "  object Edit1: CEdit\r\n    Left = 16\r\n    Top = 88\r\n    Width = 121\r\n"
+                        "    Height = 21\r\n  end\r\nend\r\n");
+    TDesignObject* button = designer.FindObject("Button1");
+    TDesignObject* check = designer.FindObject("CheckBox1");
+    TDesignObject* radio = designer.FindObject("RadioButton1");
+    TDesignObject* edit = designer.FindObject("Edit1");
+    ASSERT_TRUE(button && check && radio && edit);
+    TDesignSurface surface(designer);
+    // The same style behind a proxy draws every control itself.
+    QProxyStyle plain(QStyleFactory::create(surface.style()->name()));
+    TDesignSurface direct(designer);
+    direct.setStyle(&plain);
+    const QPalette palette = QApplication::palette();
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a caption", [&] { designer.SetValueOf(button, "Caption", TDesignValue::FromString("Stop")); }},
+        {"a check box checked",
+         [&] { designer.SetValueOf(check, "Checked", TDesignValue::FromBoolean(true)); }},
+        {"a radio button checked",
+         [&] { designer.SetValueOf(radio, "Checked", TDesignValue::FromBoolean(true)); }},
+        {"a check box cleared",
+         [&] { designer.SetValueOf(check, "Checked", TDesignValue::FromBoolean(false)); }},
+        {"a colour", [&] { designer.SetValueOf(edit, "Color", TDesignValue::FromIdent("clYellow")); }},
+        {"a size",
+         [&] {
+             designer.SetBounds(button, {16, 120, 120, 40});
+         }},
+        {"a font", [&] { designer.SetValueOf(check, "Font.Height", TDesignValue::FromInteger(-16)); }},
+        {"the selection", [&] { designer.Select(edit); }},
+        {"the palette",
+         [&] {
+             QPalette p = palette;
+             p.setColor(QPalette::Button, Qt::green);
+             p.setColor(QPalette::Base, Qt::cyan);
+             QApplication::setPalette(p);
+         }},
+    };
+    ASSERT_LE(MaxDifference(Render(surface), Render(direct)), 2);
+    for (const auto& [what, change] : edits) {
+        const QImage before = Render(surface);
+        change();
+        const QImage after = Render(surface);
+        EXPECT_NE(before, after) << what << " changed nothing";
+        EXPECT_LE(MaxDifference(after, Render(direct)), 2) << what;
+    }
+    QApplication::setPalette(palette);
 }
