@@ -209,19 +209,20 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
             }
     }
 
-    // The client area with the grid: the dots in one fill of a tile a row of grid steps wide, with
-    // a dot at the top left of every step, laid from the area's corner up to a pixel short of its
-    // right and bottom edges. A wide tile is copied in long runs.
-    const QRect dotted(area.topLeft(), area.size() - QSize(1, 1));
-    fill(QRegion(area).subtracted(dotted), face);
+    // The client area with the grid: one fill of the face, then the rows with dots, a dot every grid
+    // step from the area's corner up to a pixel short of its right and bottom edges. A row is laid
+    // from a tile many steps wide, which is copied in long runs.
+    fill(QRegion(area), face);
     constexpr int kSteps = 64;
-    QImage tile(TFormDesigner::kGrid * kSteps, TFormDesigner::kGrid, QImage::Format_RGB32);
+    QImage tile(TFormDesigner::kGrid * kSteps, 1, QImage::Format_RGB32);
     tile.fill(face);
     const QColor dot = face.lightness() > 128 ? face.darker(170) : face.lighter(170);
     for (int i = 0; i < kSteps; ++i)
         tile.setPixelColor(i * TFormDesigner::kGrid, 0, dot);
+    const QBrush dots(tile);
     painter.setBrushOrigin(area.topLeft());
-    painter.fillRect(dotted, QBrush(tile));
+    for (int y = area.top(); y < area.bottom(); y += TFormDesigner::kGrid)
+        painter.fillRect(QRect(area.left(), y, area.width() - 1, 1), dots);
     painter.setBrushOrigin(0, 0);
 
     QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
