@@ -312,12 +312,21 @@ TClassTreeNode* TClassExplorer::AddQuery(TCacheClass& cls, const std::string& na
 
 // ---- Tree --------------------------------------------------------------------------------------
 
-TClassTreeNode* TClassExplorer::AddClassTreeNode(TClassTreeNode* parent, TCacheClass* cls, int image,
-                                                 TClassNodeKind kind, TNodeMember member) {
+namespace {
+
+std::unique_ptr<TClassNodeData> NodeRecord(TCacheClass* cls, TClassNodeKind kind, TNodeMember member) {
     auto data = std::make_unique<TClassNodeData>();
     data->Kind = kind;
     data->Class = cls;
     data->Member = member;
+    return data;
+}
+
+} // namespace
+
+TClassTreeNode* TClassExplorer::AddClassTreeNode(TClassTreeNode* parent, TCacheClass* cls, int image,
+                                                 TClassNodeKind kind, TNodeMember member) {
+    auto data = NodeRecord(cls, kind, member);
     const std::string caption = GetNodeCaption(*data);
     return tree_.AddChild(parent, caption, std::move(data), image);
 }
@@ -494,9 +503,12 @@ void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKi
             folder = classNode->Child(i);
     if (!folder)
         return;
-    // The nodes of that name: the caption first, which the node holds itself.
+    // The nodes of that name: the caption first, which the node holds itself. In a folder in the
+    // tree's order they stand together.
     std::vector<TClassTreeNode*> own, inherited;
-    for (int i = folder->Count() - 1; i >= 0; --i) {
+    const auto [first, last] =
+        folder->Ordered() ? tree_.RecordsCaptioned(folder, name) : std::pair<int, int>(0, folder->Count());
+    for (int i = last - 1; i >= first; --i) {
         TClassTreeNode* child = folder->Child(i);
         if (child->Text() != name)
             continue;
@@ -532,9 +544,15 @@ void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKi
         else
             tree_.Delete(node);
     }
-    if (has && own.empty()) {
+    if (!has || !own.empty())
+        return;
+    // The newcomer takes its place in the tree's one order, as after a whole sync.
+    if (folder->Ordered()) {
+        auto data = NodeRecord(cls, kind, member);
+        const std::string caption = GetNodeCaption(*data);
+        tree_.InsertChild(folder, caption, std::move(data), imgNewMember);
+    } else {
         AddClassTreeNode(folder, cls, imgNewMember, kind, member);
-        // The newcomer takes its place in the tree's one order, as after a whole sync.
         tree_.SortBelow(folder);
     }
 }
