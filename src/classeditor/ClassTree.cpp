@@ -260,9 +260,12 @@ void TClassTree::SortBelow(TClassTreeNode* top) {
     while (!pending.empty()) {
         TClassTreeNode* node = pending.back();
         pending.pop_back();
-        SortLevel(node->children_);
-        node->ordered_ = true;
-        node->Stale(0);
+        // A level known to be in order is left as it is: the sort keeps equals in their order.
+        if (!node->ordered_) {
+            SortLevel(node->children_);
+            node->ordered_ = true;
+            node->Stale(0);
+        }
         for (auto& child : node->children_)
             if (child->Count())
                 pending.push_back(child.get());
