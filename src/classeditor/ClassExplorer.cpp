@@ -312,12 +312,21 @@ TClassTreeNode* TClassExplorer::AddQuery(TCacheClass& cls, const std::string& na
 
 // ---- Tree --------------------------------------------------------------------------------------
 
-TClassTreeNode* TClassExplorer::AddClassTreeNode(TClassTreeNode* parent, TCacheClass* cls, int image,
-                                                 TClassNodeKind kind, TNodeMember member) {
+namespace {
+
+std::unique_ptr<TClassNodeData> NodeRecord(TCacheClass* cls, TClassNodeKind kind, TNodeMember member) {
     auto data = std::make_unique<TClassNodeData>();
     data->Kind = kind;
     data->Class = cls;
     data->Member = member;
+    return data;
+}
+
+} // namespace
+
+TClassTreeNode* TClassExplorer::AddClassTreeNode(TClassTreeNode* parent, TCacheClass* cls, int image,
+                                                 TClassNodeKind kind, TNodeMember member) {
+    auto data = NodeRecord(cls, kind, member);
     const std::string caption = GetNodeCaption(*data);
     return tree_.AddChild(parent, caption, std::move(data), image);
 }
@@ -361,13 +370,23 @@ void TClassExplorer::RebuildClassNode(TClassTreeNode* classNode) {
 
 namespace {
 
+// A newcomer's node: at its place in a folder in the tree's order, else last, for a sort after.
+void AddNewMemberNode(TClassTree& tree, TClassTreeNode* folder, TCacheClass& cls, TClassNodeKind kind,
+                      TNodeMember member) {
+    auto data = NodeRecord(&cls, kind, member);
+    const std::string caption = GetNodeCaption(*data);
+    if (folder->Ordered())
+        tree.InsertChild(folder, caption, std::move(data), imgNewMember);
+    else
+        tree.AddChild(folder, caption, std::move(data), imgNewMember);
+}
+
 // One folder's members: the children of the member kind whose name the class no longer has go
 // (inherited ones stay), the rest point at the member of their name, and members without a node
 // get one.
 template <class Member>
-void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* folder, TCacheClass& cls,
-                TOwnedList<Member>& members, TClassNodeKind kind,
-                std::initializer_list<std::string_view> generated) {
+void SyncFolder(TClassTree& tree, TClassTreeNode* folder, TCacheClass& cls, TOwnedList<Member>& members,
+                TClassNodeKind kind, std::initializer_list<std::string_view> generated) {
     // The designer's generated continuations go whatever they show.
     bool inherited = false;
     std::vector<TClassTreeNode*> own; // children that show an own member, in order
@@ -405,7 +424,7 @@ void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* fold
             for (std::size_t k = 0; k < i && !shown; ++k)
                 shown = members[static_cast<int>(k)].Name == m.Name;
             if (!shown)
-                explorer.AddClassTreeNode(folder, &cls, imgNewMember, kind, &m);
+                AddNewMemberNode(tree, folder, cls, kind, &m);
         }
         return;
     }
@@ -438,7 +457,7 @@ void SyncFolder(TClassTree& tree, TClassExplorer& explorer, TClassTreeNode* fold
     }
     for (Member& m : members)
         if (shown.insert(m.Name).second)
-            explorer.AddClassTreeNode(folder, &cls, imgNewMember, kind, &m);
+            AddNewMemberNode(tree, folder, cls, kind, &m);
 }
 
 } // namespace
@@ -451,16 +470,15 @@ void TClassExplorer::SyncClassNodeMembers(TClassTreeNode* classNode) {
     const std::string& name = cls->Name;
     if (TClassTreeNode* f =
             FindClassTreeNode(TClassNodeKind::Properties, name, classNode, text::kPropertiesFolder))
-        SyncFolder(tree_, *this, f, *cls, cls->Properties, TClassNodeKind::Property,
-                   {text::kNotebookPagePrefix});
+        SyncFolder(tree_, f, *cls, cls->Properties, TClassNodeKind::Property, {text::kNotebookPagePrefix});
     if (TClassTreeNode* f = FindClassTreeNode(TClassNodeKind::Methods, name, classNode, text::kMethodsFolder))
-        SyncFolder(tree_, *this, f, *cls, cls->Methods, TClassNodeKind::Method,
+        SyncFolder(tree_, f, *cls, cls->Methods, TClassNodeKind::Method,
                    {text::kInitializationPrefix, text::kDesignDefinitionPrefix});
     if (TClassTreeNode* f =
             FindClassTreeNode(TClassNodeKind::Parameters, name, classNode, text::kParametersFolder))
-        SyncFolder(tree_, *this, f, *cls, cls->Parameters, TClassNodeKind::Parameter, {});
+        SyncFolder(tree_, f, *cls, cls->Parameters, TClassNodeKind::Parameter, {});
     if (TClassTreeNode* f = FindClassTreeNode(TClassNodeKind::Queries, name, classNode, text::kQueriesFolder))
-        SyncFolder(tree_, *this, f, *cls, cls->Queries, TClassNodeKind::Query, {});
+        SyncFolder(tree_, f, *cls, cls->Queries, TClassNodeKind::Query, {});
     // The members added come in the tree's one order.
     tree_.SortBelow(classNode);
 }
@@ -494,9 +512,12 @@ void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKi
             folder = classNode->Child(i);
     if (!folder)
         return;
-    // The nodes of that name: the caption first, which the node holds itself.
+    // The nodes of that name: the caption first, which the node holds itself. In a folder in the
+    // tree's order they stand together.
     std::vector<TClassTreeNode*> own, inherited;
-    for (int i = folder->Count() - 1; i >= 0; --i) {
+    const auto [first, last] =
+        folder->Ordered() ? tree_.RecordsCaptioned(folder, name) : std::pair<int, int>(0, folder->Count());
+    for (int i = last - 1; i >= first; --i) {
         TClassTreeNode* child = folder->Child(i);
         if (child->Text() != name)
             continue;
@@ -532,11 +553,12 @@ void TClassExplorer::SyncClassNodeMember(TClassTreeNode* classNode, TClassNodeKi
         else
             tree_.Delete(node);
     }
-    if (has && own.empty()) {
-        AddClassTreeNode(folder, cls, imgNewMember, kind, member);
-        // The newcomer takes its place in the tree's one order, as after a whole sync.
+    if (!has || !own.empty())
+        return;
+    // The newcomer takes its place in the tree's one order, as after a whole sync.
+    AddNewMemberNode(tree_, folder, *cls, kind, member);
+    if (!folder->Ordered())
         tree_.SortBelow(folder);
-    }
 }
 
 void TClassVisibility::SetFilter(const std::string& filter) {

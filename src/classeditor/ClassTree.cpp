@@ -21,9 +21,10 @@ bool IsInheritedFolderKind(TClassNodeKind kind) {
 
 // ---- Nodes -------------------------------------------------------------------------------------
 
-void TClassTreeNode::Renumber(std::size_t first) {
-    for (std::size_t i = first; i < children_.size(); ++i)
+void TClassTreeNode::Renumber() const {
+    for (std::size_t i = staleFrom_; i < children_.size(); ++i)
         children_[i]->index_ = static_cast<int>(i);
+    staleFrom_ = std::numeric_limits<std::size_t>::max();
 }
 
 TClassTreeNode* TClassTreeNode::NextSibling() const {
@@ -32,6 +33,49 @@ TClassTreeNode* TClassTreeNode::NextSibling() const {
     const int i = Index() + 1;
     return i < parent_->Count() ? parent_->Child(i) : nullptr;
 }
+
+namespace {
+
+// Case by the letters of the code page: Latin and the Cyrillic of Windows-1251 (with Yo).
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0)
+        return static_cast<unsigned char>(c - 32);
+    if (c == 0xB8)
+        return 0xA8;
+    return c;
+}
+
+bool CaptionLess(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// The tree's one order of siblings: nodes without a record first, then by caption without regard
+// to case.
+bool SortsBefore(bool xRecord, const std::string& x, bool yRecord, const std::string& y) {
+    if (xRecord != yRecord)
+        return !xRecord;
+    return CaptionLess(x, y);
+}
+
+bool NodeBefore(const TClassTreeNode& x, const TClassTreeNode& y) {
+    return SortsBefore(x.Data() != nullptr, x.Text(), y.Data() != nullptr, y.Text());
+}
+
+void SortLevel(std::vector<std::unique_ptr<TClassTreeNode>>& children) {
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& x, const auto& y) { return NodeBefore(*x, *y); });
+}
+
+} // namespace
 
 TClassTree::TClassTree() = default;
 
@@ -66,19 +110,54 @@ TClassTreeNode* TClassTree::AddChild(TClassTreeNode* parent, const std::string& 
                                      std::unique_ptr<TClassNodeData> data, int image) {
     if (!parent)
         parent = &root_;
+    // A node that sorts after the last keeps the children in order.
+    if (parent->ordered_ && parent->Count() &&
+        SortsBefore(data != nullptr, text, parent->children_.back()->Data() != nullptr,
+                    parent->children_.back()->Text()))
+        parent->ordered_ = false;
+    return Insert(parent, parent->Count(), text, std::move(data), image);
+}
+
+TClassTreeNode* TClassTree::InsertChild(TClassTreeNode* parent, const std::string& text,
+                                        std::unique_ptr<TClassNodeData> data, int image) {
+    if (!parent)
+        parent = &root_;
+    const bool record = data != nullptr;
+    const auto& children = parent->children_;
+    const auto place = std::partition_point(children.begin(), children.end(), [&](const auto& child) {
+        return !SortsBefore(record, text, child->Data() != nullptr, child->Text());
+    });
+    return Insert(parent, static_cast<int>(place - children.begin()), text, std::move(data), image);
+}
+
+std::pair<int, int> TClassTree::RecordsCaptioned(const TClassTreeNode* parent,
+                                                 const std::string& text) const {
+    const auto& children = parent->children_;
+    const auto first = std::partition_point(children.begin(), children.end(), [&](const auto& child) {
+        return SortsBefore(child->Data() != nullptr, child->Text(), true, text);
+    });
+    const auto last = std::partition_point(first, children.end(), [&](const auto& child) {
+        return !SortsBefore(true, text, child->Data() != nullptr, child->Text());
+    });
+    return {static_cast<int>(first - children.begin()), static_cast<int>(last - children.begin())};
+}
+
+TClassTreeNode* TClassTree::Insert(TClassTreeNode* parent, int row, const std::string& text,
+                                   std::unique_ptr<TClassNodeData> data, int image) {
     auto node = std::make_unique<TClassTreeNode>();
     node->parent_ = parent;
-    node->index_ = parent->Count();
+    node->index_ = row;
     node->text_ = text;
     node->image_ = node->selectedImage_ = image;
     node->data_ = std::move(data);
-    const int row = parent->Count();
     Tell(
         [&](TClassTreeObserver& o) { o.NodesAboutToBeAdded(parent == &root_ ? nullptr : parent, row, row); });
-    parent->children_.push_back(std::move(node));
+    TClassTreeNode* added = node.get();
+    parent->children_.insert(parent->children_.begin() + row, std::move(node));
+    parent->Stale(static_cast<std::size_t>(row));
     changedInUpdate_ = true;
     Tell([](TClassTreeObserver& o) { o.NodesAdded(); });
-    return parent->children_.back().get();
+    return added;
 }
 
 void TClassTree::Forget(TClassTreeNode* node) {
@@ -101,7 +180,9 @@ void TClassTree::RemoveRange(TClassTreeNode* parent, int first, int last) {
         o.NodesAboutToBeRemoved(parent == &root_ ? nullptr : parent, first, last);
     });
     parent->children_.erase(parent->children_.begin() + first, parent->children_.begin() + last + 1);
-    parent->Renumber(static_cast<std::size_t>(first));
+    parent->Stale(static_cast<std::size_t>(first));
+    if (parent->children_.empty())
+        parent->ordered_ = true;
     changedInUpdate_ = true;
     Tell([](TClassTreeObserver& o) { o.NodesRemoved(); });
 }
@@ -125,6 +206,8 @@ void TClassTree::Clear() {
 
 void TClassTree::SetText(TClassTreeNode* node, const std::string& text) {
     node->text_ = text;
+    if (node->parent_)
+        node->parent_->ordered_ = false;
     changedInUpdate_ = true;
     Tell([&](TClassTreeObserver& o) { o.NodeChanged(node); });
 }
@@ -168,41 +251,6 @@ void TClassTree::EndUpdate() {
     changedInUpdate_ = false;
 }
 
-namespace {
-
-// Case by the letters of the code page: Latin and the Cyrillic of Windows-1251 (with Yo).
-unsigned char FoldCase(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0)
-        return static_cast<unsigned char>(c - 32);
-    if (c == 0xB8)
-        return 0xA8;
-    return c;
-}
-
-bool CaptionLess(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
-        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    return a.size() < b.size();
-}
-
-void SortLevel(std::vector<std::unique_ptr<TClassTreeNode>>& children) {
-    std::stable_sort(children.begin(), children.end(), [](const auto& x, const auto& y) {
-        const bool xRecord = x->Data() != nullptr, yRecord = y->Data() != nullptr;
-        if (xRecord != yRecord)
-            return !xRecord;
-        return CaptionLess(x->Text(), y->Text());
-    });
-}
-
-} // namespace
-
 void TClassTree::SortTreeView() {
     SortBelow(&root_);
 }
@@ -212,8 +260,12 @@ void TClassTree::SortBelow(TClassTreeNode* top) {
     while (!pending.empty()) {
         TClassTreeNode* node = pending.back();
         pending.pop_back();
-        SortLevel(node->children_);
-        node->Renumber();
+        // A level known to be in order is left as it is: the sort keeps equals in their order.
+        if (!node->ordered_) {
+            SortLevel(node->children_);
+            node->ordered_ = true;
+            node->Stale(0);
+        }
         for (auto& child : node->children_)
             if (child->Count())
                 pending.push_back(child.get());

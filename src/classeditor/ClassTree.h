@@ -6,10 +6,13 @@
 
 #include "classmodel/ClassMembers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -77,7 +80,11 @@ public:
     int Count() const { return static_cast<int>(children_.size()); }
     TClassTreeNode* Child(int i) const { return children_.at(static_cast<std::size_t>(i)).get(); }
     // Position among the parent's children (or the roots).
-    int Index() const { return index_; }
+    int Index() const {
+        if (parent_ && static_cast<std::size_t>(index_) >= parent_->staleFrom_)
+            parent_->Renumber();
+        return index_;
+    }
     TClassTreeNode* NextSibling() const;
 
     const std::string& Text() const { return text_; }
@@ -87,20 +94,29 @@ public:
     bool Expanded() const { return expanded_; }
     // None for a node without a record.
     TClassNodeData* Data() const { return data_.get(); }
+    // Whether the children are known to stand in the tree's one order (see SortTreeView).
+    bool Ordered() const { return ordered_; }
 
 private:
     friend class TClassTree;
-    // Renumbers the children from first on, after a change of their order or number.
-    void Renumber(std::size_t first = 0);
+    // After a change of the children's order or number from first on, their positions are
+    // renumbered when one of them is next asked for: a run of changes in a long sibling list
+    // renumbers it once.
+    void Stale(std::size_t first) { staleFrom_ = std::min(staleFrom_, first); }
+    void Renumber() const;
 
     TClassTreeNode* parent_ = nullptr;
-    int index_ = 0; // kept, so walking the tree never searches a sibling list
+    // Kept, so walking the tree never searches a sibling list; the children's positions from
+    // staleFrom_ on may be out of date.
+    mutable int index_ = 0;
+    mutable std::size_t staleFrom_ = std::numeric_limits<std::size_t>::max();
     std::vector<std::unique_ptr<TClassTreeNode>> children_;
     std::string text_;
     int image_ = -1;
     int selectedImage_ = -1;
     int stateImage_ = -1;
     bool expanded_ = false;
+    bool ordered_ = true;
     std::unique_ptr<TClassNodeData> data_;
 };
 
@@ -143,6 +159,13 @@ public:
     // Adds a node as the last child of parent (a root for none).
     TClassTreeNode* AddChild(TClassTreeNode* parent, const std::string& text,
                              std::unique_ptr<TClassNodeData> data, int image);
+    // Adds a node at its place in the one order among the children of an Ordered() parent, after
+    // its equals, as a sort after AddChild would place it.
+    TClassTreeNode* InsertChild(TClassTreeNode* parent, const std::string& text,
+                                std::unique_ptr<TClassNodeData> data, int image);
+    // The children [first, last) of an Ordered() parent that sort equal to a node with a record and
+    // the caption: those whose caption is text without regard to case.
+    std::pair<int, int> RecordsCaptioned(const TClassTreeNode* parent, const std::string& text) const;
     // Deletes the node with its subtree, or every child of the node; the deletion handler hears
     // of each node first, children before their parent.
     void Delete(TClassTreeNode* node);
@@ -174,6 +197,8 @@ public:
     std::function<void(TClassTreeNode*)> OnDeletion;
 
 private:
+    TClassTreeNode* Insert(TClassTreeNode* parent, int row, const std::string& text,
+                           std::unique_ptr<TClassNodeData> data, int image);
     void Forget(TClassTreeNode* node);
     void RemoveRange(TClassTreeNode* parent, int first, int last);
     template <class F> void Tell(F&& f) {

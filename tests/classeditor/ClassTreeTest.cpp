@@ -196,10 +196,12 @@ TEST(ClassTreeSyncOne, LeavesTheTreeAsTheWholeSyncDoes) {
         for (const TClassTreeNode* n = one.explorer.ClassTree().First(); n; n = TClassTree::Next(n)) {
             if (n->Data() && n->Data()->Inherited)
                 continue;
-            if (const TCacheProperty* p = NodeProperty(n->Data()))
+            if (const TCacheProperty* p = NodeProperty(n->Data())) {
                 EXPECT_EQ(p, NodeClass(n->Data())->FindProperty(n->Text()));
-            if (const TCacheMethod* m = NodeMethod(n->Data()))
+            }
+            if (const TCacheMethod* m = NodeMethod(n->Data())) {
                 EXPECT_EQ(m, NodeClass(n->Data())->FindMethod(n->Text()));
+            }
         }
     }
 }
@@ -218,6 +220,90 @@ TEST_F(ClassTreeTest, SortIsCaseInsensitiveWithNodesWithoutARecordFirst) {
         order += root->Child(i)->Text() + "|";
     // Equal captions keep their order; Cyrillic follows Latin in the code page, by its own case.
     EXPECT_EQ(order, "zeta|Alpha|alpha|beta|Gamma|\xC0\xCB\xDC\xD4\xC0|\xE1\xE5\xF2\xE0|");
+}
+
+// A node put at its place stands where a sort after adding it last would put it; the tree knows
+// which levels are in order, and the nodes that sort equal to a caption stand together.
+TEST_F(ClassTreeTest, InsertedNodesTakeTheSortsPlace) {
+    TClassTree& tree = explorer.ClassTree();
+    tree.Clear();
+    TClassTreeNode* placed = tree.AddChild(nullptr, "placed", std::make_unique<TClassNodeData>(), 0);
+    TClassTreeNode* sorted = tree.AddChild(nullptr, "sorted", std::make_unique<TClassNodeData>(), 0);
+    const struct {
+        const char* caption;
+        bool record;
+    } adds[] = {{"beta", true},     {"Alpha", true}, {"zeta", false},
+                {"alpha", true},    {"ALPHA", true}, {"\xE1\xE5\xF2\xE0", true},
+                {"\xC1\xC5", true}, {"Beta", true},  {"", true},
+                {"a", false},       {"Gamma", true}, {"alpha", true}};
+    auto order = [](const TClassTreeNode* n) {
+        std::string s;
+        for (int i = 0; i < n->Count(); ++i)
+            s += n->Child(i)->Text() + (n->Child(i)->Data() ? "|" : "*|");
+        return s;
+    };
+    for (const auto& a : adds) {
+        SCOPED_TRACE(a.caption);
+        ASSERT_TRUE(placed->Ordered());
+        auto record = [&] { return a.record ? std::make_unique<TClassNodeData>() : nullptr; };
+        tree.InsertChild(placed, a.caption, record(), 0);
+        tree.AddChild(sorted, a.caption, record(), 0);
+        tree.SortBelow(sorted);
+        EXPECT_EQ(order(placed), order(sorted));
+        for (int i = 0; i < placed->Count(); ++i)
+            EXPECT_EQ(placed->Child(i)->Index(), i);
+    }
+    const auto [first, last] = tree.RecordsCaptioned(placed, "aLPHA");
+    std::string equal;
+    for (int i = first; i < last; ++i)
+        equal += placed->Child(i)->Text() + "|";
+    EXPECT_EQ(equal, "Alpha|alpha|ALPHA|alpha|");
+    EXPECT_EQ(tree.RecordsCaptioned(placed, "delta").first, tree.RecordsCaptioned(placed, "delta").second);
+    // Positions hold after a deletion and an insertion before nodes whose position was read.
+    tree.Delete(placed->Child(1));
+    tree.InsertChild(placed, "b", std::make_unique<TClassNodeData>(), 0);
+    for (int i = 0; i < placed->Count(); ++i) {
+        EXPECT_EQ(placed->Child(i)->Index(), i);
+        EXPECT_EQ(placed->Child(i)->NextSibling(), i + 1 < placed->Count() ? placed->Child(i + 1) : nullptr);
+    }
+
+    // Out of order: a node added before its place, a caption changed; sorting and emptying mend it.
+    tree.DeleteChildren(sorted);
+    EXPECT_TRUE(sorted->Ordered());
+    tree.AddChild(sorted, "omega", std::make_unique<TClassNodeData>(), 0);
+    EXPECT_TRUE(sorted->Ordered());
+    tree.AddChild(sorted, "delta", std::make_unique<TClassNodeData>(), 0);
+    EXPECT_FALSE(sorted->Ordered());
+    tree.SortBelow(sorted);
+    EXPECT_TRUE(sorted->Ordered());
+    tree.SetText(sorted->Child(0), "zz");
+    EXPECT_FALSE(sorted->Ordered());
+}
+
+// A folder not in the tree's order (a class rebuilt without a sort): the member's node is found
+// wherever it stands, and a newcomer puts the folder in order, as the whole sync does.
+TEST(ClassTreeSyncOne, FolderOutOfOrder) {
+    FakeHost host;
+    TClassExplorer explorer{host};
+    TCacheClass& cls = AddLoadedClass(explorer, "User.A", {"Name", "Code", "Age"}, {});
+    explorer.BuildClassTree();
+    TClassTreeNode* classNode = explorer.ClassNode("User.A");
+    TClassTreeNode* props =
+        explorer.FindClassTreeNode(K::Properties, "User.A", nullptr, text::kPropertiesFolder);
+    ASSERT_FALSE(props->Ordered());
+    auto captions = [&] {
+        std::string s;
+        for (int i = 0; i < props->Count(); ++i)
+            s += props->Child(i)->Text() + "|";
+        return s;
+    };
+    cls.DeleteProperty("Age");
+    explorer.SyncClassNodeMember(classNode, K::Property, "Age");
+    EXPECT_EQ(captions(), "Name|Code|");
+    cls.AddProperty("Birth");
+    explorer.SyncClassNodeMember(classNode, K::Property, "Birth");
+    EXPECT_EQ(captions(), "Birth|Code|Name|");
+    EXPECT_TRUE(props->Ordered());
 }
 
 TEST_F(ClassTreeTest, AddMembersByTheFamilyRule) {

@@ -127,6 +127,38 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
          QStringLiteral("жбб ёбб\r\nябб"),
          false,
          {2, 1}},
+        // Lines broken by LF or CR alone count as broken by CR LF in the searched text.
+        {"forward over lines broken by LF and by CR",
+         "a\nba\rca\r\na",
+         "a",
+         "xy",
+         false,
+         true,
+         {},
+         "xy\nbxy\rcxy\r\nxy",
+         false,
+         {3, 4}},
+        {"asked over lines broken by LF",
+         "a\na a\na",
+         "a",
+         "bb",
+         false,
+         true,
+         {R::mrYes, R::mrNo, R::mrYes, R::mrYes},
+         "bb\na bb\nbb",
+         false,
+         {0, 0}},
+        // A character of four bytes is two in the searched text.
+        {"backward past a character of four bytes",
+         QStringLiteral("\U0001F600a\r\n\U0001F600a"),
+         "a",
+         "b",
+         true,
+         true,
+         {},
+         QStringLiteral("\U0001F600b\r\n\U0001F600b"),
+         false,
+         {0, 0}},
     };
     for (const auto& c : cases) {
         TSynEdit editor;
@@ -141,7 +173,9 @@ TEST(EditorReplace, EveryOriginalOccurrenceOnceInEitherDirection) {
         run.Replacement = c.replacement;
         run.Backward = c.backward;
         bool cancelled = false;
-        const int found = ReplaceInSynEdit(editor, run, 0, int(c.text.size()), c.all, ask, cancelled);
+        // To the end of the searched text, which is longer than the editor's where a line break is
+        // a CR or LF alone.
+        const int found = ReplaceInSynEdit(editor, run, 0, int(c.text.size()) * 2, c.all, ask, cancelled);
         EXPECT_GT(found, 0) << c.name;
         EXPECT_EQ(editor.text(), c.after) << c.name;
         EXPECT_EQ(cancelled, c.cancelled) << c.name;
