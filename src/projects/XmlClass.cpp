@@ -540,110 +540,235 @@ void WriteMembers(TXmlParent cls, const char* kind, const TOwnedList<R>& list, c
 
 // ---- Storages -----------------------------------------------------------------------------------
 
-void AddText(TXmlParent parent, const char* name, const std::string& text) {
-    if (!text.empty())
-        XmlAddTextElement(parent, name, text);
-}
-
-void WriteStorageHeader(TXmlParent s, const TStorageDefinition& st) {
-    AddText(s, "Type", st.Type);
-    AddText(s, "DataLocation", st.DataLocation);
-    AddText(s, "IndexLocation", st.IndexLocation);
-    AddText(s, "IdLocation", st.IdLocation);
-    AddText(s, "DefaultData", st.DefaultData);
-    if (!st.Description.empty())
-        XmlAddCDataElement(s, "Description", st.Description);
-    AddText(s, "State", st.State);
-}
-
-void WriteDefaultStorage(TXmlParent s, const TStorageDefinition& st) {
-    WriteStorageHeader(s, st);
-    for (int i = 0; i < st.DataDefinitions.Count(); ++i) {
-        const TStorageDataDefinition& d = st.DataDefinitions.GetItem(i);
-        TXmlParent de = XmlAddChildElement(s, "Data");
-        XmlSetAttribute(de, "name", d.Name);
-        AddText(de, "Structure", d.Structure);
-        AddText(de, "Attribute", d.Attribute);
-        AddText(de, "Subscript", d.Subscript);
-        AddText(de, "Location", d.Location);
-        AddText(de, "StorageDataType", d.Type);
-        for (int k = 0; k < d.Values.Count(); ++k) {
-            const TStorageDataValueDefinition& v = d.Values.GetItem(k);
-            if (v.Value.empty())
-                continue;
-            TXmlParent ve = XmlAddChildElement(de, "Value");
-            XmlSetAttribute(ve, "name", v.Name);
-            XmlAddTextElement(ve, "Value", v.Value);
-            XmlAddClosingLine(ve);
-        }
-        XmlAddClosingLine(de);
-    }
-    for (int i = 0; i < st.IndexDefinitions.Count(); ++i) {
-        const TStorageIndexDefinition& x = st.IndexDefinitions.GetItem(i);
-        TXmlParent xe = XmlAddChildElement(s, "Index");
-        XmlSetAttribute(xe, "name", x.Name);
-        AddText(xe, "Location", x.Location);
+// Each item of a collection as an element named after it, its fields through the rows.
+template <typename R, typename L>
+void WriteItems(TXmlParent parent, const char* kind, const L& list, const TRows<R>& rows,
+                bool closingLine = false) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const R& item = list.GetItem(i);
+        TXmlParent e = XmlAddChildElement(parent, kind);
+        XmlSetAttribute(e, "name", item.Name);
+        WriteRows(e, item, rows);
+        if (closingLine)
+            XmlAddClosingLine(e);
     }
 }
 
-void WriteSqlStorage(TXmlParent s, const TStorageDefinition& st, const TSQLDefinition& sql) {
-    WriteStorageHeader(s, st);
-    AddText(s, "IdExpression", sql.IdExpression);
-    AddText(s, "SqlRowIdName", sql.RowIdName);
-    AddText(s, "SqlTableNumber", sql.TableNumber);
-    AddText(s, "SqlChildSub", st.SqlChildSub);
-    for (int i = 0; i < sql.Maps.Count(); ++i) {
-        const TSQLMapDefinition& map = sql.Maps.GetItem(i);
-        TXmlParent me = XmlAddChildElement(s, "SQLMap");
-        XmlSetAttribute(me, "name", map.Name);
-        AddText(me, "Type", map.Type);
-        AddText(me, "Global", map.Global);
-        AddText(me, "PopulationPct", map.PopulationPct);
-        AddText(me, "PopulationType", map.PopulationType);
-        AddText(me, "Structure", map.Structure);
-        for (int k = 0; k < map.RowIdSpecs.Count(); ++k) {
-            const TSQLMapRowIdSpecDefinition& r = map.RowIdSpecs.GetItem(k);
-            TXmlParent re = XmlAddChildElement(me, "RowIdSpec");
-            XmlSetAttribute(re, "name", r.Name);
-            AddText(re, "Expression", r.Expression);
-            AddText(re, "Field", r.Field);
-        }
-        for (int k = 0; k < map.Data.Count(); ++k) {
-            const TSQLMapDataDefinition& d = map.Data.GetItem(k);
-            TXmlParent de = XmlAddChildElement(me, "Data");
-            XmlSetAttribute(de, "name", d.Name);
-            AddText(de, "Delimiter", d.Delimiter);
-            AddText(de, "Node", d.Node);
-            AddText(de, "Piece", d.Piece);
-            AddText(de, "RetrievalCode", d.RetrievalCode);
-        }
-        for (int k = 0; k < map.Subscripts.Count(); ++k) {
-            const TSQLMapSubscriptDefinition& sub = map.Subscripts.GetItem(k);
-            TXmlParent se = XmlAddChildElement(me, "Subscript");
-            XmlSetAttribute(se, "name", sub.Name);
-            AddText(se, "AccessType", sub.AccessType);
-            AddText(se, "Delimiter", sub.Delimiter);
-            AddText(se, "Expression", sub.Expression);
-            for (int c = 0; c < sub.InvalidConditions.Count(); ++c) {
-                const TSQLMapInvalidCondition& ic = sub.InvalidConditions.GetItem(c);
-                TXmlParent ie = XmlAddChildElement(se, "Invalidcondition");
-                XmlSetAttribute(ie, "name", ic.Name);
-                AddText(ie, "Expression", ic.Expression);
-            }
-            AddText(se, "LoopInitValue", sub.LoopInitValue);
-            AddText(se, "NextCode", sub.NextCode);
-            AddText(se, "StartValue", sub.StartValue);
-            AddText(se, "StopExpression", sub.StopExpression);
-            AddText(se, "StopValue", sub.StopValue);
-            for (int a = 0; a < sub.AccessVars.Count(); ++a) {
-                const TSQLMapSubAccessvar& av = sub.AccessVars.GetItem(a);
-                TXmlParent ae = XmlAddChildElement(se, "Accessvar");
-                XmlSetAttribute(ae, "name", av.Name);
-                AddText(ae, "Code", av.Code);
-                AddText(ae, "Variable", av.Variable);
-            }
-        }
-    }
+// The tables below run in the writer's order; what the writer leaves out is read only.
+
+using S = TStorageDefinition;
+
+// The keywords both storage forms begin with.
+const TRows<S>& StorageRows() {
+    static const TRows<S> rows{
+        {"Type", TKind::Text, &S::Type},
+        {"DataLocation", TKind::Text, &S::DataLocation},
+        {"IndexLocation", TKind::Text, &S::IndexLocation},
+        {"IdLocation", TKind::Text, &S::IdLocation},
+        {"DefaultData", TKind::Text, &S::DefaultData},
+        {"Description", TKind::CData, &S::Description},
+        {"State", TKind::Text, &S::State},
+        {"StreamLocation", TKind::Text, &S::StreamLocation, true},
+        {"SqlRowIdProperty", TKind::Text, &S::SqlRowIdProperty, true},
+        // Written in the SQL form only, after the binding's keywords.
+        {"SqlChildSub", TKind::Text, &S::SqlChildSub, true},
+        {"Final", TKind::Flag, &S::Final, true},
+        {"SequenceNumber", TKind::Integer, &S::SequenceNumber, true},
+    };
+    return rows;
+}
+
+using B = TSQLDefinition;
+
+const TRows<B>& BindingRows() {
+    static const TRows<B> rows{
+        {"IdExpression", TKind::Text, &B::IdExpression},
+        {"SqlRowIdName", TKind::Text, &B::RowIdName},
+        {"SqlTableNumber", TKind::Text, &B::TableNumber},
+    };
+    return rows;
+}
+
+using RS = TSQLMapRowIdSpecDefinition;
+const TRows<RS>& RowIdRows() {
+    static const TRows<RS> rows{
+        {"Expression", TKind::Text, &RS::Expression},
+        {"Field", TKind::Text, &RS::Field},
+    };
+    return rows;
+}
+// Kept by the dictionary for its own bookkeeping; the file's values are not the model's.
+bool SkippedRowIdTag(const TXmlElement& e) {
+    return XmlIsNamed(e, "ClassName") || XmlIsNamed(e, "MapName") || XmlIsNamed(e, "StorageName");
+}
+
+using DD = TSQLMapDataDefinition;
+const TRows<DD>& MapDataRows() {
+    static const TRows<DD> rows{
+        {"Delimiter", TKind::Text, &DD::Delimiter},
+        {"Node", TKind::Text, &DD::Node},
+        {"Piece", TKind::Text, &DD::Piece},
+        {"RetrievalCode", TKind::Text, &DD::RetrievalCode},
+    };
+    return rows;
+}
+
+using IC = TSQLMapInvalidCondition;
+const TRows<IC>& InvalidConditionRows() {
+    static const TRows<IC> rows{
+        {"Expression", TKind::Text, &IC::Expression},
+    };
+    return rows;
+}
+
+using AV = TSQLMapSubAccessvar;
+const TRows<AV>& AccessvarRows() {
+    static const TRows<AV> rows{
+        {"Code", TKind::Text, &AV::Code},
+        {"Variable", TKind::Text, &AV::Variable},
+    };
+    return rows;
+}
+
+using SS = TSQLMapSubscriptDefinition;
+const TRows<SS>& SubscriptRows() {
+    static const TRows<SS> rows{
+        // Written, but not read back.
+        {"AccessType",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const SS& s) {
+             if (!s.AccessType.empty())
+                 XmlAddTextElement(p, "AccessType", s.AccessType);
+         },
+         nullptr},
+        {"Delimiter", TKind::Text, &SS::Delimiter},
+        {"Expression", TKind::Text, &SS::Expression},
+        {"Invalidcondition",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const SS& s) {
+             WriteItems(p, "Invalidcondition", s.InvalidConditions, InvalidConditionRows());
+         },
+         nullptr},
+        {"LoopInitValue", TKind::Text, &SS::LoopInitValue},
+        {"NextCode", TKind::Text, &SS::NextCode},
+        {"StartValue", TKind::Text, &SS::StartValue},
+        {"StopExpression", TKind::Text, &SS::StopExpression},
+        {"StopValue", TKind::Text, &SS::StopValue},
+        {"Accessvar",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const SS& s) { WriteItems(p, "Accessvar", s.AccessVars, AccessvarRows()); },
+         nullptr},
+        {"DataAccess", TKind::Text, &SS::DataAccess, true},
+        {"NullMarker", TKind::Text, &SS::NullMarker, true},
+    };
+    return rows;
+}
+
+using MD = TSQLMapDefinition;
+
+const TRows<MD>& MapRows() {
+    static const TRows<MD> rows{
+        {"Type", TKind::Text, &MD::Type},
+        {"Global", TKind::Text, &MD::Global},
+        {"PopulationPct", TKind::Text, &MD::PopulationPct},
+        {"PopulationType", TKind::Text, &MD::PopulationType},
+        {"Structure", TKind::Text, &MD::Structure},
+        {"RowIdSpec",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const MD& m) { WriteItems(p, "RowIdSpec", m.RowIdSpecs, RowIdRows()); },
+         nullptr},
+        {"Data",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const MD& m) { WriteItems(p, "Data", m.Data, MapDataRows()); },
+         nullptr},
+        {"Subscript",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const MD& m) { WriteItems(p, "Subscript", m.Subscripts, SubscriptRows()); },
+         nullptr},
+        {"Condition", TKind::Text, &MD::Condition, true},
+        {"ConditionFields", TKind::Text, &MD::ConditionFields, true},
+        {"RowReference", TKind::Text, &MD::RowReference, true},
+        {"ConditionalWithHostVars", TKind::Flag, &MD::ConditionalWithHostVars, true},
+    };
+    return rows;
+}
+
+using SV = TStorageDataValueDefinition;
+const TRows<SV>& DataValueRows() {
+    static const TRows<SV> rows{
+        {"Value", TKind::Text, &SV::Value},
+    };
+    return rows;
+}
+
+using SD = TStorageDataDefinition;
+const TRows<SD>& StorageDataRows() {
+    static const TRows<SD> rows{
+        {"Structure", TKind::Text, &SD::Structure},
+        {"Attribute", TKind::Text, &SD::Attribute},
+        {"Subscript", TKind::Text, &SD::Subscript},
+        {"Location", TKind::Text, &SD::Location},
+        {"StorageDataType", TKind::Text, &SD::Type},
+        // A value without text is not written.
+        {"Value",
+         TKind::Custom,
+         {},
+         false,
+         nullptr,
+         [](TXmlParent p, const SD& d) {
+             for (int k = 0; k < d.Values.Count(); ++k) {
+                 const SV& v = d.Values.GetItem(k);
+                 if (v.Value.empty())
+                     continue;
+                 TXmlParent e = XmlAddChildElement(p, "Value");
+                 XmlSetAttribute(e, "name", v.Name);
+                 WriteRows(e, v, DataValueRows());
+                 XmlAddClosingLine(e);
+             }
+         },
+         nullptr},
+    };
+    return rows;
+}
+
+using SI = TStorageIndexDefinition;
+const TRows<SI>& StorageIndexRows() {
+    static const TRows<SI> rows{
+        {"Location", TKind::Text, &SI::Location},
+    };
+    return rows;
+}
+
+void WriteDefaultStorage(TXmlParent s, const S& st) {
+    WriteRows(s, st, StorageRows());
+    WriteItems(s, "Data", st.DataDefinitions, StorageDataRows(), true);
+    WriteItems(s, "Index", st.IndexDefinitions, StorageIndexRows());
+}
+
+void WriteSqlStorage(TXmlParent s, const S& st, const B& sql) {
+    WriteRows(s, st, StorageRows());
+    WriteRows(s, sql, BindingRows());
+    if (!st.SqlChildSub.empty())
+        XmlAddTextElement(s, "SqlChildSub", st.SqlChildSub);
+    WriteItems(s, "SQLMap", sql.Maps, MapRows());
 }
 
 void WriteStorages(TXmlParent cls, const TCacheClass& c, int major) {
@@ -666,113 +791,6 @@ void WriteStorages(TXmlParent cls, const TCacheClass& c, int major) {
         XmlAddClosingLine(s);
         XmlAddLineFeed(cls);
     }
-}
-
-using S = TStorageDefinitionFields;
-
-const TRows<S>& StorageRows() {
-    static const TRows<S> rows{
-        {"Type", TKind::Text, &S::Type},
-        {"DataLocation", TKind::Text, &S::DataLocation},
-        {"StreamLocation", TKind::Text, &S::StreamLocation},
-        {"IndexLocation", TKind::Text, &S::IndexLocation},
-        {"IdLocation", TKind::Text, &S::IdLocation},
-        {"DefaultData", TKind::Text, &S::DefaultData},
-        {"Description", TKind::Text, &S::Description},
-        {"State", TKind::Text, &S::State},
-        {"SqlRowIdProperty", TKind::Text, &S::SqlRowIdProperty},
-        {"SqlChildSub", TKind::Text, &S::SqlChildSub},
-        {"Final", TKind::Flag, &S::Final},
-        {"SequenceNumber", TKind::Integer, &S::SequenceNumber},
-    };
-    return rows;
-}
-
-using B = TSQLDefinitionFields;
-
-const TRows<B>& BindingRows() {
-    static const TRows<B> rows{
-        {"IdExpression", TKind::Text, &B::IdExpression},
-        {"SqlRowIdName", TKind::Text, &B::RowIdName},
-        {"SqlTableNumber", TKind::Text, &B::TableNumber},
-    };
-    return rows;
-}
-
-using MD = TSQLMapDefinitionFields;
-
-const TRows<MD>& MapRows() {
-    static const TRows<MD> rows{
-        {"Type", TKind::Text, &MD::Type},
-        {"Global", TKind::Text, &MD::Global},
-        {"PopulationPct", TKind::Text, &MD::PopulationPct},
-        {"PopulationType", TKind::Text, &MD::PopulationType},
-        {"Structure", TKind::Text, &MD::Structure},
-        {"Condition", TKind::Text, &MD::Condition},
-        {"ConditionFields", TKind::Text, &MD::ConditionFields},
-        {"RowReference", TKind::Text, &MD::RowReference},
-        {"ConditionalWithHostVars", TKind::Flag, &MD::ConditionalWithHostVars},
-    };
-    return rows;
-}
-
-using RS = TSQLMapRowIdSpecDefinitionFields;
-const TRows<RS>& RowIdRows() {
-    static const TRows<RS> rows{
-        {"Expression", TKind::Text, &RS::Expression},
-        {"Field", TKind::Text, &RS::Field},
-    };
-    return rows;
-}
-// Kept by the dictionary for its own bookkeeping; the file's values are not the model's.
-bool SkippedRowIdTag(const TXmlElement& e) {
-    return XmlIsNamed(e, "ClassName") || XmlIsNamed(e, "MapName") || XmlIsNamed(e, "StorageName");
-}
-
-using DD = TSQLMapDataDefinitionFields;
-const TRows<DD>& MapDataRows() {
-    static const TRows<DD> rows{
-        {"Delimiter", TKind::Text, &DD::Delimiter},
-        {"Node", TKind::Text, &DD::Node},
-        {"Piece", TKind::Text, &DD::Piece},
-        {"RetrievalCode", TKind::Text, &DD::RetrievalCode},
-    };
-    return rows;
-}
-
-using SS = TSQLMapSubscriptDefinitionFields;
-const TRows<SS>& SubscriptRows() {
-    static const TRows<SS> rows{
-        {"Delimiter", TKind::Text, &SS::Delimiter},
-        {"Expression", TKind::Text, &SS::Expression},
-        {"NextCode", TKind::Text, &SS::NextCode},
-        {"StartValue", TKind::Text, &SS::StartValue},
-        {"StopExpression", TKind::Text, &SS::StopExpression},
-        {"StopValue", TKind::Text, &SS::StopValue},
-        {"DataAccess", TKind::Text, &SS::DataAccess},
-        {"LoopInitValue", TKind::Text, &SS::LoopInitValue},
-        {"NullMarker", TKind::Text, &SS::NullMarker},
-    };
-    return rows;
-}
-
-using AV = TSQLMapSubAccessvarFields;
-const TRows<AV>& AccessvarRows() {
-    static const TRows<AV> rows{
-        {"Code", TKind::Text, &AV::Code},
-        {"Variable", TKind::Text, &AV::Variable},
-    };
-    return rows;
-}
-
-using SD = TStorageDataDefinitionFields;
-const TRows<SD>& StorageDataRows() {
-    static const TRows<SD> rows{
-        {"Location", TKind::Text, &SD::Location},   {"StorageDataType", TKind::Text, &SD::Type},
-        {"Structure", TKind::Text, &SD::Structure}, {"Subscript", TKind::Text, &SD::Subscript},
-        {"Attribute", TKind::Text, &SD::Attribute},
-    };
-    return rows;
 }
 
 void ReadSubscript(TSQLMapSubscriptDefinition& sub, TXmlElement e, TXmlLog* log) {
@@ -829,14 +847,7 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
         if (XmlIsNamed(c, "Index")) {
             TStorageIndexDefinition& x = st.IndexDefinitions.Add();
             x.Name = XmlAttribute(c, "name");
-            for (TXmlElement k = c.first_child(); k; k = k.next_sibling()) {
-                if (k.type() != pugi::node_element)
-                    continue;
-                if (XmlIsNamed(k, "Location"))
-                    x.Location = XmlElementText(k);
-                else
-                    XmlReportUnknownTag(k, log);
-            }
+            ReadChildren<SI>(x, c, StorageIndexRows(), log);
         } else if (XmlIsNamed(c, "Data")) {
             TStorageDataDefinition& d = st.DataDefinitions.Add();
             d.Name = XmlAttribute(c, "name");

@@ -435,9 +435,15 @@ std::string XmlName(TXmlElement element) {
 }
 
 std::string XmlElementText(TXmlElement element) {
+    // Most elements hold one text: taken as it stands, without gathering.
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return XmlToAnsi(only.value());
     std::string out;
     CollectText(element, out);
-    return IsPlain(out) ? out : XmlToAnsi(out);
+    if (IsPlain(out))
+        return out;
+    return XmlToAnsi(out);
 }
 
 std::vector<std::string> XmlElementLines(TXmlElement element) {

@@ -6,6 +6,7 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/EveryKind.h"
+#include "classmodel/Fixtures.h"
 #include "projects/XmlLosses.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,14 @@ TEST(XmlClassTest, EveryFieldSurvivesButTheDocumentedLosses) {
     TXmlLog ignored;
     ASSERT_TRUE(Read(Write(read), again, ignored));
     EXPECT_EQ(Write(again), Write(read));
+}
+
+// The bytes of a class with every member kind and both storage forms, as the file holds them.
+TEST(XmlClassTest, EveryKindIsWrittenAsTheGoldenFile) {
+    TCacheClass c;
+    test::FillEveryKind(c);
+    c.ServerVersion = 5;
+    test::ExpectGolden("xml_class.xml", Write(c));
 }
 
 // The header's edges: the class kind words, the SOAP defaults and the trimmed texts.
