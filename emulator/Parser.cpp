@@ -472,19 +472,9 @@ public:
     }
 
     std::vector<ExprP> Subscripts() {
-        Expect('(');
         std::vector<ExprP> subs;
-        for (;;) {
-            SkipBlanks();
-            subs.push_back(Expression());
-            SkipBlanks();
-            if (Peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            Expect(')');
-            return subs;
-        }
+        List(subs, [this] { return Expression(); });
+        return subs;
     }
 
     ExprP MemberChain(ExprP base) {
@@ -818,9 +808,9 @@ public:
         return args;
     }
 
-    // "(x,y,...)" with the opening parenthesis current; `item` reads each element.
+    // "(x,y,...)"; `item` reads each element.
     template <class Item> void List(std::vector<ExprP>& out, Item item) {
-        ++pos_;
+        Expect('(');
         for (;;) {
             SkipBlanks();
             out.push_back(item());
