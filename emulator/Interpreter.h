@@ -114,7 +114,6 @@ public:
     const std::string& Namespace() const { return ns_; }
     void SwitchNamespace(const std::string& ns);
     bool Test() const { return test_; }
-    void SetTest(bool t) { test_ = t; }
     std::string& Output() { return out_; }
     void Write(const std::string& s);
     const std::string& UserName() const { return user_; }
@@ -170,7 +169,6 @@ private:
     void DoSet(const CmdArg& a);
     void DoKill(const CmdArg& a);
     void DoNew(const CmdArg& a);
-    void DoDo(const CmdArg& a);
     void DoWrite(const CmdArg& a);
     void DoLock(const Cmd& c);
     void DoLockArgument(const CmdArg& a);

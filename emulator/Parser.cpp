@@ -472,19 +472,9 @@ public:
     }
 
     std::vector<ExprP> Subscripts() {
-        Expect('(');
         std::vector<ExprP> subs;
-        for (;;) {
-            SkipBlanks();
-            subs.push_back(Expression());
-            SkipBlanks();
-            if (Peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            Expect(')');
-            return subs;
-        }
+        List(subs, [this] { return Expression(); });
+        return subs;
     }
 
     ExprP MemberChain(ExprP base) {
@@ -818,26 +808,43 @@ public:
         return args;
     }
 
+    // "(x,y,...)"; `item` reads each element.
+    template <class Item> void List(std::vector<ExprP>& out, Item item) {
+        Expect('(');
+        for (;;) {
+            SkipBlanks();
+            out.push_back(item());
+            SkipBlanks();
+            if (Peek() == ',') {
+                ++pos_;
+                continue;
+            }
+            Expect(')');
+            break;
+        }
+    }
+
+    // One element, or a parenthesised list of them.
+    template <class Item> void OneOrList(std::vector<ExprP>& out, Item item) {
+        if (Peek() == '(')
+            List(out, item);
+        else
+            out.push_back(item());
+    }
+
+    // A bare local name (NEW, exclusive KILL/NEW).
+    ExprP LocalName() {
+        auto v = std::make_unique<Expr>();
+        v->k = Ek::Local;
+        v->name = Name();
+        return v;
+    }
+
     CmdArg Argument(Ck k) {
         CmdArg a;
         switch (k) {
         case Ck::Set: {
-            if (Peek() == '(') {
-                ++pos_;
-                for (;;) {
-                    SkipBlanks();
-                    a.list.push_back(SetTarget());
-                    SkipBlanks();
-                    if (Peek() == ',') {
-                        ++pos_;
-                        continue;
-                    }
-                    Expect(')');
-                    break;
-                }
-            } else {
-                a.list.push_back(SetTarget());
-            }
+            OneOrList(a.list, [this] { return SetTarget(); });
             Expect('=');
             SkipBlanks();
             a.e = Expression();
@@ -846,29 +853,12 @@ public:
         case Ck::Kill:
         case Ck::New:
             if (Peek() == '(') {
-                ++pos_;
                 a.op = '(';
-                for (;;) {
-                    SkipBlanks();
-                    auto v = std::make_unique<Expr>();
-                    v->k = Ek::Local;
-                    v->name = Name();
-                    a.list.push_back(std::move(v));
-                    SkipBlanks();
-                    if (Peek() == ',') {
-                        ++pos_;
-                        continue;
-                    }
-                    Expect(')');
-                    break;
-                }
+                List(a.list, [this] { return LocalName(); });
                 return a;
             }
             if (k == Ck::New) {
-                auto v = std::make_unique<Expr>();
-                v->k = Ek::Local;
-                v->name = Name();
-                a.e = std::move(v);
+                a.e = LocalName();
                 return a;
             }
             a.e = VariableRef();
@@ -912,22 +902,7 @@ public:
                 a.op = Peek();
                 ++pos_;
             }
-            if (Peek() == '(') {
-                ++pos_;
-                for (;;) {
-                    SkipBlanks();
-                    a.list.push_back(VariableRef());
-                    SkipBlanks();
-                    if (Peek() == ',') {
-                        ++pos_;
-                        continue;
-                    }
-                    Expect(')');
-                    break;
-                }
-            } else {
-                a.list.push_back(VariableRef());
-            }
+            OneOrList(a.list, [this] { return VariableRef(); });
             if (Peek() == ':') {
                 ++pos_;
                 a.e2 = Expression();
@@ -1246,54 +1221,50 @@ std::shared_ptr<Routine> ParseRoutineText(const std::string& name, std::string_v
     return r;
 }
 
-ExprP ParseExpression(std::string_view text) {
+namespace {
+
+// The whole text must be one `read` (blanks around it allowed).
+template <class Read> auto ParseWhole(std::string_view text, Read read) {
     Parser p({text});
     p.SkipBlanks();
-    ExprP e = p.Expression();
+    auto result = read(p);
     p.SkipBlanks();
     if (!p.AtEnd())
         SyntaxError();
-    return e;
+    return result;
+}
+
+// Whether the whole text is one `read`.
+template <class Read> bool IsWhole(std::string_view text, Read read) {
+    Parser p({text});
+    try {
+        read(p);
+    } catch (const ServerError&) {
+        return false;
+    }
+    return p.AtEnd();
+}
+
+} // namespace
+
+ExprP ParseExpression(std::string_view text) {
+    return ParseWhole(text, [](Parser& p) { return p.Expression(); });
 }
 
 ExprP ParseReference(std::string_view text) {
-    Parser p({text});
-    p.SkipBlanks();
-    ExprP e = p.SetTarget();
-    p.SkipBlanks();
-    if (!p.AtEnd())
-        SyntaxError();
-    return e;
+    return ParseWhole(text, [](Parser& p) { return p.SetTarget(); });
 }
 
 bool IsLocalName(std::string_view text) {
-    Parser p({text});
-    try {
-        p.Name();
-    } catch (const ServerError&) {
-        return false;
-    }
-    return p.AtEnd();
+    return IsWhole(text, [](Parser& p) { p.Name(); });
 }
 
 bool IsGlobalName(std::string_view text) {
-    Parser p({text});
-    try {
-        p.DottedName();
-    } catch (const ServerError&) {
-        return false;
-    }
-    return p.AtEnd();
+    return IsWhole(text, [](Parser& p) { p.DottedName(); });
 }
 
 std::vector<CmdArg> ParseArguments(Ck command, std::string_view text) {
-    Parser p({text});
-    p.SkipBlanks();
-    std::vector<CmdArg> args = p.Arguments(command);
-    p.SkipBlanks();
-    if (!p.AtEnd())
-        SyntaxError();
-    return args;
+    return ParseWhole(text, [command](Parser& p) { return p.Arguments(command); });
 }
 
 namespace {

@@ -141,11 +141,6 @@ std::vector<std::string> GlobalStore::Namespaces() const {
     return out;
 }
 
-void GlobalStore::AddNamespace(const std::string& ns) {
-    std::lock_guard lock(mutex_);
-    spaces_[ns];
-}
-
 GlobalStore::Globals& GlobalStore::Space(const std::string& ns, const std::string& name) {
     auto it = spaces_.find(HomeNamespace(ns, name));
     if (it == spaces_.end())

@@ -64,7 +64,6 @@ public:
 
     bool HasNamespace(const std::string& ns) const;
     std::vector<std::string> Namespaces() const;
-    void AddNamespace(const std::string& ns);
 
     std::optional<Value> Get(const std::string& ns, const std::string& name, const Path& path);
     int Data(const std::string& ns, const std::string& name, const Path& path);

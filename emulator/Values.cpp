@@ -390,10 +390,6 @@ Value Negate(const Value& a) {
     return Make(x);
 }
 
-Value FromDouble(double x) {
-    return Make(FromLong(x));
-}
-
 std::string Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u)

@@ -61,7 +61,6 @@ Value IntDiv(const Value& a, const Value& b);
 Value Mod(const Value& a, const Value& b);
 Value Pow(const Value& a, const Value& b);
 Value Negate(const Value& a);
-Value FromDouble(double x);
 
 // ASCII case of names (commands, functions, namespaces); other bytes stay.
 std::string Upper(std::string_view s);

@@ -2,6 +2,8 @@
 // Texts of the class commands (new class, new members, delete, save, refresh, the class dialogs),
 // used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // New class.
@@ -23,7 +25,6 @@ inline constexpr char kControlsLibraryMissing[] =
 inline constexpr char kSuperClassNotFound[] = "Super class \"%s\" not found. Class will not be created.";
 inline constexpr char kClassAlreadyExists[] = "Class with the same name is already exist!";
 inline constexpr char kPackageFilter[] = "%s.*";
-inline constexpr char kPersistentClass[] = "%Library.Persistent";
 inline constexpr char kSerialObjectClass[] = "%Library.SerialObject";
 inline constexpr char kStringType[] = "%Library.String";
 inline constexpr char kSQLQueryType[] = "%Library.SQLQuery";
@@ -42,7 +43,6 @@ inline constexpr char kClassEditedByOther[] =
     "Can not edit class \"%s\" - it is being edited by another user.";
 inline constexpr char kDeleteClassesCaption[] = "Delete classes...";
 inline constexpr char kDeleteClassesOkCaption[] = "Delete";
-inline constexpr char kClassDefinitionsFilter[] = "Class Definitions (*.cls)|*.cls";
 inline constexpr char kClassFileExtension[] = ".cls";
 inline constexpr char kOverwriteYes[] = "&Yes";
 inline constexpr char kOverwriteYesToAll[] = "Yes to &All";
@@ -50,7 +50,6 @@ inline constexpr char kOverwriteNo[] = "&No";
 inline constexpr char kOverwriteCancel[] = "&Cancel";
 
 // Save and refresh.
-inline constexpr char kClassNotFound[] = "Class '%s' not found!";
 inline constexpr char kCantSaveSystemClasses[] = "Can't save system classes!";
 inline constexpr char kRemovingPreviousDefinition[] = "Removing previous class definition...";
 inline constexpr char kClassChangedQuestion[] = "Class '%s' was changed. Do\r\nyou want to save changes?";
@@ -59,7 +58,6 @@ inline constexpr char kErrorSavingClass[] = "Error while saving class!";
 
 // Compile options.
 inline constexpr char kCompileOptionsCaption[] = "Compile options";
-inline constexpr char kCompileFlagsGroup[] = "Compile Flags";
 inline constexpr char kCompileOptionsValue[] = "CompileOptions";
 
 // Rename or copy.

@@ -105,9 +105,6 @@ public:
 
     // The type class of the property, loaded with its supers; raises what the load raises.
     TCacheClass* PropertyTypeClass(const TCacheProperty& property);
-    const std::vector<std::unique_ptr<TCacheParameter>>& StandardParameters() const {
-        return FStandardParameters;
-    }
 
     // The type combos' lines.
     std::vector<std::string> ClassTypeList(const std::string& delimiter) const;

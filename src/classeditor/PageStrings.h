@@ -2,11 +2,12 @@
 // Texts of the class, property, method, parameter and query pages, the override dialog and the
 // pickers, letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Messages of the applies.
 inline constexpr char kInvalidClassName[] = "\"%s\" is not valid Cache' class name";
-inline constexpr char kClassExists[] = "Class with the same name is already exist!";
 
 // The standard property parameters and their value lists.
 inline constexpr char kParamCaption[] = "CAPTION";

@@ -2,6 +2,8 @@
 // Texts of the class editor: node captions, messages, questions, list columns, the pop-up menu,
 // and the class and settings names its rules compare with. Each is used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Folder captions of the class tree.
@@ -37,7 +39,6 @@ inline constexpr char kNewQueryName[] = "NewQuery%d";
 inline constexpr int kNewMemberNumberMax = 1000;
 
 // Member list pages.
-inline constexpr char kNameColumn[] = "Name";
 inline constexpr char kSummaryColumn[] = "Summary";
 inline constexpr int kNameColumnWidth = 150;
 inline constexpr int kSummaryColumnWidth = 200;

@@ -1,9 +1,8 @@
 #include "classmodel/CacheClass.h"
 
-#include "platform/Errors.h"
+#include "classmodel/ClassServer.h"
+
 #include "serverlink/Helpers.h"
-#include "serverlink/NameGrammar.h"
-#include "serverlink/Piece.h"
 
 #include <string>
 
@@ -221,74 +220,11 @@ void TCacheClass::SetConnection(TServerRequests* connection) {
     ServerVersionEx = 0;
 }
 
-TServerRequests& TCacheClass::Server() {
-    if (!Connection)
-        throw EMConnectError(TConnectError::ceNotConnected);
-    return *Connection;
-}
-
 std::int32_t TCacheClass::GetServerVersion() {
-    // Asked the way the connection asks it: the fourth word of the version text, up to its first
-    // ".", and 4 when that is no number.
-    if (ServerVersion == -1)
-        ServerVersion = ServerMajorVersion(ServerVersionAnswer(Server()));
-    return ServerVersion;
-}
-
-double TCacheClass::GetServerVersionEx() {
-    if (ServerVersionEx == 0) {
-        const std::string answer = ServerVersionAnswer(Server());
-        ServerVersionEx = ServerVersionNumber(answer);
-        // The same answer gives the major version; it is not asked twice.
-        if (ServerVersion == -1)
-            ServerVersion = ServerMajorVersion(answer);
-    }
-    return ServerVersionEx;
-}
-
-std::string TCacheClass::GetServerVarName() const {
-    std::string name = Name;
-    for (char& c : name)
-        if (c == ' ' || c == '.')
-            c = 'a';
-    if (std::size_t p = name.find('%'); p != std::string::npos)
-        name.erase(p, 1);
-    return "CClass" + name;
-}
-
-void TCacheClass::DoProgress(const std::string& messageStr, int progress) {
-    if (OnProgress)
-        OnProgress(*this, messageStr, progress, Name);
-}
-
-void TCacheClass::CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
-                                    const char* message, const std::string& onSuccess) {
-    // The variable name becomes code: refuse anything but a plain local name.
-    CheckServerName(TServerName::Variable, var);
-    TServerRequests& server = Server();
-    std::string call = Format("s %s=%s.%s()", {statusVar, var, method});
-    if (!onSuccess.empty())
-        call += Format(" i %s=1 %s", {statusVar, onSuccess});
-    server.Execute(call);
-    std::string status = server.GetValue(statusVar);
-    if (status.empty() || status.front() != '1') {
-        std::string error = StatusErrorText(server, statusVar);
-        throw ETarvelUserError(Format(message, {var, error}));
-    }
-}
-
-void TCacheClass::CloseServerObject(const std::string& var) {
-    CheckedObjectCall(var, "%Close", "CacheConnectClosing", text::kCannotCloseObject);
-    if (GetServerVersion() > 4)
-        Server().SetValue(var, std::string());
-}
-
-void TCacheClass::SaveServerObject(const std::string& var) {
-    CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject);
-}
-
-void TCacheClass::SaveServerObjectThen(const std::string& var, const std::string& onSuccess) {
-    CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject, onSuccess);
+    // A version already known needs no server: a model made in memory carries it.
+    if (ServerVersion != -1)
+        return ServerVersion;
+    return classmodel::TClassServer(*this).Version();
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {

@@ -99,8 +99,8 @@ public:
 
     std::string Name;                      // set through SetClassName
     std::string OldName;                   // the name it was loaded or last saved under
-    TServerRequests* Connection = nullptr; // not owned
-    std::int32_t ServerVersion = -1;       // major version, -1 until asked
+    TServerRequests* Connection = nullptr; // the server it was read from; not owned
+    std::int32_t ServerVersion = -1;       // that server's major version, -1 until asked
     double ServerVersionEx = 0;            // major + minor / 10, 0 until asked
     bool IsForm = false;                   // descends from the form base class (server answer)
     bool IsWebForm = false;                // descends from the web form base class
@@ -173,25 +173,13 @@ public:
     // Makes connection the server the model talks to. Another server may run another version, so
     // the version is asked again.
     void SetConnection(TServerRequests* connection);
-
-    // Server helpers shared by the loaders and savers. They raise the connection's errors.
+    // The major version the model carries, else asked of its server once (classmodel::TClassServer).
+    // Raises the connection's errors.
     std::int32_t GetServerVersion();
-    double GetServerVersionEx();
-    // The server variable that holds the opened class definition.
-    std::string GetServerVarName() const;
-    void DoProgress(const std::string& messageStr, int progress);
-    // Closes / saves the server object held by the variable var, checking the status; raises
-    // ETarvelUserError with the server's error text when the server refuses.
-    void CloseServerObject(const std::string& var);
-    void SaveServerObject(const std::string& var);
-    // Saves it and, in the same request and only when the save succeeded, runs onSuccess.
-    void SaveServerObjectThen(const std::string& var, const std::string& onSuccess);
 
     // Reads one method from the server's dictionary into the model; false when the server does
     // not know it, or the model has no connection.
     bool LoadMethodByName(std::string_view name);
-    // Reads the method object held by the server variable var into a new method of the model.
-    TCacheMethod& LoadMethod(const std::string& var);
 
     // Fills the model from the server's class dictionary through the class loader (ClassLoader.h).
     // The reload after a compile passes true: the member lists stay, the header, storages, design
@@ -246,13 +234,8 @@ public:
                                       bool colons, bool block);
 
 private:
-    TServerRequests& Server();
     // Deletes the BLOBs registered under exactly the name, unless another document claims it.
     void DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self);
-    // Calls the object's method, which answers a status, into statusVar; a status other than
-    // success raises message filled with the variable and the server's error text.
-    void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
-                           const char* message, const std::string& onSuccess = {});
 };
 
 } // namespace fenrik

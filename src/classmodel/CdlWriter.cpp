@@ -4,6 +4,7 @@
 #include "classmodel/CdlWriter.h"
 
 #include "classmodel/CdlReader.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/FormResource.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
@@ -522,8 +523,9 @@ void TCacheClass::ExportCDL(TStringList& list) {
     // The versions are asked while the model has a server; without one it writes with the
     // versions it carries.
     if (Connection) {
-        GetServerVersionEx();
-        GetServerVersion();
+        classmodel::TClassServer server(*this);
+        server.VersionEx();
+        server.Version();
     }
     const bool oldStyle = HasDesign && !FindMethod(text::kDesignMethodName) && !Design.empty();
     classmodel::TCDLWriter(*this, classmodel::CarriedMajorVersion(*this), ServerVersionEx)

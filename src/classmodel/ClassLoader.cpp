@@ -64,9 +64,9 @@ constexpr d::THeaderCount HeaderCounts[] = {d::hcProperties, d::hcMethods,  d::h
 // One read of the whole dictionary entry of an opened class.
 class TDictionaryRead {
 public:
-    TDictionaryRead(TClassLoader& loader, TCacheClass& cls, TServerRequests& server, int version,
-                    std::string var)
-        : loader_(loader), c_(cls), s_(server), version_(version), v_(std::move(var)) {}
+    TDictionaryRead(TClassLoader& loader, TClassServer& server, std::string var)
+        : loader_(loader), server_(server), c_(server.Model()), s_(server.Requests()),
+          version_(server.Version()), v_(std::move(var)) {}
 
     void Run(bool headerAndStoragesOnly);
 
@@ -88,6 +88,7 @@ private:
     void Step();
 
     TClassLoader& loader_;
+    TClassServer& server_;
     TCacheClass& c_;
     TServerRequests& s_;
     const int version_;
@@ -108,7 +109,7 @@ void TDictionaryRead::Run(bool headerAndStoragesOnly) {
     c_.Storages.Clear();
     for (int s = 1; s <= counts_[d::hcStorages]; ++s)
         ReadStorage(s);
-    c_.CloseServerObject(v_);
+    server_.Close(v_);
     s_.Kill(v_);
     s_.Kill(Obj);
     s_.Kill(d::VarItemInfo);
@@ -369,28 +370,27 @@ void TDictionaryRead::ReadMap(const d::TStorageCommands& cmd, TSQLMapDefinition&
 
 void TDictionaryRead::Step() {
     ++done_;
-    c_.DoProgress(text::kLoadingClass, ProgressPercent(done_, total_));
+    server_.Progress(text::kLoadingClass, ProgressPercent(done_, total_));
 }
 
 } // namespace
 
 void TClassLoader::Load(bool headerAndStoragesOnly) {
-    TCacheClass& c = cls_;
+    TCacheClass& c = server_.Model();
+    TServerRequests& server = server_.Requests();
     // The name becomes the open command's literal and the server variable's name: refuse what
     // is no class name before anything is sent.
     CheckServerName(TServerName::Class, c.Name);
-    c.SetConnection(&server_);
-    const int version = c.GetServerVersion();
+    server_.Version();
     c.OldName = c.Name;
-    c.SetClassName(NormalizeClassName(c.Name, version));
-    const std::string var = c.GetServerVarName();
+    const std::string var = server_.VarName();
 
-    server_.Execute(
+    server.Execute(
         Format("s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(%s)", {var, ServerValueLiteral(c.Name)}));
-    if (server_.GetValue(var).empty())
+    if (server.GetValue(var).empty())
         throw ECacheObjectError(Format(text::kClassNotLoaded, {c.Name}));
 
-    TDictionaryRead(*this, c, server_, version, var).Run(headerAndStoragesOnly);
+    TDictionaryRead(*this, server_, var).Run(headerAndStoragesOnly);
 
     c.Design.clear();
     if (c.HasDesign) {
@@ -403,7 +403,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     // Cleared first, so a reload shows what the server says now.
     c.IsForm = false;
     c.IsWebForm = false;
-    TFormClassTest test(server_);
+    TFormClassTest test(server);
     if (const std::optional<std::string> known = std::exchange(c.KnownFormAnswer, std::nullopt)) {
         test.SendWebForm(c.Name);
         c.IsForm = TFormClassTest::IsYes(*known);
@@ -419,7 +419,8 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
 namespace fenrik {
 
 void TCacheClass::LoadFromServer(bool headerAndStoragesOnly) {
-    classmodel::TClassLoader(Server(), *this).Load(headerAndStoragesOnly);
+    classmodel::TClassServer server(*this);
+    classmodel::TClassLoader(server.Requests(), *this).Load(headerAndStoragesOnly);
 }
 
 } // namespace fenrik

@@ -4,6 +4,7 @@
 // and the document. Its field tables are the dictionary's own (serverlink/DictionaryFields.h),
 // which the class-query runner reads through too.
 
+#include "classmodel/ClassServer.h"
 #include "serverlink/ServerRequests.h"
 
 #include <string>
@@ -20,11 +21,12 @@ class TClassLoader {
 public:
     // The model keeps server as its connection from the first read on, so that what it later reads
     // on demand (a method of a class not fully loaded, a stored design) comes from the same server.
-    TClassLoader(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
+    TClassLoader(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Fills the model from the dictionary: the header, every member kind, the storage tree, then
-    // the design and the form flags. The reload after a compile passes true: the member lists
-    // stay, the header, storages, design and form flags are read again. Raises ETarvelUserError
+    // the design and the form flags. The model's name is taken as the server names the class
+    // (NormalizeClassName), as the class list registers it. The reload after a compile passes true: the
+    // member lists stay, the header, storages, design and form flags are read again. Raises ETarvelUserError
     // for a name that is no class name, ECacheObjectError when the server cannot open the class,
     // and the connection's errors; what was read before a failure stays in the model.
     void Load(bool headerAndStoragesOnly);
@@ -35,8 +37,7 @@ public:
     bool LoadMethodByName(std::string_view name);
 
 private:
-    TServerRequests& server_;
-    TCacheClass& cls_;
+    TClassServer server_;
 };
 
 // Reads the stream property of the object ("Implementation", "Content"): its size, a rewind, then

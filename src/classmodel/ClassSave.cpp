@@ -29,16 +29,16 @@ void CheckNames(TCacheClass& c, const std::string& var) {
 } // namespace
 
 bool TClassSaver::Save() {
-    TCacheClass& c = cls_;
-    c.SetConnection(&server_);
-    const std::string var = c.GetServerVarName();
+    TCacheClass& c = server_.Model();
+    TServerRequests& server = server_.Requests();
+    const std::string var = server_.VarName();
     CheckNames(c, var);
 
     if (c.HasDesign)
         c.StoreDesignInMethod(true);
     // The extended version's answer gives the major version too.
-    c.GetServerVersionEx();
-    const bool dictionaryFront = c.GetServerVersion() >= 5;
+    server_.VersionEx();
+    const bool dictionaryFront = server_.Version() >= 5;
     const char* front = dictionaryFront ? DictionaryClass : OlderClass;
     const std::string quoted = ServerValueLiteral(c.Name);
 
@@ -49,30 +49,30 @@ bool TClassSaver::Save() {
     constexpr const char* cmdOpenOlder = "s %s=##class(%s).%%OpenId(%s)";
     constexpr const char* exprDeleteClass = "$$Delete^%%apiOBJ(%s)";
 
-    TDictionaryWriter writer(server_, c, var, TWritePass::wpFullSave);
+    TDictionaryWriter writer(server_, var, TWritePass::wpFullSave);
     int done = 0;
     const int total = writer.MemberCount() + 2;
     const auto step = [&] {
         ++done;
-        c.DoProgress(text::kSavingClass, ProgressPercent(done, total));
+        server_.Progress(text::kSavingClass, ProgressPercent(done, total));
     };
     try {
-        const bool exists = server_.GetValue(Format(exprExists, {front, quoted})) != "0";
+        const bool exists = server.GetValue(Format(exprExists, {front, quoted})) != "0";
         if (!exists)
-            server_.Execute(Format(cmdNew, {var, front, quoted}));
+            server.Execute(Format(cmdNew, {var, front, quoted}));
         else
-            server_.Execute(Format(dictionaryFront ? cmdOpenDictionary : cmdOpenOlder, {var, front, quoted}));
+            server.Execute(Format(dictionaryFront ? cmdOpenDictionary : cmdOpenOlder, {var, front, quoted}));
         writer.Header(dictionaryFront);
-        c.SaveServerObject(var);
+        server_.Save(var);
         step();
         // A class new to the server holds no members: everything is created.
         if (exists)
             writer.ReadServerMembers();
         writer.Members(step);
-        c.SaveServerObject(var);
+        server_.Save(var);
         writer.SaveStorages();
         step();
-        c.CloseServerObject(var);
+        server_.Close(var);
         writer.RemoveStale();
         // The class under its new name is whole; only now does the old one go.
         if (!c.OldName.empty() && c.OldName != c.Name)
@@ -82,28 +82,25 @@ bool TClassSaver::Save() {
         // The first error is the one reported; the variables go when the server still answers.
         try {
             writer.KillTemporaries();
-            server_.Kill(var);
+            server.Kill(var);
         } catch (...) {
         }
         throw;
     }
     writer.KillTemporaries();
-    server_.Kill(var);
+    server.Kill(var);
     c.Modified = false;
     c.OldName = c.Name;
     return true;
 }
 
 void TClassSaver::SaveStorages(const std::string& classVar) {
-    cls_.SetConnection(&server_);
-    TDictionaryWriter(server_, cls_, classVar, TWritePass::wpFullSave).SaveStorages();
+    TDictionaryWriter(server_, classVar, TWritePass::wpFullSave).SaveStorages();
 }
 
 void TClassSaver::SaveSQLMaps(const std::string& classVar, const std::string& storageVar,
                               const TStorageDefinition& storage) {
-    cls_.SetConnection(&server_);
-    TDictionaryWriter(server_, cls_, classVar, TWritePass::wpFullSave)
-        .SaveSQLMaps(storageVar, storage, false);
+    TDictionaryWriter(server_, classVar, TWritePass::wpFullSave).SaveSQLMaps(storageVar, storage, false);
 }
 
 } // namespace fenrik::classmodel
@@ -111,7 +108,7 @@ void TClassSaver::SaveSQLMaps(const std::string& classVar, const std::string& st
 namespace fenrik {
 
 bool TCacheClass::SaveToServer() {
-    return classmodel::TClassSaver(Server(), *this).Save();
+    return classmodel::TClassSaver(classmodel::TClassServer(*this).Requests(), *this).Save();
 }
 
 } // namespace fenrik

@@ -6,6 +6,7 @@
 // in the model is written under its new name before the old one is deleted. The saver stands apart
 // from the model: it is handed the request interface and the model to write.
 
+#include "classmodel/ClassServer.h"
 #include "serverlink/ServerRequests.h"
 
 #include <string>
@@ -20,7 +21,7 @@ namespace classmodel {
 class TClassSaver {
 public:
     // The model keeps server as its connection.
-    TClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
+    TClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Writes the class; then clears Modified and sets OldName. Raises ETarvelUserError for a name
     // that cannot reach server text and for the first status the server refuses, and the
@@ -34,8 +35,7 @@ public:
                      const TStorageDefinition& storage);
 
 private:
-    TServerRequests& server_;
-    TCacheClass& cls_;
+    TClassServer server_;
 };
 
 } // namespace classmodel

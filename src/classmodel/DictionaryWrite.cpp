@@ -442,10 +442,9 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 
 // ---- Requests ----------------------------------------------------------------------------------
 
-TDictionaryWriter::TDictionaryWriter(TServerRequests& server, TCacheClass& cls, std::string classVar,
-                                     TWritePass pass)
-    : server_(server), c_(cls), v_(std::move(classVar)), pass_(pass), versionEx_(cls.GetServerVersionEx()),
-      major_(cls.GetServerVersion()) {}
+TDictionaryWriter::TDictionaryWriter(TClassServer& server, std::string classVar, TWritePass pass)
+    : objects_(server), server_(server.Requests()), c_(server.Model()), v_(std::move(classVar)), pass_(pass),
+      versionEx_(server.VersionEx()), major_(server.Version()) {}
 
 void TDictionaryWriter::Exec(const std::string& command) {
     server_.Execute(command);
@@ -619,8 +618,8 @@ void TDictionaryWriter::Parameters(const std::string& var, const TStringList& li
 
 void TDictionaryWriter::Close(const std::string& var, bool saveFirst) {
     if (saveFirst)
-        c_.SaveServerObject(var);
-    c_.CloseServerObject(var);
+        objects_.Save(var);
+    objects_.Close(var);
     server_.Kill(var);
 }
 

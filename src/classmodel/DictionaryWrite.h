@@ -12,6 +12,7 @@
 // text. A value too long for one request travels in pieces through a server variable.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "serverlink/ServerRequests.h"
 
 #include <cstdint>
@@ -54,8 +55,8 @@ enum class TWritePass : std::uint8_t {
 
 class TDictionaryWriter {
 public:
-    // classVar holds the opened class object. The versions are the model's.
-    TDictionaryWriter(TServerRequests& server, TCacheClass& cls, std::string classVar, TWritePass pass);
+    // classVar holds the opened class object of the server's model.
+    TDictionaryWriter(TClassServer& server, std::string classVar, TWritePass pass);
 
     // The header keywords; dictionaryFront when the class object is a "%Dictionary" one (the
     // full save's from major version 5, the form-class save's always).
@@ -142,6 +143,7 @@ private:
     bool NewMaps() const { return major_ >= 5; }
     bool FormPass() const { return pass_ == TWritePass::wpFormClass; }
 
+    TClassServer& objects_;
     TServerRequests& server_;
     TCacheClass& c_;
     const std::string v_;

@@ -81,8 +81,8 @@ constexpr int QualifyAlways = 6;
 // One save of an opened class, its steps in order.
 class TSaveSteps {
 public:
-    TSaveSteps(TCacheClass& c, TServerRequests& server, std::string var)
-        : c_(c), server_(server), var_(std::move(var)) {}
+    TSaveSteps(TClassServer& server, std::string var)
+        : objects_(server), c_(server.Model()), server_(server.Requests()), var_(std::move(var)) {}
 
     void Run() {
         try {
@@ -189,7 +189,7 @@ private:
 
     // The one command that changes the class: the class object saved, and when that succeeded
     // every staged node put in place.
-    void Replace() { c_.SaveServerObjectThen(var_, kReplaceNodes); }
+    void Replace() { objects_.SaveThen(var_, kReplaceNodes); }
 
     // What the nodes above leave out, through the reopened dictionary object: the header
     // keywords, every member kind with all its fields, the storages, and the removal of what the
@@ -197,13 +197,13 @@ private:
     void WriteDictionary() {
         server_.Execute(Format(" s %s=##class(%%Dictionary.ClassDefinition).%%OpenId(ClassName) ",
                                {std::string(kDictionaryObject)}));
-        TDictionaryWriter writer(server_, c_, kDictionaryObject, TWritePass::wpFormClass);
+        TDictionaryWriter writer(objects_, kDictionaryObject, TWritePass::wpFormClass);
         try {
             writer.Header(true);
-            c_.SaveServerObject(kDictionaryObject);
+            objects_.Save(kDictionaryObject);
             writer.ReadServerMembers();
             writer.Members({});
-            c_.SaveServerObject(kDictionaryObject);
+            objects_.Save(kDictionaryObject);
             writer.SaveStorages();
             writer.RemoveStale();
         } catch (...) {
@@ -304,9 +304,10 @@ private:
 
     void Progress() {
         ++done_;
-        c_.DoProgress(text::kSavingClass, ProgressPercent(done_, total_));
+        objects_.Progress(text::kSavingClass, ProgressPercent(done_, total_));
     }
 
+    TClassServer& objects_;
     TCacheClass& c_;
     TServerRequests& server_;
     const std::string var_;
@@ -317,18 +318,15 @@ private:
 } // namespace
 
 bool TFormClassSaver::Save() {
-    TCacheClass& c = cls_;
+    TCacheClass& c = server_.Model();
     // The name becomes the open command's literal and the server variable's name.
     CheckServerName(TServerName::Class, c.Name);
-    const std::string var = c.GetServerVarName();
+    const std::string var = server_.VarName();
     CheckServerName(TServerName::Variable, var);
-    // What the model reads or writes on its own during the save (a method it looks up, an object
-    // it saves) goes to the same server.
-    c.SetConnection(&server_);
 
     if (c.HasDesign)
         c.StoreDesignInMethod(c.IsForm);
-    TSaveSteps(c, server_, var).Run();
+    TSaveSteps(server_, var).Run();
     c.Modified = false;
     c.OldName = c.Name;
     return true;
@@ -339,7 +337,7 @@ bool TFormClassSaver::Save() {
 namespace fenrik {
 
 bool TCacheClass::SaveFormClass() {
-    return classmodel::TFormClassSaver(Server(), *this).Save();
+    return classmodel::TFormClassSaver(classmodel::TClassServer(*this).Requests(), *this).Save();
 }
 
 } // namespace fenrik

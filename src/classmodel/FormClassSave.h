@@ -3,9 +3,10 @@
 // class opened or created through the older class-definition interface, the header, methods and
 // properties written as nodes of ^oddDEF, then, through the reopened dictionary object, every
 // header keyword, member field and storage those nodes leave out (DictionaryWrite.h), what the
-// model no longer has removed, and the class's own edit lock released. The saver stands apart from the model: it is handed the request
-// interface and the model to write.
+// model no longer has removed, and the class's own edit lock released. The saver stands apart from the model:
+// it is handed the request interface and the model to write.
 
+#include "classmodel/ClassServer.h"
 #include "serverlink/ServerRequests.h"
 
 #include <string_view>
@@ -19,7 +20,7 @@ namespace classmodel {
 class TFormClassSaver {
 public:
     // The model keeps server as its connection.
-    TFormClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
+    TFormClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Writes the class back in place; then clears Modified and releases the class's edit lock.
     // Raises ETarvelUserError for a name that cannot reach server text and the server's errors; a
@@ -27,8 +28,7 @@ public:
     bool Save();
 
 private:
-    TServerRequests& server_;
-    TCacheClass& cls_;
+    TClassServer server_;
 };
 
 // The generated methods whose nodes the save kills before writing them again.

@@ -32,21 +32,22 @@ const TCodeSource CodeSources[] = {
 TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
     // The variable's name becomes code on the server.
     CheckServerName(TServerName::Variable, var);
-    cls_.SetConnection(&server_);
-    const bool newer = cls_.GetServerVersion() > 4;
+    TServerRequests& requests = server_.Requests();
+    TCacheClass& cls = server_.Model();
+    const bool newer = server_.Version() > 4;
 
-    M& method = cls_.AddMethod(std::string());
-    d::ReadFields(server_, newer ? d::MethodNew<M>() : d::MethodOld<M>(), var, method);
+    M& method = cls.AddMethod(std::string());
+    d::ReadFields(requests, newer ? d::MethodNew<M>() : d::MethodOld<M>(), var, method);
     method.HasReturnType = !method.ReturnType.empty();
     method.ReturnKind = TypeKindOf(method.ReturnType);
 
     if (newer) {
-        method.Code = SplitLines(ReadServerStream(server_, var, "Implementation"));
-        d::EvaluateFields(server_, d::MethodExtended<M>(), var, method);
+        method.Code = SplitLines(ReadServerStream(requests, var, "Implementation"));
+        d::EvaluateFields(requests, d::MethodExtended<M>(), var, method);
     } else {
         for (const TCodeSource& source : CodeSources) {
             if (method.CodeMode == source.CodeMode) {
-                method.Code = SplitLines(server_.GetValue(Format(source.Expression, {var})));
+                method.Code = SplitLines(requests.GetValue(Format(source.Expression, {var})));
                 break;
             }
         }
@@ -55,26 +56,22 @@ TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
 }
 
 bool TClassLoader::LoadMethodByName(std::string_view name) {
-    cls_.SetConnection(&server_);
-    const std::string className = QualifyClassName(cls_.Name, cls_.GetServerVersion(), "");
+    TServerRequests& requests = server_.Requests();
+    const std::string className = QualifyClassName(server_.Model().Name, server_.Version(), "");
     const std::string id = ServerValueLiteral(className + "||" + std::string(name));
-    if (server_.GetValue(Format("##class(%%Dictionary.MethodDefinition).%%Exists($lb(%s))", {id})) == "0")
+    if (requests.GetValue(Format("##class(%%Dictionary.MethodDefinition).%%Exists($lb(%s))", {id})) == "0")
         return false;
     const std::string var = dictionary::VarMemberObject;
-    server_.Execute(Format("s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(%s)", {var, id}));
+    requests.Execute(Format("s %s=##class(%%Dictionary.MethodDefinition).%%OpenId(%s)", {var, id}));
     LoadMethod(var);
-    cls_.CloseServerObject(var);
-    server_.Kill(var);
+    server_.Close(var);
+    requests.Kill(var);
     return true;
 }
 
 } // namespace fenrik::classmodel
 
 namespace fenrik {
-
-TCacheMethod& TCacheClass::LoadMethod(const std::string& var) {
-    return classmodel::TClassLoader(Server(), *this).LoadMethod(var);
-}
 
 bool TCacheClass::LoadMethodByName(std::string_view name) {
     // A model without a connection (read from a file, a snapshot) has nobody to ask.

@@ -274,7 +274,7 @@ void TDictionaryWriter::StorageOld(TStorageDefinition& s, int position) {
     if (s.DataDefinitions.Count() == 0)
         s.State.clear();
     Assign<SD>(VarStorage, {lists[1]}, s);
-    c_.SaveServerObject(VarStorage);
+    objects_.Save(VarStorage);
     if (NormalizeClassName(s.Type, major_) == NormalizeClassName(SqlStorageType, major_))
         SaveSQLMaps(VarStorage, s, held);
 
@@ -384,7 +384,7 @@ void TDictionaryWriter::StorageNew(TStorageDefinition& s) {
         Close(VarIndex, indexHeld);
     }
 
-    c_.SaveServerObject(VarStorage);
+    objects_.Save(VarStorage);
     if (!held)
         Insert(v_, parts.Storage.Collection, VarStorage);
     Close(VarStorage, false);
@@ -417,7 +417,7 @@ void TDictionaryWriter::SaveSQLMaps(const std::string& storageVar, const TStorag
         static const TSQLDefinitionFields none;
         Assign<B>(VarBinding, BindingList(), binding ? static_cast<const B&>(*binding) : none, {},
                   storage.Type);
-        c_.SaveServerObject(VarBinding);
+        objects_.Save(VarBinding);
         Exec(Format(cmdSetBinding, {storageVar, VarBinding}));
         if (bindingHeld)
             heldMaps = List(std::string(VarBinding) + "." + parts.Map.Collection);
@@ -445,7 +445,7 @@ void TDictionaryWriter::Map(const std::string& ownerVar, const TStorageDefinitio
     if (newer && !held)
         Insert(ownerVar, parts.Map.Collection, VarMap);
     Assign<MF>(VarMap, MapList(newer), map);
-    c_.SaveServerObject(VarMap);
+    objects_.Save(VarMap);
 
     const std::string mapId = Id({cls, storage.Name, map.Name});
     const THeld heldData = held ? List(std::string(VarMap) + "." + parts.MapData.Collection) : THeld{};
@@ -480,8 +480,8 @@ void TDictionaryWriter::Map(const std::string& ownerVar, const TStorageDefinitio
     for (int i = 0; i < map.Subscripts.Count(); ++i)
         Subscript(VarMap, storage, map, map.Subscripts.GetItem(i), heldSubscripts);
 
-    c_.SaveServerObject(VarMap);
-    c_.CloseServerObject(VarMap);
+    objects_.Save(VarMap);
+    objects_.Close(VarMap);
 }
 
 void TDictionaryWriter::Subscript(const std::string& mapVar, const TStorageDefinition& storage,
@@ -527,8 +527,8 @@ void TDictionaryWriter::Subscript(const std::string& mapVar, const TStorageDefin
             Close(VarAccessVar, true);
         }
     }
-    c_.SaveServerObject(VarSubscript);
-    c_.CloseServerObject(VarSubscript);
+    objects_.Save(VarSubscript);
+    objects_.Close(VarSubscript);
 }
 
 } // namespace fenrik::classmodel

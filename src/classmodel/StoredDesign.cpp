@@ -4,6 +4,7 @@
 #include "classmodel/StoredDesign.h"
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "serverlink/Blob.h"
@@ -130,7 +131,7 @@ void TCacheClass::LoadDesignFromMethods() {
 }
 
 void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
-    TServerRequests& server = Server();
+    TServerRequests& server = classmodel::TClassServer(*this).Requests();
     const auto n = NamedBlobNumber(server, name);
     // A name another document claims (a project's picture, a report) holds no design of this class.
     if (!n || !OtherBlobNameOwners(server, name, DesignOwner(name)).empty())
@@ -150,7 +151,7 @@ void TCacheClass::DeleteDesignBlob(const std::string& name) {
 }
 
 void TCacheClass::DeleteAllDesignBlobs() {
-    TServerRequests& server = Server();
+    TServerRequests& server = classmodel::TClassServer(*this).Requests();
     const std::string& base = !OldName.empty() && OldName != Name ? OldName : Name;
     // The class's stored reports: "C.TRVReport.R". Other names that begin with the class name
     // belong to other documents (class "C.X", the pictures of a project named "C").
@@ -169,7 +170,7 @@ void TCacheClass::DeleteAllDesignBlobs() {
 }
 
 void TCacheClass::DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self) {
-    TServerRequests& server = Server();
+    TServerRequests& server = classmodel::TClassServer(*this).Requests();
     if (!OtherBlobNameOwners(server, name, self).empty())
         return;
     const std::vector<std::int64_t> numbers = BlobNumbersUnder(server, name);
@@ -182,7 +183,7 @@ void TCacheClass::DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& 
 }
 
 void TCacheClass::DeleteFromServer(bool withDesign) {
-    TServerRequests& server = Server();
+    TServerRequests& server = classmodel::TClassServer(*this).Requests();
     const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
     // The class goes first: a delete that stops before its BLOBs leaves them behind, never a class
     // without its design.

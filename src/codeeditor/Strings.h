@@ -2,6 +2,7 @@
 // The texts of the code editor services: captions, stored key names and attribute names, each
 // written once here and used letter for letter.
 
+#include "serverlink/CommonStrings.h"
 #include "serverlink/Strings.h"
 
 namespace fenrik::text {
@@ -73,7 +74,6 @@ inline constexpr char kSystemPackage[] = "%SYSTEM.";
 inline constexpr char kFormDesignInclude[] = "%Const";
 inline constexpr char kNoFormalSpec[] = "none";
 inline constexpr char kNoPropertyType[] = "(none)";
-inline constexpr char kIncludeExtension[] = ".INC";
 
 // Settings of completion and hints.
 inline constexpr char kSettingCodeComplete[] = "CodeComplete";

@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the form wizard and its lookup options dialog, letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 inline constexpr char kFormWizardCaption[] = "Form Wizard";
@@ -14,7 +16,6 @@ inline constexpr char kWizardLoadMethod[] = "LoadObjectData";
 inline constexpr char kWizardSaveMethod[] = "SaveObjectData";
 inline constexpr char kWizardMethodSpec[] = "%s:%s";
 inline constexpr char kWizardObjectRef[] = "ObjectRef";
-inline constexpr char kPersistentClass[] = "%Library.Persistent";
 
 // Collection kind names, by the property's collection kind.
 inline constexpr const char* kWizardKindNames[] = {"Array", "Binary Stream", "Character Stream", "List"};

@@ -2,6 +2,8 @@
 // The texts of the designer's core: messages shown to the user and the names and lines of the
 // design text, each written once here and used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Design text.
@@ -227,7 +229,6 @@ inline constexpr char kImageListUnwritable[] = "The image list cannot be written
 // New ClassForm: the input box (its prompt is Russian: "Give the class name") and the new class.
 inline constexpr char kNewFormClassCaption[] = "Class name";
 inline constexpr char kNewClassPrompt[] = "Укажите имя класса (User.test):";
-inline constexpr char kClassExists[] = "Class with the same name is already exist!";
 inline constexpr char kOnCreateReturnType[] = "%Library.Status";
 inline constexpr char kOnCreateFormalSpec[] = "initvalue As %String=\"\"";
 inline constexpr char kOnCreateCode[] = "  q $$$OK ";

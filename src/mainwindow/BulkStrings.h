@@ -2,13 +2,14 @@
 // The texts of the bulk delete and compile commands, each written once here and used letter for
 // letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 inline constexpr char kDeleteOKCaption[] = "Delete";
 inline constexpr char kDeleteGlobalsCaption[] = "Delete globals...";
 inline constexpr char kDeleteRoutinesCaption[] = "Delete routines...";
 inline constexpr char kDeleteCSPCaption[] = "Delete CSP...";
-inline constexpr char kGlobalFilter[] = "Global Node (*.glb)|*.glb";
 // The last description has two blanks, and no include files are offered.
 inline constexpr char kRoutinesFilter[] = "Macro routines (*.MAC)|*.MAC|Intermediate routines "
                                           "(*.INT)|*.INT|Basic routines (*.BAS)|*.BAS|All routines "

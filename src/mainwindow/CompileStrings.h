@@ -2,6 +2,8 @@
 // The texts of the compile commands, each written once here and used letter for letter. The
 // compiler requests stand beside the functions that send them (classmodel/ClassCompile.cpp).
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 inline constexpr char kCompilingClass[] = "Compiling class...";
@@ -14,13 +16,9 @@ inline constexpr char kCompileOptionsKey[] = "CompileOptions";
 
 inline constexpr char kCompileClassesCaption[] = "Compile classes";
 inline constexpr char kCompileOKCaption[] = "Compile";
-inline constexpr char kClassDefinitionsFilter[] = "Class Definitions (*.cls)|*.cls";
-
-inline constexpr char kNoActiveProject[] = "No active project!";
 
 inline constexpr char kCompileRoutineStatus[] = "Compile routine...";
 inline constexpr char kCompilingRoutineLine[] = "Compiling %s - on %s";
 inline constexpr char kCompileFinished[] = "Compile Finished";
-inline constexpr char kIncludeExtension[] = ".INC";
 
 } // namespace fenrik::text

@@ -2,6 +2,8 @@
 // The texts of the Find, Replace, About, locale and string resource dialogs and of the help
 // command, each written once here and used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Help.
@@ -24,8 +26,6 @@ inline constexpr char kOriginEntireScope[] = "Entire scope";
 inline constexpr char kOptionsGroup[] = " Options ";
 inline constexpr char kCaseSensitive[] = "Case sensitive";
 inline constexpr char kWholeWordsOnly[] = "Whole words only";
-inline constexpr char kOkButton[] = "&OK";
-inline constexpr char kCancelButton[] = "&Cancel";
 inline constexpr char kHelpButton[] = "&Help";
 
 // Replace dialog.

@@ -3,6 +3,8 @@
 // each written once here and used letter for letter.
 
 // The texts shared with the projects (routine deletes, the empty choice) live in theirs.
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Routines.
@@ -51,7 +53,6 @@ inline constexpr char kKillNode[] = "Kill node";
 inline constexpr char kExportToXml[] = "Export to XML...";
 inline constexpr char kAddToProjectCaps[] = "Add To Project";
 inline constexpr char kRenameDots[] = "Rename...";
-inline constexpr char kGlobalViewerKey[] = "Software\\Tarvel\\GlobalViewer";
 
 // CSP files.
 inline constexpr char kCSPChanged[] = "Cache Server Page '%s' was changed. Do\r\nyou want to save changes?";

@@ -2,6 +2,8 @@
 // The texts of the program's start-up and main window frame: captions, hints, messages, server
 // command texts and settings names, each written once here and used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Start-up.
@@ -33,7 +35,6 @@ inline constexpr char kDocumentationAddress[] =
 inline constexpr char kProjectClassMissing[] =
     "Could not find %%Library.TarvProject class that is required for %s to work correctly. Please, "
     "install and compile %%Library.TarvProject class in %%CACHELIB namespace.";
-inline constexpr char kClassNotFound[] = "Class '%s' not found!";
 inline constexpr int kKeepAliveIntervalMs = 60000;
 inline constexpr int kControlFocusIntervalMs = 50;
 

@@ -2,6 +2,8 @@
 // The texts of the Options dialog and its settings, each written once here and used letter for
 // letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // The compiler's flags: the letters the "CompileOptions" text is made of, in the order it is
@@ -36,7 +38,6 @@ inline constexpr char kCompileFlagsLead[] = "c";
 
 // The global viewer's limits, kept outside the settings store and written only when the key is
 // there already.
-inline constexpr char kGlobalViewerKey[] = "Software\\Tarvel\\GlobalViewer";
 inline constexpr char kFetchTimesValue[] = "FetchTimes";
 inline constexpr char kMaxLenValue[] = "MaxLen";
 
@@ -117,8 +118,6 @@ inline constexpr char kDelayMinLabel[] = "0,5 sec";
 inline constexpr char kDelayMaxLabel[] = "1,5 sec";
 inline constexpr char kParametersHintGroup[] = "Parameters Hint";
 inline constexpr char kEnableParameterHintsBox[] = "Enable Parameter Hints";
-
-inline constexpr char kCompileFlagsGroup[] = "Compile Flags";
 
 inline constexpr char kCodeEditorFontLabel[] = "Code Editor Font:";
 inline constexpr char kChangeFontButton[] = "Change...";

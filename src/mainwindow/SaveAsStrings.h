@@ -1,9 +1,9 @@
 #pragma once
 // The texts of Refresh All, New and Save As, each written once here and used letter for letter.
 
-namespace fenrik::text {
+#include "serverlink/CommonStrings.h"
 
-inline constexpr char kNoFilesSelected[] = "No Files Selected";
+namespace fenrik::text {
 
 inline constexpr char kSaveRoutineAsCaption[] = "Save Routine %s As";
 inline constexpr char kSaveRoutineAsFilter[] =

@@ -255,36 +255,43 @@ void TProjectManager::miProjectDeleteClick() {
 
 // ---- items ----
 
+std::optional<TProjectNode*> TProjectManager::AddClassItem(const std::string& name, TProjectNode* into,
+                                                           const std::string& folder) {
+    if (FProject->IndexOfClass(name) >= 0) {
+        ShowMessage(Format(text::kClassAlreadyInProject, {name}));
+        return std::nullopt;
+    }
+    TFormItem& item = FProject->Classes.Add();
+    item.Name = name;
+    item.Folder = folder;
+    const bool form = host_.IsFormClass(name);
+    if (form && FProject->MainForm.empty() && FormClassNames().size() == 1)
+        FProject->MainForm = name;
+    TProjectNode* added = into ? &tree_.AddClassNode(*into, item, form) : nullptr;
+    host_.ProjectClassesChanged();
+    SetProjectModified();
+    return added;
+}
+
 void TProjectManager::AddClasses(const std::vector<std::string>& names, TProjectNode* selected) {
     if (!FProject)
         return;
-    TProjectNode* added = nullptr;
-    for (const std::string& name : names) {
-        if (FProject->IndexOfClass(name) >= 0) {
-            ShowMessage(Format(text::kClassAlreadyInProject, {name}));
-            continue;
-        }
-        TFormItem& item = FProject->Classes.Add();
-        item.Name = name;
-        const bool form = host_.IsFormClass(name);
-        if (form && FProject->MainForm.empty() && FormClassNames().size() == 1)
-            FProject->MainForm = name;
-        TProjectNode* into = nullptr;
-        if (selected && selected->Is(K::ClassFolder)) {
-            into = selected;
-            item.Folder = TProjectTree::GetFolderPath(*selected);
-        } else if (selected && selected->Is(K::ClassesFolder)) {
-            into = selected;
-        } else if (selected && selected->Is(K::Class) && selected->Parent) {
-            into = selected->Parent;
-            item.Folder =
-                selected->DataAs<TFormItem>() ? selected->DataAs<TFormItem>()->Folder : std::string();
-        }
-        if (into)
-            added = &tree_.AddClassNode(*into, item, form);
-        host_.ProjectClassesChanged();
-        SetProjectModified();
+    // Into the folder selected, or the folder of the class selected.
+    TProjectNode* into = nullptr;
+    std::string folder;
+    if (selected && selected->Is(K::ClassFolder)) {
+        into = selected;
+        folder = TProjectTree::GetFolderPath(*selected);
+    } else if (selected && selected->Is(K::ClassesFolder)) {
+        into = selected;
+    } else if (selected && selected->Is(K::Class) && selected->Parent) {
+        into = selected->Parent;
+        folder = selected->DataAs<TFormItem>() ? selected->DataAs<TFormItem>()->Folder : std::string();
     }
+    TProjectNode* added = nullptr;
+    for (const std::string& name : names)
+        if (const auto node = AddClassItem(name, into, folder); node && *node)
+            added = *node;
     Changed(added);
 }
 
@@ -485,21 +492,8 @@ void TProjectManager::Addtoproject1Click(const std::string& routineName) {
 }
 
 void TProjectManager::AddClassToClassesFolder(const std::string& name) {
-    if (FProject->IndexOfClass(name) >= 0) {
-        ShowMessage(Format(text::kClassAlreadyInProject, {name}));
-        return;
-    }
-    TFormItem& item = FProject->Classes.Add();
-    item.Name = name;
-    const bool form = host_.IsFormClass(name);
-    if (form && FProject->MainForm.empty() && FormClassNames().size() == 1)
-        FProject->MainForm = name;
-    TProjectNode* added = nullptr;
-    if (TProjectNode* classes = tree_.ClassesFolder())
-        added = &tree_.AddClassNode(*classes, item, form);
-    host_.ProjectClassesChanged();
-    SetProjectModified();
-    Changed(added);
+    if (const auto added = AddClassItem(name, tree_.ClassesFolder(), {}))
+        Changed(*added);
 }
 
 void TProjectManager::Addtoproject3Click(const std::string& className) {

@@ -159,6 +159,10 @@ private:
     TProjectNode* FolderOf(TProjectNodeKind kind) const { return tree_.FindProjectNodeOfKind(kind); }
     // Adds the class item (empty folder) with its node under the Classes folder, unless present.
     void AddClassToClassesFolder(const std::string& name);
+    // Adds the class item in folder, with its node under into when there is one; none when the
+    // project holds the class already, which the user is told.
+    std::optional<TProjectNode*> AddClassItem(const std::string& name, TProjectNode* into,
+                                              const std::string& folder);
     // Removes the item's node of that kind and caption when there is one.
     void DeleteNodeOf(TProjectNodeKind kind, const std::string& caption);
     bool exportable_ = false;

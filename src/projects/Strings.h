@@ -3,6 +3,8 @@
 // on the server, and the captions of the project tree's fixed folders, each written once here and
 // used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Messages.
@@ -49,9 +51,7 @@ inline constexpr char kOpenProjectCaption[] = "Open project";
 inline constexpr char kDeleteProjectCaption[] = "Delete project";
 inline constexpr char kDeleteButton[] = "Delete";
 inline constexpr char kProjectFileFilter[] = "Project File (*.prj)|*.prj";
-inline constexpr char kNoFilesSelected[] = "No Files Selected";
 inline constexpr char kProjectChanged[] = "Project '%s' was changed. Do\r\nyou want to save changes?";
-inline constexpr char kNoActiveProject[] = "No active project!";
 inline constexpr char kCantDeleteOpenProject[] =
     "Can not delete project '%s'. It is opened in editor.\r\nClose project and try to delete it again.";
 
@@ -65,7 +65,6 @@ inline constexpr char kRoutineFilter[] = "Macro routines (*.MAC)|*.MAC|Intermedi
                                          "(*.INT)|*.INT|Basic routines (*.BAS)|*.BAS|All routines "
                                          "(*.INT, *.MAC,  *.BAS)|*.INT, *.MAC, *.BAS";
 inline constexpr char kAddGlobalsCaption[] = "Add Globals";
-inline constexpr char kGlobalFilter[] = "Global Node (*.glb)|*.glb";
 inline constexpr char kClassAlreadyInProject[] = "Class '%s' is already in project";
 inline constexpr char kCantFindClassInProject[] = "Can't find class in project";
 inline constexpr char kProjectClassNotInTree[] = "Class '%s' not found";

@@ -2,6 +2,8 @@
 // The texts of the server file dialogs: captions, messages, list type texts and the settings
 // they keep, each used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // The dialog components.
@@ -60,7 +62,6 @@ inline constexpr char kLargeIcons[] = "Lar&ge Icons";
 inline constexpr char kSmallIcons[] = "S&mall Icons";
 inline constexpr char kListView[] = "&List";
 inline constexpr char kDetailsView[] = "&Details";
-inline constexpr char kNameColumn[] = "Name";
 inline constexpr char kTypeColumn[] = "Type";
 inline constexpr char kFileNameLabel[] = "File &name:";
 inline constexpr char kFileTypesLabel[] = "Files of &type:";

@@ -2,6 +2,8 @@
 // The texts of the data module, the connection dialog and the alias editor: server commands,
 // stored names, captions, labels and messages, each used letter for letter.
 
+#include "serverlink/CommonStrings.h"
+
 namespace fenrik::text {
 
 // Data module.
@@ -63,7 +65,5 @@ inline constexpr char kAliasNamespaceLabel[] = "&Namespace:";
 inline constexpr char kAliasTimeoutLabel[] = "&Timeout:";
 inline constexpr char kAliasAppNameLabel[] = "&App name:";
 inline constexpr char kAliasClassNameLabel[] = "&Class name:";
-inline constexpr char kOkButton[] = "&OK";
-inline constexpr char kCancelButton[] = "&Cancel";
 
 } // namespace fenrik::text

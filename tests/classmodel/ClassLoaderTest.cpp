@@ -402,7 +402,8 @@ TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
 
     TCacheClass cls;
     cls.Connection = &cc;
-    cls.SetClassName(version == 5 ? "Person" : "User.Person");
+    // The name as that server names the class: without its package below version 4.
+    cls.SetClassName(version == 3 ? "Person" : "User.Person");
     cls.HasDesign = true;
     std::vector<int> progress;
     cls.OnProgress = [&](TCacheClass&, const std::string& text, int percent, const std::string& name) {
@@ -537,7 +538,7 @@ TEST_F(Loader, TheModelTakesTheServerItIsReadFromAndAsksItsVersion) {
 TEST_F(Loader, AClassTheServerCannotOpenRaisesAndReadsNothingMore) {
     server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
     server.Answer("CClassUseraPerson", "");
-    cls.SetClassName("Person");
+    cls.SetClassName("User.Person");
     cls.AddMethod("Kept");
     try {
         cls.LoadFromServer(false);
@@ -546,7 +547,7 @@ TEST_F(Loader, AClassTheServerCannotOpenRaisesAndReadsNothingMore) {
         EXPECT_STREQ(e.what(), "Can't load information about 'User.Person' class");
     }
     EXPECT_EQ(server.sent.back(), "get CClassUseraPerson");
-    EXPECT_EQ(cls.OldName, "Person");
+    EXPECT_EQ(cls.OldName, "User.Person");
     EXPECT_EQ(cls.Methods.Count(), 1);
     EXPECT_FALSE(cls.FullyLoaded);
 }
@@ -572,7 +573,7 @@ TEST_F(Loader, TheClassTypeOfTheNewerDictionarySetsOneFlag) {
         model.Connection = &s;
         model.SetClassName(c.name);
         model.Persistent = model.Serial = model.Datatype = model.View = true;
-        const std::string var = model.GetServerVarName();
+        const std::string var = classmodel::ClassVarName(model.Name);
         s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0 Build 1");
         s.Answer(var, "1@x");
         s.Answer("MITEMINFO", Lb(std::vector<TListValue>(27, std::string())));
@@ -599,7 +600,7 @@ TEST_F(Loader, MethodCodeLongerThanOneReadIsReadUntilItsSize) {
     server.Answer(read, " q a");
     server.Answer(
         FillFieldFormat(dictionary::MethodExtended<TCacheMethod>().Format, "MOREFTEMP", "MOREFTEMP"), Lb({}));
-    TCacheMethod& m = cls.LoadMethod("MOREFTEMP");
+    TCacheMethod& m = classmodel::TClassLoader(server, cls).LoadMethod("MOREFTEMP");
     EXPECT_EQ(m.Code, (TStringList{" s a=1", " q a"}));
     EXPECT_EQ(Sent("get " + read).size(), 2u);
 }
@@ -613,7 +614,7 @@ TEST_F(Loader, AStreamThatEndsBeforeItsSizeStopsAtTheEmptyRead) {
     server.Answer(read, "");
     server.Answer(
         FillFieldFormat(dictionary::MethodExtended<TCacheMethod>().Format, "MOREFTEMP", "MOREFTEMP"), Lb({}));
-    EXPECT_EQ(cls.LoadMethod("MOREFTEMP").Code, TStringList{"abc"});
+    EXPECT_EQ(classmodel::TClassLoader(server, cls).LoadMethod("MOREFTEMP").Code, TStringList{"abc"});
     EXPECT_EQ(Sent("get " + read).size(), 2u);
 }
 
@@ -634,7 +635,7 @@ TEST_F(Loader, OlderServersReadCodeByCodeMode) {
         s.Answer("MITEMINFO", Lb({"M", "", "", 0, 0, 0, 0, "", "", c.mode}));
         if (c.expression)
             s.Answer(c.expression, " q 1\r\n q 2");
-        TCacheMethod& m = model.LoadMethod("MOREFTEMP");
+        TCacheMethod& m = classmodel::TClassLoader(s, model).LoadMethod("MOREFTEMP");
         EXPECT_EQ(m.Code, (c.expression ? TStringList{" q 1", " q 2"} : TStringList{})) << c.mode;
         EXPECT_EQ(s.sent.back(), c.expression ? "get " + std::string(c.expression) : "get MITEMINFO")
             << c.mode;
@@ -642,7 +643,7 @@ TEST_F(Loader, OlderServersReadCodeByCodeMode) {
 }
 
 TEST_F(Loader, AMethodVariableThatIsNoNameIsRefused) {
-    EXPECT_THROW(cls.LoadMethod("X s ^Y=1"), ETarvelUserError);
+    EXPECT_THROW(classmodel::TClassLoader(server, cls).LoadMethod("X s ^Y=1"), ETarvelUserError);
     EXPECT_TRUE(server.sent.empty());
 }
 

@@ -310,7 +310,7 @@ TEST_F(FormClassSave, TypesWithoutAPackageTakeTheSavingClassesPackage) {
         k.Connection = &s;
         k.SetClassName(t.className);
         k.FullyLoaded = true;
-        s.Answer(k.GetServerVarName() + ".Description", "");
+        s.Answer(classmodel::ClassVarName(k.Name) + ".Description", "");
         s.Answer(SaveStatus, "1");
         s.Answer(MethodBatch, List({""}));
         s.Answer(PropertyBatch, List({""}));

@@ -1,7 +1,8 @@
-// The class model's own server requests: variable names, versions, checked close and save, the
-// lazy load of one method; and the CDL text helpers.
+// The class model's server side (TClassServer): variable names, versions, checked close and save;
+// the model's lazy load of one method; and the CDL text helpers.
 
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ protected:
         cls.Connection = &server;
         cls.SetClassName("User.Person");
     }
+
+    classmodel::TClassServer Objects() { return classmodel::TClassServer(cls); }
 
     test::ScriptedRequests server;
     TCacheClass cls;
@@ -34,31 +37,28 @@ TEST(ClassServerVar, NameFollowsTheClassName) {
         {"%A%B", "CClassA%B"}, // only the first "%" goes
         {"", "CClass"},
     };
-    for (const auto& c : cases) {
-        TCacheClass cls;
-        cls.SetClassName(c.name);
-        EXPECT_EQ(cls.GetServerVarName(), c.var) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(classmodel::ClassVarName(c.name), c.var) << c.name;
 }
 
 TEST_F(ServerOps, VersionsAreAskedOnceAndKept) {
     server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0.21 Build 6408");
     EXPECT_EQ(cls.GetServerVersion(), 5);
     EXPECT_EQ(cls.GetServerVersion(), 5);
-    EXPECT_DOUBLE_EQ(cls.GetServerVersionEx(), 5.0);
-    EXPECT_DOUBLE_EQ(cls.GetServerVersionEx(), 5.0);
+    EXPECT_DOUBLE_EQ(Objects().VersionEx(), 5.0);
+    EXPECT_DOUBLE_EQ(Objects().VersionEx(), 5.0);
     EXPECT_EQ(server.sent.size(), 2u); // one for each, then kept
 }
 
 TEST_F(ServerOps, ProgressGoesToTheHandlerWithTheClassName) {
-    cls.DoProgress("Loading class '%s'...", 50); // no handler: nothing
+    Objects().Progress("Loading class '%s'...", 50); // no handler: nothing
     std::vector<std::string> seen;
     cls.OnProgress = [&](TCacheClass& sender, const std::string& text, int progress,
                          const std::string& name) {
         EXPECT_EQ(&sender, &cls);
         seen.push_back(text + "|" + std::to_string(progress) + "|" + name);
     };
-    cls.DoProgress("Loading class '%s'...", 50);
+    Objects().Progress("Loading class '%s'...", 50);
     EXPECT_EQ(seen, std::vector<std::string>{"Loading class '%s'...|50|User.Person"});
 }
 
@@ -79,14 +79,14 @@ TEST_F(ServerOps, ExtendedVersionFromTheFourthWord) {
         s.Answer("$$GetVersion^%apiOBJ()", c.answer);
         TCacheClass model;
         model.Connection = &s;
-        EXPECT_DOUBLE_EQ(model.GetServerVersionEx(), c.version) << c.answer;
+        EXPECT_DOUBLE_EQ(classmodel::TClassServer(model).VersionEx(), c.version) << c.answer;
     }
 
     // A result of 0 is asked again next time.
     server.Answer("$$GetVersion^%apiOBJ()", "garbage");
     server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 4.2");
-    EXPECT_DOUBLE_EQ(cls.GetServerVersionEx(), 0.0);
-    EXPECT_DOUBLE_EQ(cls.GetServerVersionEx(), 4.2);
+    EXPECT_DOUBLE_EQ(Objects().VersionEx(), 0.0);
+    EXPECT_DOUBLE_EQ(Objects().VersionEx(), 4.2);
 }
 
 TEST_F(ServerOps, MajorVersionFallsBackToFour) {
@@ -97,7 +97,7 @@ TEST_F(ServerOps, MajorVersionFallsBackToFour) {
 TEST_F(ServerOps, CloseChecksTheStatusAndEmptiesTheVariableFromVersionFive) {
     cls.ServerVersion = 5;
     server.Answer("CacheConnectClosing", "1");
-    cls.CloseServerObject("CClassUseraPerson");
+    Objects().Close("CClassUseraPerson");
     EXPECT_EQ(server.sent, (std::vector<std::string>{
                                "exec s CacheConnectClosing=CClassUseraPerson.%Close()",
                                "get CacheConnectClosing",
@@ -106,21 +106,21 @@ TEST_F(ServerOps, CloseChecksTheStatusAndEmptiesTheVariableFromVersionFive) {
 
     server.sent.clear();
     cls.ServerVersion = 4;
-    cls.CloseServerObject("MOREFTEMP");
+    Objects().Close("MOREFTEMP");
     EXPECT_EQ(server.sent.size(), 2u) << "below version 5 the variable is left as it is";
 }
 
 TEST_F(ServerOps, FailedCloseOrSaveRaisesWithTheServersText) {
     cls.ServerVersion = 5;
     const struct {
-        void (TCacheClass::*call)(const std::string&);
+        void (classmodel::TClassServer::*call)(const std::string&);
         const char* status;
         const char* command;
         const char* message;
     } cases[] = {
-        {&TCacheClass::CloseServerObject, "CacheConnectClosing", "exec s CacheConnectClosing=V1.%Close()",
+        {&classmodel::TClassServer::Close, "CacheConnectClosing", "exec s CacheConnectClosing=V1.%Close()",
          "Cannot close object with reference V1ERROR #5001: locked"},
-        {&TCacheClass::SaveServerObject, "CacheConnectSaving", "exec s CacheConnectSaving=V1.%Save()",
+        {&classmodel::TClassServer::Save, "CacheConnectSaving", "exec s CacheConnectSaving=V1.%Save()",
          "Cannot save object with reference V1ERROR #5001: locked"},
     };
     for (const auto& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(ServerOps, FailedCloseOrSaveRaisesWithTheServersText) {
             s.Answer(c.status, status);
             s.Answer(std::string("$system.Status.GetErrorText(") + c.status + ")", "ERROR #5001: locked");
             try {
-                (cls.*c.call)("V1");
+                classmodel::TClassServer objects(cls);
+                (objects.*c.call)("V1");
                 ADD_FAILURE() << "no error for status '" << status << "'";
             } catch (const ETarvelUserError& e) {
                 EXPECT_EQ(std::string(e.what()), c.message);
@@ -147,7 +148,7 @@ TEST_F(ServerOps, FailedCloseOrSaveRaisesWithTheServersText) {
 TEST_F(ServerOps, SaveSetsNothingOnSuccess) {
     cls.ServerVersion = 5;
     server.Answer("CacheConnectSaving", "1");
-    cls.SaveServerObject("CClassUseraPerson");
+    Objects().Save("CClassUseraPerson");
     EXPECT_EQ(server.sent, (std::vector<std::string>{
                                "exec s CacheConnectSaving=CClassUseraPerson.%Save()",
                                "get CacheConnectSaving",
@@ -156,8 +157,8 @@ TEST_F(ServerOps, SaveSetsNothingOnSuccess) {
 
 TEST_F(ServerOps, VariableNamesThatAreNotNamesAreRefusedBeforeAnythingIsSent) {
     for (const char* bad : {"", "a b", "x=1 k ^G", "V.%Close() d ^X", "1abc", "%", "a\"b", "CClassA%B"}) {
-        EXPECT_THROW(cls.CloseServerObject(bad), ETarvelUserError) << bad;
-        EXPECT_THROW(cls.SaveServerObject(bad), ETarvelUserError) << bad;
+        EXPECT_THROW(Objects().Close(bad), ETarvelUserError) << bad;
+        EXPECT_THROW(Objects().Save(bad), ETarvelUserError) << bad;
     }
     EXPECT_TRUE(server.sent.empty());
 }
@@ -165,7 +166,10 @@ TEST_F(ServerOps, VariableNamesThatAreNotNamesAreRefusedBeforeAnythingIsSent) {
 TEST_F(ServerOps, RequestsWithoutAConnectionFail) {
     TCacheClass offline;
     EXPECT_THROW(offline.GetServerVersion(), EMConnectError);
-    EXPECT_THROW(offline.CloseServerObject("V"), EMConnectError);
+    // A version the model carries needs nobody to ask.
+    offline.ServerVersion = 5;
+    EXPECT_EQ(offline.GetServerVersion(), 5);
+    EXPECT_THROW(classmodel::TClassServer{offline}, EMConnectError);
     // A model with nobody to ask simply lacks the method.
     EXPECT_EQ(offline.FindMethod("Run"), nullptr);
 }

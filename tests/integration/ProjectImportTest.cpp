@@ -21,6 +21,7 @@
 #include "serverlink/Helpers.h"
 #include "serverlink/RoutineStore.h"
 #include "serverlink/Settings.h"
+#include "support/ExportHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
@@ -451,23 +452,6 @@ void PrintTo(const TExportCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class ExportHost : public TProjectExportHost {
-public:
-    ExportHost(TMConnect& cc, TClassListService& classes) : cc_(cc), classes_(classes) {}
-    TMConnect& ExportConnection() override { return cc_; }
-    TClassListService& ExportClassList() override { return classes_; }
-    int ExportServerMajorVersion() override { return 5; }
-    bool ExportServerClassInstalled() override { return false; }
-    std::string EximPath() override { return {}; }
-    void SetEximPath(const std::string&) override {}
-    bool ConfirmSaveProject() override { return true; }
-    bool ConfirmOverwriteReadOnly(const std::string&) override { return true; }
-
-private:
-    TMConnect& cc_;
-    TClassListService& classes_;
-};
-
 struct ProjectExportRoad : ProjectImportRoad, ::testing::WithParamInterface<TExportCase> {};
 
 TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
@@ -511,7 +495,8 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
     for (const auto& i : fromA.CSPPages)
         selection.CSP.push_back(i->Name);
 
-    ExportHost host(a, classList);
+    test::ScriptedExportHost host(a, classList);
+    host.overwriteReadOnly = true;
     TProjectExporter exporter(host, fromA);
     std::vector<std::string> statuses;
     exporter.OnStatus = [&](const std::string& s) { statuses.push_back(s); };

@@ -5,7 +5,7 @@
 
 #include "FakeClassList.h"
 #include "ProjectServer.h"
-#include "projects/ProjectExport.h"
+#include "support/ExportHost.h"
 
 #include <QTemporaryDir>
 
@@ -13,33 +13,20 @@
 
 namespace fenrik::test {
 
-class ExportHost : public TProjectExportHost {
-public:
+// The fake server, its connection, the class list and the export folder, made before the host
+// that is handed them.
+struct ExportWorld {
+    ExportWorld() { fake.Connect(cc); }
     ProjectServer fake;
     TMConnect cc;
     FakeClassList classList;
     QTemporaryDir dir;
-    std::string eximPath;
-    bool saveAnswer = true;
-    int saveQuestions = 0;
+};
 
-    ExportHost() {
-        fake.Connect(cc);
-        eximPath = dir.path().toStdString() + "/";
-    }
+class ExportHost : public ExportWorld, public ScriptedExportHost {
+public:
+    ExportHost() : ScriptedExportHost(cc, classList) { eximPath = dir.path().toStdString() + "/"; }
     std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
-
-    TMConnect& ExportConnection() override { return cc; }
-    TClassListService& ExportClassList() override { return classList; }
-    int ExportServerMajorVersion() override { return 5; }
-    bool ExportServerClassInstalled() override { return false; }
-    std::string EximPath() override { return eximPath; }
-    void SetEximPath(const std::string& path) override { eximPath = path; }
-    bool ConfirmSaveProject() override {
-        ++saveQuestions;
-        return saveAnswer;
-    }
-    bool ConfirmOverwriteReadOnly(const std::string&) override { return false; }
 };
 
 } // namespace fenrik::test

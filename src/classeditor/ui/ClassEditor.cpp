@@ -245,13 +245,6 @@ void TClassEditor::BuildPopupMenu() {
     popupHandlers_[HideInherited1] = [this] { explorer_->HideInheritedClick(); };
 }
 
-void TClassEditor::SetPopupHandler(QAction* item, std::function<void()> handler) {
-    if (handler)
-        popupHandlers_[item] = std::move(handler);
-    else
-        popupHandlers_.erase(item);
-}
-
 void TClassEditor::RunPopupItem(QAction* item) {
     const auto it = popupHandlers_.find(item);
     if (it == popupHandlers_.end())

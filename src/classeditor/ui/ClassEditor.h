@@ -107,10 +107,6 @@ public:
     QAction* Addtoproject3 = nullptr;
     QAction* ShowDocumentation2 = nullptr;
 
-    // What a pop-up item does, for the items the later parts of the program bring; an item without
-    // a handler is disabled.
-    void SetPopupHandler(QAction* item, std::function<void()> handler);
-
     // The right button on the tree: the node under the mouse is selected, then the pop-up opens,
     // also over empty space.
     void ClassTreeMouseDown(TClassTreeNode* node, const QPoint& globalPos);

@@ -5,6 +5,7 @@
 
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/DialogStrings.h"
 #include "classeditor/PageStrings.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassDialogCommands.h"
@@ -273,7 +274,7 @@ void TClassPagesForm::BuildClassPage() {
     SuperEdit = new QLineEdit;
     auto* superButton = new QToolButton;
     superButton->setObjectName(QStringLiteral("sbSelectSuperClasses"));
-    superButton->setText(QStringLiteral("..."));
+    superButton->setText(UiText(text::kEllipsisButton));
     sbSelectSuperClasses = superButton;
     Panel23 = Row({sbSelectSuperClasses});
     Panel23->setVisible(false);
@@ -282,7 +283,7 @@ void TClassPagesForm::BuildClassPage() {
     CompileAfterEdit = new QLineEdit;
     CompileAfterEdit->setVisible(false);
     auto* btnCompileAfter = new QToolButton;
-    btnCompileAfter->setText(QStringLiteral("..."));
+    btnCompileAfter->setText(UiText(text::kEllipsisButton));
     Panel24 = Row({btnCompileAfter});
     Panel24->setVisible(false);
     CDescriptionMemo = Memo();
@@ -298,7 +299,7 @@ void TClassPagesForm::BuildClassPage() {
     edImport = new QLineEdit;
     edImport->setVisible(false);
     auto* sbImport = new QToolButton;
-    sbImport->setText(QStringLiteral("..."));
+    sbImport->setText(UiText(text::kEllipsisButton));
     Panel28 = Row({sbImport});
     Panel28->setVisible(false);
     edTimeCreated = new QLineEdit;
@@ -459,9 +460,9 @@ void TClassPagesForm::BuildMethodPages() {
     edtPlaceAfter = new QLineEdit;
     edtPlaceAfter->setVisible(false);
     auto* speedButton2 = new QToolButton;
-    speedButton2->setText(QStringLiteral("..."));
+    speedButton2->setText(UiText(text::kEllipsisButton));
     auto* speedButton3 = new QToolButton;
-    speedButton3->setText(QStringLiteral("..."));
+    speedButton3->setText(UiText(text::kEllipsisButton));
     Panel2 = Row({speedButton2});
     Panel2->setVisible(false);
     Panel27 = Row({speedButton3});

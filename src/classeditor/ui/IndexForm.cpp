@@ -2,7 +2,9 @@
 
 #include "classeditor/ui/IndexForm.h"
 
+#include "classeditor/DialogStrings.h"
 #include "classeditor/MemberDialogRules.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
 #include "classeditor/ui/DialogItems.h"
 #include "classmodel/CacheClass.h"
@@ -35,65 +37,65 @@ TIndexForm::TIndexForm(double serverVersion, QWidget* parent) : QDialog(parent),
     auto* basic = new QWidget;
     auto* form = new QFormLayout(basic);
     IndexNameEdit = new QLineEdit;
-    lblIndexType = new QLabel(QStringLiteral("Index type:"));
+    lblIndexType = new QLabel(UiText(text::kIndexTypeLabel));
     cmbIndexType = new QComboBox;
     cmbIndexType->addItems(
         {QString(), QStringLiteral("bitmap"), QStringLiteral("index"), QStringLiteral("key")});
-    lblSQLName = new QLabel(QStringLiteral("SQL Name:"));
+    lblSQLName = new QLabel(UiText(text::kSQLNameLabel));
     edtSQLName = new QLineEdit;
-    form->addRow(QStringLiteral("Index Name:"), IndexNameEdit);
+    form->addRow(UiText(text::kIndexNameLabel), IndexNameEdit);
     form->addRow(lblIndexType, cmbIndexType);
     form->addRow(lblSQLName, edtSQLName);
-    auto* forGroup = new QGroupBox(QStringLiteral(" This index is for: "));
+    auto* forGroup = new QGroupBox(UiText(text::kIndexForGroup));
     auto* g = new QVBoxLayout(forGroup);
-    AttributeRB = new QRadioButton(QStringLiteral("Indexing on properties:"));
+    AttributeRB = new QRadioButton(UiText(text::kIndexOnPropertiesChoice));
     AttributeEdit = new QLineEdit;
-    UniqueCB = new QCheckBox(QStringLiteral("Unique Index (Key) - only one object per index entry"));
-    IDKeyCB = new QCheckBox(QStringLiteral("This is the IDKEY (implies Uniqueness)"));
-    PrimaryKeyCB = new QCheckBox(QStringLiteral("This is an SQL Primary Key (implies Uniqueness)"));
-    ExtentRB = new QRadioButton(QStringLiteral("Maintaining an index of all objects in the subclass"));
+    UniqueCB = new QCheckBox(UiText(text::kUniqueIndexCaption));
+    IDKeyCB = new QCheckBox(UiText(text::kIdKeyIndexCaption));
+    PrimaryKeyCB = new QCheckBox(UiText(text::kPrimaryKeyIndexCaption));
+    ExtentRB = new QRadioButton(UiText(text::kExtentIndexChoice));
     for (QWidget* w : std::initializer_list<QWidget*>{AttributeRB, AttributeEdit, UniqueCB, IDKeyCB,
                                                       PrimaryKeyCB, ExtentRB})
         g->addWidget(w);
     form->addRow(forGroup);
-    auto* dataGroup = new QGroupBox(QStringLiteral("Maintain a copy of property data with the index?"));
+    auto* dataGroup = new QGroupBox(UiText(text::kIndexDataGroup));
     auto* d = new QVBoxLayout(dataGroup);
-    DataYesRB = new QRadioButton(QStringLiteral("Yes, properties are:"));
+    DataYesRB = new QRadioButton(UiText(text::kIndexDataYesChoice));
     DataEdit = new QLineEdit;
-    DataNoRB = new QRadioButton(QStringLiteral("No"));
+    DataNoRB = new QRadioButton(UiText(text::kIndexDataNoChoice));
     d->addWidget(DataYesRB);
     d->addWidget(DataEdit);
     d->addWidget(DataNoRB);
     form->addRow(dataGroup);
-    PageControl->addTab(basic, QStringLiteral("Basic"));
+    PageControl->addTab(basic, UiText(text::kBasicTab));
 
     tsParameters = new QWidget;
     auto* p = new QVBoxLayout(tsParameters);
     lvParamsView = new QTreeWidget;
     lvParamsView->setRootIsDecorated(false);
-    lvParamsView->setHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value")});
+    lvParamsView->setHeaderLabels({UiText(text::kParameterColumn), UiText(text::kValueColumn)});
     lvParamsView->setColumnWidth(0, 150);
     lvParamsView->setColumnWidth(1, 130);
     lvParamsView->setEditTriggers(QAbstractItemView::EditKeyPressed);
     lvParamsView->installEventFilter(this);
-    BtnNewParameter = new QPushButton(QStringLiteral("New Parameter"));
-    BtnEditParameter = new QPushButton(QStringLiteral("Edit Parameter"));
-    BtnDelParameter = new QPushButton(QStringLiteral("Delete Parameter"));
+    BtnNewParameter = new QPushButton(UiText(text::kNewParameterButton));
+    BtnEditParameter = new QPushButton(UiText(text::kEditParameterButton));
+    BtnDelParameter = new QPushButton(UiText(text::kDeleteParameterButton));
     auto* pb = new QHBoxLayout;
     for (QPushButton* b : {BtnNewParameter, BtnEditParameter, BtnDelParameter}) {
         b->setAutoDefault(false);
         pb->addWidget(b);
     }
-    p->addWidget(new QLabel(QStringLiteral("Parameters:")));
+    p->addWidget(new QLabel(UiText(text::kParametersLabel)));
     p->addWidget(lvParamsView);
     p->addLayout(pb);
-    PageControl->addTab(tsParameters, QStringLiteral("Parameters"));
+    PageControl->addTab(tsParameters, UiText(text::kParametersTab));
     DescriptionMemo = new QPlainTextEdit;
-    PageControl->addTab(DescriptionMemo, QStringLiteral("Description"));
+    PageControl->addTab(DescriptionMemo, UiText(text::kDescription));
 
-    Button1 = new QPushButton(QStringLiteral("&OK"));
+    Button1 = new QPushButton(UiText(text::kOk));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"));
+    Button2 = new QPushButton(UiText(text::kCancel));
     Button2->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "classeditor/ui/QueryViewForm.h"
 
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/DialogStrings.h"
 #include "classeditor/QueryViewerRules.h"
 #include "classeditor/StorageStrings.h"
 #include "classmodel/CacheClass.h"
@@ -40,25 +41,25 @@ TQueryViewForm::TQueryViewForm(TClassExplorer& explorer, TMObjectHolder& holder,
                                QWidget* parent)
     : QDialog(parent), explorer_(explorer), holder_(holder), rows_(rows) {
     setWindowTitle(UiText(text::kQueryViewerCaption));
-    auto* query = new QGroupBox(QStringLiteral("Query"));
+    auto* query = new QGroupBox(UiText(text::kQueryGroup));
     auto* form = new QFormLayout(query);
     cmbQueryClass = new QComboBox;
     cmbQueryName = new QComboBox;
     lblParameters = new QLabel(UiText(text::kParametersLabel));
     edtParameters = new QLineEdit;
     clbFields = new QListWidget;
-    form->addRow(QStringLiteral("Query class:"), cmbQueryClass);
-    form->addRow(QStringLiteral("Query name:"), cmbQueryName);
+    form->addRow(UiText(text::kQueryClassLabel), cmbQueryClass);
+    form->addRow(UiText(text::kQueryNameLabel), cmbQueryName);
     form->addRow(lblParameters, edtParameters);
-    form->addRow(QStringLiteral("Fields for displaying:"), clbFields);
-    auto* results = new QGroupBox(QStringLiteral("Results"));
+    form->addRow(UiText(text::kFieldsForDisplayingLabel), clbFields);
+    auto* results = new QGroupBox(UiText(text::kResultsGroup));
     listResults = new QTreeWidget;
     listResults->setRootIsDecorated(false);
     (new QVBoxLayout(results))->addWidget(listResults);
-    btnExecute = new QPushButton(QStringLiteral("&Execute"));
+    btnExecute = new QPushButton(UiText(text::kExecuteButton));
     btnExecute->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Clear"));
-    btnClose = new QPushButton(QStringLiteral("Clo&se"));
+    Button1 = new QPushButton(UiText(text::kClearButton));
+    btnClose = new QPushButton(UiText(text::kCloseButton));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {btnExecute, Button1, btnClose})

@@ -2,7 +2,10 @@
 
 #include "classeditor/ui/QueryWizardForm.h"
 
+#include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ClassExplorer.h"
+#include "classeditor/DialogStrings.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/DialogItems.h"
@@ -80,23 +83,23 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
     QNameEdit = new QLineEdit;
     QDecription = new QLineEdit;
     QParamsEdit = new QLineEdit;
-    f1->addRow(QStringLiteral("Query Name:"), QNameEdit);
-    f1->addRow(QStringLiteral("Query Description:"), QDecription);
-    f1->addRow(QStringLiteral("Query Parameters (delimited with commas):"), QParamsEdit);
+    f1->addRow(UiText(text::kWizardQueryNameLabel), QNameEdit);
+    f1->addRow(UiText(text::kWizardQueryDescriptionLabel), QDecription);
+    f1->addRow(UiText(text::kWizardQueryParametersLabel), QParamsEdit);
     // Step 2.
     auto* step2 = new QWidget;
     auto* h2 = new QHBoxLayout(step2);
     ColumnsTree = new QTreeWidget;
     ColumnsTree->setHeaderHidden(true);
     ColumnsList = new QListWidget;
-    SpeedButton1 = Tool("SpeedButton1", "Add Property");
-    SpeedButton2 = Tool("SpeedButton2", "Remove Property");
-    SpeedButton3 = Tool("SpeedButton3", "Add All Properties");
-    SpeedButton4 = Tool("SpeedButton4", "Remove All Properties");
-    SpeedButton5 = Tool("SpeedButton5", "Move Up");
-    SpeedButton6 = Tool("SpeedButton6", "Move Down");
+    SpeedButton1 = Tool("SpeedButton1", text::kAddPropertyHint);
+    SpeedButton2 = Tool("SpeedButton2", text::kRemovePropertyHint);
+    SpeedButton3 = Tool("SpeedButton3", text::kAddAllPropertiesHint);
+    SpeedButton4 = Tool("SpeedButton4", text::kRemoveAllPropertiesHint);
+    SpeedButton5 = Tool("SpeedButton5", text::kMoveUpHint);
+    SpeedButton6 = Tool("SpeedButton6", text::kMoveDownHint);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Available Properties:")));
+    left->addWidget(new QLabel(UiText(text::kAvailablePropertiesLabel)));
     left->addWidget(ColumnsTree);
     auto* middle = new QVBoxLayout;
     for (QToolButton* b :
@@ -104,7 +107,7 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
         middle->addWidget(b);
     middle->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Query Columns:")));
+    right->addWidget(new QLabel(UiText(text::kQueryColumnsLabel)));
     right->addWidget(ColumnsList);
     h2->addLayout(left);
     h2->addLayout(middle);
@@ -114,12 +117,12 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
     auto* v3 = new QVBoxLayout(step3);
     ConditionList = new QTreeWidget;
     ConditionList->setRootIsDecorated(false);
-    ConditionList->setHeaderLabels(
-        {QString(), QStringLiteral("Field name"), QStringLiteral("Condition"), QStringLiteral("Expression")});
+    ConditionList->setHeaderLabels({QString(), UiText(text::kConditionFieldColumn),
+                                    UiText(text::kConditionColumn), UiText(text::kExpressionColumn)});
     ConditionList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* delete1 = new QAction(QStringLiteral("Delete"), ConditionList);
+    auto* delete1 = new QAction(UiText(text::kListDelete), ConditionList);
     ConditionList->addAction(delete1);
-    auto* conditionBox = new QGroupBox(QStringLiteral(" Condition "));
+    auto* conditionBox = new QGroupBox(UiText(text::kConditionGroup));
     auto* f3 = new QFormLayout(conditionBox);
     FieldNameCB = Editable();
     ConditionCB = new QComboBox;
@@ -127,16 +130,16 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
         ConditionCB->addItem(QString::fromLatin1(op.Item));
     ConditionCB->setCurrentIndex(0);
     ExpressionCB = Editable();
-    f3->addRow(QStringLiteral("Field name:"), FieldNameCB);
-    f3->addRow(QStringLiteral("Condition:"), ConditionCB);
-    f3->addRow(QStringLiteral("Expression:"), ExpressionCB);
-    Button2 = new QPushButton(QStringLiteral("AND"));
-    Button3 = new QPushButton(QStringLiteral("OR"));
+    f3->addRow(UiText(text::kFieldNameLabel), FieldNameCB);
+    f3->addRow(UiText(text::kConditionLabel), ConditionCB);
+    f3->addRow(UiText(text::kExpressionLabel), ExpressionCB);
+    Button2 = new QPushButton(UiText(text::kAnd));
+    Button3 = new QPushButton(UiText(text::kOr));
     auto* andOr = new QHBoxLayout;
     andOr->addWidget(Button2);
     andOr->addWidget(Button3);
     f3->addRow(andOr);
-    v3->addWidget(new QLabel(QStringLiteral("Conditions summary:")));
+    v3->addWidget(new QLabel(UiText(text::kConditionsSummaryLabel)));
     v3->addWidget(ConditionList);
     v3->addWidget(conditionBox);
     // Step 4.
@@ -144,20 +147,20 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
     auto* v4 = new QVBoxLayout(step4);
     OrderList = new QTreeWidget;
     OrderList->setRootIsDecorated(false);
-    OrderList->setHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Direction")});
+    OrderList->setHeaderLabels({UiText(text::kFieldNameColumn), UiText(text::kDirectionColumn)});
     OrderList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* delete2 = new QAction(QStringLiteral("Delete"), OrderList);
+    auto* delete2 = new QAction(UiText(text::kListDelete), OrderList);
     OrderList->addAction(delete2);
-    auto* orderBox = new QGroupBox(QStringLiteral(" Order By "));
+    auto* orderBox = new QGroupBox(UiText(text::kOrderByGroup));
     auto* f4 = new QFormLayout(orderBox);
     OrderFNCB = Editable();
     DirectionCB = new QComboBox;
     DirectionCB->addItems({UiText(text::kAscending), UiText(text::kDescending)});
-    Button1 = new QPushButton(QStringLiteral("Add"));
-    f4->addRow(QStringLiteral("Field name:"), OrderFNCB);
-    f4->addRow(QStringLiteral("Direction:"), DirectionCB);
+    Button1 = new QPushButton(UiText(text::kAddButton));
+    f4->addRow(UiText(text::kFieldNameLabel), OrderFNCB);
+    f4->addRow(UiText(text::kDirectionLabel), DirectionCB);
     f4->addRow(Button1);
-    v4->addWidget(new QLabel(QStringLiteral("Order Summary:")));
+    v4->addWidget(new QLabel(UiText(text::kOrderSummaryLabel)));
     v4->addWidget(OrderList);
     v4->addWidget(orderBox);
     // "Step5" is never shown.
@@ -166,10 +169,10 @@ TQueryWizardForm::TQueryWizardForm(TClassExplorer& explorer, QWidget* parent)
     for (int i = 0; i < NB->count(); ++i)
         NB->widget(i)->setObjectName(QStringLiteral("Step%1").arg(i + 1));
 
-    BackBtn = new QPushButton(QStringLiteral("<< &Back"));
-    NextBtn = new QPushButton(QStringLiteral("&Next >>"));
+    BackBtn = new QPushButton(UiText(text::kBackButton));
+    NextBtn = new QPushButton(UiText(text::kNextButton));
     NextBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"));
+    CancelBtn = new QPushButton(UiText(text::kCancel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BackBtn);

@@ -2,8 +2,12 @@
 
 #include "classeditor/ui/SQLStorageForm.h"
 
+#include "classeditor/ClassCommandStrings.h"
+#include "classeditor/DialogStrings.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageEditing.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/Strings.h"
 #include "classeditor/ui/DialogItems.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/ui/ErrorGuard.h"
@@ -186,9 +190,9 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     cmbType = new QComboBox;
     cmbType->setEnabled(false);
     MemoDescription = new QPlainTextEdit;
-    f1->addRow(QStringLiteral("Name:"), edtName);
-    f1->addRow(QStringLiteral("Type:"), cmbType);
-    f1->addRow(QStringLiteral("Description:"), MemoDescription);
+    f1->addRow(UiText(text::kNameLabel), edtName);
+    f1->addRow(UiText(text::kTypeLabel), cmbType);
+    f1->addRow(UiText(text::kDescriptionLabel), MemoDescription);
     Panel6 = new QWidget;
     auto* f6 = new QFormLayout(Panel6);
     f6->setContentsMargins(0, 0, 0, 0);
@@ -198,13 +202,13 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     edDefaultData = new QLineEdit;
     edIDExpression = new QLineEdit;
     edIdLocation = new QLineEdit;
-    cbFinal = new QCheckBox(QStringLiteral("Final"));
-    f6->addRow(QStringLiteral("DataLocation:"), edDataLocation);
-    f6->addRow(QStringLiteral("IndexLocation:"), edIndexLocation);
-    f6->addRow(QStringLiteral("StreamLocation:"), edStreamLocation);
-    f6->addRow(QStringLiteral("DefaultData:"), edDefaultData);
-    f6->addRow(QStringLiteral("IdExpression:"), edIDExpression);
-    f6->addRow(QStringLiteral("IdLocation:"), edIdLocation);
+    cbFinal = new QCheckBox(UiText(text::kFinal));
+    f6->addRow(UiText(text::kDataLocationLabel), edDataLocation);
+    f6->addRow(UiText(text::kIndexLocationLabel), edIndexLocation);
+    f6->addRow(UiText(text::kStreamLocationLabel), edStreamLocation);
+    f6->addRow(UiText(text::kDefaultDataLabel), edDefaultData);
+    f6->addRow(UiText(text::kIdExpressionLabel), edIDExpression);
+    f6->addRow(UiText(text::kIdLocationLabel), edIdLocation);
     f6->addRow(cbFinal);
     f1->addRow(Panel6);
 
@@ -218,12 +222,12 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     edtTableNumber = new QLineEdit;
     edtRowIDName = new QLineEdit;
     edtIDExpression = new QLineEdit;
-    f7->addRow(QStringLiteral("Storage type:"), cmbStorageType);
-    f7->addRow(QStringLiteral("Global:"), edtGlobalname);
-    f7->addRow(QStringLiteral("Node structure:"), cmbNodeStructure);
-    f7->addRow(QStringLiteral("Table number:"), edtTableNumber);
-    f7->addRow(QStringLiteral("RowID name:"), edtRowIDName);
-    f7->addRow(QStringLiteral("ID expression:"), edtIDExpression);
+    f7->addRow(UiText(text::kStorageTypeLabel), cmbStorageType);
+    f7->addRow(UiText(text::kGlobalLabel), edtGlobalname);
+    f7->addRow(UiText(text::kNodeStructureLabel), cmbNodeStructure);
+    f7->addRow(UiText(text::kTableNumberLabel), edtTableNumber);
+    f7->addRow(UiText(text::kRowIDNameLabel), edtRowIDName);
+    f7->addRow(UiText(text::kIDExpressionLabel), edtIDExpression);
     Panel8 = new QWidget;
     auto* f8 = new QFormLayout(Panel8);
     edSQLChildSub = new QLineEdit;
@@ -232,12 +236,12 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     edSqlRowIdProperty = new QLineEdit;
     edSqlTableNumber = new QLineEdit;
     edState = new QLineEdit;
-    f8->addRow(QStringLiteral("SqlChildSub:"), edSQLChildSub);
-    f8->addRow(QStringLiteral("SqlIdExpression:"), edSQLIDExpression);
-    f8->addRow(QStringLiteral("SqlRowIdName:"), edSqlRowIdName);
-    f8->addRow(QStringLiteral("SqlRowIdProperty:"), edSqlRowIdProperty);
-    f8->addRow(QStringLiteral("SqlTableNumber:"), edSqlTableNumber);
-    f8->addRow(QStringLiteral("State:"), edState);
+    f8->addRow(UiText(text::kSqlChildSubLabel), edSQLChildSub);
+    f8->addRow(UiText(text::kSqlIdExpressionLabel), edSQLIDExpression);
+    f8->addRow(UiText(text::kSqlRowIdNameLabel), edSqlRowIdName);
+    f8->addRow(UiText(text::kSqlRowIdPropertyLabel), edSqlRowIdProperty);
+    f8->addRow(UiText(text::kSqlTableNumberLabel), edSqlTableNumber);
+    f8->addRow(UiText(text::kStateLabel), edState);
     v2->addWidget(Panel7);
     v2->addWidget(Panel8);
     v2->addStretch();
@@ -250,24 +254,27 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     cmbMNodeStructure = Combo({"", "delimited", "list"});
     edtMPopulationPerc = new QLineEdit;
     edtMPopulationType = new QLineEdit;
-    f3->addRow(QStringLiteral("Name:"), edtMName);
-    f3->addRow(QStringLiteral("Global:"), edtMGlobalName);
-    f3->addRow(QStringLiteral("Type:"), cmbMType);
-    f3->addRow(QStringLiteral("Structure:"), cmbMNodeStructure);
-    f3->addRow(QStringLiteral("Population %:"), edtMPopulationPerc);
-    f3->addRow(QStringLiteral("Population type:"), edtMPopulationType);
+    f3->addRow(UiText(text::kNameLabel), edtMName);
+    f3->addRow(UiText(text::kGlobalLabel), edtMGlobalName);
+    f3->addRow(UiText(text::kTypeLabel), cmbMType);
+    f3->addRow(UiText(text::kStructureLabel), cmbMNodeStructure);
+    f3->addRow(UiText(text::kPopulationPercentLabel), edtMPopulationPerc);
+    f3->addRow(UiText(text::kPopulationTypeLabel), edtMPopulationType);
 
     // The folder lists: Page4 data, Page6 subscripts, Page8 RowIDs, Page10 maps. Their buttons
     // carry no event.
-    lstData = List({{"Field", 125}, {"Node", 150}, {"Piece", 80}, {"Delimiter", 80}});
-    lstSubscripts = List({{"Subscript", 100}, {"Expression", 305}});
-    lstRowId = List({{"RowID", 75}, {"Field", 150}, {"Expression", 171}});
-    lstMaps = List({{"Name", 400}});
+    lstData = List({{text::kFieldColumn, 125},
+                    {text::kNodeColumn, 150},
+                    {text::kPieceColumn, 80},
+                    {text::kDelimiterColumn, 80}});
+    lstSubscripts = List({{text::kSubscriptColumn, 100}, {text::kExpressionColumn, 305}});
+    lstRowId = List({{text::kRowIDColumn, 75}, {text::kFieldColumn, 150}, {text::kExpressionColumn, 171}});
+    lstMaps = List({{text::kNameColumn, 400}});
     const std::pair<int, std::pair<QTreeWidget*, std::pair<const char*, const char*>>> lists[] = {
-        {3, {lstData, {"New data item", "Delete data item"}}},
-        {5, {lstSubscripts, {"New subscript", "Delete subscript"}}},
-        {7, {lstRowId, {"New RowID", "Delete RowID"}}},
-        {9, {lstMaps, {"New map", "Delete map"}}},
+        {3, {lstData, {text::kNewDataItemHint, text::kDeleteDataItemHint}}},
+        {5, {lstSubscripts, {text::kNewSubscriptHint, text::kDeleteSubscriptHint}}},
+        {7, {lstRowId, {text::kNewRowIDHint, text::kDeleteRowIDHint}}},
+        {9, {lstMaps, {text::kNewMapHint, text::kDeleteMapHint}}},
     };
     for (const auto& [page, list] : lists) {
         auto* v = new QVBoxLayout(pages[static_cast<std::size_t>(page)]);
@@ -285,14 +292,14 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     edtDNode = new QLineEdit;
     edtDDelimiter = new QLineEdit;
     edtDPiece = new QLineEdit;
-    cbUseRetreivalCode = new QCheckBox(QStringLiteral("Use Retrieval Code:"));
+    cbUseRetreivalCode = new QCheckBox(UiText(text::kUseRetrievalCodeCaption));
     mwRetreivalCode = new TSynEdit;
     mwRetreivalCode->setObjectName(QStringLiteral("mwRetreivalCode"));
     mwRetreivalCode->SetHighLighter(codeHighlighter);
-    f5->addRow(QStringLiteral("Name:"), cmbDName);
-    f5->addRow(QStringLiteral("Node:"), edtDNode);
-    f5->addRow(QStringLiteral("Delimiter:"), edtDDelimiter);
-    f5->addRow(QStringLiteral("Piece:"), edtDPiece);
+    f5->addRow(UiText(text::kNameLabel), cmbDName);
+    f5->addRow(UiText(text::kNodeLabel), edtDNode);
+    f5->addRow(UiText(text::kDelimiterLabel), edtDDelimiter);
+    f5->addRow(UiText(text::kPieceLabel), edtDPiece);
     f5->addRow(cbUseRetreivalCode);
     f5->addRow(mwRetreivalCode);
 
@@ -311,62 +318,63 @@ TSQLStorageForm::TSQLStorageForm(double serverVersion, const THighlighter* codeH
     mweNextCode = new TSynEdit;
     mweNextCode->setObjectName(QStringLiteral("mweNextCode"));
     mweNextCode->SetHighLighter(codeHighlighter);
-    fs->addRow(QStringLiteral("Name:"), edtSName);
-    fs->addRow(QStringLiteral("Access type:"), cmbSAccessType);
-    fs->addRow(QStringLiteral("Expression:"), edtSExpression);
-    fs->addRow(QStringLiteral("Delimiter:"), edtSDelimiter);
-    fs->addRow(QStringLiteral("Start value:"), edtSStartValue);
-    fs->addRow(QStringLiteral("Stop expression:"), edtSStopExpression);
-    fs->addRow(QStringLiteral("Stop value:"), edtSStopValue);
+    fs->addRow(UiText(text::kNameLabel), edtSName);
+    fs->addRow(UiText(text::kAccessTypeLabel), cmbSAccessType);
+    fs->addRow(UiText(text::kExpressionLabel), edtSExpression);
+    fs->addRow(UiText(text::kDelimiterLabel), edtSDelimiter);
+    fs->addRow(UiText(text::kStartValueLabel), edtSStartValue);
+    fs->addRow(UiText(text::kStopExpressionLabel), edtSStopExpression);
+    fs->addRow(UiText(text::kStopValueLabel), edtSStopValue);
     Panel42 = new QWidget;
     auto* f42 = new QFormLayout(Panel42);
     f42->setContentsMargins(0, 0, 0, 0);
     edDataAccess = new QLineEdit;
     edLoopInitValue = new QLineEdit;
     edNullMarker = new QLineEdit;
-    f42->addRow(QStringLiteral("Data access:"), edDataAccess);
-    f42->addRow(QStringLiteral("Loop init value:"), edLoopInitValue);
-    f42->addRow(QStringLiteral("Null marker:"), edNullMarker);
+    f42->addRow(UiText(text::kDataAccessLabel), edDataAccess);
+    f42->addRow(UiText(text::kLoopInitValueLabel), edLoopInitValue);
+    f42->addRow(UiText(text::kNullMarkerLabel), edNullMarker);
     fs->addRow(Panel42);
-    fs->addRow(QStringLiteral("Next code:"), mweNextCode);
-    tabs->addTab(tsSubscript, QStringLiteral("Subscript"));
+    fs->addRow(UiText(text::kNextCodeLabel), mweNextCode);
+    tabs->addTab(tsSubscript, UiText(text::kSubscriptColumn));
     auto* tsInvCond = new QWidget;
     auto* vi = new QVBoxLayout(tsInvCond);
-    grdInvCond = Grid({QStringLiteral("Order"), QStringLiteral("Expression")});
-    sbNewCondition = Button("sbNewCondition", "New");
-    sbDeleteCondition = Button("sbDeleteCondition", "Delete");
+    grdInvCond = Grid({UiText(text::kOrderColumn), UiText(text::kExpressionColumn)});
+    sbNewCondition = Button("sbNewCondition", text::kListNew);
+    sbDeleteCondition = Button("sbDeleteCondition", text::kListDelete);
     auto* bi = new QHBoxLayout;
     bi->addWidget(sbNewCondition);
     bi->addWidget(sbDeleteCondition);
     bi->addStretch();
     vi->addLayout(bi);
     vi->addWidget(grdInvCond);
-    tabs->addTab(tsInvCond, QStringLiteral("Invalid Conditions"));
+    tabs->addTab(tsInvCond, UiText(text::kInvalidConditionsTab));
     tsAccessvars = new QWidget;
     auto* va = new QVBoxLayout(tsAccessvars);
-    grdAccessvars = Grid({QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Variable")});
-    SpeedButton2 = Button("SpeedButton2", "New");
-    SpeedButton1 = Button("SpeedButton1", "Delete");
+    grdAccessvars =
+        Grid({UiText(text::kNameColumn), UiText(text::kCodeColumn), UiText(text::kVariableDialogColumn)});
+    SpeedButton2 = Button("SpeedButton2", text::kListNew);
+    SpeedButton1 = Button("SpeedButton1", text::kListDelete);
     auto* ba = new QHBoxLayout;
     ba->addWidget(SpeedButton2);
     ba->addWidget(SpeedButton1);
     ba->addStretch();
     va->addLayout(ba);
     va->addWidget(grdAccessvars);
-    tabs->addTab(tsAccessvars, QStringLiteral("Accessvars"));
+    tabs->addTab(tsAccessvars, UiText(text::kAccessvarsTab));
 
     // Page9: a RowID specification.
     auto* f9 = new QFormLayout(pages[8]);
     edtRName = new QLineEdit;
     edtRField = new QLineEdit;
     edtRExpression = new QLineEdit;
-    f9->addRow(QStringLiteral("Name:"), edtRName);
-    f9->addRow(QStringLiteral("Field:"), edtRField);
-    f9->addRow(QStringLiteral("Expression:"), edtRExpression);
+    f9->addRow(UiText(text::kNameLabel), edtRName);
+    f9->addRow(UiText(text::kFieldLabel), edtRField);
+    f9->addRow(UiText(text::kExpressionLabel), edtRExpression);
 
-    OK = new QPushButton(QStringLiteral("&OK"));
+    OK = new QPushButton(UiText(text::kOk));
     OK->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("&Cancel"));
+    Cancel = new QPushButton(UiText(text::kCancel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OK);

@@ -2,6 +2,8 @@
 
 #include "classeditor/ui/SQLTriggerForm.h"
 
+#include "classeditor/DialogStrings.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
@@ -31,17 +33,17 @@ TSQLTriggerForm::TSQLTriggerForm(QWidget* parent)
     cmbTime = new QComboBox;
     cmbTime->addItems({QStringLiteral("after"), QStringLiteral("before")});
     memoDescription = new QPlainTextEdit;
-    form->addRow(QStringLiteral("Trigger Name:"), edtName);
-    form->addRow(QStringLiteral("Event Type:"), cmbEventType);
-    form->addRow(QStringLiteral("Time:"), cmbTime);
-    form->addRow(QStringLiteral("Description:"), memoDescription);
-    PC->addTab(basic, QStringLiteral("Basic"));
+    form->addRow(UiText(text::kTriggerNameLabel), edtName);
+    form->addRow(UiText(text::kEventTypeLabel), cmbEventType);
+    form->addRow(UiText(text::kTimeLabel), cmbTime);
+    form->addRow(UiText(text::kDescriptionLabel), memoDescription);
+    PC->addTab(basic, UiText(text::kBasicTab));
     mwCodeEditor = new TSynEdit;
     mwCodeEditor->SetHighLighter(highlighter_.get());
-    PC->addTab(mwCodeEditor, QStringLiteral("Code"));
-    Button1 = new QPushButton(QStringLiteral("&OK"));
+    PC->addTab(mwCodeEditor, UiText(text::kCodeColumn));
+    Button1 = new QPushButton(UiText(text::kOk));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Ca&ncel"));
+    Button2 = new QPushButton(UiText(text::kTriggerCancelButton));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button1);

@@ -2,8 +2,12 @@
 
 #include "classeditor/ui/StorageForm.h"
 
+#include "classeditor/ClassCommandStrings.h"
+#include "classeditor/DialogStrings.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageEditing.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/Strings.h"
 #include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -105,14 +109,14 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     edtData = new QLineEdit;
     edtIndex = new QLineEdit;
     edtCounter = new QLineEdit;
-    f1->addRow(QStringLiteral("Storage Name:"), edtName);
-    f1->addRow(QStringLiteral("Storage Type:"), cmbType);
-    f1->addRow(QStringLiteral("Description:"), MemoDescription);
-    auto* globals = new QGroupBox(QStringLiteral(" Global Structure "));
+    f1->addRow(UiText(text::kStorageNameLabel), edtName);
+    f1->addRow(UiText(text::kStorageTypeDialogLabel), cmbType);
+    f1->addRow(UiText(text::kDescriptionLabel), MemoDescription);
+    auto* globals = new QGroupBox(UiText(text::kGlobalStructureGroup));
     auto* fg = new QFormLayout(globals);
-    fg->addRow(QStringLiteral("Data Reference:"), edtData);
-    fg->addRow(QStringLiteral("Index Reference:"), edtIndex);
-    fg->addRow(QStringLiteral("Counter Reference:"), edtCounter);
+    fg->addRow(UiText(text::kDataReferenceLabel), edtData);
+    fg->addRow(UiText(text::kIndexReferenceLabel), edtIndex);
+    fg->addRow(UiText(text::kCounterReferenceLabel), edtCounter);
     f1->addRow(globals);
 
     // Page2: the data nodes.
@@ -121,11 +125,11 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     auto* v2 = new QVBoxLayout(page2);
     listDataNodes = new QTreeWidget;
     listDataNodes->setRootIsDecorated(false);
-    listDataNodes->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    listDataNodes->setHeaderLabels({UiText(text::kNameColumn), UiText(text::kValueColumn)});
     listDataNodes->setColumnWidth(0, 160);
     listDataNodes->setColumnWidth(1, 150);
-    sbNew = Button("sbNew", QStringLiteral("New"));
-    sbDelete = Button("sbDelete", QStringLiteral("Delete"));
+    sbNew = Button("sbNew", UiText(text::kListNew));
+    sbDelete = Button("sbDelete", UiText(text::kListDelete));
     auto* b2 = new QHBoxLayout;
     b2->addWidget(sbNew);
     b2->addWidget(sbDelete);
@@ -139,18 +143,18 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     auto* f3 = new QFormLayout(page3);
     edtNodeName = new QLineEdit;
     edtSubscript = new QLineEdit;
-    f3->addRow(QStringLiteral("Data Node Name:"), edtNodeName);
-    f3->addRow(QStringLiteral("Additional Subscript:"), edtSubscript);
-    auto* contents = new QGroupBox(QStringLiteral(" Data Node Contents "));
+    f3->addRow(UiText(text::kDataNodeNameLabel), edtNodeName);
+    f3->addRow(UiText(text::kAdditionalSubscriptLabel), edtSubscript);
+    auto* contents = new QGroupBox(UiText(text::kDataNodeContentsGroup));
     auto* g3 = new QGridLayout(contents);
-    rbOne = new QRadioButton(QStringLiteral("One Property:"));
-    rbArray = new QRadioButton(QStringLiteral("Array Property:"));
-    rbSeveral = new QRadioButton(QStringLiteral("Several Properties:"));
+    rbOne = new QRadioButton(UiText(text::kOnePropertyChoice));
+    rbArray = new QRadioButton(UiText(text::kArrayPropertyChoice));
+    rbSeveral = new QRadioButton(UiText(text::kSeveralPropertiesChoice));
     cmbOne = new QComboBox;
     cmbArray = new QComboBox;
     clbSeveral = new QListWidget;
-    sbUp = Button("sbUp", QStringLiteral("Up"));
-    sbDown = Button("sbDown", QStringLiteral("Down"));
+    sbUp = Button("sbUp", UiText(text::kUpButton));
+    sbDown = Button("sbDown", UiText(text::kDownButton));
     g3->addWidget(rbOne, 0, 0);
     g3->addWidget(cmbOne, 0, 1);
     g3->addWidget(rbArray, 1, 0);
@@ -163,7 +167,7 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     updown->addStretch();
     g3->addLayout(updown, 2, 2);
     f3->addRow(contents);
-    auto* referenceBox = new QGroupBox(QStringLiteral(" Global Reference "));
+    auto* referenceBox = new QGroupBox(UiText(text::kGlobalReferenceGroup));
     lblGlobalReference = new QLabel;
     lblGlobalReference->setTextFormat(Qt::PlainText);
     (new QVBoxLayout(referenceBox))->addWidget(lblGlobalReference);
@@ -175,8 +179,8 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     auto* f4 = new QFormLayout(page4);
     edtIndexName = new QLineEdit;
     edtIndexLocation = new QLineEdit;
-    f4->addRow(QStringLiteral("Name:"), edtIndexName);
-    f4->addRow(QStringLiteral("Location:"), edtIndexLocation);
+    f4->addRow(UiText(text::kNameLabel), edtIndexName);
+    f4->addRow(UiText(text::kLocationLabel), edtIndexLocation);
 
     // Page5: the index nodes.
     auto* page5 = new QWidget;
@@ -184,11 +188,11 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
     auto* v5 = new QVBoxLayout(page5);
     lvIndex = new QTreeWidget;
     lvIndex->setRootIsDecorated(false);
-    lvIndex->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Location")});
+    lvIndex->setHeaderLabels({UiText(text::kNameColumn), UiText(text::kLocationColumn)});
     lvIndex->setColumnWidth(0, 160);
     lvIndex->setColumnWidth(1, 150);
-    snNewIndex = Button("snNewIndex", QStringLiteral("New"));
-    sbDelIndex = Button("sbDelIndex", QStringLiteral("Delete"));
+    snNewIndex = Button("snNewIndex", UiText(text::kListNew));
+    sbDelIndex = Button("sbDelIndex", UiText(text::kListDelete));
     auto* b5 = new QHBoxLayout;
     b5->addWidget(snNewIndex);
     b5->addWidget(sbDelIndex);
@@ -200,12 +204,12 @@ TStorageForm::TStorageForm(double serverVersion, QWidget* parent) : QDialog(pare
         Notebook->addWidget(page);
 
     pmDataNodes = new QMenu(this);
-    pmiNew = pmDataNodes->addAction(QStringLiteral("New"));
-    pmiDelete = pmDataNodes->addAction(QStringLiteral("Delete"));
+    pmiNew = pmDataNodes->addAction(UiText(text::kListNew));
+    pmiDelete = pmDataNodes->addAction(UiText(text::kListDelete));
 
-    btnOK = new QPushButton(QStringLiteral("&OK"));
+    btnOK = new QPushButton(UiText(text::kOk));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"));
+    btnCancel = new QPushButton(UiText(text::kCancel));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOK);

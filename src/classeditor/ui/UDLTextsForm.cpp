@@ -2,9 +2,13 @@
 
 #include "classeditor/ui/UDLTextsForm.h"
 
+#include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ClassPages.h"
+#include "classeditor/DialogStrings.h"
 #include "classeditor/MemberDialogRules.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
+#include "classeditor/Strings.h"
 #include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -30,26 +34,26 @@ TUDLTextsForm::TUDLTextsForm(QWidget* parent) : QDialog(parent) {
     lvUDLTexts = new QTreeWidget;
     lvUDLTexts->setObjectName(QStringLiteral("lvUDLTexts"));
     lvUDLTexts->setRootIsDecorated(false);
-    lvUDLTexts->setHeaderLabels({QStringLiteral("Name")});
+    lvUDLTexts->setHeaderLabels({UiText(text::kNameColumn)});
     lvUDLTexts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvUDLTexts->installEventFilter(this);
-    gbData = new QGroupBox(QStringLiteral("Properties"));
+    gbData = new QGroupBox(UiText(text::kPropertiesGroup));
     auto* form = new QFormLayout(gbData);
     edName = new QLineEdit;
     edTextType = new QLineEdit;
     edSequenceNumber = new QLineEdit;
     moContent = new QPlainTextEdit;
-    form->addRow(QStringLiteral("Name:"), edName);
-    form->addRow(QStringLiteral("Text Type:"), edTextType);
-    form->addRow(QStringLiteral("Sequence Number:"), edSequenceNumber);
-    form->addRow(QStringLiteral("Content:"), moContent);
+    form->addRow(UiText(text::kNameLabel), edName);
+    form->addRow(UiText(text::kTextTypeLabel), edTextType);
+    form->addRow(UiText(text::kSequenceNumberLabel), edSequenceNumber);
+    form->addRow(UiText(text::kContentLabel), moContent);
     sbNew = new QToolButton;
-    sbNew->setText(QStringLiteral("New"));
+    sbNew->setText(UiText(text::kListNew));
     sbDelete = new QToolButton;
-    sbDelete->setText(QStringLiteral("Delete"));
-    btnOK = new QPushButton(QStringLiteral("&OK"));
+    sbDelete->setText(UiText(text::kListDelete));
+    btnOK = new QPushButton(UiText(text::kOk));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"));
+    btnCancel = new QPushButton(UiText(text::kCancel));
     auto* tools = new QHBoxLayout;
     tools->addWidget(sbNew);
     tools->addWidget(sbDelete);
