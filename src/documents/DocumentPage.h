@@ -84,5 +84,11 @@ public:
 // Reads every editor tab of the page again, then shows the tab that was active. A tab with
 // changes is shown while its question is asked; only a tab really read again looks saved.
 void ReloadTabs(TDocumentPage& page);
+// Close All: closes the page's tabs from the last to the first through its Close; stops at a tab
+// that stays open (its question was cancelled).
+void CloseAllTabs(TDocumentPage& page);
+
+// The name without any of its occurrences of the extension, in any case: "^A.GLB" is "^A".
+std::string WithoutExtension(const std::string& name, const std::string& extension);
 
 } // namespace fenrik

@@ -121,4 +121,51 @@ TEST(Documents, ReloadTabsMarksSavedOnlyWhatWasReadAgain) {
     }
 }
 
+// Tabs that Close closes, unless the user cancels on one of them.
+class TClosingPage : public TDocumentPage {
+public:
+    std::vector<TDocumentTab> Tabs() const override { return std::vector<TDocumentTab>(count); }
+    void ActivateTab(int index) override {
+        active = index;
+        activated.push_back(index);
+    }
+    void Close() override {
+        if (active != cancelOn)
+            --count;
+    }
+    std::size_t count = 3;
+    int active = 0;
+    int cancelOn = -1;
+    std::vector<int> activated;
+};
+
+TEST(Documents, CloseAllClosesFromTheLastTabAndStopsAtOneThatStays) {
+    const struct {
+        const char* what;
+        int cancelOn;
+        std::vector<int> activated;
+        std::size_t left;
+    } cases[] = {
+        {"every tab closes", -1, {2, 1, 0}, 0},
+        {"a cancelled question keeps that tab and the ones before it", 1, {2, 1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TClosingPage page;
+        page.cancelOn = c.cancelOn;
+        CloseAllTabs(page);
+        EXPECT_EQ(page.activated, c.activated);
+        EXPECT_EQ(page.count, c.left);
+    }
+    // A page without tabs has nothing to close.
+    TDocuments documents;
+    CloseAllTabs(documents.Page(TLeftPage::Classes));
+}
+
+TEST(Documents, SaveAsNamesLoseTheirExtension) {
+    EXPECT_EQ(WithoutExtension("^A.glb.GLB", ".glb"), "^A");
+    EXPECT_EQ(WithoutExtension("User.Person.Cls", ".cls"), "User.Person");
+    EXPECT_EQ(WithoutExtension("Shop", ".prj"), "Shop");
+}
+
 } // namespace

@@ -61,7 +61,6 @@ class TSheetBookmarks;
 class TCacheClass;
 class TCdlImportFeature;
 class TClassCommandsPages;
-class TPageDocumentsSeam;
 class TClassEditor;
 class TDesignerFeature;
 class TClassPagesForm;
@@ -99,8 +98,7 @@ class TMainForm : public QMainWindow,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
                   public TProjectHost,
-                  public TProjectOptionsHost,
-                  public TDocumentsHost {
+                  public TProjectOptionsHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -263,7 +261,7 @@ public:
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
     TLifeCycle& LifeCycle() const override;
-    // TDocumentsHost.
+    // TDocumentsHost, through the class editor's host.
     TDocuments& Documents() override { return documentRegistry_; }
     std::string LoginUserName() const override;
     std::string ProjectHookRoutine() const override;
@@ -363,8 +361,6 @@ public:
     bool ConfirmNodeDelete() const override;
     // View > Toolbars > Navigation: the bar's visibility follows the check mark.
     void Navigation1Click();
-    // Ctrl+F4: closes the active routine or CSP tab by the left page shown.
-    void CloseSourceText();
     // Options, Refresh All, New and Save As (MainFormOptions.cpp).
     TOptionsFeature& Options() const { return *options_; }
     TDocumentCommands& DocumentCommands() const { return *documents_; }
@@ -502,6 +498,8 @@ private:
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
+    // Registers the page's document object, which the window keeps.
+    void AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document);
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
@@ -530,7 +528,6 @@ private:
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
     TEditorServices* documentServices_ = nullptr;
-    std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
@@ -538,7 +535,6 @@ private:
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
-    std::unique_ptr<TClassPageSeam> classPageSeam_;
     std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
@@ -563,6 +559,8 @@ private:
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
+    // Over the seams above, so they go first.
+    std::vector<std::unique_ptr<TDocumentPage>> pageDocuments_;
     QProgressBar* gauge_ = nullptr;
     QSplitter* upperSplitter_ = nullptr;
 

@@ -1,9 +1,10 @@
-// The routine, CSP and globals pages as Refresh All, New and Save As reach them: the window's
-// editors and lists behind the document commands' seams.
+// The document objects of the left pages: the routine, CSP and globals pages as Refresh All, New
+// and Save As reach them, the window's editors and lists behind their seams.
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/GlobalViewer.h"
+#include "mainwindow/PageDocuments.h"
 #include "mainwindow/ui/DocumentSheets.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
@@ -75,6 +76,18 @@ public:
             window_.RoutineEditors().miNewRoutineClick();
         else if (page == TLeftPage::CSP)
             window_.CSPEditors().mmiNewCSPClick();
+    }
+    void SaveActive(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().SaveActiveRoutine();
+        else
+            window_.CSPEditors().SaveActiveCSP();
+    }
+    void CloseActive(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().miCloseRoutineClick();
+        else
+            window_.CSPEditors().CloseCSPClick();
     }
 
     bool CopyRoutineOnServer(const std::string& source, const std::string& target,
@@ -155,8 +168,15 @@ private:
 
 void TMainForm::InstallDocumentPages() {
     documentPagesSeam_ = std::make_unique<TWindowDocumentPages>(*this);
-    documents_->SetPages(documentPagesSeam_.get());
-    documents_->SetSelection(documentDeletes_.get());
+    AddPageDocument(TLeftPage::Routines, std::make_unique<TRoutinesDocument>(*this, *documentPagesSeam_));
+    AddPageDocument(TLeftPage::CSP, std::make_unique<TCSPDocument>(*this, *documentPagesSeam_));
+    AddPageDocument(TLeftPage::Globals,
+                    std::make_unique<TGlobalsDocument>(*this, *documentPagesSeam_, *documentDeletes_));
+}
+
+void TMainForm::AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document) {
+    documentRegistry_.Register(page, document.get());
+    pageDocuments_.push_back(std::move(document));
 }
 
 } // namespace fenrik

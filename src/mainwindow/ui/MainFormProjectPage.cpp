@@ -11,6 +11,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/DocumentSeams.h"
+#include "mainwindow/PageDocuments.h"
 #include "mainwindow/RoutineEditing.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
@@ -158,7 +159,7 @@ void TMainForm::CreateProjectPage() {
     projectPageHost_ = std::make_unique<TWindowProjectPageHost>(*this);
     projectPage_ =
         &AddFeature(std::make_unique<TProjectPage>(*this, *projectPageHost_, *projects_, tsProject));
-    documents_->SetProject(projectPage_);
+    AddPageDocument(TLeftPage::Project, std::make_unique<TProjectDocument>(*projectPage_));
     AddFeature(std::make_unique<TProjectDocumentSite>(*this));
     projectPage_->SetOptions(projectOptionsSeam_.get());
     documentProject_ = std::make_unique<TWindowDocumentProject>(*projects_);

@@ -130,7 +130,7 @@ public:
     void pmiDeleteFolderClick();
     void pmiDeleteProjectItemClick();
     // The window's Delete command on the Project tab, by the selected node's kind.
-    void DeleteSelectedItem();
+    void DeleteSelectedItem() override;
     void pmiAddClassClick();
 
     // The item lists.
@@ -148,7 +148,7 @@ public:
     void miProjectCloseClick();
     void miProjectSaveClick();
     // The window's Save and Save All: the open project when it has changes.
-    void SaveModifiedProject();
+    void SaveModifiedProject() override;
     void miProjectDeleteClick();
     void miProjectExportClick();
     void miProjectImportClick();
