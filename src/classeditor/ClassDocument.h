@@ -33,6 +33,9 @@ public:
     }
     // Selects the class's node and shows it as if the user had chosen it.
     virtual void SelectClass(const std::string& /*name*/) {}
+    // Shows the class on the Classes page with its class page in front; false when the class
+    // tree has no node for it.
+    virtual bool ShowClass(const std::string& /*name*/) { return false; }
     // Save, Delete and Refresh of the current class; Delete on the design surface deletes its
     // selected controls.
     virtual void SaveClass() {}
@@ -51,6 +54,8 @@ public:
     void Delete() override { classes_.DeleteSelected(); }
     void Refresh() override { classes_.RefreshClass(); }
     void RefreshAll() override;
+    bool Opens(TDocumentType type) const override { return type == TDocumentType::Class; }
+    bool Open(TDocumentType /*type*/, const std::string& name) override { return classes_.ShowClass(name); }
 
 private:
     TFeatureHost& host_;

@@ -1,5 +1,6 @@
 #include "mainwindow/PageDocuments.h"
 
+#include "documents/DocumentKinds.h"
 #include "frame/CommandRegistry.h"
 #include "frame/FrameStrings.h"
 #include "mainwindow/BulkStrings.h"
@@ -44,6 +45,10 @@ void TRoutinesDocument::SaveAs(const TChooseSaveName& choose) {
         ShowMessage(error);
 }
 
+bool TRoutinesDocument::Opens(TDocumentType type) const {
+    return IsRoutineType(type);
+}
+
 void TRoutinesDocument::RefreshAll() {
     pages_.RefreshList(page_);
     if (ActiveTab() >= 0)
@@ -63,6 +68,10 @@ void TCSPDocument::SaveAs(const TChooseSaveName& choose) {
         return;
     RefreshAll();
     pages_.OpenCSP(target);
+}
+
+bool TCSPDocument::Opens(TDocumentType type) const {
+    return IsCSPType(type);
 }
 
 void TCSPDocument::RefreshAll() {

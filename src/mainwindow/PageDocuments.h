@@ -7,6 +7,9 @@
 #include "frame/DocumentPageSeams.h"
 #include "frame/FeatureHost.h"
 
+#include <functional>
+#include <string>
+
 namespace fenrik {
 
 // The routine and CSP pages: a list and editor tabs.
@@ -22,6 +25,13 @@ public:
     void ActivateTab(int index) override { pages_.ActivateTab(page_, index); }
     bool ReloadTab(int index) override { return pages_.ReloadTab(page_, index); }
     void MarkTabSaved(int index) override { pages_.MarkTabSaved(page_, index); }
+    // Opening by name brings the page forward with the document open and selected in its list.
+    void SetOpen(std::function<void(const std::string&)> open) { open_ = std::move(open); }
+    bool Open(TDocumentType /*type*/, const std::string& name) override {
+        if (open_)
+            open_(name);
+        return true;
+    }
 
 protected:
     // The name of the active tab's document; empty without one.
@@ -30,6 +40,7 @@ protected:
     TFeatureHost& host_;
     TLeftPage page_;
     TDocumentPagesSeam& pages_;
+    std::function<void(const std::string&)> open_;
 };
 
 class TRoutinesDocument : public TSourceDocument {
@@ -38,6 +49,7 @@ public:
         : TSourceDocument(host, TLeftPage::Routines, pages) {}
     void SaveAs(const TChooseSaveName& choose) override;
     void RefreshAll() override;
+    bool Opens(TDocumentType type) const override;
 };
 
 class TCSPDocument : public TSourceDocument {
@@ -46,6 +58,7 @@ public:
         : TSourceDocument(host, TLeftPage::CSP, pages) {}
     void SaveAs(const TChooseSaveName& choose) override;
     void RefreshAll() override;
+    bool Opens(TDocumentType type) const override;
 };
 
 class TGlobalsDocument : public TDocumentPage {
@@ -54,11 +67,20 @@ public:
         : host_(host), pages_(pages), selection_(selection) {}
     void SaveAs(const TChooseSaveName& choose) override;
     void RefreshAll() override;
+    bool Opens(TDocumentType type) const override { return type == TDocumentType::Global; }
+    // Opening by name brings the page forward with the global shown.
+    void SetOpen(std::function<void(const std::string&)> open) { open_ = std::move(open); }
+    bool Open(TDocumentType /*type*/, const std::string& name) override {
+        if (open_)
+            open_(name);
+        return true;
+    }
 
 private:
     TFeatureHost& host_;
     TDocumentPagesSeam& pages_;
     TDocumentDeleteSeam& selection_;
+    std::function<void(const std::string&)> open_;
 };
 
 class TProjectDocument : public TDocumentPage {

@@ -80,6 +80,17 @@ public:
         if (TClassTreeNode* node = explorer.ClassNode(name))
             explorer.SelectNode(node);
     }
+    bool ShowClass(const std::string& name) override {
+        TClassExplorer& explorer = editor_.Explorer();
+        TClassTreeNode* node = explorer.FindClassTreeNode(TClassNodeKind::Class, name, nullptr, name);
+        if (!node)
+            return false;
+        editor_.host_.ShowLeftPage(TLeftPage::Classes);
+        explorer.SelectNode(node);
+        if (editor_.classShown_)
+            editor_.classShown_();
+        return true;
+    }
     void SaveClass() override { editor_.Commands().tbSaveClick(); }
     void DeleteSelected() override { editor_.Commands().tbDeleteClick(); }
     void RefreshClass() override { editor_.Commands().miRefreshClassClick(); }

@@ -62,6 +62,9 @@ public:
     // Refresh All reads the class model again: what else goes with it (the classes read for
     // completion).
     void SetBeforeRebuild(std::function<void()> hook) { beforeRebuild_ = std::move(hook); }
+    // Opening a class by name selected it on the Classes page: the window brings the page's
+    // editor pages forward with the class page in front.
+    void SetClassShown(std::function<void()> hook) { classShown_ = std::move(hook); }
     // Cut, Copy and Paste of members; Paste waits for its reader.
     TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
 
@@ -166,6 +169,7 @@ private:
     std::unique_ptr<TClassCommands> commands_;
     TClassCommandsWindow* otherPages_ = nullptr;
     std::function<void()> beforeRebuild_;
+    std::function<void()> classShown_;
     // The Classes page and the object inspector as the document commands reach them.
     class TPages;
     std::unique_ptr<TPages> pages_;
