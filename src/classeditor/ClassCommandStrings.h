@@ -44,6 +44,7 @@ inline constexpr char kClassEditedByOther[] =
 inline constexpr char kDeleteClassesCaption[] = "Delete classes...";
 inline constexpr char kDeleteClassesOkCaption[] = "Delete";
 inline constexpr char kClassFileExtension[] = ".cls";
+inline constexpr char kSaveClassAsCaption[] = "Save Class %s As";
 inline constexpr char kOverwriteYes[] = "&Yes";
 inline constexpr char kOverwriteYesToAll[] = "Yes to &All";
 inline constexpr char kOverwriteNo[] = "&No";

@@ -147,13 +147,6 @@ bool TClassCommands::SaveClass(const std::string& className, bool withDesign) {
 }
 
 void TClassCommands::tbSaveClick() {
-    const TLeftPage page = host_.LeftPageShown();
-    if (page == TLeftPage::Routines || page == TLeftPage::CSP || page == TLeftPage::Project) {
-        Window().SaveOnPage(page);
-        if (page != TLeftPage::Project)
-            host_.SetStatusPanelText(0, text::kReady);
-        return;
-    }
     const std::string current = host_.CurrentClassName();
     if (current.empty())
         return;
@@ -251,11 +244,6 @@ bool TClassCommands::QuerySaveChangedClasses() {
 // ---- Refresh -----------------------------------------------------------------------------------
 
 void TClassCommands::miRefreshClassClick() {
-    const TLeftPage page = host_.LeftPageShown();
-    if (page != TLeftPage::Classes && page != TLeftPage::ObjectInspector) {
-        Window().RefreshOnPage(page);
-        return;
-    }
     TClassTreeNode* classNode = explorer_.CurrentClassNode();
     TCacheClass* cls = classNode ? NodeClass(classNode->Data()) : nullptr;
     if (!cls)
@@ -509,16 +497,16 @@ void TClassCommands::PropsViewEdited(TClassNodeKind kind, const std::string& old
 
 // ---- Delete ------------------------------------------------------------------------------------
 
+bool TClassCommands::DeleteOnDesign() {
+    if (host_.EditorPageShown() != TEditorPage::Design)
+        return false;
+    explorer_.Designer().DeleteSelection();
+    return true;
+}
+
 void TClassCommands::tbDeleteClick() {
-    if (host_.EditorPageShown() == TEditorPage::Design) {
-        explorer_.Designer().DeleteSelection();
+    if (DeleteOnDesign())
         return;
-    }
-    const TLeftPage page = host_.LeftPageShown();
-    if (page != TLeftPage::Classes) {
-        Window().DeleteOnPage(page);
-        return;
-    }
     TClassTreeNode* node = explorer_.ClassTree().Selected();
     if (!node || !node->Data())
         return;
@@ -653,12 +641,6 @@ void TClassCommands::mmiDeleteClassesClick() {
         explorer_.CloseClass(name);
     }
     window.SelectLastMessage();
-}
-
-void TClassCommands::mmiCloseAllClick() {
-    const TLeftPage page = host_.LeftPageShown();
-    if (page == TLeftPage::Routines || page == TLeftPage::CSP)
-        Window().CloseAllOnPage(page);
 }
 
 // ---- Undo --------------------------------------------------------------------------------------

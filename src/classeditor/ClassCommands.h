@@ -45,13 +45,8 @@ public:
     virtual void AddMessage(const std::string& /*line*/) {}
     virtual void SelectLastMessage() {}
 
-    // The commands of the other left pages.
-    virtual void SaveOnPage(TLeftPage /*page*/) {}
     // The open project, then every modified routine and CSP tab.
     virtual void SaveAllDocuments() {}
-    virtual void DeleteOnPage(TLeftPage /*page*/) {}
-    virtual void RefreshOnPage(TLeftPage /*page*/) {}
-    virtual void CloseAllOnPage(TLeftPage /*page*/) {}
 };
 
 class TClassCommands : public TCloseParticipant {
@@ -119,12 +114,14 @@ public:
     static bool QueryViewEditing() { return false; }
 
     // ---- Delete ----
+    // Delete: the selected controls of the design surface when it is shown, else the selected node.
     void tbDeleteClick();
+    // With the design surface shown: its selected controls go. False elsewhere.
+    bool DeleteOnDesign();
     // Removes the node's member (a class: from the server too); false when a class could not be
     // locked and so was not deleted.
     bool DeleteMember(TClassTreeNode* node);
     void mmiDeleteClassesClick();
-    void mmiCloseAllClick();
 
     // ---- Undo ----
     // The design's undo on the "Design" page, else the current class's; the window handles an

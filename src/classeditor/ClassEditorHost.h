@@ -1,8 +1,10 @@
 #pragma once
-// What the class editor needs of the main window beyond every feature's host: the server and the
-// settings, the server version the window read, the start class, the editor page control by its
-// pages' tags, the left pages, the wait cursor and the class filter.
+// What the class editor needs of the main window beyond every feature's host: the document
+// objects of the left pages (it registers the class pages'), the server and the settings, the server version
+// the window read, the start class, the editor page control by its pages' tags, the left pages, the wait
+// cursor and the class filter.
 
+#include "documents/Documents.h"
 #include "frame/FeatureHost.h"
 
 #include <string>
@@ -13,7 +15,7 @@ class TFilterState;
 class TServerRequests;
 class TVRegistry;
 
-class TClassEditorHost : public virtual TFeatureHost {
+class TClassEditorHost : public virtual TDocumentsHost {
 public:
     // The connection every class model talks through, and the settings store.
     virtual TServerRequests& Server() = 0;

@@ -33,6 +33,9 @@ public:
     virtual void MarkTabSaved(TLeftPage /*page*/, int /*index*/) {}
     // New routine (Routines) or new CSP page (CSP).
     virtual void NewDocument(TLeftPage /*page*/) {}
+    // Saves or closes the active routine or CSP tab.
+    virtual void SaveActive(TLeftPage /*page*/) {}
+    virtual void CloseActive(TLeftPage /*page*/) {}
 
     // Copies the routine (names with their upper-case extensions); false with the reason in
     // error (possibly empty) when it did not succeed.
@@ -87,6 +90,10 @@ public:
     // The kind of the selected project-tree node; -1 with none.
     virtual int SelectedProjectNodeKind() const { return -1; }
     virtual void ProjectNew(TProjectNewAction /*action*/) {}
+    // Saves the project when it has changes.
+    virtual void SaveModifiedProject() {}
+    // Removes the selected project-tree node's item, after the question.
+    virtual void DeleteSelectedItem() {}
 };
 
 } // namespace fenrik

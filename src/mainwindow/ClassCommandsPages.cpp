@@ -1,18 +1,13 @@
 #include "mainwindow/ClassCommandsPages.h"
 
-#include "frame/CommandRegistry.h"
 #include "serverlink/CacheDialog.h"
 
 namespace fenrik {
 
-TClassCommandsPages::TClassCommandsPages(TCompileHost& host)
-    : host_(host), tabs_(std::make_unique<TDocumentTabsSeam>()) {}
+TClassCommandsPages::TClassCommandsPages(TCompileHost& host, TDocuments& documents)
+    : host_(host), documents_(documents) {}
 
 TClassCommandsPages::~TClassCommandsPages() = default;
-
-void TClassCommandsPages::SetTabs(std::unique_ptr<TDocumentTabsSeam> tabs) {
-    tabs_ = tabs ? std::move(tabs) : std::make_unique<TDocumentTabsSeam>();
-}
 
 std::optional<std::vector<std::string>> TClassCommandsPages::OpenServerFiles(const std::string& caption,
                                                                              const std::string& okCaption,
@@ -36,17 +31,9 @@ void TClassCommandsPages::ClearMessages() {
     host_.ClearMessages();
 }
 
-void TClassCommandsPages::CloseAllOnPage(TLeftPage page) {
-    if (page != TLeftPage::Routines && page != TLeftPage::CSP)
-        return;
-    for (int count = tabs_->TabCount(page); count > 0;) {
-        tabs_->ActivateTab(page, count - 1);
-        host_.CommandRegistry().RunHandler(TCommandId::Close);
-        const int left = tabs_->TabCount(page);
-        if (left >= count)
-            return;
-        count = left;
-    }
+void TClassCommandsPages::SaveAllDocuments() {
+    for (TDocumentPage* page : documents_.Registered())
+        page->SaveAll();
 }
 
 } // namespace fenrik

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of Refresh All, New and Save As, each written once here and used letter for letter.
+// The texts of Save As, each written once here and used letter for letter.
 
 #include "serverlink/CommonStrings.h"
 
@@ -9,7 +9,6 @@ inline constexpr char kSaveRoutineAsCaption[] = "Save Routine %s As";
 inline constexpr char kSaveRoutineAsFilter[] =
     "Macro Routines (*.mac)|*.mac|Intermediate Routines (*.int)|*.int|Basic Routines (*.bas)|*.bas|Include "
     "Files (*.inc)|*.inc|All Routines (*.int, *.mac, *.inc, *.bas)|*.int, *.mac, *.inc, *.bas";
-inline constexpr char kSaveClassAsCaption[] = "Save Class %s As";
 inline constexpr char kClassExtension[] = ".cls";
 inline constexpr char kSaveCSPAsCaption[] = "Save %s As";
 inline constexpr char kSaveCSPAsFilter[] = "Cache Server Pages (*.csp, *.csr)|*.csp, *.csr";

@@ -57,6 +57,7 @@ public:
     void ShowLeftPage(TLeftPage page) override { leftPage = page; }
     void ShowEditorPage(TEditorPage page) override { editorPage = page; }
     TCommandRegistry& CommandRegistry() override { return registry; }
+    TDocuments& Documents() override { return documents; }
     void CommandsChanged() override { ++commandsChanged; }
     TDM& DataModule() const override { throw ETarvelUserError("no data module"); }
     TUserDialogs& Dialogs() const override { return UserDialogs(); }
@@ -94,6 +95,7 @@ public:
     TServerRequests* server = nullptr;
     NoServer noServer;
     TCommandRegistry registry;
+    TDocuments documents;
     TFilterState filter;
     int major = 5;
     double versionNumber = 5.0;

@@ -3,7 +3,8 @@
 // dragging, and the left page switch that shows each page's editor pages.
 
 #include "projects/ui/ProjectPage.h"
-#include "classeditor/DocumentLifeCycle.h"
+#include "classeditor/ui/ClassEditor.h"
+#include "documents/DocumentLifeCycle.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/RoutineEditors.h"
@@ -269,6 +270,20 @@ TEST_F(DemoProjectPage, InsertOnAFolderAddsItsKindOfItem) {
     // The project node offers nothing new.
     Press(Node(TProjectNodeKind::Project), Qt::Key_Insert);
     EXPECT_TRUE(window.names.empty());
+}
+
+TEST_F(DemoProjectPage, AClassItemTheClassTreeDoesNotHoldIsNotFoundAndThePageStays) {
+    Store("Sales");
+    Open("Sales.PRJ");
+    ASSERT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    ASSERT_EQ(form->ClassEditor().Explorer().ClassNode("User.Person"), nullptr);
+    try {
+        Page().treeProjectDblClick(Node(TProjectNodeKind::Class, "User.Person"));
+        ADD_FAILURE() << "no error";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_EQ(std::string(e.what()), "Class 'User.Person' not found");
+    }
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
 }
 
 TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLastPage) {

@@ -1,6 +1,5 @@
 // The window's side of the class commands: Delete classes through the server open dialog with its
-// lines on the "Messages" page, the other pages' commands handed to their part, and Close All over
-// the editor tabs through the page's Close command.
+// lines on the "Messages" page, and Save All of the other pages' documents.
 
 #include "mainwindow/ClassCommandsPages.h"
 #include "../classmodel/Fixtures.h"
@@ -39,7 +38,7 @@ TEST(ClassCommandsPages, DeleteClassesChoosesInTheServerDialogAndWritesToMessage
     struct YesToAll : TClassCommandsPages {
         using TClassCommandsPages::TClassCommandsPages;
         TModalResult OverwritePrompt(const std::string&) override { return TModalResult::mrOk; }
-    } window(host);
+    } window(host, host.documents);
     commands.SetWindow(&window);
     commands.mmiDeleteClassesClick();
     ASSERT_EQ(host.dialogs.size(), 1u);
@@ -53,69 +52,23 @@ TEST(ClassCommandsPages, DeleteClassesChoosesInTheServerDialogAndWritesToMessage
     EXPECT_EQ(std::count(server.sent.begin(), server.sent.end(), "terminal d Delete^%apiOBJ(\"A.Held\")"), 0);
 }
 
-TEST(ClassCommandsPages, OtherPagesCommandsGoToTheirPart) {
+TEST(ClassCommandsPages, SaveAllSavesEveryPagesDocuments) {
     CompileHost host;
-    TClassCommandsPages pages(host);
-    pages.SaveOnPage(TLeftPage::Routines); // nothing installed: nothing happens
-    struct Documents : TPageDocumentsSeam {
-        void SaveOnPage(TLeftPage p) override { done.push_back("save " + std::to_string(int(p))); }
-        void SaveAllDocuments() override { done.push_back("save all"); }
-        void DeleteOnPage(TLeftPage p) override { done.push_back("delete " + std::to_string(int(p))); }
-        void RefreshOnPage(TLeftPage p) override { done.push_back("refresh " + std::to_string(int(p))); }
-        std::vector<std::string> done;
-    } documents;
-    pages.SetDocuments(&documents);
-    pages.SaveOnPage(TLeftPage::CSP);
-    pages.SaveAllDocuments();
-    pages.DeleteOnPage(TLeftPage::Globals);
-    pages.RefreshOnPage(TLeftPage::Project);
-    EXPECT_EQ(documents.done,
-              (std::vector<std::string>{"save " + std::to_string(int(TLeftPage::CSP)), "save all",
-                                        "delete " + std::to_string(int(TLeftPage::Globals)),
-                                        "refresh " + std::to_string(int(TLeftPage::Project))}));
-}
-
-// Tabs that the Close command closes, unless the user cancels on one of them.
-struct Tabs : TDocumentTabsSeam {
-    int TabCount(TLeftPage page) const override { return page == TLeftPage::Routines ? count : 0; }
-    void ActivateTab(TLeftPage, int index) override {
-        active = index;
-        activated.push_back(index);
-    }
-    int count = 3;
-    int active = 0;
-    int cancelOn = -1;
-    std::vector<int> activated;
-};
-
-TEST(ClassCommandsPages, CloseAllClosesFromTheLastTabAndStopsAtOneThatStays) {
-    struct Case {
-        const char* what;
-        TLeftPage page;
-        int cancelOn;
-        std::vector<int> activated;
-        int left;
-    } cases[] = {
-        {"every tab closes", TLeftPage::Routines, -1, {2, 1, 0}, 0},
-        {"a cancelled question keeps that tab and the ones before it", TLeftPage::Routines, 1, {2, 1}, 2},
-        {"other pages have nothing to close", TLeftPage::Classes, -1, {}, 3},
+    TClassCommandsPages pages(host, host.documents);
+    pages.SaveAllDocuments(); // nothing registered: nothing happens
+    struct Saving : TDocumentPage {
+        explicit Saving(std::vector<std::string>& log, std::string name)
+            : log_(log), name_(std::move(name)) {}
+        void SaveAll() override { log_.push_back(name_); }
+        std::vector<std::string>& log_;
+        std::string name_;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CompileHost host;
-        TClassCommandsPages pages(host);
-        auto tabs = std::make_unique<Tabs>();
-        Tabs& t = *tabs;
-        t.cancelOn = c.cancelOn;
-        pages.SetTabs(std::move(tabs));
-        host.registry.SetHandler(TCommandId::Close, [&t] {
-            if (t.active != t.cancelOn)
-                --t.count;
-        });
-        pages.CloseAllOnPage(c.page);
-        EXPECT_EQ(t.activated, c.activated);
-        EXPECT_EQ(t.count, c.left);
-    }
+    std::vector<std::string> log;
+    Saving project(log, "project"), routines(log, "routines");
+    host.documents.Register(TLeftPage::Project, &project);
+    host.documents.Register(TLeftPage::Routines, &routines);
+    pages.SaveAllDocuments();
+    EXPECT_EQ(log, (std::vector<std::string>{"routines", "project"}));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// Refresh All, New and Save As by the left page: which tabs are really read again and marked
-// saved, what New makes for each node kind, the names Save As copies to per page, and the one
-// request that replaces a global.
+// Refresh All, New and Save As by the left page, through each page's document object: which tabs
+// are really read again and marked saved, what New makes for each node kind, the names Save As
+// copies to per page, and the one request that replaces a global.
 
 #include "mainwindow/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
 #include "CompileHostFixture.h"
+#include "classeditor/ClassDocument.h"
 #include "frame/CommandRegistry.h"
+#include "mainwindow/PageDocuments.h"
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"
 
@@ -94,10 +96,12 @@ struct Fixture {
     Fixture() {
         host.explorer = &explorer;
         host.server = &server;
-        commands.SetClasses(&pages);
-        commands.SetPages(&pages);
-        commands.SetProject(&pages);
-        commands.SetSelection(&pages);
+        documents.Register(TLeftPage::Classes, &classes);
+        documents.Register(TLeftPage::ObjectInspector, &inspector);
+        documents.Register(TLeftPage::Routines, &routines);
+        documents.Register(TLeftPage::CSP, &csp);
+        documents.Register(TLeftPage::Globals, &globals);
+        documents.Register(TLeftPage::Project, &project);
         host.registry.SetHandler(TCommandId::Refresh, [this] { pages.log.push_back("refresh command"); });
         host.registry.SetHandler(TCommandId::Save, [this] { pages.log.push_back("save command"); });
     }
@@ -106,7 +110,14 @@ struct Fixture {
     ScriptedRequests server;
     TClassExplorer explorer{host};
     FakePages pages;
-    TDocumentCommands commands{host};
+    TClassesDocument classes{host, pages};
+    TInspectorDocument inspector{classes, pages};
+    TRoutinesDocument routines{host, pages};
+    TCSPDocument csp{host, pages};
+    TGlobalsDocument globals{host, pages, pages};
+    TProjectDocument project{pages};
+    TDocuments documents;
+    TDocumentCommands commands{host, documents};
 };
 
 using Log = std::vector<std::string>;
@@ -375,10 +386,32 @@ TEST(SaveAs, NothingToSaveAskNothing) {
     EXPECT_TRUE(f.pages.log.empty());
 }
 
-TEST(SaveAs, ExtensionRules) {
-    EXPECT_EQ(WithoutExtension("^A.glb.GLB", ".glb"), "^A");
-    EXPECT_EQ(WithoutExtension("User.Person.Cls", ".cls"), "User.Person");
-    EXPECT_EQ(WithoutExtension("Shop", ".prj"), "Shop");
+TEST(DocumentCommands, TheOtherCommandsGoToThePageShown) {
+    struct Recording : TDocumentPage {
+        explicit Recording(Log& log) : log_(log) {}
+        void Save() override { log_.push_back("save"); }
+        void Delete() override { log_.push_back("delete"); }
+        void Refresh() override { log_.push_back("refresh"); }
+        void Close() override { log_.push_back("close"); }
+        std::vector<TDocumentTab> Tabs() const override { return {}; }
+        Log& log_;
+    };
+    CompileHost host;
+    TDocuments documents;
+    Log routines, csp;
+    Recording routinesPage(routines), cspPage(csp);
+    documents.Register(TLeftPage::Routines, &routinesPage);
+    documents.Register(TLeftPage::CSP, &cspPage);
+    TDocumentCommands commands(host, documents);
+    host.leftPage = TLeftPage::CSP;
+    for (TCommandId id :
+         {TCommandId::Save, TCommandId::Delete, TCommandId::Refresh, TCommandId::Close, TCommandId::CloseAll})
+        ASSERT_TRUE(host.registry.RunHandler(id));
+    EXPECT_TRUE(routines.empty());
+    EXPECT_EQ(csp, (Log{"save", "delete", "refresh", "close"}))
+        << "Close All of a page without tabs closes none";
+    host.leftPage = TLeftPage::Globals;
+    EXPECT_TRUE(host.registry.RunHandler(TCommandId::Save)) << "a page without an object does nothing";
 }
 
 } // namespace

@@ -40,6 +40,7 @@ public:
     void ShowLeftPage(TLeftPage) override {}
     void ShowEditorPage(TEditorPage) override {}
     TCommandRegistry& CommandRegistry() override { return registry; }
+    TDocuments& Documents() override { return documents; }
     void CommandsChanged() override {}
     TDM& DataModule() const override { throw ETarvelUserError("no data module"); }
     TUserDialogs& Dialogs() const override { return UserDialogs(); }
@@ -66,6 +67,7 @@ public:
 
     TVRegistry settings;
     TCommandRegistry registry;
+    TDocuments documents;
     TFilterState filter;
     TAbortingServer noServer;
     TServerRequests* server = nullptr;

@@ -36,6 +36,70 @@ void TClassEditor::ShowCompileOptions() {
     fenrik::ShowCompileOptions(host_.Settings(), nullptr);
 }
 
+// The class editor under the class pages' document objects.
+class TClassEditor::TPages : public TClassPageSeam {
+public:
+    explicit TPages(TClassEditor& editor) : editor_(editor) {}
+
+    bool QuerySaveChangedClasses() override { return editor_.Commands().QuerySaveChangedClasses(); }
+    void RebuildClassModel() override {
+        if (editor_.beforeRebuild_)
+            editor_.beforeRebuild_();
+        editor_.Explorer().InitClassModel();
+    }
+    int SelectedClassNodeKind() const override {
+        return KindNumber(NodeKind(editor_.Explorer().ClassTree().Selected()));
+    }
+    void NewClassItem(TClassNewItem item) override {
+        TClassCommands& c = editor_.Commands();
+        switch (item) {
+        case TClassNewItem::Class:
+            c.miNewClassClick();
+            break;
+        case TClassNewItem::Property:
+            c.miNewPropertyClick();
+            break;
+        case TClassNewItem::Method:
+            c.miNewMethodClick();
+            break;
+        case TClassNewItem::Parameter:
+            c.miNewParameterClick();
+            break;
+        case TClassNewItem::Query:
+            c.miNewQueryClick();
+            break;
+        case TClassNewItem::None:
+            break;
+        }
+    }
+    bool CopyClass(const std::string& source, const std::string& target, std::string& error) override {
+        return editor_.Commands().CopyClass(source, target, error);
+    }
+    void SelectClass(const std::string& name) override {
+        TClassExplorer& explorer = editor_.Explorer();
+        if (TClassTreeNode* node = explorer.ClassNode(name))
+            explorer.SelectNode(node);
+    }
+    bool ShowClass(const std::string& name) override {
+        TClassExplorer& explorer = editor_.Explorer();
+        TClassTreeNode* node = explorer.FindClassTreeNode(TClassNodeKind::Class, name, nullptr, name);
+        if (!node)
+            return false;
+        editor_.host_.ShowLeftPage(TLeftPage::Classes);
+        explorer.SelectNode(node);
+        if (editor_.classShown_)
+            editor_.classShown_();
+        return true;
+    }
+    void SaveClass() override { editor_.Commands().tbSaveClick(); }
+    void DeleteSelected() override { editor_.Commands().tbDeleteClick(); }
+    void RefreshClass() override { editor_.Commands().miRefreshClassClick(); }
+    bool DeleteOnDesign() override { return editor_.Commands().DeleteOnDesign(); }
+
+private:
+    TClassEditor& editor_;
+};
+
 TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent)
     : QObject(parent), host_(host), explorer_(std::make_unique<TClassExplorer>(host)) {
     explorer_->SetView(this);
@@ -114,15 +178,22 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
         explorer_->MemberClipboard().ClassTreeClipboard(op, explorer_->ClassTree().Selected());
     });
     RegisterCommands();
+
+    pages_ = std::make_unique<TPages>(*this);
+    classesDocument_ = std::make_unique<TClassesDocument>(host_, *pages_);
+    inspectorDocument_ = std::make_unique<TInspectorDocument>(*classesDocument_, *pages_);
+    host_.Documents().Register(TLeftPage::Classes, classesDocument_.get());
+    host_.Documents().Register(TLeftPage::ObjectInspector, inspectorDocument_.get());
 }
 
 TClassEditor::~TClassEditor() {
     TCommandRegistry& registry = host_.CommandRegistry();
     registry.SetClassTreeTest(nullptr);
     registry.SetClipboardHandler(TClipboardRoute::ClassTree, nullptr);
+    host_.Documents().Register(TLeftPage::Classes, nullptr);
+    host_.Documents().Register(TLeftPage::ObjectInspector, nullptr);
     for (TCommandId id :
-         {TCommandId::Save, TCommandId::NewClass, TCommandId::Delete, TCommandId::Refresh, TCommandId::Undo,
-          TCommandId::DeleteClasses, TCommandId::CloseAll, TCommandId::NewIndex})
+         {TCommandId::NewClass, TCommandId::Undo, TCommandId::DeleteClasses, TCommandId::NewIndex})
         registry.RemoveHandler(id);
     explorer_->SetMemberClipboard(nullptr);
     memberClipboard_.reset();
@@ -358,13 +429,9 @@ void TClassEditor::PropsViewEdited(QTreeWidget* list, TClassNodeKind kind, QTree
 void TClassEditor::RegisterCommands() {
     TCommandRegistry& registry = host_.CommandRegistry();
     TClassCommands* c = commands_.get();
-    registry.SetHandler(TCommandId::Save, [c] { c->tbSaveClick(); });
     registry.SetHandler(TCommandId::NewClass, [c] { c->miNewClassClick(); });
-    registry.SetHandler(TCommandId::Delete, [c] { c->tbDeleteClick(); });
-    registry.SetHandler(TCommandId::Refresh, [c] { c->miRefreshClassClick(); });
     registry.SetHandler(TCommandId::Undo, [this] { UndoClick(); });
     registry.SetHandler(TCommandId::DeleteClasses, [c] { c->mmiDeleteClassesClick(); });
-    registry.SetHandler(TCommandId::CloseAll, [c] { c->mmiCloseAllClick(); });
     registry.SetHandler(TCommandId::NewIndex, [c] { c->mmiNewIndexClick(); });
     popupHandlers_[NewMethod2] = [c] { c->kmAddNewMethodClick(); };
     popupHandlers_[NewProperty2] = [c] { c->Newproperti1Click(); };

@@ -5,6 +5,7 @@
 // itself as the host and the places the editor's widgets go.
 
 #include "classeditor/ClassCommands.h"
+#include "classeditor/ClassDocument.h"
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/MemberClipboard.h"
 #include "frame/CompileSeams.h"
@@ -55,9 +56,15 @@ public:
     // Save, the close questions and Save As for the other commands of the window.
     TClassCommands& Commands() { return *commands_; }
     TCloseParticipant* CloseParticipant() override { return commands_.get(); }
-    // Where the window fills the class commands' server open dialog, the "Messages" page and the
-    // commands of the other left pages; the editor keeps its own dialogs.
+    // Where the window fills the class commands' server open dialog, the "Messages" page and Save
+    // All of the other pages; the editor keeps its own dialogs.
     void SetOtherPages(TClassCommandsWindow* window) { otherPages_ = window; }
+    // Refresh All reads the class model again: what else goes with it (the classes read for
+    // completion).
+    void SetBeforeRebuild(std::function<void()> hook) { beforeRebuild_ = std::move(hook); }
+    // Opening a class by name selected it on the Classes page: the window brings the page's
+    // editor pages forward with the class page in front.
+    void SetClassShown(std::function<void()> hook) { classShown_ = std::move(hook); }
     // Cut, Copy and Paste of members; Paste waits for its reader.
     TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
 
@@ -148,31 +155,22 @@ private:
         if (otherPages_)
             otherPages_->SelectLastMessage();
     }
-    void SaveOnPage(TLeftPage page) override {
-        if (otherPages_)
-            otherPages_->SaveOnPage(page);
-    }
     void SaveAllDocuments() override {
         if (otherPages_)
             otherPages_->SaveAllDocuments();
-    }
-    void DeleteOnPage(TLeftPage page) override {
-        if (otherPages_)
-            otherPages_->DeleteOnPage(page);
-    }
-    void RefreshOnPage(TLeftPage page) override {
-        if (otherPages_)
-            otherPages_->RefreshOnPage(page);
-    }
-    void CloseAllOnPage(TLeftPage page) override {
-        if (otherPages_)
-            otherPages_->CloseAllOnPage(page);
     }
 
     TClassEditorHost& host_;
     std::unique_ptr<TClassExplorer> explorer_;
     std::unique_ptr<TClassCommands> commands_;
     TClassCommandsWindow* otherPages_ = nullptr;
+    std::function<void()> beforeRebuild_;
+    std::function<void()> classShown_;
+    // The Classes page and the object inspector as the document commands reach them.
+    class TPages;
+    std::unique_ptr<TPages> pages_;
+    std::unique_ptr<TClassesDocument> classesDocument_;
+    std::unique_ptr<TInspectorDocument> inspectorDocument_;
     TQtClipboard clipboard_;
     std::unique_ptr<TClassMemberClipboard> memberClipboard_;
     TClassTreeModel* model_ = nullptr;

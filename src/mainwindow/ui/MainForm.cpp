@@ -3,19 +3,16 @@
 #include "classeditor/ClassListCatalog.h"
 #include "classeditor/ui/CdlImportFeature.h"
 #include "classeditor/ui/ClassEditor.h"
-#include "classeditor/ui/LifeCycleFeature.h"
-#include "serverlink/DocumentStamps.h"
-#include "designer/ui/DesignerFeature.h"
-#include "runtime/DesignRegistrations.h"
-#include "designer/ui/FormWizardDialog.h"
-#include "designer/PaletteClasses.h"
 #include "classeditor/ui/ClassPagesForm.h"
+#include "classeditor/ui/LifeCycleFeature.h"
 #include "codeeditor/ClassSummary.h"
 #include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeAssistFeature.h"
 #include "codeeditor/ui/EditorServices.h"
-#include "mainwindow/ui/EditorSearch.h"
 #include "designer/FormClassCommands.h"
+#include "designer/PaletteClasses.h"
+#include "designer/ui/DesignerFeature.h"
+#include "designer/ui/FormWizardDialog.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
@@ -24,7 +21,7 @@
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/DocumentTabs.h"
+#include "mainwindow/ui/EditorSearch.h"
 #include "mainwindow/ui/FrameIcons.h"
 #include "mainwindow/ui/OutputWindow.h"
 #include "platform/CodePage.h"
@@ -32,11 +29,13 @@
 #include "platform/SettingsHive.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/KeyboardLocks.h"
+#include "projects/ui/ProjectPage.h"
+#include "runtime/DesignRegistrations.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
+#include "serverlink/DocumentStamps.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Strings.h"
-#include "projects/ui/ProjectPage.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QApplication>
@@ -204,8 +203,7 @@ void TMainForm::CreateRuntimeParts() {
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
     cdlImport_ = &AddFeature(std::make_unique<TCdlImportFeature>(
         *this, *classEditor_, output_->ImportLB, [this] { ShowOutputWindow(true); }, this));
-    classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this));
-    classCommandsPages_->SetTabs(std::make_unique<TDocumentTabs>(RoutinesControl, CSPControls));
+    classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this, documentRegistry_));
     classEditor_->SetOtherPages(classCommandsPages_);
     CreateDocumentEditors();
     launcher_ = std::make_unique<TDetachedLauncher>();

@@ -9,9 +9,10 @@
 // a file per feature (MainFormOutput.cpp).
 
 #include "classeditor/ClassEditorHost.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "codeeditor/EditorServicesHost.h"
+#include "documents/DocumentLifeCycle.h"
+#include "documents/Documents.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/BulkDocuments.h"
@@ -60,7 +61,6 @@ class TSheetBookmarks;
 class TCacheClass;
 class TCdlImportFeature;
 class TClassCommandsPages;
-class TPageDocumentsSeam;
 class TClassEditor;
 class TDesignerFeature;
 class TClassPagesForm;
@@ -261,6 +261,8 @@ public:
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
     TLifeCycle& LifeCycle() const override;
+    // TDocumentsHost, through the class editor's host.
+    TDocuments& Documents() override { return documentRegistry_; }
     std::string LoginUserName() const override;
     std::string ProjectHookRoutine() const override;
     bool Busy() const override;
@@ -359,8 +361,6 @@ public:
     bool ConfirmNodeDelete() const override;
     // View > Toolbars > Navigation: the bar's visibility follows the check mark.
     void Navigation1Click();
-    // Ctrl+F4: closes the active routine or CSP tab by the left page shown.
-    void CloseSourceText();
     // Options, Refresh All, New and Save As (MainFormOptions.cpp).
     TOptionsFeature& Options() const { return *options_; }
     TDocumentCommands& DocumentCommands() const { return *documents_; }
@@ -498,9 +498,13 @@ private:
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
+    // Registers the page's document object, which the window keeps.
+    void AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document);
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
+    // Outlives the features, which take their pages back as they go.
+    TDocuments documentRegistry_;
     // Outlives the features, which may ask the class editor for the project while they go.
     std::unique_ptr<TProjectManager> projects_;
     std::vector<std::unique_ptr<TFrameFeature>> features_;
@@ -524,7 +528,6 @@ private:
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
     TEditorServices* documentServices_ = nullptr;
-    std::unique_ptr<TPageDocumentsSeam> documentPages_;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
@@ -532,7 +535,6 @@ private:
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
-    std::unique_ptr<TClassPageSeam> classPageSeam_;
     std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
@@ -557,6 +559,8 @@ private:
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
+    // Over the seams above, so they go first.
+    std::vector<std::unique_ptr<TDocumentPage>> pageDocuments_;
     QProgressBar* gauge_ = nullptr;
     QSplitter* upperSplitter_ = nullptr;
 

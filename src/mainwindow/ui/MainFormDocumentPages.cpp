@@ -1,9 +1,12 @@
-// The routine, CSP and globals pages as Refresh All, New and Save As reach them: the window's
-// editors and lists behind the document commands' seams.
+// The document objects of the left pages: the routine, CSP and globals pages as Refresh All, New
+// and Save As reach them, the window's editors and lists behind their seams.
 
+#include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/GlobalViewer.h"
+#include "mainwindow/PageDocuments.h"
+#include "mainwindow/RoutineEditing.h"
 #include "mainwindow/ui/DocumentSheets.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
@@ -11,8 +14,10 @@
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace fenrik {
 
@@ -75,6 +80,18 @@ public:
             window_.RoutineEditors().miNewRoutineClick();
         else if (page == TLeftPage::CSP)
             window_.CSPEditors().mmiNewCSPClick();
+    }
+    void SaveActive(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().SaveActiveRoutine();
+        else
+            window_.CSPEditors().SaveActiveCSP();
+    }
+    void CloseActive(TLeftPage page) override {
+        if (page == TLeftPage::Routines)
+            window_.RoutineEditors().miCloseRoutineClick();
+        else
+            window_.CSPEditors().CloseCSPClick();
     }
 
     bool CopyRoutineOnServer(const std::string& source, const std::string& target,
@@ -155,8 +172,57 @@ private:
 
 void TMainForm::InstallDocumentPages() {
     documentPagesSeam_ = std::make_unique<TWindowDocumentPages>(*this);
-    documents_->SetPages(documentPagesSeam_.get());
-    documents_->SetSelection(documentDeletes_.get());
+    auto routines = std::make_unique<TRoutinesDocument>(*this, *documentPagesSeam_);
+    routines->SetOpen([this](const std::string& name) {
+        ActivateLeftPage(TLeftPage::Routines);
+        routines_->OpenRoutine(name, true);
+        QListWidget* list = routines_->RoutinesListView;
+        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
+        QListWidgetItem* row = found.isEmpty() ? routines_->AddRoutineListItem(name) : found.front();
+        list->setCurrentItem(row);
+    });
+    AddPageDocument(TLeftPage::Routines, std::move(routines));
+    auto csp = std::make_unique<TCSPDocument>(*this, *documentPagesSeam_);
+    csp->SetOpen([this](const std::string& address) {
+        if (csp_->treeCSPs->topLevelItemCount() == 0)
+            csp_->RefreshCSPTree();
+        ShowLeftPage(TLeftPage::CSP);
+        for (QTreeWidgetItemIterator it(csp_->treeCSPs); *it; ++it)
+            if (const TCSPNode* node = csp_->NodeOf(*it); node && node->Data.Path == address) {
+                csp_->treeCSPs->setCurrentItem(*it);
+                break;
+            }
+        pcClassesChange();
+        csp_->OpenCSP(address);
+    });
+    AddPageDocument(TLeftPage::CSP, std::move(csp));
+    auto globals = std::make_unique<TGlobalsDocument>(*this, *documentPagesSeam_, *documentDeletes_);
+    globals->SetOpen([this](const std::string& name) {
+        ActivateLeftPage(TLeftPage::Globals);
+        QListWidget* list = globals_->GlobalsListView;
+        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
+        QListWidgetItem* row = found.isEmpty() ? nullptr : found.front();
+        if (!row) {
+            std::vector<std::string> captions;
+            for (int i = 0; i < list->count(); ++i)
+                captions.push_back(FromQString(list->item(i)->text()));
+            row = new QListWidgetItem(ToQString(name));
+            list->insertItem(FindSortedInsertIndex(captions, name, false), row);
+        }
+        list->setCurrentItem(row);
+        globals_->ReferenceEdit->setEditText(ToQString(name));
+        globals_->OpenReference();
+    });
+    AddPageDocument(TLeftPage::Globals, std::move(globals));
+    classEditor_->SetClassShown([this] {
+        pcClassesChange();
+        PC->setCurrentWidget(tsClass);
+    });
+}
+
+void TMainForm::AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document) {
+    documentRegistry_.Register(page, document.get());
+    pageDocuments_.push_back(std::move(document));
 }
 
 } // namespace fenrik

@@ -1,6 +1,5 @@
 // The window's part of the routine, CSP and global editors: the places they fill, the server
-// dialogs, completion for their editors, and the commands of their pages that other features
-// reach (Save, Close All, the bulk delete).
+// dialogs, completion for their editors, and the bulk delete of their documents.
 
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ui/ClassEditor.h"
@@ -26,29 +25,6 @@
 namespace fenrik {
 
 namespace {
-
-// Save and Delete of the class commands on the document and project pages; Close All goes through
-// each tab's Close.
-class TDocumentPages : public TPageDocumentsSeam {
-public:
-    explicit TDocumentPages(TMainForm& window) : window_(window) {}
-    void SaveOnPage(TLeftPage page) override {
-        if (page == TLeftPage::Routines)
-            window_.RoutineEditors().SaveActiveRoutine();
-        else if (page == TLeftPage::CSP)
-            window_.CSPEditors().SaveActiveCSP();
-        else if (page == TLeftPage::Project)
-            window_.ProjectPage().SaveModifiedProject();
-    }
-    void SaveAllDocuments() override { window_.ProjectPage().SaveModifiedProject(); }
-    void DeleteOnPage(TLeftPage page) override {
-        if (page == TLeftPage::Project)
-            window_.ProjectPage().DeleteSelectedItem();
-    }
-
-private:
-    TMainForm& window_;
-};
 
 class TDocumentDeletes : public TDocumentDeleteSeam {
 public:
@@ -105,9 +81,6 @@ void TMainForm::CreateDocumentEditors() {
     bulk_->SetRoutines(routines_);
     documentDeletes_ = std::make_unique<TDocumentDeletes>(*this);
     bulk_->SetDocuments(documentDeletes_.get());
-    documentPages_ = std::make_unique<TDocumentPages>(*this);
-    classCommandsPages_->SetDocuments(documentPages_.get());
-    CommandRegistry().SetHandler(TCommandId::Close, [this] { CloseSourceText(); });
     connect(tbViewOther, &QAction::triggered, this,
             [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
     connect(miNavigationToolbar, &QAction::triggered, this, [this] { Navigation1Click(); });
@@ -141,13 +114,6 @@ void TMainForm::FocusControlLater(QWidget* control) {
 void TMainForm::Navigation1Click() {
     tlbNavigation->setVisible(miNavigationToolbar->isChecked());
     EnableNavigation(LeftPageShown() == TLeftPage::Routines);
-}
-
-void TMainForm::CloseSourceText() {
-    if (LeftPageShown() == TLeftPage::Routines)
-        routines_->miCloseRoutineClick();
-    else if (LeftPageShown() == TLeftPage::CSP)
-        csp_->CloseCSPClick();
 }
 
 TCSPWidgets TMainForm::CSPWidgets() {

@@ -1,5 +1,5 @@
-// Options, Refresh All, New by context and Save As: the features made and bound to the class
-// editor, the completion list and the code editors.
+// Options and the document commands: the features made and bound to the class editor, the
+// completion list and the code editors.
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
@@ -16,68 +16,13 @@
 
 namespace fenrik {
 
-namespace {
-
-// The class pages as Refresh All, New and Save As use them.
-class TMainClassPages : public TClassPageSeam {
-public:
-    TMainClassPages(TClassEditor& editor, std::function<void()> forgetSummaries)
-        : editor_(editor), forgetSummaries_(std::move(forgetSummaries)) {}
-
-    bool QuerySaveChangedClasses() override { return editor_.Commands().QuerySaveChangedClasses(); }
-    void RebuildClassModel() override {
-        // Classes read for completion may have changed on the server as well.
-        forgetSummaries_();
-        editor_.Explorer().InitClassModel();
-    }
-    int SelectedClassNodeKind() const override {
-        return KindNumber(NodeKind(editor_.Explorer().ClassTree().Selected()));
-    }
-    void NewClassItem(TClassNewItem item) override {
-        TClassCommands& c = editor_.Commands();
-        switch (item) {
-        case TClassNewItem::Class:
-            c.miNewClassClick();
-            break;
-        case TClassNewItem::Property:
-            c.miNewPropertyClick();
-            break;
-        case TClassNewItem::Method:
-            c.miNewMethodClick();
-            break;
-        case TClassNewItem::Parameter:
-            c.miNewParameterClick();
-            break;
-        case TClassNewItem::Query:
-            c.miNewQueryClick();
-            break;
-        case TClassNewItem::None:
-            break;
-        }
-    }
-    bool CopyClass(const std::string& source, const std::string& target, std::string& error) override {
-        return editor_.Commands().CopyClass(source, target, error);
-    }
-    void SelectClass(const std::string& name) override {
-        TClassExplorer& explorer = editor_.Explorer();
-        if (TClassTreeNode* node = explorer.ClassNode(name))
-            explorer.SelectNode(node);
-    }
-
-private:
-    TClassEditor& editor_;
-    std::function<void()> forgetSummaries_;
-};
-
-} // namespace
-
 void TMainForm::CreateDocumentFeatures() {
-    classPageSeam_ = std::make_unique<TMainClassPages>(*classEditor_, [this] {
+    // Classes read for completion may have changed on the server as well.
+    classEditor_->SetBeforeRebuild([this] {
         if (classSummaries_)
             classSummaries_->Clear();
     });
-    documents_ = &AddFeature(std::make_unique<TDocumentCommands>(*this));
-    documents_->SetClasses(classPageSeam_.get());
+    documents_ = &AddFeature(std::make_unique<TDocumentCommands>(*this, documentRegistry_));
     InstallDocumentPages();
 
     TOptionsHooks hooks;
@@ -90,7 +35,7 @@ void TMainForm::CreateDocumentFeatures() {
     };
     hooks.editorSettingsChanged = [this](const TOptionsValues& values) { ApplyEditorSettings(values); };
     hooks.globalViewerFontChanged = [this](const QFont& font) {
-        documents_->Pages().ApplyGlobalViewerFont(FromQString(font.family()), font.pointSize(), 0);
+        documentPagesSeam_->ApplyGlobalViewerFont(FromQString(font.family()), font.pointSize(), 0);
     };
     options_ = &AddFeature(std::make_unique<TOptionsFeature>(
         CommandRegistry(), DataModule().VR, fenrik::Hive(),

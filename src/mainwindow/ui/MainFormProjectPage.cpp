@@ -1,16 +1,17 @@
-// The window's part of the Project tab: the page feature, what it asks of the window (opening an
-// item on its own tab, New and Run), the open project as the routine, global and CSP editors see
+// The window's part of the Project tab: the page feature, what it asks of the window (the pages
+// its items open on, New and Run), the open project as the routine, global and CSP editors see
 // it, and the switch of the left page control, which shows each left page's editor pages.
 
 #include "classeditor/ClassExplorer.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
+#include "documents/DocumentLifeCycle.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/CSPFiles.h"
 #include "mainwindow/DocumentSeams.h"
+#include "mainwindow/PageDocuments.h"
 #include "mainwindow/RoutineEditing.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
@@ -33,56 +34,7 @@ class TWindowProjectPageHost : public TProjectPageHost {
 public:
     explicit TWindowProjectPageHost(TMainForm& window) : window_(window) {}
 
-    bool OpenProjectClass(const std::string& name) override {
-        TClassExplorer& explorer = window_.ClassEditor().Explorer();
-        TClassTreeNode* node = explorer.FindClassTreeNode(TClassNodeKind::Class, name, nullptr, name);
-        if (!node)
-            return false;
-        window_.ShowLeftPage(TLeftPage::Classes);
-        explorer.SelectNode(node);
-        window_.pcClassesChange();
-        window_.PC->setCurrentWidget(window_.tsClass);
-        return true;
-    }
-    void OpenProjectRoutine(const std::string& name) override {
-        window_.ActivateLeftPage(TLeftPage::Routines);
-        TRoutineEditors& routines = window_.RoutineEditors();
-        routines.OpenRoutine(name, true);
-        QListWidget* list = routines.RoutinesListView;
-        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
-        QListWidgetItem* row = found.isEmpty() ? routines.AddRoutineListItem(name) : found.front();
-        list->setCurrentItem(row);
-    }
-    void OpenProjectGlobal(const std::string& name) override {
-        window_.ActivateLeftPage(TLeftPage::Globals);
-        TGlobalsPage& globals = window_.GlobalsPage();
-        QListWidget* list = globals.GlobalsListView;
-        const QList<QListWidgetItem*> found = list->findItems(ToQString(name), Qt::MatchExactly);
-        QListWidgetItem* row = found.isEmpty() ? nullptr : found.front();
-        if (!row) {
-            std::vector<std::string> captions;
-            for (int i = 0; i < list->count(); ++i)
-                captions.push_back(FromQString(list->item(i)->text()));
-            row = new QListWidgetItem(ToQString(name));
-            list->insertItem(FindSortedInsertIndex(captions, name, false), row);
-        }
-        list->setCurrentItem(row);
-        globals.ReferenceEdit->setEditText(ToQString(name));
-        globals.OpenReference();
-    }
-    void OpenProjectCSP(const std::string& address) override {
-        TCSPEditors& csp = window_.CSPEditors();
-        if (csp.treeCSPs->topLevelItemCount() == 0)
-            csp.RefreshCSPTree();
-        window_.ShowLeftPage(TLeftPage::CSP);
-        for (QTreeWidgetItemIterator it(csp.treeCSPs); *it; ++it)
-            if (const TCSPNode* node = csp.NodeOf(*it); node && node->Data.Path == address) {
-                csp.treeCSPs->setCurrentItem(*it);
-                break;
-            }
-        window_.pcClassesChange();
-        csp.OpenCSP(address);
-    }
+    TDocuments& Documents() override { return window_.Documents(); }
     void tbNewClick() override { window_.DocumentCommands().tbNewClick(); }
     void tbRunClick() override { window_.CommandRegistry().RunHandler(TCommandId::Run); }
     bool IsCurrentObjectLocked() override { return window_.LifeCycle().IsCurrentObjectLocked(); }
@@ -158,7 +110,7 @@ void TMainForm::CreateProjectPage() {
     projectPageHost_ = std::make_unique<TWindowProjectPageHost>(*this);
     projectPage_ =
         &AddFeature(std::make_unique<TProjectPage>(*this, *projectPageHost_, *projects_, tsProject));
-    documents_->SetProject(projectPage_);
+    AddPageDocument(TLeftPage::Project, std::make_unique<TProjectDocument>(*projectPage_));
     AddFeature(std::make_unique<TProjectDocumentSite>(*this));
     projectPage_->SetOptions(projectOptionsSeam_.get());
     documentProject_ = std::make_unique<TWindowDocumentProject>(*projects_);

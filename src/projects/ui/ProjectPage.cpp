@@ -1,5 +1,6 @@
 #include "projects/ui/ProjectPage.h"
 
+#include "documents/DocumentLifeCycle.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
@@ -381,15 +382,14 @@ void TProjectPage::treeProjectDblClick(TProjectNode* node) {
         return;
     switch (node->Kind()) {
     case K::Class:
-        if (!pageHost_.OpenProjectClass(node->Caption))
-            throw ETarvelUserError(Format(text::kProjectClassNotInTree, {node->Caption}));
+        OpenClass(node->Caption);
         break;
     case K::Include:
     case K::Routine:
-        pageHost_.OpenProjectRoutine(node->Caption);
+        OpenRoutine(node->Caption);
         break;
     case K::Global:
-        pageHost_.OpenProjectGlobal(GlobalNameOfNode(node->Caption));
+        pageHost_.Documents().Open(TDocumentType::Global, GlobalNameOfNode(node->Caption));
         break;
     case K::CSPPage:
         OpenCSPFromList(projects_.GetProject()->FindCSPPageItem(node->Caption));
@@ -554,13 +554,12 @@ void TProjectPage::OpenListItem(QListWidget* list, QListWidgetItem* item) {
         return;
     const std::string name = FromQString(item->text());
     if (list == listClasses) {
-        if (!pageHost_.OpenProjectClass(name))
-            throw ETarvelUserError(Format(text::kProjectClassNotInTree, {name}));
+        OpenClass(name);
     } else if (list == listIncludes || list == listRoutines) {
-        pageHost_.OpenProjectRoutine(name);
+        OpenRoutine(name);
     } else if (list == listGlobals) {
         // A row of the list is the name as it stands.
-        pageHost_.OpenProjectGlobal(name);
+        pageHost_.Documents().Open(TDocumentType::Global, name);
     } else if (list == listCSP) {
         OpenCSPFromList(p->FindCSPPageItem(name));
     }
@@ -569,7 +568,18 @@ void TProjectPage::OpenListItem(QListWidget* list, QListWidgetItem* item) {
 void TProjectPage::OpenCSPFromList(const TCSPItem* item) {
     if (!item || item->Name.empty() || item->Value.empty())
         return;
-    pageHost_.OpenProjectCSP(item->Name);
+    pageHost_.Documents().Open(TDocumentType::CSPPage, item->Name);
+}
+
+void TProjectPage::OpenClass(const std::string& name) {
+    if (!pageHost_.Documents().Open(TDocumentType::Class, name))
+        throw ETarvelUserError(Format(text::kProjectClassNotInTree, {name}));
+}
+
+void TProjectPage::OpenRoutine(const std::string& name) {
+    // An item without a routine extension still opens on the routine page.
+    const TDocumentType type = RoutineDocumentType(name);
+    pageHost_.Documents().Open(type == TDocumentType::None ? TDocumentType::Macro : type, name);
 }
 
 // ---- commands ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // TProjectManager holds and calls it for every change; at the frame's fixed points a changed
 // project is asked about before the window closes or the connection changes, then closed.
 
+#include "documents/Documents.h"
 #include "frame/DocumentPageSeams.h"
 #include "frame/FrameSeams.h"
 #include "platform/UserDialogs.h"
@@ -64,14 +65,8 @@ public:
 class TProjectPageHost {
 public:
     virtual ~TProjectPageHost() = default;
-    // Shows the class on the Classes tab; false when the class tree has no node for it.
-    virtual bool OpenProjectClass(const std::string& name) = 0;
-    // The Routines tab with the routine (or include) open and selected in the list.
-    virtual void OpenProjectRoutine(const std::string& name) = 0;
-    // The Globals tab showing the global.
-    virtual void OpenProjectGlobal(const std::string& name) = 0;
-    // The CSP tab with the file at the address open.
-    virtual void OpenProjectCSP(const std::string& address) = 0;
+    // Where the project's items open, each on its own page.
+    virtual TDocuments& Documents() = 0;
     // The window's New and Run commands.
     virtual void tbNewClick() = 0;
     virtual void tbRunClick() = 0;
@@ -130,7 +125,7 @@ public:
     void pmiDeleteFolderClick();
     void pmiDeleteProjectItemClick();
     // The window's Delete command on the Project tab, by the selected node's kind.
-    void DeleteSelectedItem();
+    void DeleteSelectedItem() override;
     void pmiAddClassClick();
 
     // The item lists.
@@ -141,6 +136,9 @@ public:
     void FillProjectGlobalsList();
     void OpenListItem(QListWidget* list, QListWidgetItem* item);
     void OpenCSPFromList(const TCSPItem* item);
+    // The item on its own page; a class the class tree does not hold raises.
+    void OpenClass(const std::string& name);
+    void OpenRoutine(const std::string& name);
 
     // Commands.
     void miProjectNewClick();
@@ -148,7 +146,7 @@ public:
     void miProjectCloseClick();
     void miProjectSaveClick();
     // The window's Save and Save All: the open project when it has changes.
-    void SaveModifiedProject();
+    void SaveModifiedProject() override;
     void miProjectDeleteClick();
     void miProjectExportClick();
     void miProjectImportClick();

@@ -1,9 +1,10 @@
 // The document life cycle: hook routine events, server edit locks, the protection test, the
 // read-only list with the lock panel, and the changed-on-server check.
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 
-#include "classeditor/LifeCycleStrings.h"
+#include "documents/DocumentKinds.h"
+#include "documents/LifeCycleStrings.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
@@ -34,14 +35,6 @@ constexpr char kCmdRoutineProtected[] = "##class(%%Routine).CheckProtect(%s)";
 constexpr double kProtectionVersion = 5.0;
 
 constexpr int kReadOnlyLock = 1;
-
-bool IsRoutineType(TDocumentType type) {
-    return type >= TDocumentType::Include && type <= TDocumentType::Basic;
-}
-
-bool IsCSPType(TDocumentType type) {
-    return type == TDocumentType::CSPPage || type == TDocumentType::CSPRule;
-}
 
 // Documents whose first change takes a server edit lock.
 bool HasEditLock(TDocumentType type) {
