@@ -3,11 +3,11 @@
 #include "frame/CommandRegistry.h"
 #include "mainwindow/BulkStrings.h"
 #include "mainwindow/CompileStrings.h"
-#include "mainwindow/RoutineEditing.h"
 #include "mainwindow/SaveAsStrings.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
 
 namespace fenrik {
 

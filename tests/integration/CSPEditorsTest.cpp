@@ -1,7 +1,7 @@
 // The CSP editors in the main window against the emulator's files: a new page saved under an
 // address, and a write the server refuses.
 
-#include "mainwindow/ui/CSPEditors.h"
+#include "sources/ui/CSPEditors.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "integration/DemoWindow.h"

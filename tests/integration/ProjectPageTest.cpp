@@ -6,11 +6,11 @@
 #include "classeditor/DocumentLifeCycle.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "platform/Errors.h"
 #include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QAction>
 #include <QBuffer>

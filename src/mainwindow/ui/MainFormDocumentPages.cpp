@@ -2,14 +2,14 @@
 // editors and lists behind the document commands' seams.
 
 #include "codeeditor/ui/CodeEditor.h"
-#include "mainwindow/CSPFiles.h"
-#include "mainwindow/GlobalViewer.h"
-#include "mainwindow/ui/DocumentSheets.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
+#include "sources/CSPFiles.h"
+#include "sources/GlobalViewer.h"
+#include "sources/ui/DocumentSheets.h"
 
 #include <QListWidget>
 #include <QTabWidget>

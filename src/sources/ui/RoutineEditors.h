@@ -9,8 +9,8 @@
 #include "codeeditor/EditorServicesHost.h"
 #include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/DocumentSeams.h"
-#include "mainwindow/ui/DocumentSheets.h"
+#include "sources/DocumentSeams.h"
+#include "sources/ui/DocumentSheets.h"
 
 #include <QObject>
 

@@ -7,9 +7,9 @@
 #include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/EditorServicesHost.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/CSPFiles.h"
-#include "mainwindow/DocumentSeams.h"
-#include "mainwindow/ui/DocumentSheets.h"
+#include "sources/CSPFiles.h"
+#include "sources/DocumentSeams.h"
+#include "sources/ui/DocumentSheets.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/RoutineEditors.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include "codeeditor/RoutineLabels.h"
 #include "codeeditor/ui/CodeEditor.h"
@@ -6,8 +6,6 @@
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/FilterState.h"
 #include "frame/ui/LookUpComboBox.h"
-#include "mainwindow/DocumentStrings.h"
-#include "mainwindow/RoutineEditing.h"
 #include "platform/CodePage.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
@@ -16,6 +14,8 @@
 #include "serverlink/NameGrammar.h"
 #include "serverlink/RoutineStore.h"
 #include "serverlink/ServerRequests.h"
+#include "sources/RoutineEditing.h"
+#include "sources/Strings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,17 +1,17 @@
-#include "mainwindow/ui/CSPEditors.h"
+#include "sources/ui/CSPEditors.h"
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/FilterState.h"
-#include "mainwindow/DocumentStrings.h"
-#include "mainwindow/RoutineEditing.h"
 #include "platform/CodePage.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
+#include "sources/Strings.h"
 
 #include <QAction>
 #include <QKeyEvent>
