@@ -8,7 +8,6 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "platform/CodePage.h"
 #include "projects/Strings.h"
-#include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
@@ -23,17 +22,23 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace fenrik {
 
 namespace {
 
-constexpr char kEditorPrefix[] = "re";
 constexpr int kImageRole = Qt::UserRole + 1;
 
-std::vector<std::string> EditorLines(TSynEdit* editor) {
-    return SplitLines(FromQString(editor->text()));
+bool IsNamed(const std::string& name) {
+    return RoutineDocumentType(name) != TDocumentType::None;
+}
+
+constexpr TSourceKind kRoutineKind{
+    RoutineDocumentType,       IsNamed, RoutineFilterText,     TLeftPage::Routines,
+    TEditorPage::RoutinesView, "re",    text::kRoutineChanged, TSourceKind::TUnlockAfterNo::Close};
+
+TSourceWidgets SourceWidgets(const TRoutineWidgets& widgets) {
+    return {widgets.ListPage, widgets.Tabs, widgets.Filter};
 }
 
 bool IsBasicName(const std::string& name) {
@@ -47,42 +52,23 @@ void TRoutineEditorsHost::FocusControlLater(QWidget* control) {
 }
 
 TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
-    : host_(host), widgets_(host.RoutineWidgets()), sheets_(widgets_.Tabs, kEditorPrefix) {
+    : TSourceEditors(host, kRoutineKind, SourceWidgets(host.RoutineWidgets())), routineHost_(host),
+      widgets_(host.RoutineWidgets()) {
     RoutinesListView = new QListWidget(widgets_.ListPage);
-    RoutinesListView->setObjectName(QStringLiteral("RoutinesListView"));
-    RoutinesListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    if (widgets_.ListPage && widgets_.ListPage->layout())
-        widgets_.ListPage->layout()->addWidget(RoutinesListView);
-    RoutinesListView->installEventFilter(this);
-    connect(RoutinesListView, &QListWidget::itemDoubleClicked, this,
-            [this] { host_.Guarded([this] { miOpenRoutineClick(); }); });
-
+    PlaceList(RoutinesListView, widgets_.ListPage, "RoutinesListView");
     pmRoutines = new QMenu(RoutinesListView);
-    auto item = [this](const char* caption, std::function<void()> handler) {
-        QAction* a = pmRoutines->addAction(UiText(caption));
-        connect(a, &QAction::triggered, this, [this, handler] { host_.Guarded(handler); });
-        return a;
-    };
-    item(text::kOpenReload, [this] { miOpenRoutineClick(); })->setObjectName(QStringLiteral("miOpenRoutine"));
-    item(text::kOpenReadOnly, [] {})->setObjectName(QStringLiteral("miOpenRoutineReadOnly"));
-    item(text::kRename, [this] { Rename1Click(); })->setObjectName(QStringLiteral("Rename1"));
-    item(text::kDelete, [this] { miRoutineDeleteClick(); })->setObjectName(QStringLiteral("miRoutineDelete"));
-    item(text::kAddToProject, [this] {
+    AddMenuItem(pmRoutines, text::kOpenReload, "miOpenRoutine", [this] { OpenSelected(); });
+    AddMenuItem(pmRoutines, text::kOpenReadOnly, "miOpenRoutineReadOnly", [] {});
+    AddMenuItem(pmRoutines, text::kRename, "Rename1", [this] { Rename1Click(); });
+    AddMenuItem(pmRoutines, text::kDelete, "miRoutineDelete", [this] { miRoutineDeleteClick(); });
+    AddMenuItem(pmRoutines, text::kAddToProject, "miAddRoutineToProject", [this] {
         if (QListWidgetItem* i = RoutinesListView->currentItem())
             project_->AddRoutine(FromQString(i->text()));
-    })->setObjectName(QStringLiteral("miAddRoutineToProject"));
+    });
     connect(RoutinesListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmRoutinesPopup();
         pmRoutines->popup(RoutinesListView->mapToGlobal(at));
     });
-
-    if (widgets_.Tabs)
-        connect(widgets_.Tabs, &QTabWidget::currentChanged, this,
-                [this] { host_.Guarded([this] { RoutinesControlChanging(); }); });
-    if (widgets_.Filter)
-        widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
-            host_.Guarded([&] { ApplyRoutinesFilter(filter, active); });
-        };
     if (widgets_.Labels) {
         widgets_.Labels->OnGetLookUpItems = [this](TLookUpComboBox&, QStringList& items) {
             items.clear();
@@ -92,28 +78,37 @@ TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
         connect(widgets_.Labels, &QComboBox::textActivated, this,
                 [this](const QString& target) { host_.Guarded([&] { JumpToLabel(target); }); });
     }
-    lifeCycle_ = &host_.LifeCycle();
-    lifeCycle_->SetSite(TLeftPage::Routines, this);
 }
 
 TRoutineEditors::~TRoutineEditors() {
-    lifeCycle_->SetSite(TLeftPage::Routines, nullptr);
-    if (widgets_.Tabs)
-        for (int i = widgets_.Tabs->count() - 1; i >= 0; --i)
-            if (TSynEdit* editor = sheets_.TabEditor(i))
-                host_.DetachRoutineEditor(editor);
+    DetachEditors();
+}
+
+// ---- The kind ----------------------------------------------------------------------------------
+
+void TRoutineEditors::PrepareEditor(TSynEdit* editor, const std::string& name) {
+    editor->SetHighLighter(routineHost_.RoutineHighlighter(IsBasicName(name)));
+}
+
+void TRoutineEditors::AttachEditor(TSynEdit* editor, const std::string& name) {
+    routineHost_.AttachRoutineEditor(editor, IsBasicName(name));
+    editor->installEventFilter(this);
+}
+
+void TRoutineEditors::DetachEditor(TSynEdit* editor) {
+    routineHost_.DetachRoutineEditor(editor);
 }
 
 // ---- The list ----------------------------------------------------------------------------------
 
-void TRoutineEditors::RefreshRoutinesList() {
+void TRoutineEditors::RefreshList() {
     QApplication::processEvents();
-    host_.BeginWaitCursor();
+    routineHost_.BeginWaitCursor();
     std::exception_ptr error;
     try {
         const std::string filter =
             widgets_.Filter ? RoutineFilterText(widgets_.Filter->Filter(), true) : "*.*";
-        TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
+        TRoutineStore store(routineHost_.Server(), routineHost_.ServerMajorVersion());
         const std::vector<std::string> names = store.ListRoutines(filter);
         RoutinesListView->setUpdatesEnabled(false);
         RoutinesListView->clear();
@@ -123,21 +118,10 @@ void TRoutineEditors::RefreshRoutinesList() {
     } catch (...) {
         error = std::current_exception();
     }
-    host_.EndWaitCursor();
+    routineHost_.EndWaitCursor();
     if (error)
         std::rethrow_exception(error);
-    if (RoutinesListView->count() == 0 && widgets_.Filter && widgets_.Filter->Active()) {
-        host_.Dialogs().MessageDlg(text::kNoRoutinesFound, TMsgDlgType::mtInformation, mbOK,
-                                   ApplicationTitle());
-        widgets_.Filter->SetActive(false);
-    }
-}
-
-void TRoutineEditors::ApplyRoutinesFilter(const std::string& filter, bool active) {
-    const std::string text = RoutineFilterText(filter, active);
-    if (widgets_.Filter && widgets_.Filter->Filter() != text && active)
-        widgets_.Filter->SetFilter(text);
-    RefreshRoutinesList();
+    NoneFound(RoutinesListView->count() == 0, text::kNoRoutinesFound);
 }
 
 QListWidgetItem* TRoutineEditors::AddRoutineListItem(const std::string& name) {
@@ -153,157 +137,76 @@ QListWidgetItem* TRoutineEditors::FindListItem(const std::string& name) const {
     return nullptr;
 }
 
-void TRoutineEditors::UpdateListImage(const std::string& name, bool changed) {
+void TRoutineEditors::MarkChanged(const std::string& name, bool changed) {
     if (QListWidgetItem* item = FindListItem(name)) {
         const TRoutineType type = RoutineTypeByExt(name);
         item->setData(kImageRole, changed ? type.SelectedIndex : type.ImageIndex);
     }
 }
 
-// ---- Tabs --------------------------------------------------------------------------------------
-
-TSynEdit* TRoutineEditors::GetActiveRoutineEditor() const {
-    return sheets_.ActiveEditor();
+void TRoutineEditors::OpenSelected() {
+    if (QListWidgetItem* item = RoutinesListView->currentItem())
+        OpenRoutine(FromQString(item->text()), true);
 }
 
-std::string TRoutineEditors::ActiveTabName() const {
-    return sheets_.ActiveTabName();
-}
-
-void TRoutineEditors::SetHighlighterByName(TSynEdit* editor, const std::string& name) {
-    editor->SetHighLighter(host_.RoutineHighlighter(IsBasicName(name)));
-}
-
-void TRoutineEditors::SetEditorLines(TSynEdit* editor, const std::vector<std::string>& lines) {
-    const QSignalBlocker block(editor);
-    editor->setText(ToQString(JoinLines(lines)));
-    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    editor->setModified(false);
-}
+// ---- Reads and writes --------------------------------------------------------------------------
 
 bool TRoutineEditors::LoadRoutineText(const std::string& name, std::vector<std::string>& lines) {
-    TLifeCycle& lifeCycle = host_.LifeCycle();
     const TDocumentType type = RoutineDocumentType(name);
-    if (!lifeCycle.DocumentEvent(TDocumentEvent::PreRead, name, type))
+    if (!lifeCycle_->DocumentEvent(TDocumentEvent::PreRead, name, type))
         return false;
-    lines = TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Read(name);
-    lifeCycle.DocumentEvent(TDocumentEvent::PostRead, name, type);
-    if (lifeCycle.IsDocumentProtected(name, type)) {
+    lines = TRoutineStore(routineHost_.Server(), routineHost_.ServerMajorVersion()).Read(name);
+    lifeCycle_->DocumentEvent(TDocumentEvent::PostRead, name, type);
+    if (lifeCycle_->IsDocumentProtected(name, type)) {
         host_.Dialogs().MessageDlg(Format(text::kRoutineProtected, {name}), TMsgDlgType::mtInformation, mbOK,
                                    ApplicationTitle());
-        lifeCycle.MarkObjectLocked(name, type, 1);
+        lifeCycle_->MarkObjectLocked(name, type, 1);
     }
     return true;
 }
 
-void TRoutineEditors::OpenRoutine(const std::string& name, bool load) {
-    const int open = sheets_.FindTab(name);
-    if (open >= 0) {
-        widgets_.Tabs->setCurrentIndex(open);
-        TSynEdit* editor = sheets_.TabEditor(open);
-        if (!editor)
-            return;
-        if (SheetUnsaved(editor)) {
-            const TModalResult answer =
-                host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
-                                           mbYes | mbNo | mbCancel, ApplicationTitle());
-            if (answer == TModalResult::mrCancel)
-                return;
-            if (answer == TModalResult::mrYes && !SaveActiveRoutine())
-                return;
-        }
-        SetHighlighterByName(editor, name);
-        sheets_.SetTabModifiedMark(open, false);
-        sheets_.SetTag(open, 0);
-        std::vector<std::string> lines;
-        SetEditorLines(editor, {});
-        if (LoadRoutineText(name, lines)) {
-            SetEditorLines(editor, lines);
-            host_.LifeCycle().RefreshDocumentStamp(name, RoutineDocumentType(name));
-        }
-        UpdateListImage(name, false);
-        return;
-    }
-    host_.BeginWaitCursor();
-    TSynEdit* editor = sheets_.AddSheet(name);
-    SetHighlighterByName(editor, name);
-    host_.AttachRoutineEditor(editor, IsBasicName(name));
-    editor->installEventFilter(this);
-    connect(editor, &QsciScintilla::textChanged, this,
-            [this, editor] { host_.Guarded([&] { RoutineEditorChange(editor); }); });
-    // An undo back to the saved text clears the modified flag after the text changed.
-    connect(editor, &QsciScintilla::modificationChanged, this,
-            [this, editor] { host_.Guarded([&] { RoutineEditorChange(editor); }); });
-    std::exception_ptr error;
+void TRoutineEditors::ReadNew(TSynEdit* editor, const std::string& name) {
+    routineHost_.BeginWaitCursor();
     try {
-        if (load) {
-            std::vector<std::string> lines;
-            if (LoadRoutineText(name, lines))
-                SetEditorLines(editor, lines);
-            host_.LifeCycle().RefreshDocumentStamp(name, RoutineDocumentType(name));
-        } else {
-            MarkSheetNew(editor);
-        }
+        std::vector<std::string> lines;
+        if (LoadRoutineText(name, lines))
+            SetEditorText(editor, ToQString(JoinLines(lines)));
+        RefreshStamp(name);
     } catch (...) {
-        error = std::current_exception();
+        routineHost_.EndWaitCursor();
+        throw;
     }
-    host_.EndWaitCursor();
-    host_.RoutineTabsChanged();
-    editor->setFocus();
-    if (error)
-        std::rethrow_exception(error);
+    routineHost_.EndWaitCursor();
 }
 
-void TRoutineEditors::RoutineEditorChange(TSynEdit* editor) {
-    const int index = sheets_.IndexOf(editor);
-    if (undoing_ || index < 0)
-        return;
-    const std::string name = sheets_.TabName(index);
-    const TDocumentType type = RoutineDocumentType(name);
-    if (type == TDocumentType::None)
-        return;
-    const int marked = sheets_.TrackChange(editor, [&](const std::string&) {
-        return host_.LifeCycle().DocumentEvent(TDocumentEvent::PostModify, name, type);
-    });
-    UpdateListImage(name, marked == 1);
+void TRoutineEditors::ReadAgain(TSynEdit* editor, const std::string& name) {
+    SetEditorText(editor, {});
+    std::vector<std::string> lines;
+    if (LoadRoutineText(name, lines)) {
+        SetEditorText(editor, ToQString(JoinLines(lines)));
+        RefreshStamp(name);
+    }
+    MarkChanged(name, false);
 }
 
-bool TRoutineEditors::SaveActiveRoutine() {
-    TSynEdit* editor = GetActiveRoutineEditor();
-    if (!editor)
+bool TRoutineEditors::AskName(std::string& name) {
+    if (!ChooseSaveName(routineHost_.DialogConnection(), text::kRoutineSaveFilter, nullptr, name))
         return false;
-    const int index = widgets_.Tabs->currentIndex();
-    std::string name = ActiveTabName();
-    // A new routine's name is asked of the server before the save is announced.
-    host_.LifeCycle().RestoreLostLink(name, RoutineDocumentType(name));
-    if (RoutineDocumentType(name) == TDocumentType::None) {
-        TCacheSaveDialog dialog;
-        dialog.CacheConnect = host_.DialogConnection();
-        dialog.Filter = text::kRoutineSaveFilter;
-        dialog.FilterIndex = 1;
-        dialog.SetFileName(name);
-        if (!host_.ExecuteServerDialog(dialog))
-            return false;
-        if (dialog.FileName().empty()) {
-            host_.Dialogs().MessageDlg(text::kNoFilesSelected, TMsgDlgType::mtInformation, mbOK,
-                                       ApplicationTitle());
-            return false;
-        }
-        name = UpperCaseRoutineExt(dialog.FileName());
-        if (RoutineDocumentType(name) == TDocumentType::None)
-            return false;
-        CheckServerName(TServerName::Routine, name);
-    }
-    const TDocumentType type = RoutineDocumentType(name);
-    TLifeCycle& lifeCycle = host_.LifeCycle();
-    if (!lifeCycle.DocumentEvent(TDocumentEvent::PreSave, name, type))
+    name = UpperCaseRoutineExt(name);
+    if (RoutineDocumentType(name) == TDocumentType::None)
         return false;
+    CheckServerName(TServerName::Routine, name);
+    return true;
+}
+
+bool TRoutineEditors::Write(const std::string& name, const std::vector<std::string>& lines) {
     // The store replaces the routine in its last request: a failure leaves the old one whole and
     // the tab modified.
-    TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Write(name, EditorLines(editor));
-    lifeCycle.DocumentEvent(TDocumentEvent::PostSave, name, type);
-    SetHighlighterByName(editor, name);
-    sheets_.MarkTabSaved(index, name);
+    TRoutineStore(routineHost_.Server(), routineHost_.ServerMajorVersion()).Write(name, lines);
+    return true;
+}
+
+void TRoutineEditors::Saved(const std::string& name) {
     if (QListWidgetItem* item = FindListItem(name))
         item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);
     else if (widgets_.Filter &&
@@ -312,100 +215,20 @@ bool TRoutineEditors::SaveActiveRoutine() {
         RoutinesListView->setCurrentItem(added);
         RoutinesListView->scrollToItem(added);
     }
-    lifeCycle.RefreshDocumentStamp(name, type);
-    return true;
-}
-
-std::string TRoutineEditors::NewRoutineName() const {
-    return NewDocumentName(sheets_.Captions());
-}
-
-void TRoutineEditors::miNewRoutineClick() {
-    host_.ShowLeftPage(TLeftPage::Routines);
-    const std::string name = NewRoutineName();
-    OpenRoutine(name, false);
-    const int index = sheets_.FindTab(name);
-    sheets_.SetTag(index, 1);
-    sheets_.SetTabModifiedMark(index, true);
 }
 
 void TRoutineEditors::miNewBasicRoutineClick() {
     miNewRoutineClick();
     if (TSynEdit* editor = GetActiveRoutineEditor())
-        editor->SetHighLighter(host_.RoutineHighlighter(true));
+        editor->SetHighLighter(routineHost_.RoutineHighlighter(true));
 }
 
-void TRoutineEditors::DestroyTab(int index) {
-    if (TSynEdit* editor = sheets_.TabEditor(index)) {
-        // A routine opened again starts without marks; the numbers are free for other places.
-        if (TEditorServices* services = host_.SheetEditorServices())
-            services->Bookmarks().RemoveNode(OwnerOf(editor));
-        host_.DetachRoutineEditor(editor);
-        editor->removeEventFilter(this);
-        editor->disconnect(this);
-    }
-    sheets_.DestroyTab(index);
-}
-
-bool TRoutineEditors::miCloseRoutineClick() {
-    if (!widgets_.Tabs || widgets_.Tabs->currentIndex() < 0)
-        return true;
-    const int index = widgets_.Tabs->currentIndex();
-    const std::string name = ActiveTabName();
-    const TDocumentType type = RoutineDocumentType(name);
-    if (TSynEdit* editor = sheets_.TabEditor(index); editor && SheetUnsaved(editor)) {
-        const TModalResult answer =
-            host_.Dialogs().MessageDlg(Format(text::kRoutineChanged, {name}), TMsgDlgType::mtConfirmation,
-                                       mbYes | mbNo | mbCancel, ApplicationTitle());
-        if (answer == TModalResult::mrCancel)
-            return false;
-        if (answer == TModalResult::mrYes) {
-            if (!SaveActiveRoutine())
-                return false;
-        } else if (type != TDocumentType::None) {
-            host_.LifeCycle().UnlockDocument(name, type);
-        }
-    }
-    const std::string closed = ActiveTabName();
-    DestroyTab(widgets_.Tabs->currentIndex());
-    host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, closed, RoutineDocumentType(closed));
-    host_.RoutineTabsChanged();
-    if (TSynEdit* editor = GetActiveRoutineEditor())
-        editor->setFocus();
-    host_.LifeCycle().UpdateLockState();
-    return true;
-}
-
-bool TRoutineEditors::CloseAllEditors() {
-    return sheets_.CloseAll([this] { miCloseRoutineClick(); });
-}
-
-void TRoutineEditors::SetRoutineReadOnly(const std::string& name, bool readOnly) {
-    sheets_.SetReadOnly(name, readOnly);
-}
-
-// ---- Closing the window ------------------------------------------------------------------------
-
-bool TRoutineEditors::AskToClose() {
-    return sheets_.AskAboutUnsaved(
-        host_.Dialogs(), text::kRoutineChanged,
-        [this] {
-            bool saved = false;
-            host_.Guarded([&] { saved = SaveActiveRoutine(); });
-            return saved;
-        },
-        discard_);
-}
-
-void TRoutineEditors::CarryOutClose() {
-    for (const std::string& name : discard_)
-        if (RoutineDocumentType(name) != TDocumentType::None)
-            host_.LifeCycle().UnlockDocument(name, RoutineDocumentType(name));
-    discard_.clear();
-    while (sheets_.Count() > 0) {
-        const std::string name = sheets_.TabName(0);
-        DestroyTab(0);
-        host_.LifeCycle().DocumentEvent(TDocumentEvent::PostClose, name, RoutineDocumentType(name));
+void TRoutineEditors::UndoRefusedEdit() {
+    if (TSynEdit* editor = GetActiveRoutineEditor()) {
+        quiet_ = true;
+        editor->undo();
+        editor->setModified(false);
+        quiet_ = false;
     }
 }
 
@@ -422,7 +245,7 @@ bool TRoutineEditors::CopyRoutineOnServer(const std::string& oldName, const std:
         std::vector<std::string> lines;
         if (!LoadRoutineText(oldName, lines))
             return false;
-        TRoutineStore store(host_.Server(), host_.ServerMajorVersion());
+        TRoutineStore store(routineHost_.Server(), routineHost_.ServerMajorVersion());
         store.Write(newName, lines);
         if (move && oldName != newName) {
             const bool sameNode = RoutineTypeByExt(oldName).Global == RoutineTypeByExt(newName).Global &&
@@ -438,15 +261,10 @@ bool TRoutineEditors::CopyRoutineOnServer(const std::string& oldName, const std:
 }
 
 void TRoutineEditors::DeleteRoutineOnServer(const std::string& name) {
-    TRoutineStore(host_.Server(), host_.ServerMajorVersion()).Delete(name);
+    TRoutineStore(routineHost_.Server(), routineHost_.ServerMajorVersion()).Delete(name);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
-
-void TRoutineEditors::miOpenRoutineClick() {
-    if (QListWidgetItem* item = RoutinesListView->currentItem())
-        OpenRoutine(FromQString(item->text()), true);
-}
 
 void TRoutineEditors::Rename1Click() {
     QListWidgetItem* item = RoutinesListView->currentItem();
@@ -464,7 +282,7 @@ void TRoutineEditors::Rename1Click() {
     }
     const int targetTab = sheets_.FindTab(newName);
     // X.INT and X.BAS share one node: the move replaces whichever of them is stored there.
-    if (const std::string replaced = StoredRoutineAt(host_.Server(), newName); !replaced.empty()) {
+    if (const std::string replaced = StoredRoutineAt(routineHost_.Server(), newName); !replaced.empty()) {
         if (host_.Dialogs().MessageDlg(Format(text::kAlreadyExists, {replaced}), TMsgDlgType::mtConfirmation,
                                        mbYes | mbNo, ApplicationTitle()) != TModalResult::mrYes)
             return;
@@ -482,10 +300,7 @@ void TRoutineEditors::Rename1Click() {
             host_.Dialogs().MessageDlg(message, TMsgDlgType::mtError, mbOK, ApplicationTitle());
         return;
     }
-    if (const int t = sheets_.FindTab(newName); t >= 0) {
-        DestroyTab(t);
-        host_.RoutineTabsChanged();
-    }
+    DropTab(newName);
     if (const int t = sheets_.FindTab(oldName); t >= 0) {
         const bool marked = sheets_.Tag(t) == 1;
         widgets_.Tabs->setTabText(t, ToQString(marked ? newName + " *" : newName));
@@ -521,10 +336,7 @@ void TRoutineEditors::miRoutineDeleteClick() {
     delete item;
     if (project_->ProjectOpen())
         project_->RoutineDeleted(name);
-    if (const int t = sheets_.FindTab(name); t >= 0) {
-        DestroyTab(t);
-        host_.RoutineTabsChanged();
-    }
+    DropTab(name);
 }
 
 void TRoutineEditors::pmRoutinesPopup() {
@@ -541,7 +353,7 @@ void TRoutineEditors::pmRoutinesPopup() {
 }
 
 void TRoutineEditors::tbViewOtherClick() {
-    if (host_.EditorPageShown() != TEditorPage::RoutinesView || !GetActiveRoutineEditor())
+    if (routineHost_.EditorPageShown() != TEditorPage::RoutinesView || !GetActiveRoutineEditor())
         return;
     const std::string other = OtherRoutineName(ActiveTabName());
     if (!other.empty())
@@ -574,111 +386,36 @@ void TRoutineEditors::JumpToLabel(const QString& target) {
     editor->ensureLineVisible(line);
     const int visible = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     editor->setFirstVisibleLine(std::max(0, line - visible / 3 + 1));
-    host_.FocusControlLater(editor);
-}
-
-void TRoutineEditors::RoutinesControlChanging() {
-    host_.LifeCycle().UpdateLockState();
-    cbLabelsListDropDown();
-    TSynEdit* editor = GetActiveRoutineEditor();
-    if (!editor)
-        return;
-    if (TEditorServices* services = host_.SheetEditorServices())
-        services->RestoreBookmarks(editor, OwnerOf(editor));
-}
-
-TBookmarkOwner TRoutineEditors::OwnerOf(TSynEdit* editor) {
-    return sheets_.OwnerOf(editor);
-}
-
-TSynEdit* TRoutineEditors::ShowOwner(const TBookmarkOwner& owner) {
-    if (owner.Kind != TBookmarkOwnerKind::Sheet)
-        return nullptr;
-    const int index = sheets_.FindTab(owner.Name);
-    if (index < 0)
-        return nullptr;
-    if (host_.LeftPageShown() != TLeftPage::Routines)
-        host_.ShowLeftPage(TLeftPage::Routines);
-    host_.ShowEditorPage(TEditorPage::RoutinesView);
-    if (widgets_.Tabs->currentIndex() == index)
-        RoutinesControlChanging(); // no change of tab: the marks are made again all the same
-    else
-        widgets_.Tabs->setCurrentIndex(index);
-    return sheets_.TabEditor(index);
+    routineHost_.FocusControlLater(editor);
 }
 
 bool TRoutineEditors::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
+    auto* editor = qobject_cast<TSynEdit*>(watched);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return TSourceEditors::eventFilter(watched, event);
+    // Ctrl+Enter on an "#include" line opens the include file.
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == RoutinesListView && enter) {
-        host_.Guarded([this] { miOpenRoutineClick(); });
-        return true;
-    }
-    auto* editor = qobject_cast<TSynEdit*>(watched);
-    if (editor && enter && (key->modifiers() & Qt::ControlModifier)) {
-        int line = 0, column = 0;
-        editor->getCursorPosition(&line, &column);
-        const std::string target = IncludeTarget(editor->text(line).remove('\r').remove('\n'), column);
-        if (target.empty())
-            return QObject::eventFilter(watched, event);
-        host_.Guarded([&] {
-            if (!IsRoutineName(target) || !RoutineExists(host_.Server(), target))
-                return;
-            QListWidgetItem* item = nullptr;
-            for (int i = 0; i < RoutinesListView->count() && !item; ++i)
-                if (SameText(FromQString(RoutinesListView->item(i)->text()), target))
-                    item = RoutinesListView->item(i);
-            if (!item)
-                item = AddRoutineListItem(target);
-            RoutinesListView->setCurrentItem(item);
-            OpenRoutine(target, true);
-        });
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-// ---- The life cycle's site ---------------------------------------------------------------------
-
-bool TRoutineEditors::CurrentObject(std::string& name, TDocumentType& type) const {
-    name = ActiveTabName();
-    type = RoutineDocumentType(name);
-    return !name.empty();
-}
-
-void TRoutineEditors::SetObjectReadOnly(const std::string& name, TDocumentType, bool readOnly) {
-    SetRoutineReadOnly(name, readOnly);
-}
-
-void TRoutineEditors::UndoRefusedEdit() {
-    if (TSynEdit* editor = GetActiveRoutineEditor()) {
-        undoing_ = true;
-        editor->undo();
-        editor->setModified(false);
-        undoing_ = false;
-    }
-}
-
-std::string TRoutineEditors::RememberedStamp(const std::string& name, TDocumentType) const {
-    return sheets_.RememberedStamp(name);
-}
-
-void TRoutineEditors::RememberStamp(const std::string& name, TDocumentType, const std::string& stamp) {
-    sheets_.RememberStamp(name, stamp);
-}
-
-std::vector<TDocumentRef> TRoutineEditors::ModifiedDocuments() const {
-    return sheets_.ChangedDocuments(RoutineDocumentType);
-}
-
-void TRoutineEditors::ReloadDocument(const std::string& name, TDocumentType) {
-    TSynEdit* editor = sheets_.TabEditor(sheets_.FindTab(name));
-    if (!editor)
-        return;
-    editor->setModified(false);
-    OpenRoutine(name, true);
+    if (!enter || !(key->modifiers() & Qt::ControlModifier))
+        return TSourceEditors::eventFilter(watched, event);
+    int line = 0, column = 0;
+    editor->getCursorPosition(&line, &column);
+    const std::string target = IncludeTarget(editor->text(line).remove('\r').remove('\n'), column);
+    if (target.empty())
+        return TSourceEditors::eventFilter(watched, event);
+    host_.Guarded([&] {
+        if (!IsRoutineName(target) || !RoutineExists(routineHost_.Server(), target))
+            return;
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < RoutinesListView->count() && !item; ++i)
+            if (SameText(FromQString(RoutinesListView->item(i)->text()), target))
+                item = RoutinesListView->item(i);
+        if (!item)
+            item = AddRoutineListItem(target);
+        RoutinesListView->setCurrentItem(item);
+        OpenRoutine(target, true);
+    });
+    return true;
 }
 
 // ---- Compile -----------------------------------------------------------------------------------
@@ -688,13 +425,8 @@ std::string TRoutineEditors::SelectedRoutineName() const {
     return item ? FromQString(item->text()) : std::string();
 }
 
-bool TRoutineEditors::ActiveRoutineModified() const {
-    TSynEdit* editor = GetActiveRoutineEditor();
-    return editor && SheetUnsaved(editor);
-}
-
 bool TRoutineEditors::CompileRoutine(const std::string& name, std::vector<std::string>& messages) {
-    return TCacheRoutine::Compile(host_.Server(), name, host_.ServerMajorVersion(), &messages);
+    return TCacheRoutine::Compile(routineHost_.Server(), name, routineHost_.ServerMajorVersion(), &messages);
 }
 
 } // namespace fenrik
