@@ -3,7 +3,7 @@
 // node, its stamp is its TimeChanged, a reload reads it again from the server, and read-only means
 // the class editor's controls are read-only (or disabled).
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 
 #include <QPointer>
 #include <vector>

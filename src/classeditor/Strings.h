@@ -78,8 +78,4 @@ inline constexpr char kSaveChangesValue[] = "SaveChanges";
 inline constexpr char kLanguageBasic[] = "basic";
 inline constexpr char kLanguageCache[] = "cache";
 
-// Document events and types as the hook routine names them.
-inline constexpr char kPreRead[] = "PreRead";
-inline constexpr char kPostRead[] = "PostRead";
-
 } // namespace fenrik::text

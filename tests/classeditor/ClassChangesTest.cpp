@@ -3,8 +3,8 @@
 // commands that change a class follow.
 
 #include "ExplorerFixture.h"
-#include "LifeCycleFixture.h"
 #include "classeditor/ClassDocuments.h"
+#include "documents/LifeCycleFixture.h"
 
 #include <gtest/gtest.h>
 

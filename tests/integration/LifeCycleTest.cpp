@@ -4,9 +4,9 @@
 // application becomes active; the lock panel's "RO", hint and double click.
 
 #include "classeditor/ClassExplorer.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classmodel/CacheClass.h"
+#include "documents/DocumentLifeCycle.h"
 #include "emulator/Emulator.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/MainStrings.h"

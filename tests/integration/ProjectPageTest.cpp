@@ -3,7 +3,7 @@
 // dragging, and the left page switch that shows each page's editor pages.
 
 #include "projects/ui/ProjectPage.h"
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/ui/Commands.h"
 #include "platform/Errors.h"

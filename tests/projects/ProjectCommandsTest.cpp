@@ -3,8 +3,8 @@
 
 #include "ProjectFixture.h"
 #include "ProjectServer.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "designer/PictureFixtures.h"
+#include "documents/DocumentLifeCycle.h"
 
 #include "designer/MetafileFixtures.h"
 #include "platform/Errors.h"

@@ -4,7 +4,7 @@
 // the lock state when the left page changes, and serves the lock panel's hint and double click.
 
 #include "classeditor/ClassDocuments.h"
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 #include "frame/FrameSeams.h"
 
 #include <QObject>

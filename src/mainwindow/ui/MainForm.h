@@ -9,9 +9,10 @@
 // a file per feature (MainFormOutput.cpp).
 
 #include "classeditor/ClassEditorHost.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "codeeditor/EditorServicesHost.h"
+#include "documents/DocumentLifeCycle.h"
+#include "documents/Documents.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
 #include "mainwindow/BulkDocuments.h"
@@ -98,7 +99,8 @@ class TMainForm : public QMainWindow,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
                   public TProjectHost,
-                  public TProjectOptionsHost {
+                  public TProjectOptionsHost,
+                  public TDocumentsHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -261,6 +263,8 @@ public:
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
     TLifeCycle& LifeCycle() const override;
+    // TDocumentsHost.
+    TDocuments& Documents() override { return documentRegistry_; }
     std::string LoginUserName() const override;
     std::string ProjectHookRoutine() const override;
     bool Busy() const override;
@@ -501,6 +505,8 @@ private:
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
+    // Outlives the features, which take their pages back as they go.
+    TDocuments documentRegistry_;
     // Outlives the features, which may ask the class editor for the project while they go.
     std::unique_ptr<TProjectManager> projects_;
     std::vector<std::unique_ptr<TFrameFeature>> features_;

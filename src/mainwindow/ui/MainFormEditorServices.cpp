@@ -2,13 +2,13 @@
 // bookmarks an editor shows, showing a bookmark's method or tab again, and the search commands.
 
 #include "classeditor/ClassExplorer.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/CodeInsight.h"
 #include "codeeditor/Strings.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
+#include "documents/DocumentLifeCycle.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/EditorSearch.h"

@@ -4,8 +4,8 @@
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ClassTree.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/ui/ClassEditor.h"
+#include "documents/DocumentLifeCycle.h"
 #include "mainwindow/ui/MainForm.h"
 #include "serverlink/CacheDialog.h"
 

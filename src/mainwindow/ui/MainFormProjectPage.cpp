@@ -3,10 +3,10 @@
 // it, and the switch of the left page control, which shows each left page's editor pages.
 
 #include "classeditor/ClassExplorer.h"
-#include "classeditor/DocumentLifeCycle.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
+#include "documents/DocumentLifeCycle.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/MainForm.h"

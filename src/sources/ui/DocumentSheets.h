@@ -4,8 +4,8 @@
 // unsaved mark of a document never saved; the editor's copy of the server time stamp; and the
 // steps both take when tabs are changed, asked about and closed.
 
-#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/GlobalBookmarks.h"
+#include "documents/DocumentLifeCycle.h"
 #include "platform/UserDialogs.h"
 
 #include <functional>

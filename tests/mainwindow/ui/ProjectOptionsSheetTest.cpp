@@ -5,7 +5,7 @@
 // Before any Qt header, which makes a macro of a word the fixtures use.
 #include "designer/PictureFixtures.h"
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 #include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/Connection.h"
 #include "support/FeatureHostStub.h"

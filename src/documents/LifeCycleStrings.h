@@ -3,12 +3,10 @@
 // questions, the messages of refused locks and the changed-on-server question. Each is used letter
 // for letter.
 
-#include "classeditor/Strings.h"
-
 namespace fenrik::text {
 
 // Document events as the hook routine's labels, by TDocumentEvent.
-inline constexpr const char* kDocumentEventNames[] = {kPostRead,  kPreRead,     "PreSave",
+inline constexpr const char* kDocumentEventNames[] = {"PostRead", "PreRead",    "PreSave",
                                                       "PostSave", "PostModify", "PostClose"};
 // Document types as the hook routine is told them, by TDocumentType.
 inline constexpr const char* kDocumentTypeNames[] = {"",    "CLS", "INC", "INT", "MAC",

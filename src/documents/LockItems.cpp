@@ -1,4 +1,4 @@
-#include "classeditor/LockItems.h"
+#include "documents/LockItems.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // sent, server edit locks, the protection test, the lock panel and the changed-on-server check.
 
 #include "LifeCycleFixture.h"
-#include "classeditor/LockItems.h"
+#include "documents/LockItems.h"
 
 #include <gtest/gtest.h>
 

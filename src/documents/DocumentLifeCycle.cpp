@@ -1,9 +1,9 @@
 // The document life cycle: hook routine events, server edit locks, the protection test, the
 // read-only list with the lock panel, and the changed-on-server check.
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 
-#include "classeditor/LifeCycleStrings.h"
+#include "documents/LifeCycleStrings.h"
 #include "platform/Errors.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"

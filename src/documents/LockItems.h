@@ -4,7 +4,7 @@
 // status bar's lock panel. A document is read-only exactly while the list holds a record of its
 // type and name.
 
-#include "classeditor/ClassEditorSeams.h"
+#include "documents/DocumentTypes.h"
 
 #include <string>
 #include <vector>

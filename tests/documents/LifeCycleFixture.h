@@ -3,7 +3,7 @@
 // order, an answer "!<ERROR>" is the server's error), a window that records the lock panel, and a
 // document site that records what the life cycle asks of it.
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentLifeCycle.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"

@@ -1,0 +1,88 @@
+#pragma once
+// One object per left page that shows documents (classes, routines, CSP files, globals, the
+// project): what the document commands do there. The commands find it through TDocuments by the
+// left page shown and do not ask which page that is; each feature implements and registers the
+// object of its own page. Every operation does nothing (or offers nothing) until then.
+
+#include "documents/DocumentTypes.h"
+#include "frame/DocumentPageSeams.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fenrik {
+
+class TCloseParticipant;
+class TDocumentSite;
+
+// What Save As offers in the server save dialog.
+struct TSaveAsOffer {
+    std::string FileName; // the name the dialog starts with
+    std::string Caption;
+    std::string Filter;
+    int FilterIndex = 1;
+};
+
+// Runs the server save dialog with the offer: the name chosen, or empty when the user cancelled or
+// chose none (which has been said).
+using TChooseSaveName = std::function<std::string(const TSaveAsOffer&)>;
+
+class TDocumentPage {
+public:
+    virtual ~TDocumentPage() = default;
+
+    // ---- The document commands ----
+    // New: a document of the page's kind; on the class and project pages an item by the kind of
+    // the selected tree node.
+    virtual void New() {}
+    // Save: the document shown.
+    virtual void Save() {}
+    // Save All: every modified document of the page.
+    virtual void SaveAll() {}
+    // Save As: a copy of the document shown under a name chosen through choose.
+    virtual void SaveAs(const TChooseSaveName& /*choose*/) {}
+    // Delete: the item selected on the page.
+    virtual void Delete() {}
+    // Refresh: the document shown read again from the server.
+    virtual void Refresh() {}
+    // Refresh All: the page's list and open documents read again from the server.
+    virtual void RefreshAll() {}
+    // Close: the document shown.
+    virtual void Close() {}
+
+    // ---- Opening by name ----
+    // The page holds documents of the type.
+    virtual bool Opens(TDocumentType /*type*/) const { return false; }
+    // Shows the page with the named document open and selected in its list; false when the page
+    // has no such document.
+    virtual bool Open(TDocumentType /*type*/, const std::string& /*name*/) { return false; }
+
+    // ---- The document shown ----
+    // Its name and type; false when the page shows none.
+    virtual bool CurrentDocument(std::string& /*name*/, TDocumentType& /*type*/) const { return false; }
+
+    // ---- The open editor tabs, on pages that have them ----
+    // The tabs that hold an editor, in tab order, and the active one (-1: none).
+    virtual std::vector<TDocumentTab> Tabs() const { return {}; }
+    virtual int ActiveTab() const { return -1; }
+    virtual void ActivateTab(int /*index*/) {}
+    // Reads the tab's document again from the server. A tab with unsaved changes asks first and
+    // keeps them unless the user agrees. True only when the text was really read again.
+    virtual bool ReloadTab(int /*index*/) { return false; }
+    // The tab shows its document as saved: editor unmodified, caption without the change mark.
+    virtual void MarkTabSaved(int /*index*/) {}
+
+    // ---- The life cycle and closing ----
+    // What the document life cycle asks of the page: read-only, stamps, reloading; none for a page
+    // whose documents have no life cycle.
+    virtual TDocumentSite* Site() { return nullptr; }
+    // The page's part of closing the window, or none.
+    virtual TCloseParticipant* CloseParticipant() { return nullptr; }
+};
+
+// Reads every editor tab of the page again, then shows the tab that was active. A tab with
+// changes is shown while its question is asked; only a tab really read again looks saved.
+void ReloadTabs(TDocumentPage& page);
+
+} // namespace fenrik
