@@ -5,6 +5,7 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
 
 namespace fenrik {
 

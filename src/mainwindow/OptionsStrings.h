@@ -36,11 +36,6 @@ inline constexpr TCompileFlag kCompileFlags[] = {
 // What OK writes before the letters of the checked boxes.
 inline constexpr char kCompileFlagsLead[] = "c";
 
-// The global viewer's limits, kept outside the settings store and written only when the key is
-// there already.
-inline constexpr char kFetchTimesValue[] = "FetchTimes";
-inline constexpr char kMaxLenValue[] = "MaxLen";
-
 // The dialog and its pages.
 inline constexpr char kOptionsCaption[] = "Options";
 inline constexpr char kPageClassEditor[] = "Class Editor";

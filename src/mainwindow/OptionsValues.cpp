@@ -80,9 +80,10 @@ TOptionsValues ReadOptions(const TVRegistry& settings) {
     v.SmartTab = Bool(settings, "SmartTab");
     v.TabsToSpaces = Bool(settings, "TabsToSpaces");
     v.TabSize = Text(settings, "TabSize");
-    v.GlobalViewerFontName = Text(settings, "GlobalViewerFontName");
-    v.GlobalViewerFontSize = Text(settings, "GlobalViewerFontSize");
-    v.GlobalViewerFontCharSet = Integer(settings, "GlobalViewerFontCharSet");
+    const TGlobalViewerFont globalFont = ReadGlobalViewerFont(settings);
+    v.GlobalViewerFontName = globalFont.Name;
+    v.GlobalViewerFontSize = globalFont.Size;
+    v.GlobalViewerFontCharSet = globalFont.CharSet;
     v.CodeComplete = Bool(settings, "CodeComplete");
     v.DelayPosition = DelayBarPosition(Integer(settings, "CodeCompleteTimeOut"));
     v.ParametersHint = Bool(settings, "ParametersHint");
@@ -127,30 +128,6 @@ bool WriteOptions(TVRegistry& settings, const TOptionsValues& v) {
     settings.SetValue("GenerateOptimizedInitialization", v.GenerateOptimizedInitialization);
     settings.SetValue("CSPRoot", v.CSPRoot);
     return explorerChanged;
-}
-
-TGlobalViewerLimits& GlobalViewerLimits() {
-    static TGlobalViewerLimits limits;
-    return limits;
-}
-
-void ReadGlobalViewerLimits(const THive& hive, TGlobalViewerLimits& limits) {
-    if (!hive.KeyExists(text::kGlobalViewerKey))
-        return;
-    if (hive.ValueExists(text::kGlobalViewerKey, text::kFetchTimesValue))
-        limits.FetchTimes = hive.ReadInteger(text::kGlobalViewerKey, text::kFetchTimesValue);
-    if (hive.ValueExists(text::kGlobalViewerKey, text::kMaxLenValue))
-        limits.MaxLen = hive.ReadInteger(text::kGlobalViewerKey, text::kMaxLenValue);
-}
-
-void ApplyGlobalViewerLimits(THive& hive, std::string_view rowsText, std::string_view charsText,
-                             TGlobalViewerLimits& limits) {
-    limits.FetchTimes = ServerTextToIntDef(rowsText, limits.FetchTimes);
-    limits.MaxLen = ServerTextToIntDef(charsText, limits.MaxLen);
-    if (!hive.KeyExists(text::kGlobalViewerKey))
-        return;
-    hive.WriteInteger(text::kGlobalViewerKey, text::kFetchTimesValue, limits.FetchTimes);
-    hive.WriteInteger(text::kGlobalViewerKey, text::kMaxLenValue, limits.MaxLen);
 }
 
 } // namespace fenrik

@@ -1,7 +1,9 @@
 #pragma once
 // What the Options dialog shows and writes, apart from its widgets: the settings it edits read
 // into one set of values at show and written back by OK, the compile flags, the completion delay
-// bar, the code template rule and the global viewer's limits.
+// bar and the code template rule. The global viewer's limits are its own.
+
+#include "sources/GlobalViewerSettings.h"
 
 #include <array>
 #include <string>
@@ -56,19 +58,5 @@ struct TOptionsValues {
 TOptionsValues ReadOptions(const TVRegistry& settings);
 // Writes the values back; true when a class explorer box differs from its stored setting.
 bool WriteOptions(TVRegistry& settings, const TOptionsValues& values);
-
-// The global viewer's program-wide limits: rows fetched per request and characters shown of a
-// node's value.
-struct TGlobalViewerLimits {
-    int FetchTimes = 40;
-    int MaxLen = 200;
-};
-TGlobalViewerLimits& GlobalViewerLimits();
-// Reads the limits from their key when it exists.
-void ReadGlobalViewerLimits(const THive& hive, TGlobalViewerLimits& limits);
-// Takes the boxes' texts (a text that is no number keeps the old limit) and writes both limits
-// into their key only when the key exists; it is never created.
-void ApplyGlobalViewerLimits(THive& hive, std::string_view rowsText, std::string_view charsText,
-                             TGlobalViewerLimits& limits);
 
 } // namespace fenrik

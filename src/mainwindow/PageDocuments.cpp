@@ -4,10 +4,10 @@
 #include "frame/CommandRegistry.h"
 #include "frame/FrameStrings.h"
 #include "mainwindow/BulkStrings.h"
-#include "mainwindow/RoutineEditing.h"
 #include "mainwindow/SaveAsStrings.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
 
 namespace fenrik {
 

@@ -4,7 +4,7 @@
 // deeply); the shortened caption holds none; the bit-string text of any answer is made without
 // reading past its end. Inputs whose first byte is 'N' are wrapped in as many lists as their next
 // two bytes say, so deep nesting is reached without a long input.
-#include "mainwindow/GlobalViewer.h"
+#include "sources/GlobalViewer.h"
 
 #include "emulator/ListCodec.h"
 #include "emulator/Values.h"

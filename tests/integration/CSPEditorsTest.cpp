@@ -1,12 +1,15 @@
 // The CSP editors in the main window against the emulator's files: a new page saved under an
-// address, and a write the server refuses.
+// address, a write the server refuses, and the one rule of the edit lock where the CSP and
+// routine editors differ.
 
-#include "mainwindow/ui/CSPEditors.h"
+#include "sources/ui/CSPEditors.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "integration/DemoWindow.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
+#include "serverlink/RoutineStore.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QTreeWidget>
 
@@ -35,6 +38,7 @@ protected:
         emu::EmulatorOptions o;
         o.seed = "demo";
         o.filesRoot = root.string();
+        o.transcriptFile = dir.filePath(QStringLiteral("transcript.txt")).toStdString();
         emulator = std::make_unique<emu::Emulator>(o);
         emulator->Start();
         dialog.values.Host = "127.0.0.1";
@@ -58,6 +62,16 @@ protected:
         SetApplicationTitle(text::kProgramTitle);
     }
     TCSPEditors& Editors() { return form->CSPEditors(); }
+    // The edit-lock requests for the document so far: taken (1) or released (0).
+    int LockRequests(const std::string& name, int lock) const {
+        std::ifstream in(dir.filePath(QStringLiteral("transcript.txt")).toStdString());
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string wanted = "LockRoutine(\\\"" + name + "\\\"," + std::to_string(lock) + ")";
+        int count = 0;
+        for (std::size_t at = all.find(wanted); at != std::string::npos; at = all.find(wanted, at + 1))
+            ++count;
+        return count;
+    }
     std::string Caption() {
         return form->CSPControls->tabText(form->CSPControls->currentIndex()).toStdString();
     }
@@ -160,4 +174,46 @@ TEST_F(CSPEditorsTest, TabsKeepTheirBookmarksAndApplyChangesSavesTheTabShown) {
 
     EXPECT_TRUE(Editors().CloseCSPClick());
     EXPECT_EQ(form->EditorServices().Bookmarks().FindBookmark(2), nullptr);
+}
+
+// A changed document's edit lock goes with a "No" to the question about its changes only where the
+// kind says: a CSP file's when it is read again, a routine's when its tab closes.
+TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    TRoutineStore(dm->CC, 5).Write("ZqLock.MAC", {"ZqLock ; lock", " q"});
+    const struct {
+        const char* name;
+        bool routine;
+        bool readAgain; // else the tab closes
+        int unlocks;
+    } cases[] = {
+        {"routine read again", true, true, 0},
+        {"routine closed", true, false, 1},
+        {"CSP file read again", false, true, 1},
+        {"CSP file closed", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSourceEditors& editors =
+            c.routine ? static_cast<TSourceEditors&>(form->RoutineEditors()) : form->CSPEditors();
+        const std::string name = c.routine ? "ZqLock.MAC" : "/csp/user/page.csp";
+        form->ShowLeftPage(c.routine ? TLeftPage::Routines : TLeftPage::CSP);
+        editors.Open(name, true);
+        TSynEdit* editor = editors.ActiveEditor();
+        ASSERT_NE(editor, nullptr);
+        const int locks = LockRequests(name, 1), unlocks = LockRequests(name, 0);
+        QTest::keyClick(editor, Qt::Key_X);
+        ASSERT_EQ(LockRequests(name, 1), locks + 1);
+        dialogs.answers.push_back(TModalResult::mrNo);
+        if (c.readAgain)
+            editors.Open(name, true);
+        else
+            ASSERT_TRUE(editors.CloseActive());
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_EQ(LockRequests(name, 0) - unlocks, c.unlocks);
+        // The text read again is the server's: the tab closes without a question.
+        if (c.readAgain)
+            ASSERT_TRUE(editors.CloseActive());
+        EXPECT_EQ(editors.FindTab(name), -1);
+    }
 }

@@ -1,10 +1,10 @@
 // The CSP tree and the CSP server work against the emulator's files: folders first, masks in any
 // case, deleting folders and files, copying, and the browser address of a file.
 
-#include "mainwindow/CSPFiles.h"
+#include "sources/CSPFiles.h"
 #include "emulator/Emulator.h"
-#include "mainwindow/RoutineEditing.h"
 #include "serverlink/Connection.h"
+#include "sources/RoutineEditing.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 #include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/ProgramDialogs.h"
 #include "mainwindow/ui/ReplaceForm.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QComboBox>
 #include <QLabel>

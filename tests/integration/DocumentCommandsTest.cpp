@@ -7,11 +7,11 @@
 #include "frame/ui/FilterControl.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/GlobalsPage.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/ui/GlobalsPage.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // with quotes, references that send nothing, the value renderings and what setting them back
 // writes, kills, and copy and move, also onto a node spelled another way.
 
-#include "mainwindow/GlobalViewer.h"
+#include "sources/GlobalViewer.h"
 #include "DemoConnection.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"

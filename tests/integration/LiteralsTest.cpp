@@ -4,13 +4,13 @@
 
 #include "classmodel/CacheClass.h"
 #include "emulator/Emulator.h"
-#include "mainwindow/GlobalViewer.h"
 #include "projects/Project.h"
 #include "serverlink/Blob.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/GlobalViewer.h"
 #include "support/FakeServer.h"
 
 #include <gtest/gtest.h>

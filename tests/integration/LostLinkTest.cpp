@@ -10,8 +10,8 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/CommandRegistry.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/ui/RoutineEditors.h"
 #include "support/FaultProxy.h"
 
 #include <QTabWidget>

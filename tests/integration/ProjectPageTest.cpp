@@ -7,11 +7,11 @@
 #include "documents/DocumentLifeCycle.h"
 #include "integration/DemoWindow.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "platform/Errors.h"
 #include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QAction>
 #include <QBuffer>

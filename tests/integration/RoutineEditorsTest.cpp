@@ -1,20 +1,20 @@
 // The routine editors in the main window against the emulator: the change mark, include jumps,
 // re-reading an open routine, closing with unsaved work, and saving a new routine.
 
-#include "mainwindow/ui/RoutineEditors.h"
+#include "sources/ui/RoutineEditors.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/OptionsStrings.h"
 #include "mainwindow/OptionsValues.h"
-#include "mainwindow/ui/GlobalsPage.h"
 #include "platform/CodePage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/Strings.h"
+#include "sources/ui/GlobalsPage.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The Options dialog's settings without its widgets: compile flags shown and written, the
-// completion delay bar, Cancel, the template rule and the global viewer's limits.
+// completion delay bar, Cancel, and the template rule.
 
 #include "mainwindow/OptionsValues.h"
 #include "serverlink/Settings.h"
@@ -118,36 +118,6 @@ TEST_F(OptionsValuesTest, OkWritesWhatWasShownAndCancelKeepsTheStoredValues) {
     EXPECT_EQ(late.DelayPosition, 5);
     WriteOptions(settings, late);
     EXPECT_EQ(settings.GetValue("CodeCompleteTimeOut").AsInteger(), 1500);
-}
-
-TEST_F(OptionsValuesTest, GlobalViewerLimitsReachTheKeyOnlyWhenItExists) {
-    const char key[] = "Software\\Tarvel\\GlobalViewer";
-    const struct {
-        const char* name;
-        bool keyExists;
-        const char* rows;
-        const char* chars;
-        int fetch, maxLen;
-    } cases[] = {
-        {"no key", false, "100", "500", 100, 500},
-        {"key there", true, "100", "500", 100, 500},
-        {"no numbers keep the limits", true, "many", "", 40, 200},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempHive own;
-        if (c.keyExists)
-            own->CreateKey(key);
-        TGlobalViewerLimits limits;
-        ApplyGlobalViewerLimits(*own, c.rows, c.chars, limits);
-        EXPECT_EQ(limits.FetchTimes, c.fetch);
-        EXPECT_EQ(limits.MaxLen, c.maxLen);
-        EXPECT_EQ(own->KeyExists(key), c.keyExists);
-        TGlobalViewerLimits reread;
-        ReadGlobalViewerLimits(*own, reread);
-        EXPECT_EQ(reread.FetchTimes, c.keyExists ? c.fetch : 40);
-        EXPECT_EQ(reread.MaxLen, c.keyExists ? c.maxLen : 200);
-    }
 }
 
 } // namespace

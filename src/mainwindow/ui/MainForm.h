@@ -21,12 +21,12 @@
 #include "mainwindow/FormRun.h"
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
-#include "mainwindow/ui/CSPEditors.h"
-#include "mainwindow/ui/GlobalsPage.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "projects/ProjectManager.h"
 #include "projects/ui/ProjectOptionsPage.h"
 #include "serverlink/DataModule.h"
+#include "sources/ui/CSPEditors.h"
+#include "sources/ui/GlobalsPage.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -3,16 +3,16 @@
 
 #include "classeditor/ui/ClassEditor.h"
 #include "codeeditor/ui/CodeEditor.h"
-#include "mainwindow/CSPFiles.h"
-#include "mainwindow/GlobalViewer.h"
 #include "mainwindow/PageDocuments.h"
-#include "mainwindow/RoutineEditing.h"
-#include "mainwindow/ui/DocumentSheets.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
+#include "sources/CSPFiles.h"
+#include "sources/GlobalViewer.h"
+#include "sources/RoutineEditing.h"
+#include "sources/ui/DocumentSheets.h"
 
 #include <QComboBox>
 #include <QListWidget>

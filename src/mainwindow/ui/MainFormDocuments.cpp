@@ -11,11 +11,11 @@
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
 #include "mainwindow/ClassCommandsPages.h"
-#include "mainwindow/DocumentStrings.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "projects/ui/ProjectPage.h"
 #include "serverlink/Settings.h"
+#include "sources/Strings.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -4,7 +4,6 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/NewLocaleForm.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "mainwindow/ui/StringResourceForm.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -13,6 +12,7 @@
 #include "projects/ui/ProjectPage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QLineEdit>
 #include <QListWidget>

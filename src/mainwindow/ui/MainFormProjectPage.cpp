@@ -9,15 +9,15 @@
 #include "documents/DocumentLifeCycle.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
-#include "mainwindow/CSPFiles.h"
-#include "mainwindow/DocumentSeams.h"
 #include "mainwindow/PageDocuments.h"
-#include "mainwindow/RoutineEditing.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/CodePage.h"
 #include "projects/ui/ProjectPage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "sources/CSPFiles.h"
+#include "sources/DocumentSeams.h"
+#include "sources/RoutineEditing.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,9 +8,7 @@
 #include "classmodel/CacheClass.h"
 #include "designer/FormClassGenerator.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/ui/GlobalsPage.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/RoutineEditors.h"
 #include "platform/LocalPath.h"
 #include "projects/Project.h"
 #include "projects/ui/ProjectImportWizard.h"
@@ -18,6 +16,8 @@
 #include "serverlink/DataModule.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "sources/ui/GlobalsPage.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <QLineEdit>
 

@@ -1,13 +1,13 @@
-#include "mainwindow/GlobalViewer.h"
+#include "sources/GlobalViewer.h"
 
-#include "mainwindow/DocumentStrings.h"
-#include "mainwindow/RoutineEditing.h"
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/ServerWalk.h"
+#include "sources/RoutineEditing.h"
+#include "sources/Strings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "classeditor/DocumentLifeCycle.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/DocumentSeams.h"
-#include "mainwindow/GlobalViewer.h"
+#include "sources/DocumentSeams.h"
+#include "sources/GlobalViewer.h"
 
 #include <QObject>
 

@@ -53,6 +53,10 @@ inline constexpr char kKillNode[] = "Kill node";
 inline constexpr char kExportToXml[] = "Export to XML...";
 inline constexpr char kAddToProjectCaps[] = "Add To Project";
 inline constexpr char kRenameDots[] = "Rename...";
+// The global viewer's limits, kept outside the settings store and written only when the key is
+// there already.
+inline constexpr char kFetchTimesValue[] = "FetchTimes";
+inline constexpr char kMaxLenValue[] = "MaxLen";
 
 // CSP files.
 inline constexpr char kCSPChanged[] = "Cache Server Page '%s' was changed. Do\r\nyou want to save changes?";

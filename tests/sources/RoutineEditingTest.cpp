@@ -1,7 +1,7 @@
 // The editor tabs' rules without widgets: new names, sorted insertion, label jumps, include
 // targets, the routine filter and the browser address of a CSP file.
 
-#include "mainwindow/RoutineEditing.h"
+#include "sources/RoutineEditing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/DocumentSheets.h"
+#include "sources/ui/DocumentSheets.h"
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "platform/CodePage.h"

@@ -1,8 +1,8 @@
-#include "mainwindow/CSPFiles.h"
+#include "sources/CSPFiles.h"
 
-#include "mainwindow/RoutineEditing.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
 
 namespace fenrik {
 

@@ -1,13 +1,13 @@
-#include "mainwindow/ui/GlobalsPage.h"
+#include "sources/ui/GlobalsPage.h"
 
 #include "frame/FilterState.h"
-#include "mainwindow/DocumentStrings.h"
-#include "mainwindow/OptionsValues.h"
 #include "platform/CodePage.h"
 #include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "sources/GlobalViewerSettings.h"
+#include "sources/Strings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -402,9 +402,8 @@ void TGlobalsPage::Delete2Click() {
 }
 
 void TGlobalsPage::FrameShown() {
-    const TOptionsValues values = ReadOptions(host_.Settings());
-    SetGlobalViewerFont(values.GlobalViewerFontName, values.GlobalViewerFontSize,
-                        values.GlobalViewerFontCharSet);
+    const TGlobalViewerFont font = ReadGlobalViewerFont(host_.Settings());
+    SetGlobalViewerFont(font.Name, font.Size, font.CharSet);
     TakeLimits();
 }
 

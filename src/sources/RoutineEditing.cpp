@@ -1,12 +1,12 @@
-#include "mainwindow/RoutineEditing.h"
+#include "sources/RoutineEditing.h"
 
 #include "codeeditor/RoutineLabels.h"
-#include "mainwindow/DocumentStrings.h"
 #include "platform/CodePage.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 #include "serverlink/Strings.h"
+#include "sources/Strings.h"
 
 #include <algorithm>
 #include <cctype>

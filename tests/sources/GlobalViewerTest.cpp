@@ -3,7 +3,7 @@
 // which references name the same node, a globals listing the server keeps answering, and the
 // tree's requests for subscripts the server gives.
 
-#include "mainwindow/GlobalViewer.h"
+#include "sources/GlobalViewer.h"
 
 #include "platform/Errors.h"
 #include "serverlink/Helpers.h"

@@ -1,0 +1,236 @@
+#include "sources/ui/CSPEditors.h"
+
+#include "codeeditor/ui/CodeEditor.h"
+#include "codeeditor/ui/Highlighters.h"
+#include "frame/FilterState.h"
+#include "platform/CodePage.h"
+#include "projects/Strings.h"
+#include "serverlink/CacheRoutine.h"
+#include "serverlink/Connection.h"
+#include "serverlink/Helpers.h"
+#include "sources/RoutineEditing.h"
+#include "sources/Strings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace fenrik {
+
+namespace {
+
+constexpr char kAnyFile[] = "*";
+
+// A name without an extension is a new page.
+bool HasExtension(const std::string& address) {
+    return FileNameOnly(address).find('.') != std::string::npos;
+}
+
+std::string AppliedFilter(const std::string& filter, bool active) {
+    return active && !filter.empty() ? filter : std::string(kAnyFile);
+}
+
+} // namespace
+
+TDocumentType CSPDocumentType(const std::string& address) {
+    return static_cast<TDocumentType>(CSPTypeByName(FileNameOnly(address)));
+}
+
+namespace {
+
+constexpr TSourceKind kCSPKind{
+    CSPDocumentType,       HasExtension, AppliedFilter,     TLeftPage::CSP,
+    TEditorPage::CSPsView, "ce",         text::kCSPChanged, TSourceKind::TUnlockAfterNo::Reread};
+
+} // namespace
+
+TCSPEditors::TCSPEditors(TCSPEditorsHost& host)
+    : TSourceEditors(host, kCSPKind, host.CSPWidgets()), cspHost_(host), widgets_(host.CSPWidgets()),
+      htmlHighlighter_(std::make_unique<THtmlHighlighter>()) {
+    treeCSPs = new QTreeWidget(widgets_.ListPage);
+    treeCSPs->setHeaderHidden(true);
+    PlaceList(treeCSPs, widgets_.ListPage, "treeCSPs");
+    pmTreeCSP = new QMenu(treeCSPs);
+    AddMenuItem(pmTreeCSP, text::kOpenReload, "mmiCSPOpenReload", [this] { OpenSelected(); });
+    AddMenuItem(pmTreeCSP, text::kDelete, "mmiCSPDelete", [this] { mmiCSPDeleteClick(); });
+    AddMenuItem(pmTreeCSP, text::kAddToProject, "mmiAddCSPToProject", [this] { mmiAddCSPToProjectClick(); });
+    AddMenuItem(pmTreeCSP, text::kViewInBrowser, "Viewinbrowser1", [this] { Viewinbrowser1Click(); });
+    connect(treeCSPs, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* under = treeCSPs->itemAt(at))
+            treeCSPs->setCurrentItem(under);
+        pmTreeCSPPopup();
+        pmTreeCSP->popup(treeCSPs->viewport()->mapToGlobal(at));
+    });
+}
+
+TCSPEditors::~TCSPEditors() {
+    DetachEditors();
+}
+
+// ---- The kind ----------------------------------------------------------------------------------
+
+QString TCSPEditors::NewText() const {
+    return UiText(text::kNewCSPTemplate);
+}
+
+void TCSPEditors::AttachEditor(TSynEdit* editor, const std::string&) {
+    editor->SetHighLighter(htmlHighlighter_.get());
+    cspHost_.AttachCSPEditor(editor);
+}
+
+void TCSPEditors::DetachEditor(TSynEdit* editor) {
+    cspHost_.DetachCSPEditor(editor);
+}
+
+// ---- The tree ----------------------------------------------------------------------------------
+
+void TCSPEditors::RefreshList() {
+    if (!cspHost_.ServerClassInstalled())
+        return;
+    const std::string filter = widgets_.Filter && !widgets_.Filter->Filter().empty()
+                                   ? widgets_.Filter->Filter()
+                                   : std::string(kAnyFile);
+    roots_ = BuildCSPTree(cspHost_.RunConnection(), filter);
+    treeCSPs->clear();
+    nodes_.clear();
+    for (auto& root : roots_) {
+        auto* rootItem = new QTreeWidgetItem(treeCSPs, {ToQString(root->Caption)});
+        nodes_[rootItem] = root.get();
+        AddItems(rootItem, *root);
+        rootItem->setExpanded(true);
+    }
+    NoneFound(treeCSPs->topLevelItemCount() == 0, text::kNoCSPFound);
+}
+
+void TCSPEditors::AddItems(QTreeWidgetItem* parent, TCSPNode& node) {
+    for (auto& child : node.Children) {
+        auto* item = new QTreeWidgetItem(parent, {ToQString(child->Caption)});
+        nodes_[item] = child.get();
+        AddItems(item, *child);
+    }
+}
+
+const TCSPNode* TCSPEditors::NodeOf(QTreeWidgetItem* item) const {
+    auto it = nodes_.find(item);
+    return it == nodes_.end() ? nullptr : it->second;
+}
+
+std::string TCSPEditors::SelectedCSPAddress() const {
+    const TCSPNode* node = NodeOf(treeCSPs->currentItem());
+    return node && node->Data.Kind == TCSPNodeData::kFile ? node->Data.Path : std::string();
+}
+
+void TCSPEditors::OpenSelected() {
+    const TCSPNode* node = NodeOf(treeCSPs->currentItem());
+    if (node && node->Data.Kind == TCSPNodeData::kFile)
+        OpenCSP(node->Data.Path);
+}
+
+void TCSPEditors::pmTreeCSPPopup() {
+    const TCSPNode* node = NodeOf(treeCSPs->currentItem());
+    const bool file = node && node->Data.Kind == TCSPNodeData::kFile;
+    const bool deletable = node && node->Data.Kind != TCSPNodeData::kApplication;
+    for (QAction* a : pmTreeCSP->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("mmiCSPOpenReload"))
+            a->setEnabled(file);
+        else if (n == QLatin1String("mmiCSPDelete"))
+            a->setEnabled(deletable);
+        else if (n == QLatin1String("mmiAddCSPToProject"))
+            a->setEnabled(file && project_->ProjectOpen());
+    }
+}
+
+// ---- Reads and writes --------------------------------------------------------------------------
+
+void TCSPEditors::ReadInto(TSynEdit* editor, const std::string& address) {
+    TMConnect& cc = cspHost_.RunConnection();
+    SetEditorText(editor, ToQString(TCacheCSP::ReadFile(cc, TCacheCSP::GetFileNameByUrl(cc, address))));
+    RefreshStamp(address);
+}
+
+bool TCSPEditors::MayOpen(const std::string& address) {
+    return lifeCycle_->DocumentEvent(TDocumentEvent::PreRead, address, CSPDocumentType(address));
+}
+
+void TCSPEditors::ReadNew(TSynEdit* editor, const std::string& address) {
+    ReadInto(editor, address);
+    lifeCycle_->DocumentEvent(TDocumentEvent::PostRead, address, CSPDocumentType(address));
+}
+
+void TCSPEditors::ReadAgain(TSynEdit* editor, const std::string& address) {
+    if (MayOpen(address))
+        ReadNew(editor, address);
+}
+
+bool TCSPEditors::AskName(std::string& address) {
+    return ChooseSaveName(&cspHost_.RunConnection(), text::kCSPSaveFilter, text::kSaveCSPCaption, address);
+}
+
+bool TCSPEditors::Write(const std::string& address, const std::vector<std::string>& lines) {
+    TMConnect& cc = cspHost_.RunConnection();
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    std::string error;
+    if (TCacheCSP::WriteFile(cc, TCacheCSP::GetFileNameByUrl(cc, address), text, &error))
+        return true;
+    host_.Dialogs().MessageDlg(error.empty() ? Format(text::kCSPNotWritten, {address}) : error,
+                               TMsgDlgType::mtError, mbOK, ApplicationTitle());
+    return false;
+}
+
+void TCSPEditors::mmiNewCSPClick() {
+    if (cspHost_.ServerClassInstalled())
+        NewDocument();
+}
+
+void TCSPEditors::mmiCSPDeleteClick() {
+    QTreeWidgetItem* item = treeCSPs->currentItem();
+    const TCSPNode* node = NodeOf(item);
+    if (!node || node->Data.Kind == TCSPNodeData::kApplication)
+        return;
+    const std::string address = node->Data.Path;
+    TMConnect& cc = cspHost_.RunConnection();
+    const bool folder = node->Data.Kind == TCSPNodeData::kFolder;
+    if (folder && !TCacheCSP::GetCSPFiles(cc, address).empty()) {
+        host_.Dialogs().MessageDlg(text::kNonEmptyFolder, TMsgDlgType::mtInformation, mbOK,
+                                   ApplicationTitle());
+        return;
+    }
+    if (host_.Dialogs().MessageDlg(Format(folder ? text::kRemoveCSPFolder : text::kRemoveCSP, {address}),
+                                   TMsgDlgType::mtConfirmation, mbYes | mbNo,
+                                   ApplicationTitle()) != TModalResult::mrYes)
+        return;
+    bool nonEmpty = false;
+    if (!DeleteCSPOnServer(cc, address, nonEmpty)) {
+        host_.Dialogs().MessageDlg(nonEmpty ? text::kNonEmptyFolder : text::kCantDeleteCSP,
+                                   TMsgDlgType::mtInformation, mbOK, ApplicationTitle());
+        return;
+    }
+    nodes_.erase(item);
+    delete item;
+    if (project_->ProjectOpen())
+        project_->CSPDeleted(address);
+    DropTab(address);
+}
+
+void TCSPEditors::mmiAddCSPToProjectClick() {
+    const TCSPNode* node = NodeOf(treeCSPs->currentItem());
+    if (!node)
+        return;
+    const std::string serverName = TCacheCSP::GetFileNameByUrl(cspHost_.RunConnection(), node->Data.Path);
+    if (!serverName.empty())
+        project_->AddCSP(node->Data.Path, serverName);
+}
+
+void TCSPEditors::Viewinbrowser1Click() {
+    const TCSPNode* node = NodeOf(treeCSPs->currentItem());
+    if (!node || node->Data.Kind != TCSPNodeData::kFile)
+        return;
+    OpenDocument(
+        CSPBrowserAddress(cspHost_.CSPRoot(), cspHost_.ConnectionNamespace(), CSPRelativePath(*node)));
+}
+
+} // namespace fenrik

@@ -1,0 +1,130 @@
+#pragma once
+// The routine editors: the Routines list on the left, one editor tab per open routine on the
+// "View Routines" page, and the commands that create, open, save, rename, delete and close
+// routines, jump to labels and include files, and switch between a macro routine and its
+// intermediate one. Reads and writes go through the routine store; the tabs and the life cycle
+// are the source editors'.
+
+#include "frame/CompileSeams.h"
+#include "sources/ui/SourceEditors.h"
+
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QTabWidget;
+class QWidget;
+
+namespace fenrik {
+
+class THighlighter;
+class TFilterState;
+class TLookUpComboBox;
+class TMConnect;
+class TSynEdit;
+
+struct TRoutineWidgets {
+    QWidget* ListPage = nullptr; // the left page the list goes on
+    QTabWidget* Tabs = nullptr;  // the editor tabs
+    TLookUpComboBox* Labels = nullptr;
+    TFilterState* Filter = nullptr;
+};
+
+class TRoutineEditorsHost : public virtual TSourceEditorsHost {
+public:
+    virtual TServerRequests& Server() = 0;
+    virtual int ServerMajorVersion() = 0;
+    // The connection the server dialogs list on.
+    virtual TMConnect* DialogConnection() = 0;
+    virtual TRoutineWidgets RoutineWidgets() = 0;
+    // Completion and hints for a new editor, and their release before it dies.
+    virtual void AttachRoutineEditor(TSynEdit* editor, bool basic) = 0;
+    virtual void DetachRoutineEditor(TSynEdit* editor) = 0;
+    // The window's highlighter of the language, shared by all its editors so stored and chosen
+    // colours show in every one.
+    virtual const THighlighter* RoutineHighlighter(bool basic) = 0;
+    // The routine tabs' style and the layout after tabs come and go.
+    virtual void RoutineTabsChanged() = 0;
+    virtual TEditorPage EditorPageShown() const = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    // Focuses the control once the event now running has ended (the window's focus timer).
+    virtual void FocusControlLater(QWidget* control);
+};
+
+class TRoutineEditors : public TSourceEditors, public TRoutineCompileSeam {
+    Q_OBJECT
+public:
+    explicit TRoutineEditors(TRoutineEditorsHost& host);
+    ~TRoutineEditors() override;
+
+    QListWidget* RoutinesListView = nullptr;
+    QMenu* pmRoutines = nullptr;
+
+    // The list.
+    void RefreshRoutinesList() { RefreshList(); }
+    void ApplyRoutinesFilter(const std::string& filter, bool active) { ApplyFilter(filter, active); }
+    QListWidgetItem* AddRoutineListItem(const std::string& name);
+
+    // Tabs.
+    void OpenRoutine(const std::string& name, bool load) { Open(name, load); }
+    // Reads with the read events; false when PreRead denied.
+    bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines);
+    bool SaveActiveRoutine() override { return SaveActive(); }
+    void miNewRoutineClick() { NewDocument(); }
+    void miNewBasicRoutineClick();
+    // Closes the active tab; false when it stays open.
+    bool miCloseRoutineClick() { return CloseActive(); }
+    TSynEdit* GetActiveRoutineEditor() const { return ActiveEditor(); }
+    void SetRoutineReadOnly(const std::string& name, bool readOnly) { SetReadOnly(name, readOnly); }
+
+    // Server work.
+    bool CopyRoutineOnServer(const std::string& oldName, const std::string& newName, bool move,
+                             std::string& message);
+    void DeleteRoutineOnServer(const std::string& name);
+
+    // Commands of the list and the navigation bar.
+    void miOpenRoutineClick() { OpenSelected(); }
+    void Rename1Click();
+    void miRoutineDeleteClick();
+    void pmRoutinesPopup();
+    void tbViewOtherClick();
+    void cbLabelsListDropDown();
+    void JumpToLabel(const QString& target);
+    void RoutinesControlChanging() { TabShown(); }
+
+    void RefreshList() override;
+    void OpenSelected() override;
+
+    // TDocumentSite.
+    void UndoRefusedEdit() override;
+    // TRoutineCompileSeam.
+    std::string ActiveRoutineName() const override { return ActiveTabName(); }
+    std::string SelectedRoutineName() const override;
+    bool ActiveRoutineModified() const override { return ActiveUnsaved(); }
+    bool CompileRoutine(const std::string& name, std::vector<std::string>& messages) override;
+
+protected:
+    bool AskName(std::string& name) override;
+    bool Write(const std::string& name, const std::vector<std::string>& lines) override;
+    void ReadNew(TSynEdit* editor, const std::string& name) override;
+    void ReadAgain(TSynEdit* editor, const std::string& name) override;
+    void PrepareEditor(TSynEdit* editor, const std::string& name) override;
+    void AttachEditor(TSynEdit* editor, const std::string& name) override;
+    void DetachEditor(TSynEdit* editor) override;
+    void TabsChanged() override { routineHost_.RoutineTabsChanged(); }
+    void MarkChanged(const std::string& name, bool changed) override;
+    void Saved(const std::string& name) override;
+    void TabActivated() override { cbLabelsListDropDown(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QListWidgetItem* FindListItem(const std::string& name) const;
+
+    TRoutineEditorsHost& routineHost_;
+    TRoutineWidgets widgets_;
+};
+
+} // namespace fenrik
