@@ -198,7 +198,7 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
             c.routine ? static_cast<TSourceEditors&>(form->RoutineEditors()) : form->CSPEditors();
         const std::string name = c.routine ? "ZqLock.MAC" : "/csp/user/page.csp";
         form->ShowLeftPage(c.routine ? TLeftPage::Routines : TLeftPage::CSP);
-        editors.Open(name, true);
+        editors.OpenTab(name, true);
         TSynEdit* editor = editors.ActiveEditor();
         ASSERT_NE(editor, nullptr);
         const int locks = LockRequests(name, 1), unlocks = LockRequests(name, 0);
@@ -206,7 +206,7 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
         ASSERT_EQ(LockRequests(name, 1), locks + 1);
         dialogs.answers.push_back(TModalResult::mrNo);
         if (c.readAgain)
-            editors.Open(name, true);
+            editors.OpenTab(name, true);
         else
             ASSERT_TRUE(editors.CloseActive());
         EXPECT_TRUE(dialogs.answers.empty());

@@ -100,7 +100,7 @@ class TMainForm : public QMainWindow,
                   public TCSPEditorsHost,
                   public TProjectHost,
                   public TProjectOptionsHost,
-                  public TDocumentsHost {
+                  public virtual TDocumentsHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.

@@ -1,5 +1,6 @@
 #include "sources/ui/GlobalsPage.h"
 
+#include "frame/CommandRegistry.h"
 #include "frame/FilterState.h"
 #include "platform/CodePage.h"
 #include "platform/ui/MemoText.h"
@@ -146,9 +147,12 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
         widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
             host_.Guarded([&] { ApplyGlobalsFilter(filter, active); });
         };
+    host_.Documents().Register(TLeftPage::Globals, this);
 }
 
-TGlobalsPage::~TGlobalsPage() = default;
+TGlobalsPage::~TGlobalsPage() {
+    host_.Documents().Register(TLeftPage::Globals, nullptr);
+}
 
 void TGlobalsPage::RefreshGlobalsList() {
     const std::string filter = widgets_.Filter && !widgets_.Filter->Filter().empty()
@@ -399,6 +403,11 @@ void TGlobalsPage::Delete2Click() {
     ResetGlobalView();
     if (project_->ProjectOpen())
         project_->GlobalDeleted(name);
+}
+
+void TGlobalsPage::RefreshAll() {
+    RefreshGlobalsList();
+    host_.CommandRegistry().RunHandler(TCommandId::Refresh);
 }
 
 void TGlobalsPage::FrameShown() {

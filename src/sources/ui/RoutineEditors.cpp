@@ -124,6 +124,12 @@ void TRoutineEditors::RefreshList() {
     NoneFound(RoutinesListView->count() == 0, text::kNoRoutinesFound);
 }
 
+void TRoutineEditors::RefreshAll() {
+    RefreshList();
+    if (ActiveTab() >= 0)
+        ReloadTabs(*this);
+}
+
 QListWidgetItem* TRoutineEditors::AddRoutineListItem(const std::string& name) {
     auto* item = new QListWidgetItem(ToQString(name), RoutinesListView);
     item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);

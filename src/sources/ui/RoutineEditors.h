@@ -69,7 +69,7 @@ public:
     QListWidgetItem* AddRoutineListItem(const std::string& name);
 
     // Tabs.
-    void OpenRoutine(const std::string& name, bool load) { Open(name, load); }
+    void OpenRoutine(const std::string& name, bool load) { OpenTab(name, load); }
     // Reads with the read events; false when PreRead denied.
     bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines);
     bool SaveActiveRoutine() override { return SaveActive(); }
@@ -97,6 +97,8 @@ public:
 
     void RefreshList() override;
     void OpenSelected() override;
+    // TDocumentPage: the list, and the tabs when one is active.
+    void RefreshAll() override;
 
     // TDocumentSite.
     void UndoRefusedEdit() override;

@@ -5,8 +5,10 @@
 // stamp). A kind supplies what differs: its names and types, its list, and its server reads and
 // writes.
 
-#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/EditorServicesHost.h"
+#include "documents/DocumentLifeCycle.h"
+#include "documents/DocumentPage.h"
+#include "documents/Documents.h"
 #include "frame/FrameSeams.h"
 #include "sources/DocumentSeams.h"
 #include "sources/ui/DocumentSheets.h"
@@ -33,7 +35,7 @@ class TMConnect;
 class TSynEdit;
 
 // What both kinds ask of the main window.
-class TSourceEditorsHost : public virtual TFeatureHost {
+class TSourceEditorsHost : public virtual TDocumentsHost {
 public:
     virtual TLeftPage LeftPageShown() const = 0;
     virtual TLifeCycle& LifeCycle() const = 0;
@@ -72,6 +74,7 @@ class TSourceEditors : public QObject,
                        public TFrameFeature,
                        public TCloseParticipant,
                        public TDocumentSite,
+                       public TDocumentPage,
                        public TSheetBookmarks {
     Q_OBJECT
 public:
@@ -87,7 +90,7 @@ public:
 
     // Opens the document in a tab of its own, reading it when load is set; a document open already
     // is read again after the question about its changes. A new one starts empty and unsaved.
-    void Open(const std::string& name, bool load);
+    void OpenTab(const std::string& name, bool load);
     // A new document named after the tabs, marked changed.
     void NewDocument();
     // Saves the active tab, asking a new document's name first; false when nothing was saved.
@@ -106,8 +109,21 @@ public:
     // Opens what the list has selected.
     virtual void OpenSelected() = 0;
 
-    // TFrameFeature.
+    // TFrameFeature and TDocumentPage.
     TCloseParticipant* CloseParticipant() override { return this; }
+    // TDocumentPage: the document commands on the kind's page.
+    void New() override { NewDocument(); }
+    void Save() override { SaveActive(); }
+    void Close() override { CloseActive(); }
+    bool CurrentDocument(std::string& name, TDocumentType& type) const override {
+        return CurrentObject(name, type);
+    }
+    std::vector<TDocumentTab> Tabs() const override;
+    int ActiveTab() const override;
+    void ActivateTab(int index) override;
+    bool ReloadTab(int index) override;
+    void MarkTabSaved(int index) override;
+    TDocumentSite* Site() override { return this; }
     // TCloseParticipant.
     bool AskToClose() override;
     void CarryOutClose() override;
