@@ -32,6 +32,8 @@ private:
 class TDocumentsHost : public virtual TFeatureHost {
 public:
     virtual TDocuments& Documents() = 0;
+    // Brings the left page forward with its editor page, as a click on its tab does.
+    virtual void ActivateLeftPage(TLeftPage page) { ShowLeftPage(page); }
 };
 
 } // namespace fenrik

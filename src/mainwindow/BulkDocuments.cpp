@@ -7,6 +7,7 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
+#include "sources/Strings.h"
 
 #include <functional>
 

@@ -18,7 +18,6 @@ inline constexpr char kCSPFilter[] = "Cache Server Pages (*.csp, *.csr)|*.csp, *
 inline constexpr char kDeleteGlobalQuestion[] = "Are you sure you want to delete global \"%s\"?";
 inline constexpr char kDeleteRoutineQuestion[] = "Are you sure you want to delete routine \"%s\"?";
 inline constexpr char kDeleteCSPQuestion[] = "Are you sure you want to delete CSP \"%s\"?";
-inline constexpr char kGlobalExtension[] = ".glb";
 
 inline constexpr char kCompileRoutinesCaption[] = "Compile routines...";
 

@@ -21,6 +21,7 @@
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "sources/Strings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,6 +7,16 @@
 
 namespace fenrik::text {
 
+// Save As.
+inline constexpr char kSaveRoutineAsCaption[] = "Save Routine %s As";
+inline constexpr char kSaveRoutineAsFilter[] =
+    "Macro Routines (*.mac)|*.mac|Intermediate Routines (*.int)|*.int|Basic Routines (*.bas)|*.bas|Include "
+    "Files (*.inc)|*.inc|All Routines (*.int, *.mac, *.inc, *.bas)|*.int, *.mac, *.inc, *.bas";
+inline constexpr char kSaveCSPAsCaption[] = "Save %s As";
+inline constexpr char kSaveCSPAsFilter[] = "Cache Server Pages (*.csp, *.csr)|*.csp, *.csr";
+inline constexpr char kSaveGlobalAsCaption[] = "Save Global %s As";
+inline constexpr char kGlobalExtension[] = ".glb";
+
 // Routines.
 inline constexpr char kRoutinesListPage[] = "Routines";
 inline constexpr char kRoutineChanged[] = "Routine '%s' was changed. Do\r\nyou want to save changes?";

@@ -198,7 +198,7 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
             c.routine ? static_cast<TSourceEditors&>(form->RoutineEditors()) : form->CSPEditors();
         const std::string name = c.routine ? "ZqLock.MAC" : "/csp/user/page.csp";
         form->ShowLeftPage(c.routine ? TLeftPage::Routines : TLeftPage::CSP);
-        editors.Open(name, true);
+        editors.OpenTab(name, true);
         TSynEdit* editor = editors.ActiveEditor();
         ASSERT_NE(editor, nullptr);
         const int locks = LockRequests(name, 1), unlocks = LockRequests(name, 0);
@@ -206,7 +206,7 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
         ASSERT_EQ(LockRequests(name, 1), locks + 1);
         dialogs.answers.push_back(TModalResult::mrNo);
         if (c.readAgain)
-            editors.Open(name, true);
+            editors.OpenTab(name, true);
         else
             ASSERT_TRUE(editors.CloseActive());
         EXPECT_TRUE(dialogs.answers.empty());
@@ -217,3 +217,49 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
         EXPECT_EQ(editors.FindTab(name), -1);
     }
 }
+
+namespace {
+
+// The CSP page as the document commands reach it: Save As writes the copy, reads the tree and
+// every tab again and opens the copy; a copy the server refuses leaves the page as it was; opening by type
+// selects the file in the tree.
+TEST_F(CSPEditorsTest, SaveAsCopiesTheFileReadsThePageAgainAndOpensTheCopy) {
+    Editors().OpenCSP("/csp/user/page.csp");
+    std::ofstream(root / "csp" / "user" / "page.csp") << "<html>changed</html>\r\n";
+    std::string offered;
+    window.script = [&](TCacheDialogModel& m) {
+        offered = m.FileNameText;
+        m.FileNameText = "/csp/user/copy.csp";
+        return m.OK();
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_EQ(offered, "/csp/user/page.csp");
+    EXPECT_TRUE(dialogs.shown.empty());
+    std::ifstream in(root / "csp" / "user" / "copy.csp");
+    const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, "<html>changed</html>\r\n");
+    ASSERT_EQ(form->CSPControls->count(), 2);
+    EXPECT_EQ(Caption(), "/csp/user/copy.csp");
+    // The source's tab was read again on the way.
+    form->CSPControls->setCurrentIndex(0);
+    EXPECT_EQ(Editors().GetActiveCSPEditor()->text(), "<html>changed</html>\r\n");
+
+    fs::remove_all(root / "csp" / "user");
+    window.script = [](TCacheDialogModel& m) {
+        m.FileNameText = "/csp/user/other.csp";
+        return m.OK();
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_FALSE(fs::exists(root / "csp" / "user" / "other.csp"));
+    EXPECT_EQ(form->CSPControls->count(), 2);
+    EXPECT_EQ(Caption(), "/csp/user/page.csp");
+}
+
+TEST_F(CSPEditorsTest, OpenByTypeSelectsTheFileInTheTreeAndOpensIt) {
+    ASSERT_TRUE(form->Documents().Open(CSPDocumentType("/csp/user/page.csp"), "/csp/user/page.csp"));
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::CSP);
+    EXPECT_EQ(Editors().SelectedCSPAddress(), "/csp/user/page.csp");
+    EXPECT_EQ(Caption(), "/csp/user/page.csp");
+}
+
+} // namespace

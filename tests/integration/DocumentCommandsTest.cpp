@@ -9,7 +9,9 @@
 #include "mainwindow/ui/Commands.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"
+#include "serverlink/Helpers.h"
 #include "serverlink/RoutineStore.h"
+#include "sources/Strings.h"
 #include "sources/ui/GlobalsPage.h"
 #include "sources/ui/RoutineEditors.h"
 
@@ -149,6 +151,117 @@ TEST_F(DemoDocumentCommands, SaveAsOfAGlobalReplacesTheTargetAndShowsIt) {
     EXPECT_EQ(page.GlobalsListView->currentItem()->text().toStdString(), "^ZqDst");
     EXPECT_EQ(page.ReferenceEdit->currentText().toStdString(), "^ZqDst");
     dm->CC.Execute("k ^ZqSrc,^ZqDst");
+}
+
+// A new routine has no type to copy from: its Save As is its first save, under the name asked.
+TEST_F(DemoDocumentCommands, SaveAsOfANewRoutineSavesItFirst) {
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    form->ShowLeftPage(TLeftPage::Routines);
+    TRoutineStore store(dm->CC, 5);
+    form->DocumentCommands().tbNewClick();
+    TRoutineEditors& editors = form->RoutineEditors();
+    ASSERT_NE(editors.GetActiveRoutineEditor(), nullptr);
+    editors.GetActiveRoutineEditor()->setText("ZqFresh ; new\r\n q");
+    int asked = 0;
+    window.script = [&](TCacheDialogModel& m) {
+        ++asked;
+        m.FileNameText = "ZqFresh.MAC";
+        return m.OK();
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_EQ(store.Read("ZqFresh.MAC"), (std::vector<std::string>{"ZqFresh ; new", " q"}));
+    QTabWidget* tabs = form->RoutinesControl;
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "ZqFresh.MAC");
+}
+
+// "No" to replacing the existing routine: nothing is written, the tabs and the list stay.
+TEST_F(DemoDocumentCommands, ARefusedRoutineCopyLeavesThingsAsTheyWere) {
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    form->ShowLeftPage(TLeftPage::Routines);
+    TRoutineStore store(dm->CC, 5);
+    store.Write("ZqSource.MAC", {"ZqSource ; copied", " q"});
+    store.Write("ZqTarget.MAC", {" old"});
+    TRoutineEditors& editors = form->RoutineEditors();
+    editors.OpenRoutine("ZqSource.MAC", true);
+    window.script = [](TCacheDialogModel& m) {
+        m.FileNameText = "ZqTarget.MAC";
+        return m.OK();
+    };
+    dialogs.answers = {TModalResult::mrNo};
+    form->DocumentCommands().miSaveAsClick();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << "only the question about the existing routine";
+    EXPECT_EQ(store.Read("ZqTarget.MAC"), (std::vector<std::string>{" old"}));
+    QTabWidget* tabs = form->RoutinesControl;
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "ZqSource.MAC");
+}
+
+// Refresh All on the routine page: the list is read again; an edited tab asks, keeps its changes
+// when cancelled and is read again, looking saved, when they are dropped.
+TEST_F(DemoDocumentCommands, RefreshAllOfTheRoutinesReadsTheListAndAsksAboutAnEditedTab) {
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    form->ShowLeftPage(TLeftPage::Routines);
+    TRoutineStore store(dm->CC, 5);
+    TRoutineEditors& editors = form->RoutineEditors();
+    store.Write("ZqLate.MAC", {"ZqLate ; a", " q"});
+    ASSERT_TRUE(editors.RoutinesListView->findItems("ZqLate.MAC", Qt::MatchExactly).isEmpty());
+    Run(TCommandId::RefreshAll);
+    EXPECT_EQ(editors.RoutinesListView->findItems("ZqLate.MAC", Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << "no tab, no question";
+
+    editors.OpenRoutine("ZqLate.MAC", true);
+    editors.GetActiveRoutineEditor()->setText("ZqLate ; edited");
+    store.Write("ZqLate.MAC", {"ZqLate ; b", " q"});
+    dialogs.answers = {TModalResult::mrCancel};
+    Run(TCommandId::RefreshAll);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(editors.GetActiveRoutineEditor()->text().toStdString(), "ZqLate ; edited");
+    EXPECT_TRUE(editors.ActiveUnsaved());
+    dialogs.answers = {TModalResult::mrNo};
+    Run(TCommandId::RefreshAll);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(editors.GetActiveRoutineEditor()->text().toStdString(), "ZqLate ; b\r\n q");
+    EXPECT_FALSE(editors.ActiveUnsaved());
+    EXPECT_EQ(form->RoutinesControl->tabText(0).toStdString(), "ZqLate.MAC");
+}
+
+// The globals page: a copy onto itself says why and writes nothing; opening a global the filter
+// hides lists it all the same and shows it; with nothing selected Save As asks nothing.
+TEST_F(DemoDocumentCommands, GlobalsRefuseAnOverlappingCopyAndOpenByName) {
+    form->SetLeftPageVisible(TLeftPage::Globals, true);
+    form->ShowLeftPage(TLeftPage::Globals);
+    dm->CC.Execute("k ^ZqSrc,^ZqOut s ^ZqSrc(1)=\"a\",^ZqOut(1)=\"z\"");
+    form->FGlobalFilter->SetFilter("^ZqSrc");
+    form->FGlobalFilter->SetActive(true);
+    TGlobalsPage& page = form->GlobalsPage();
+    ASSERT_EQ(page.GlobalsListView->count(), 1);
+    int asked = 0;
+    window.script = [&](TCacheDialogModel& m) {
+        ++asked;
+        m.FileNameText = "ZqSrc.glb";
+        return m.OK();
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_EQ(asked, 0) << "no global selected";
+    page.GlobalsListView->setCurrentRow(0);
+    dialogs.answers = {TModalResult::mrYes};
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_EQ(asked, 1);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, Format(text::kGlobalOverlaps, {"^ZqSrc", "^ZqSrc"}));
+    EXPECT_EQ(dm->CC.GetValue("^ZqSrc(1)"), "a");
+
+    form->ShowLeftPage(TLeftPage::Routines);
+    ASSERT_TRUE(form->Documents().Open(TDocumentType::Global, "^ZqOut"));
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::Globals);
+    ASSERT_NE(page.GlobalsListView->currentItem(), nullptr);
+    EXPECT_EQ(page.GlobalsListView->currentItem()->text().toStdString(), "^ZqOut");
+    EXPECT_EQ(page.GlobalsListView->count(), 2);
+    EXPECT_EQ(page.ReferenceEdit->currentText().toStdString(), "^ZqOut");
+    dm->CC.Execute("k ^ZqSrc,^ZqOut");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
+#include "documents/DocumentPage.h"
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "integration/DemoWindow.h"
@@ -410,4 +411,38 @@ TEST_F(RoutineEditorsTest, ALabelJumpMovesTheCaretThenHandsTheFocusToTheEditor) 
     EXPECT_EQ(column, 0);
     // The box that chose the label keeps the focus until its event is over.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }));
+}
+
+// The routine page as the document commands reach it: its tabs with their change marks, the
+// document shown, and every tab read again with the edited one asked about first.
+TEST_F(RoutineEditorsTest, TheRoutinePageOfTheDocumentsListsItsTabsAndReadsThemAgain) {
+    store->Write("ZqPageA.MAC", {"ZqPageA ; a", " q"});
+    store->Write("ZqPageB.MAC", {"ZqPageB ; b", " q"});
+    TDocumentPage& page = form->Documents().Page(TLeftPage::Routines);
+    Editors().OpenRoutine("ZqPageA.MAC", true);
+    Editors().OpenRoutine("ZqPageB.MAC", true);
+    QTest::keyClick(Editors().GetActiveRoutineEditor(), Qt::Key_X);
+    std::vector<TDocumentTab> tabs = page.Tabs();
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0].Name, "ZqPageA.MAC");
+    EXPECT_FALSE(tabs[0].Modified);
+    EXPECT_EQ(tabs[1].Name, "ZqPageB.MAC");
+    EXPECT_TRUE(tabs[1].Modified);
+    EXPECT_EQ(page.ActiveTab(), 1);
+    std::string name;
+    TDocumentType type = TDocumentType::None;
+    ASSERT_TRUE(page.CurrentDocument(name, type));
+    EXPECT_EQ(name, "ZqPageB.MAC");
+    EXPECT_EQ(type, TDocumentType::Macro);
+
+    store->Write("ZqPageA.MAC", {"ZqPageA ; changed", " q"});
+    dialogs.answers.push_back(TModalResult::mrNo);
+    ReloadTabs(page);
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_EQ(page.ActiveTab(), 1);
+    EXPECT_FALSE(page.Tabs()[1].Modified);
+    EXPECT_EQ(Caption(1), "ZqPageB.MAC");
+    EXPECT_EQ(Editors().GetActiveRoutineEditor()->text(), "ZqPageB ; b\r\n q");
+    page.ActivateTab(0);
+    EXPECT_EQ(Editors().GetActiveRoutineEditor()->text(), "ZqPageA ; changed\r\n q");
 }

@@ -1,6 +1,6 @@
-// Refresh All, New and Save As by the left page, through each page's document object: which tabs
-// are really read again and marked saved, what New makes for each node kind, the names Save As
-// copies to per page, and the one request that replaces a global.
+// Refresh All, New and Save As by the left page, through the class and project pages' document
+// objects: what Refresh All asks first, what New makes for each node kind, the names Save As copies
+// to. The routine, CSP and globals pages are the editors' own, tried through the window.
 
 #include "mainwindow/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
@@ -22,10 +22,7 @@ using namespace fenrik::test;
 namespace {
 
 // Every page part at once, recording what it was asked to do.
-class FakePages : public TClassPageSeam,
-                  public TDocumentPagesSeam,
-                  public TProjectPageSeam,
-                  public TDocumentDeleteSeam {
+class FakePages : public TClassPageSeam, public TProjectPageSeam {
 public:
     // Classes.
     bool QuerySaveChangedClasses() override {
@@ -41,38 +38,6 @@ public:
         return copyError.empty();
     }
     void SelectClass(const std::string& name) override { log.push_back("select class " + name); }
-    // Routines, CSP, globals.
-    void RefreshList(TLeftPage) override { log.push_back("refresh list"); }
-    std::vector<TDocumentTab> Tabs(TLeftPage) const override { return tabs; }
-    int ActiveTab(TLeftPage) const override { return active; }
-    void ActivateTab(TLeftPage, int index) override { log.push_back("activate " + std::to_string(index)); }
-    bool ReloadTab(TLeftPage, int index) override {
-        const bool reloaded = !tabs[index].Modified || reloadModified;
-        log.push_back("reload " + std::to_string(index) + (reloaded ? "" : " refused"));
-        return reloaded;
-    }
-    void MarkTabSaved(TLeftPage, int index) override { log.push_back("saved " + std::to_string(index)); }
-    void NewDocument(TLeftPage page) override { log.push_back("new document " + std::to_string(int(page))); }
-    bool CopyRoutineOnServer(const std::string& source, const std::string& target,
-                             std::string& error) override {
-        log.push_back("copy routine " + source + " " + target);
-        error = copyError;
-        return copyError.empty();
-    }
-    void ShowCopiedRoutine(const std::string& name) override { log.push_back("show routine " + name); }
-    bool CopyCSPFile(const std::string& source, const std::string& target) override {
-        log.push_back("copy csp " + source + " " + target);
-        return copyError.empty();
-    }
-    void OpenCSP(const std::string& address) override { log.push_back("open csp " + address); }
-    bool CopyGlobalOnServer(const std::string& source, const std::string& target,
-                            std::string& error) override {
-        log.push_back("copy global " + source + " " + target);
-        error = copyError;
-        return copyError.empty();
-    }
-    void ShowCopiedGlobal(const std::string& name) override { log.push_back("show global " + name); }
-    std::string SelectedGlobal() const override { return global; }
     // Project.
     bool ProjectOpen() const override { return !project.empty(); }
     std::string ProjectName() const override { return project; }
@@ -84,12 +49,9 @@ public:
 
     std::vector<std::string> log;
     bool saveAnswer = true;
-    bool reloadModified = false;
     int classNodeKind = 0;
     int projectNodeKind = -1;
-    std::vector<TDocumentTab> tabs;
-    int active = -1;
-    std::string copyError, global, project;
+    std::string copyError, project;
 };
 
 struct Fixture {
@@ -98,9 +60,6 @@ struct Fixture {
         host.server = &server;
         documents.Register(TLeftPage::Classes, &classes);
         documents.Register(TLeftPage::ObjectInspector, &inspector);
-        documents.Register(TLeftPage::Routines, &routines);
-        documents.Register(TLeftPage::CSP, &csp);
-        documents.Register(TLeftPage::Globals, &globals);
         documents.Register(TLeftPage::Project, &project);
         host.registry.SetHandler(TCommandId::Refresh, [this] { pages.log.push_back("refresh command"); });
         host.registry.SetHandler(TCommandId::Save, [this] { pages.log.push_back("save command"); });
@@ -112,9 +71,6 @@ struct Fixture {
     FakePages pages;
     TClassesDocument classes{host, pages};
     TInspectorDocument inspector{classes, pages};
-    TRoutinesDocument routines{host, pages};
-    TCSPDocument csp{host, pages};
-    TGlobalsDocument globals{host, pages, pages};
     TProjectDocument project{pages};
     TDocuments documents;
     TDocumentCommands commands{host, documents};
@@ -122,74 +78,24 @@ struct Fixture {
 
 using Log = std::vector<std::string>;
 
-TEST(RefreshAll, ByLeftPageOnlyTabsReallyReadAgainLookSaved) {
+TEST(RefreshAll, TheClassPagesAskAboutChangesBeforeTheRebuild) {
     const struct {
         const char* name;
         TLeftPage page;
-        std::vector<TDocumentTab> tabs;
-        int active;
-        bool reloadModified;
         bool saveAnswer;
         Log log;
     } cases[] = {
-        {"routines: the modified tab asks and is kept when refused, the other is read silently",
-         TLeftPage::Routines,
-         {{"A.MAC", true}, {"B.INT", false}},
-         1,
-         false,
-         true,
-         {"refresh list", "activate 0", "reload 0 refused", "reload 1", "saved 1", "activate 1"}},
-        {"routines: an agreed question reloads and marks saved",
-         TLeftPage::Routines,
-         {{"A.MAC", true}},
-         0,
-         true,
-         true,
-         {"refresh list", "activate 0", "reload 0", "saved 0", "activate 0"}},
-        {"routines: without an active tab only the list",
-         TLeftPage::Routines,
-         {},
-         -1,
-         false,
-         true,
-         {"refresh list"}},
-        {"csp: every tab is read again, not only the modified ones",
-         TLeftPage::CSP,
-         {{"/csp/user/a.csp", false}, {"/csp/user/b.csp", true}},
-         0,
-         true,
-         true,
-         {"refresh list", "reload 0", "saved 0", "activate 1", "reload 1", "saved 1", "activate 0"}},
-        {"globals: the list, then the Refresh command",
-         TLeftPage::Globals,
-         {},
-         -1,
-         false,
-         true,
-         {"refresh list", "refresh command"}},
         {"classes: the question, then the rebuild",
          TLeftPage::Classes,
-         {},
-         -1,
-         false,
          true,
          {"ask classes", "rebuild classes"}},
-        {"classes: cancelled question rebuilds nothing",
-         TLeftPage::Classes,
-         {},
-         -1,
-         false,
-         false,
-         {"ask classes"}},
-        {"object inspector: nothing", TLeftPage::ObjectInspector, {}, -1, false, true, {}},
+        {"classes: cancelled question rebuilds nothing", TLeftPage::Classes, false, {"ask classes"}},
+        {"object inspector: nothing", TLeftPage::ObjectInspector, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
         f.host.leftPage = c.page;
-        f.pages.tabs = c.tabs;
-        f.pages.active = c.active;
-        f.pages.reloadModified = c.reloadModified;
         f.pages.saveAnswer = c.saveAnswer;
         ASSERT_TRUE(f.host.registry.RunHandler(TCommandId::RefreshAll));
         EXPECT_EQ(f.pages.log, c.log);
@@ -202,8 +108,6 @@ TEST(NewByContext, NodeKindsChooseTheNewItem) {
         int classKind, projectKind;
         Log log;
     } cases[] = {
-        {TLeftPage::Routines, 1, -1, {"new document 3"}},
-        {TLeftPage::CSP, 1, -1, {"new document 5"}},
         {TLeftPage::Classes, 1, -1, {"new item 1"}},
         {TLeftPage::Classes, 11, -1, {"new item 2"}},
         {TLeftPage::ObjectInspector, 8, -1, {"new item 3"}},
@@ -212,7 +116,6 @@ TEST(NewByContext, NodeKindsChooseTheNewItem) {
         {TLeftPage::Classes, 6, -1, {}},
         {TLeftPage::Classes, 15, -1, {}},
         {TLeftPage::Classes, 0, -1, {}},
-        {TLeftPage::Globals, 1, -1, {}},
         {TLeftPage::Project, 1, 7, {"project new 1"}},
         {TLeftPage::Project, 1, 6, {"project new 2"}},
         {TLeftPage::Project, 1, 10, {"project new 3"}},
@@ -253,13 +156,6 @@ void RunSaveAs(const SaveAsCase& c, const std::string& copyError = {}) {
     f.host.leftPage = c.page;
     f.host.currentClass = "User.Person";
     f.pages.classNodeKind = 1;
-    f.pages.tabs = {{"Noname1", true}, {"Orders.MAC", false}, {"/csp/user/a.csp", false}};
-    f.pages.active = 1;
-    if (c.page == TLeftPage::CSP)
-        f.pages.active = 2;
-    if (std::string(c.name).find("noname") != std::string::npos)
-        f.pages.active = 0;
-    f.pages.global = "Orders";
     f.pages.project = "Shop";
     f.pages.copyError = copyError;
     if (!c.chosen.empty())
@@ -285,31 +181,7 @@ void RunSaveAs(const SaveAsCase& c, const std::string& copyError = {}) {
     EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
 }
 
-TEST(SaveAs, RoutinesPage) {
-    const SaveAsCase cases[] = {
-        {"a noname tab saves instead", TLeftPage::Routines, "X.MAC", "", {"save command"}, {}, ""},
-        {"a name typed without extension under All Routines is saved as .INT",
-         TLeftPage::Routines,
-         "Copy.int",
-         "Save Routine Orders.MAC As|5|Orders.MAC",
-         {"copy routine Orders.MAC Copy.INT", "show routine Copy.INT"},
-         {},
-         ""},
-        {"cancelled", TLeftPage::Routines, "", "Save Routine Orders.MAC As|5|Orders.MAC", {}, {}, ""},
-    };
-    for (const auto& c : cases)
-        RunSaveAs(c);
-    RunSaveAs({"a failed copy shows its reason",
-               TLeftPage::Routines,
-               "Copy.mac",
-               "Save Routine Orders.MAC As|5|Orders.MAC",
-               {"copy routine Orders.MAC Copy.MAC"},
-               {},
-               "Routine is locked"},
-              "Routine is locked");
-}
-
-TEST(SaveAs, ClassesProjectAndCSPPages) {
+TEST(SaveAs, ClassAndProjectPages) {
     const SaveAsCase cases[] = {
         {"a class under its own name runs the plain Save",
          TLeftPage::Classes,
@@ -332,53 +204,23 @@ TEST(SaveAs, ClassesProjectAndCSPPages) {
          {"save project as Store"},
          {},
          ""},
-        {"a CSP file is copied, the page refreshed, the copy opened",
-         TLeftPage::CSP,
-         "/csp/user/b.csp",
-         "Save /csp/user/a.csp As|1|/csp/user/a.csp",
-         {"copy csp /csp/user/a.csp /csp/user/b.csp", "refresh list", "activate 0", "reload 0 refused",
-          "reload 1", "saved 1", "reload 2", "saved 2", "activate 2", "open csp /csp/user/b.csp"},
-         {},
-         ""},
     };
     for (const auto& c : cases)
         RunSaveAs(c);
-}
-
-TEST(SaveAs, GlobalsPageNamesTheTargetAsAGlobal) {
-    const SaveAsCase cases[] = {
-        {"a name without ^ gets one and loses .glb",
-         TLeftPage::Globals,
-         "Copy.glb",
-         "Save Global Orders As|1|Orders.glb",
-         {"copy global ^Orders ^Copy", "show global ^Copy"},
-         {},
-         ""},
-        {"a name with ^ keeps it",
-         TLeftPage::Globals,
-         "^Old.GLB",
-         "Save Global Orders As|1|Orders.glb",
-         {"copy global ^Orders ^Old", "show global ^Old"},
-         {},
-         ""},
-    };
-    for (const auto& c : cases)
-        RunSaveAs(c);
-    RunSaveAs({"a refused copy shows why",
-               TLeftPage::Globals,
-               "Orders.glb",
-               "Save Global Orders As|1|Orders.glb",
-               {"copy global ^Orders ^Orders"},
+    RunSaveAs({"a refused class copy shows why and selects nothing",
+               TLeftPage::Classes,
+               "User.Client.cls",
+               "Save Class User.Person As|1|User.Person.cls",
+               {"copy class User.Person User.Client"},
                {},
-               "The globals overlap"},
-              "The globals overlap");
+               "Class is locked"},
+              "Class is locked");
 }
 
 TEST(SaveAs, NothingToSaveAskNothing) {
     Fixture f;
     f.host.chosen = {"X.MAC"};
-    for (TLeftPage page : {TLeftPage::Routines, TLeftPage::CSP, TLeftPage::Globals, TLeftPage::Project,
-                           TLeftPage::Classes, TLeftPage::ObjectInspector}) {
+    for (TLeftPage page : {TLeftPage::Project, TLeftPage::Classes, TLeftPage::ObjectInspector}) {
         f.host.leftPage = page;
         f.commands.miSaveAsClick();
     }

@@ -481,8 +481,6 @@ private:
     void CreateFilterPanels();
     void CreateCommands();
     void CreateDocumentFeatures();
-    // The pages behind Refresh All, New and Save As.
-    void InstallDocumentPages();
     void CreateEditorServices();
     void ConnectEditorServices();
     void FormCreate();
@@ -535,7 +533,6 @@ private:
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
-    std::unique_ptr<TDocumentPagesSeam> documentPagesSeam_;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
     std::unique_ptr<TProjectOptionsSeam> projectOptionsSeam_;

@@ -23,7 +23,10 @@ void TMainForm::CreateDocumentFeatures() {
             classSummaries_->Clear();
     });
     documents_ = &AddFeature(std::make_unique<TDocumentCommands>(*this, documentRegistry_));
-    InstallDocumentPages();
+    classEditor_->SetClassShown([this] {
+        pcClassesChange();
+        PC->setCurrentWidget(tsClass);
+    });
 
     TOptionsHooks hooks;
     hooks.classExplorerChanged = [this] {
@@ -35,7 +38,7 @@ void TMainForm::CreateDocumentFeatures() {
     };
     hooks.editorSettingsChanged = [this](const TOptionsValues& values) { ApplyEditorSettings(values); };
     hooks.globalViewerFontChanged = [this](const QFont& font) {
-        documentPagesSeam_->ApplyGlobalViewerFont(FromQString(font.family()), font.pointSize(), 0);
+        globals_->SetGlobalViewerFont(FromQString(font.family()), std::to_string(font.pointSize()), 0);
     };
     options_ = &AddFeature(std::make_unique<TOptionsFeature>(
         CommandRegistry(), DataModule().VR, fenrik::Hive(),

@@ -208,4 +208,9 @@ void TMainForm::ProjectClassesChanged() {
         RefilterClassTree();
 }
 
+void TMainForm::AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document) {
+    documentRegistry_.Register(page, document.get());
+    pageDocuments_.push_back(std::move(document));
+}
+
 } // namespace fenrik

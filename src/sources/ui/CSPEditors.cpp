@@ -2,8 +2,10 @@
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
+#include "documents/DocumentKinds.h"
 #include "frame/FilterState.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace fenrik {
 
@@ -39,9 +42,18 @@ TDocumentType CSPDocumentType(const std::string& address) {
 
 namespace {
 
-constexpr TSourceKind kCSPKind{
-    CSPDocumentType,       HasExtension, AppliedFilter,     TLeftPage::CSP,
-    TEditorPage::CSPsView, "ce",         text::kCSPChanged, TSourceKind::TUnlockAfterNo::Reread};
+constexpr TSourceKind kCSPKind{CSPDocumentType,
+                               HasExtension,
+                               AppliedFilter,
+                               IsCSPType,
+                               TLeftPage::CSP,
+                               TEditorPage::CSPsView,
+                               "ce",
+                               text::kCSPChanged,
+                               TSourceKind::TUnlockAfterNo::Reread,
+                               text::kSaveCSPAsCaption,
+                               text::kSaveCSPAsFilter,
+                               1};
 
 } // namespace
 
@@ -231,6 +243,32 @@ void TCSPEditors::Viewinbrowser1Click() {
         return;
     OpenDocument(
         CSPBrowserAddress(cspHost_.CSPRoot(), cspHost_.ConnectionNamespace(), CSPRelativePath(*node)));
+}
+
+// ---- Save As and opening by name ----------------------------------------------------------------
+
+bool TCSPEditors::Copy(const std::string& source, const std::string& target) {
+    std::string error;
+    if (CopyCSPFile(cspHost_.RunConnection(), source, target, &error))
+        return true;
+    if (!error.empty())
+        ShowMessage(error);
+    return false;
+}
+
+void TCSPEditors::ShowCopy(const std::string& name) {
+    RefreshAll();
+    OpenCSP(name);
+}
+
+void TCSPEditors::SelectInList(const std::string& address) {
+    if (treeCSPs->topLevelItemCount() == 0)
+        RefreshList();
+    for (QTreeWidgetItemIterator it(treeCSPs); *it; ++it)
+        if (const TCSPNode* node = NodeOf(*it); node && node->Data.Path == address) {
+            treeCSPs->setCurrentItem(*it);
+            return;
+        }
 }
 
 } // namespace fenrik

@@ -56,7 +56,7 @@ public:
     void RefreshCSPTree() { RefreshList(); }
     void ApplyCSPFilter(const std::string& filter, bool active) { ApplyFilter(filter, active); }
     // A name without an extension is a new page.
-    void OpenCSP(const std::string& address) { Open(address, Named(address)); }
+    void OpenCSP(const std::string& address) { OpenTab(address, Named(address)); }
     bool SaveActiveCSP() { return SaveActive(); }
     void mmiNewCSPClick();
     // Closes the active tab; false when it stays open.
@@ -74,6 +74,12 @@ public:
 
     void RefreshList() override;
     void OpenSelected() override;
+    // TDocumentPage: nothing new without the server class; the tree, then every tab.
+    void New() override { mmiNewCSPClick(); }
+    void RefreshAll() override {
+        RefreshList();
+        ReloadTabs(*this);
+    }
 
 protected:
     bool AskName(std::string& name) override;
@@ -85,6 +91,10 @@ protected:
     void AttachEditor(TSynEdit* editor, const std::string& name) override;
     void DetachEditor(TSynEdit* editor) override;
     void TabsChanged() override { cspHost_.CSPTabsChanged(); }
+    void SelectInList(const std::string& address) override;
+    bool Copy(const std::string& source, const std::string& target) override;
+    // The tree and every tab read again, then the copy's tab.
+    void ShowCopy(const std::string& name) override;
 
 private:
     void ReadInto(TSynEdit* editor, const std::string& address);

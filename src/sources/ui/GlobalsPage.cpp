@@ -1,12 +1,15 @@
 #include "sources/ui/GlobalsPage.h"
 
+#include "frame/CommandRegistry.h"
 #include "frame/FilterState.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
 #include "sources/GlobalViewerSettings.h"
+#include "sources/RoutineEditing.h"
 #include "sources/Strings.h"
 
 #include <QAction>
@@ -146,9 +149,12 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
         widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
             host_.Guarded([&] { ApplyGlobalsFilter(filter, active); });
         };
+    host_.Documents().Register(TLeftPage::Globals, this);
 }
 
-TGlobalsPage::~TGlobalsPage() = default;
+TGlobalsPage::~TGlobalsPage() {
+    host_.Documents().Register(TLeftPage::Globals, nullptr);
+}
 
 void TGlobalsPage::RefreshGlobalsList() {
     const std::string filter = widgets_.Filter && !widgets_.Filter->Filter().empty()
@@ -399,6 +405,60 @@ void TGlobalsPage::Delete2Click() {
     ResetGlobalView();
     if (project_->ProjectOpen())
         project_->GlobalDeleted(name);
+}
+
+void TGlobalsPage::RefreshAll() {
+    RefreshGlobalsList();
+    host_.CommandRegistry().RunHandler(TCommandId::Refresh);
+}
+
+void TGlobalsPage::SaveAs(const TChooseSaveName& choose) {
+    // The list shows names with their "^"; the dialog offers them without.
+    std::string global = SelectedGlobal();
+    if (global.empty())
+        return;
+    if (global[0] == '^')
+        global.erase(0, 1);
+    const std::string chosen = choose({global + text::kGlobalExtension,
+                                       Format(text::kSaveGlobalAsCaption, {global}), text::kGlobalFilter, 1});
+    if (chosen.empty())
+        return;
+    std::string target = WithoutExtension(chosen, text::kGlobalExtension);
+    if (target.empty() || target[0] != '^')
+        target = "^" + target;
+    const std::string source = "^" + global;
+    // The dialog asked before an existing global is replaced, so the copy replaces it.
+    std::string error;
+    if (!CopyGlobalOnServer(host_.Server(), source, target, false, true, error)) {
+        if (!error.empty())
+            ShowMessage(error);
+        return;
+    }
+    RefreshGlobalsList();
+    SelectInList(target);
+    GlobalsListDblClick();
+}
+
+bool TGlobalsPage::Open(TDocumentType /*type*/, const std::string& name) {
+    host_.ActivateLeftPage(TLeftPage::Globals);
+    SelectInList(name);
+    ReferenceEdit->setEditText(ToQString(name));
+    OpenReference();
+    return true;
+}
+
+void TGlobalsPage::SelectInList(const std::string& name) {
+    const QList<QListWidgetItem*> found = GlobalsListView->findItems(ToQString(name), Qt::MatchExactly);
+    QListWidgetItem* item = found.isEmpty() ? nullptr : found.front();
+    if (!item) {
+        std::vector<std::string> captions;
+        for (int i = 0; i < GlobalsListView->count(); ++i)
+            captions.push_back(FromQString(GlobalsListView->item(i)->text()));
+        item = new QListWidgetItem(ToQString(name));
+        GlobalsListView->insertItem(FindSortedInsertIndex(captions, name, false), item);
+    }
+    GlobalsListView->setCurrentItem(item);
+    GlobalsListView->scrollToItem(item);
 }
 
 void TGlobalsPage::FrameShown() {

@@ -3,7 +3,8 @@
 // the tree of a global's nodes fetched a batch at a time, a node's value as a string, a list and
 // bits, and the buttons that update, fetch the next batch, set and kill a node.
 
-#include "classeditor/DocumentLifeCycle.h"
+#include "documents/DocumentPage.h"
+#include "documents/Documents.h"
 #include "frame/FrameSeams.h"
 #include "sources/DocumentSeams.h"
 #include "sources/GlobalViewer.h"
@@ -34,7 +35,7 @@ struct TGlobalWidgets {
     TFilterState* Filter = nullptr;
 };
 
-class TGlobalsHost : public virtual TFeatureHost {
+class TGlobalsHost : public virtual TDocumentsHost {
 public:
     virtual TServerRequests& Server() = 0;
     virtual TGlobalWidgets GlobalWidgets() = 0;
@@ -46,7 +47,7 @@ public:
     virtual bool ConfirmNodeDelete() const = 0;
 };
 
-class TGlobalsPage : public QObject, public TFrameFeature {
+class TGlobalsPage : public QObject, public TFrameFeature, public TDocumentPage {
     Q_OBJECT
 public:
     explicit TGlobalsPage(TGlobalsHost& host);
@@ -86,11 +87,22 @@ public:
 
     // TFrameFeature: the font settings and the limits.
     void FrameShown() override;
+    // TDocumentPage: the list, then the node shown.
+    void RefreshAll() override;
+    // Writes the selected global under the name chosen, replacing what the target held, and shows
+    // the copy.
+    void SaveAs(const TChooseSaveName& choose) override;
+    bool Opens(TDocumentType type) const override { return type == TDocumentType::Global; }
+    // Brings the page forward with the global selected and shown.
+    bool Open(TDocumentType type, const std::string& name) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Selects the global in the list; outside the filter the list shows it all the same, at its
+    // sorted place.
+    void SelectInList(const std::string& name);
     void RebuildTree();
     void AddItems(QTreeWidgetItem* parentItem, TGlobalNode& node);
     QTreeWidgetItem* ItemOf(const TGlobalNode* node) const;

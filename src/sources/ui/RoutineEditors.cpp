@@ -4,9 +4,11 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "codeeditor/ui/Highlighters.h"
+#include "documents/DocumentKinds.h"
 #include "frame/FilterState.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Helpers.h"
@@ -33,9 +35,18 @@ bool IsNamed(const std::string& name) {
     return RoutineDocumentType(name) != TDocumentType::None;
 }
 
-constexpr TSourceKind kRoutineKind{
-    RoutineDocumentType,       IsNamed, RoutineFilterText,     TLeftPage::Routines,
-    TEditorPage::RoutinesView, "re",    text::kRoutineChanged, TSourceKind::TUnlockAfterNo::Close};
+constexpr TSourceKind kRoutineKind{RoutineDocumentType,
+                                   IsNamed,
+                                   RoutineFilterText,
+                                   IsRoutineType,
+                                   TLeftPage::Routines,
+                                   TEditorPage::RoutinesView,
+                                   "re",
+                                   text::kRoutineChanged,
+                                   TSourceKind::TUnlockAfterNo::Close,
+                                   text::kSaveRoutineAsCaption,
+                                   text::kSaveRoutineAsFilter,
+                                   5};
 
 TSourceWidgets SourceWidgets(const TRoutineWidgets& widgets) {
     return {widgets.ListPage, widgets.Tabs, widgets.Filter};
@@ -122,6 +133,53 @@ void TRoutineEditors::RefreshList() {
     if (error)
         std::rethrow_exception(error);
     NoneFound(RoutinesListView->count() == 0, text::kNoRoutinesFound);
+}
+
+void TRoutineEditors::SaveAs(const TChooseSaveName& choose) {
+    // A new routine has no type yet: its first save names it.
+    if (const std::string source = ActiveTabName(); !source.empty() && !Named(source))
+        Save();
+    else
+        TSourceEditors::SaveAs(choose);
+}
+
+std::string TRoutineEditors::SaveAsTarget(const std::string& chosen) const {
+    return UpperCaseRoutineExt(chosen);
+}
+
+bool TRoutineEditors::Copy(const std::string& source, const std::string& target) {
+    std::string error;
+    if (CopyRoutineOnServer(source, target, false, error))
+        return true;
+    if (!error.empty())
+        ShowMessage(error);
+    return false;
+}
+
+void TRoutineEditors::ShowCopy(const std::string& name) {
+    // The tab shows the text the copy replaced: it goes without a question.
+    if (const int open = FindTab(name); open >= 0) {
+        MarkTabSaved(open);
+        ActivateTab(open);
+        CloseActive();
+    }
+    RefreshList();
+    SelectInList(name);
+    OpenTab(name, true);
+}
+
+void TRoutineEditors::SelectInList(const std::string& name) {
+    QListWidgetItem* item = FindListItem(name);
+    if (!item)
+        item = AddRoutineListItem(name);
+    RoutinesListView->setCurrentItem(item);
+    RoutinesListView->scrollToItem(item);
+}
+
+void TRoutineEditors::RefreshAll() {
+    RefreshList();
+    if (ActiveTab() >= 0)
+        ReloadTabs(*this);
 }
 
 QListWidgetItem* TRoutineEditors::AddRoutineListItem(const std::string& name) {

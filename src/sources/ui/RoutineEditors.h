@@ -69,7 +69,7 @@ public:
     QListWidgetItem* AddRoutineListItem(const std::string& name);
 
     // Tabs.
-    void OpenRoutine(const std::string& name, bool load) { Open(name, load); }
+    void OpenRoutine(const std::string& name, bool load) { OpenTab(name, load); }
     // Reads with the read events; false when PreRead denied.
     bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines);
     bool SaveActiveRoutine() override { return SaveActive(); }
@@ -97,6 +97,10 @@ public:
 
     void RefreshList() override;
     void OpenSelected() override;
+    // TDocumentPage: the list, and the tabs when one is active; a new routine's Save As is its
+    // first save.
+    void RefreshAll() override;
+    void SaveAs(const TChooseSaveName& choose) override;
 
     // TDocumentSite.
     void UndoRefusedEdit() override;
@@ -118,6 +122,10 @@ protected:
     void MarkChanged(const std::string& name, bool changed) override;
     void Saved(const std::string& name) override;
     void TabActivated() override { cbLabelsListDropDown(); }
+    void SelectInList(const std::string& name) override;
+    std::string SaveAsTarget(const std::string& chosen) const override;
+    bool Copy(const std::string& source, const std::string& target) override;
+    void ShowCopy(const std::string& name) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

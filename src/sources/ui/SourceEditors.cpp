@@ -3,6 +3,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/FilterState.h"
+#include "frame/FrameStrings.h"
 #include "platform/CodePage.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
@@ -30,9 +31,11 @@ TSourceEditors::TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind
         };
     lifeCycle_ = &host_.LifeCycle();
     lifeCycle_->SetSite(kind_.ListPage, this);
+    host_.Documents().Register(kind_.ListPage, this);
 }
 
 TSourceEditors::~TSourceEditors() {
+    host_.Documents().Register(kind_.ListPage, nullptr);
     lifeCycle_->SetSite(kind_.ListPage, nullptr);
 }
 
@@ -131,7 +134,7 @@ bool TSourceEditors::AskBeforeReread(int index, const std::string& name) {
     return true;
 }
 
-void TSourceEditors::Open(const std::string& name, bool load) {
+void TSourceEditors::OpenTab(const std::string& name, bool load) {
     if (const int open = sheets_.FindTab(name); open >= 0) {
         sheets_.Tabs()->setCurrentIndex(open);
         TSynEdit* editor = sheets_.TabEditor(open);
@@ -190,7 +193,7 @@ void TSourceEditors::EditorChanged(TSynEdit* editor) {
 void TSourceEditors::NewDocument() {
     host_.ShowLeftPage(kind_.ListPage);
     const std::string name = NewDocumentName(sheets_.Captions());
-    Open(name, false);
+    OpenTab(name, false);
     const int index = sheets_.FindTab(name);
     sheets_.SetTag(index, 1);
     sheets_.SetTabModifiedMark(index, true);
@@ -357,7 +360,73 @@ std::vector<TDocumentRef> TSourceEditors::ModifiedDocuments() const {
 void TSourceEditors::ReloadDocument(const std::string& name, TDocumentType) {
     if (TSynEdit* editor = sheets_.TabEditor(sheets_.FindTab(name))) {
         editor->setModified(false);
-        Open(name, true);
+        OpenTab(name, true);
+    }
+}
+
+// ---- The document commands ------------------------------------------------------------------------
+
+void TSourceEditors::Save() {
+    SaveActive();
+    host_.SetStatusPanelText(0, text::kReady);
+}
+
+void TSourceEditors::SaveAs(const TChooseSaveName& choose) {
+    const std::string source = ActiveTabName();
+    if (source.empty())
+        return;
+    const std::string chosen =
+        choose({source, Format(kind_.SaveAsCaption, {source}), kind_.SaveAsFilter, kind_.SaveAsFilterIndex});
+    if (chosen.empty())
+        return;
+    const std::string target = SaveAsTarget(chosen);
+    if (Copy(source, target))
+        ShowCopy(target);
+}
+
+bool TSourceEditors::Open(TDocumentType /*type*/, const std::string& name) {
+    host_.ActivateLeftPage(kind_.ListPage);
+    OpenTab(name, Named(name));
+    SelectInList(name);
+    return true;
+}
+
+// ---- The page's tabs ----------------------------------------------------------------------------
+
+std::vector<TDocumentTab> TSourceEditors::Tabs() const {
+    std::vector<TDocumentTab> tabs;
+    for (int i = 0; i < sheets_.Count(); ++i)
+        if (const TSynEdit* editor = sheets_.TabEditor(i))
+            tabs.push_back({sheets_.TabName(i), SheetUnsaved(editor)});
+    return tabs;
+}
+
+int TSourceEditors::ActiveTab() const {
+    return ActiveEditor() ? sheets_.Tabs()->currentIndex() : -1;
+}
+
+void TSourceEditors::ActivateTab(int index) {
+    if (index >= 0 && index < sheets_.Count())
+        sheets_.Tabs()->setCurrentIndex(index);
+}
+
+bool TSourceEditors::ReloadTab(int index) {
+    TSynEdit* editor = sheets_.TabEditor(index);
+    if (!editor)
+        return false;
+    // A document never saved has nothing on the server to read.
+    const std::string name = sheets_.TabName(index);
+    if (name.find('.') == std::string::npos)
+        return false;
+    OpenTab(name, true);
+    return !SheetUnsaved(editor);
+}
+
+void TSourceEditors::MarkTabSaved(int index) {
+    // Cleared when a tab is to close without a question.
+    if (TSynEdit* editor = sheets_.TabEditor(index)) {
+        MarkSheetSaved(editor);
+        sheets_.SetTabModifiedMark(index, false);
     }
 }
 

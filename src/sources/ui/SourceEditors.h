@@ -5,8 +5,10 @@
 // stamp). A kind supplies what differs: its names and types, its list, and its server reads and
 // writes.
 
-#include "classeditor/DocumentLifeCycle.h"
 #include "codeeditor/EditorServicesHost.h"
+#include "documents/DocumentLifeCycle.h"
+#include "documents/DocumentPage.h"
+#include "documents/Documents.h"
 #include "frame/FrameSeams.h"
 #include "sources/DocumentSeams.h"
 #include "sources/ui/DocumentSheets.h"
@@ -33,7 +35,7 @@ class TMConnect;
 class TSynEdit;
 
 // What both kinds ask of the main window.
-class TSourceEditorsHost : public virtual TFeatureHost {
+class TSourceEditorsHost : public virtual TDocumentsHost {
 public:
     virtual TLeftPage LeftPageShown() const = 0;
     virtual TLifeCycle& LifeCycle() const = 0;
@@ -52,6 +54,7 @@ struct TSourceKind {
     bool (*Named)(const std::string& name);
     // The filter's text as applied.
     std::string (*AppliedFilter)(const std::string& filter, bool active);
+    bool (*Opens)(TDocumentType type);
     TLeftPage ListPage;
     TEditorPage EditorPage;
     const char* EditorPrefix; // of the editors' object names
@@ -59,6 +62,10 @@ struct TSourceKind {
     // Where "No" to the changed question releases the edit lock: when the document is read again,
     // or when its tab closes.
     enum class TUnlockAfterNo : std::uint8_t { Reread, Close } UnlockAfterNo;
+    // Save As: the dialog's caption (the name goes in its %s), filter and filter shown first.
+    const char* SaveAsCaption;
+    const char* SaveAsFilter;
+    int SaveAsFilterIndex;
 };
 
 // The widgets the window makes for a kind.
@@ -72,6 +79,7 @@ class TSourceEditors : public QObject,
                        public TFrameFeature,
                        public TCloseParticipant,
                        public TDocumentSite,
+                       public TDocumentPage,
                        public TSheetBookmarks {
     Q_OBJECT
 public:
@@ -87,7 +95,7 @@ public:
 
     // Opens the document in a tab of its own, reading it when load is set; a document open already
     // is read again after the question about its changes. A new one starts empty and unsaved.
-    void Open(const std::string& name, bool load);
+    void OpenTab(const std::string& name, bool load);
     // A new document named after the tabs, marked changed.
     void NewDocument();
     // Saves the active tab, asking a new document's name first; false when nothing was saved.
@@ -106,8 +114,26 @@ public:
     // Opens what the list has selected.
     virtual void OpenSelected() = 0;
 
-    // TFrameFeature.
+    // TFrameFeature and TDocumentPage.
     TCloseParticipant* CloseParticipant() override { return this; }
+    // TDocumentPage: the document commands on the kind's page.
+    void New() override { NewDocument(); }
+    void Save() override;
+    // Copies the active tab's document on the server under the name chosen and shows the copy.
+    void SaveAs(const TChooseSaveName& choose) override;
+    bool Opens(TDocumentType type) const override { return kind_.Opens(type); }
+    // Brings the page forward with the document open and selected in the list.
+    bool Open(TDocumentType type, const std::string& name) override;
+    void Close() override { CloseActive(); }
+    bool CurrentDocument(std::string& name, TDocumentType& type) const override {
+        return CurrentObject(name, type);
+    }
+    std::vector<TDocumentTab> Tabs() const override;
+    int ActiveTab() const override;
+    void ActivateTab(int index) override;
+    bool ReloadTab(int index) override;
+    void MarkTabSaved(int index) override;
+    TDocumentSite* Site() override { return this; }
     // TCloseParticipant.
     bool AskToClose() override;
     void CarryOutClose() override;
@@ -153,6 +179,13 @@ protected:
     virtual void Saved(const std::string& /*name*/) {}
     // A tab became active, before its bookmarks are shown.
     virtual void TabActivated() {}
+    // Selects the document in the list, adding it when the list does not show it.
+    virtual void SelectInList(const std::string& name) = 0;
+    // Save As: the name chosen as the server writes it; the copy under it, false (the reason
+    // shown) when it was refused; the copy shown, its tab and its list item.
+    virtual std::string SaveAsTarget(const std::string& chosen) const { return chosen; }
+    virtual bool Copy(const std::string& source, const std::string& target) = 0;
+    virtual void ShowCopy(const std::string& name) = 0;
 
     // ---- What the kinds share ----
     // Every editor released; a kind's destructor calls it while its own release still runs.
