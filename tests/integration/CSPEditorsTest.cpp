@@ -224,6 +224,13 @@ namespace {
 // every tab again and opens the copy; a copy the server refuses leaves the page as it was; opening by type
 // selects the file in the tree.
 TEST_F(CSPEditorsTest, SaveAsCopiesTheFileReadsThePageAgainAndOpensTheCopy) {
+    bool asked = false;
+    window.script = [&](TCacheDialogModel&) {
+        asked = true;
+        return false;
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_FALSE(asked) << "no tab, nothing to save";
     Editors().OpenCSP("/csp/user/page.csp");
     std::ofstream(root / "csp" / "user" / "page.csp") << "<html>changed</html>\r\n";
     std::string offered;

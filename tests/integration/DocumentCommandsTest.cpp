@@ -158,11 +158,17 @@ TEST_F(DemoDocumentCommands, SaveAsOfANewRoutineSavesItFirst) {
     form->SetLeftPageVisible(TLeftPage::Routines, true);
     form->ShowLeftPage(TLeftPage::Routines);
     TRoutineStore store(dm->CC, 5);
+    int asked = 0;
+    window.script = [&](TCacheDialogModel&) {
+        ++asked;
+        return false;
+    };
+    form->DocumentCommands().miSaveAsClick();
+    EXPECT_EQ(asked, 0) << "no tab, nothing to save";
     form->DocumentCommands().tbNewClick();
     TRoutineEditors& editors = form->RoutineEditors();
     ASSERT_NE(editors.GetActiveRoutineEditor(), nullptr);
     editors.GetActiveRoutineEditor()->setText("ZqFresh ; new\r\n q");
-    int asked = 0;
     window.script = [&](TCacheDialogModel& m) {
         ++asked;
         m.FileNameText = "ZqFresh.MAC";
@@ -262,6 +268,27 @@ TEST_F(DemoDocumentCommands, GlobalsRefuseAnOverlappingCopyAndOpenByName) {
     EXPECT_EQ(page.GlobalsListView->count(), 2);
     EXPECT_EQ(page.ReferenceEdit->currentText().toStdString(), "^ZqOut");
     dm->CC.Execute("k ^ZqSrc,^ZqOut");
+}
+
+// Opening a routine by type and name, as the project does: the routine page comes forward with the
+// routine open and selected, listed even when the list was read before the routine was written.
+TEST_F(DemoDocumentCommands, OpenByTypeShowsTheRoutineOpenAndSelected) {
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    form->ShowLeftPage(TLeftPage::Routines);
+    TRoutineEditors& editors = form->RoutineEditors();
+    editors.RefreshRoutinesList();
+    form->ShowLeftPage(TLeftPage::Classes);
+    TRoutineStore store(dm->CC, 5);
+    store.Write("ZqOpened.MAC", {"ZqOpened ; a", " q"});
+    ASSERT_TRUE(editors.RoutinesListView->findItems("ZqOpened.MAC", Qt::MatchExactly).isEmpty());
+    ASSERT_TRUE(form->Documents().Open(TDocumentType::Macro, "ZqOpened.MAC"));
+    EXPECT_EQ(form->LeftPageShown(), TLeftPage::Routines);
+    ASSERT_NE(editors.GetActiveRoutineEditor(), nullptr);
+    EXPECT_EQ(editors.ActiveTabName(), "ZqOpened.MAC");
+    EXPECT_EQ(editors.GetActiveRoutineEditor()->text().toStdString(), "ZqOpened ; a\r\n q");
+    ASSERT_NE(editors.RoutinesListView->currentItem(), nullptr);
+    EXPECT_EQ(editors.RoutinesListView->currentItem()->text().toStdString(), "ZqOpened.MAC");
+    EXPECT_EQ(editors.RoutinesListView->findItems("ZqOpened.MAC", Qt::MatchExactly).size(), 1);
 }
 
 } // namespace
