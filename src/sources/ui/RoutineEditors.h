@@ -122,6 +122,7 @@ protected:
     void MarkChanged(const std::string& name, bool changed) override;
     void Saved(const std::string& name) override;
     void TabActivated() override { cbLabelsListDropDown(); }
+    // A routine the list does not show yet is added to it.
     void SelectInList(const std::string& name) override;
     std::string SaveAsTarget(const std::string& chosen) const override;
     bool Copy(const std::string& source, const std::string& target) override;

@@ -54,6 +54,7 @@ struct TSourceKind {
     bool (*Named)(const std::string& name);
     // The filter's text as applied.
     std::string (*AppliedFilter)(const std::string& filter, bool active);
+    // The types the page opens by name.
     bool (*Opens)(TDocumentType type);
     TLeftPage ListPage;
     TEditorPage EditorPage;
@@ -179,7 +180,7 @@ protected:
     virtual void Saved(const std::string& /*name*/) {}
     // A tab became active, before its bookmarks are shown.
     virtual void TabActivated() {}
-    // Selects the document in the list, adding it when the list does not show it.
+    // Selects the document in the list, when the list can show it.
     virtual void SelectInList(const std::string& name) = 0;
     // Save As: the name chosen as the server writes it; the copy under it, false (the reason
     // shown) when it was refused; the copy shown, its tab and its list item.
