@@ -205,15 +205,17 @@ TEST_F(CSPEditorsTest, NoToTheChangedQuestionReleasesTheLockWhereTheKindSays) {
         QTest::keyClick(editor, Qt::Key_X);
         ASSERT_EQ(LockRequests(name, 1), locks + 1);
         dialogs.answers.push_back(TModalResult::mrNo);
-        if (c.readAgain)
+        if (c.readAgain) {
             editors.OpenTab(name, true);
-        else
+        } else {
             ASSERT_TRUE(editors.CloseActive());
+        }
         EXPECT_TRUE(dialogs.answers.empty());
         EXPECT_EQ(LockRequests(name, 0) - unlocks, c.unlocks);
         // The text read again is the server's: the tab closes without a question.
-        if (c.readAgain)
+        if (c.readAgain) {
             ASSERT_TRUE(editors.CloseActive());
+        }
         EXPECT_EQ(editors.FindTab(name), -1);
     }
 }
