@@ -71,7 +71,6 @@ private:
     TCompletionResult BasicCompletion(const TCodeBuffer& buffer, bool methodCodeEditor);
     // The classes's members into the lists; false when the class is not known.
     bool AddMembers(TCompletionResult& r, const QString& type, bool classMethods, bool sorted);
-    void AddLocalNames(TCompletionResult& r, const QString& formalSpec, bool methodCodeEditor);
     const TCacheDefineInfo& Macros(const QString& includeNames, const QStringList& text, bool reload);
     QString FormalSpecAt(const TCodeBuffer& buffer, bool methodCodeEditor) const;
 
