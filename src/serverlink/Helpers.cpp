@@ -6,6 +6,7 @@
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
+#include "serverlink/ValueLiteral.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -186,30 +187,7 @@ bool IsControl(unsigned char c) {
 } // namespace
 
 std::string ServerValueLiteral(std::string_view value) {
-    if (value.empty())
-        return "\"\"";
-    std::string out;
-    std::size_t i = 0;
-    while (i < value.size()) {
-        if (!out.empty())
-            out += '_';
-        std::size_t j = i;
-        if (IsControl(static_cast<unsigned char>(value[i]))) {
-            out += "$C(";
-            for (; j < value.size() && IsControl(static_cast<unsigned char>(value[j])); ++j) {
-                if (j > i)
-                    out += ',';
-                out += std::to_string(static_cast<unsigned char>(value[j]));
-            }
-            out += ')';
-        } else {
-            while (j < value.size() && !IsControl(static_cast<unsigned char>(value[j])))
-                ++j;
-            out += '"' + DoubleQuotes(value.substr(i, j - i)) + '"';
-        }
-        i = j;
-    }
-    return out;
+    return ValueLiteral(value, IsControl);
 }
 
 std::string ReferenceLiteral(std::string_view global, std::string_view subscript) {

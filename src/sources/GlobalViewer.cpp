@@ -6,6 +6,7 @@
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/ServerWalk.h"
+#include "serverlink/ValueLiteral.h"
 #include "sources/RoutineEditing.h"
 #include "sources/Strings.h"
 
@@ -79,31 +80,8 @@ std::string ShortenGlobalValue(std::string_view value, int maxLen) {
 }
 
 std::string GlobalValueToCOSLiteral(std::string_view value) {
-    if (value.empty())
-        return "\"\"";
-    std::string out;
-    std::size_t i = 0;
-    while (i < value.size()) {
-        if (!out.empty())
-            out += '_';
-        const bool control = static_cast<unsigned char>(value[i]) < 32;
-        std::size_t j = i;
-        while (j < value.size() && (static_cast<unsigned char>(value[j]) < 32) == control)
-            ++j;
-        if (control) {
-            out += "$C(";
-            for (std::size_t k = i; k < j; ++k) {
-                if (k > i)
-                    out += ',';
-                out += std::to_string(static_cast<unsigned char>(value[k]));
-            }
-            out += ')';
-        } else {
-            out += '"' + DoubleQuotes(value.substr(i, j - i)) + '"';
-        }
-        i = j;
-    }
-    return out;
+    // Only codes below 32: the shown rendering keeps DEL inside the quotes.
+    return ValueLiteral(value, [](unsigned char c) { return c < 32; });
 }
 
 namespace {
