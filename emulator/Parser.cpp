@@ -439,36 +439,26 @@ public:
 
     // Arguments of a call: values, .name by reference, or omitted.
     std::vector<ExprP> CallArgs() {
-        Expect('(');
         std::vector<ExprP> args;
-        SkipBlanks();
-        if (Peek() == ')') {
-            ++pos_;
-            return args;
-        }
-        for (;;) {
-            SkipBlanks();
+        List(args, [this]() -> ExprP {
             if (Peek() == ',' || Peek() == ')') {
                 auto e = std::make_unique<Expr>();
                 e->k = Ek::Omitted;
-                args.push_back(std::move(e));
-            } else if (Peek() == '.' && (IsAlpha(Peek(1)) || Peek(1) == '%')) {
+                return e;
+            }
+            if (Peek() == '.' && (IsAlpha(Peek(1)) || Peek(1) == '%')) {
                 ++pos_;
                 auto e = std::make_unique<Expr>();
                 e->k = Ek::ByRef;
                 e->name = Name();
-                args.push_back(std::move(e));
-            } else {
-                args.push_back(Expression());
+                return e;
             }
-            SkipBlanks();
-            if (Peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            Expect(')');
-            return args;
-        }
+            return Expression();
+        });
+        // "()" is no argument at all, not one omitted one.
+        if (args.size() == 1 && args[0]->k == Ek::Omitted)
+            args.clear();
+        return args;
     }
 
     std::vector<ExprP> Subscripts() {
