@@ -5,7 +5,6 @@
 
 namespace fenrik::text {
 
-inline constexpr char kClassExtension[] = ".cls";
 inline constexpr char kSaveProjectAsCaption[] = "Save Project %s As";
 inline constexpr char kSaveProjectAsFilter[] = "Project Files (*.prj)|*.prj";
 inline constexpr char kProjectExtension[] = ".prj";

@@ -3,7 +3,7 @@
 
 #include "mainwindow/ClassCommandsPages.h"
 #include "../classmodel/Fixtures.h"
-#include "CompileHostFixture.h"
+#include "commands/CompileHostFixture.h"
 #include "frame/CommandRegistry.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // objects: what Refresh All asks first, what New makes for each node kind, the names Save As copies
 // to. The routine, CSP and globals pages are the editors' own, tried through the window.
 
-#include "mainwindow/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
-#include "CompileHostFixture.h"
 #include "classeditor/ClassDocument.h"
+#include "commands/CompileHostFixture.h"
 #include "frame/CommandRegistry.h"
 #include "mainwindow/PageDocuments.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 // The window's entry points of the definition file commands and the form file import.
 
 #include "classeditor/ui/CdlImportFeature.h"
-#include "mainwindow/DefinitionCommands.h"
+#include "commands/DefinitionCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "projects/ProjectTree.h"
 #include "projects/ui/ProjectPage.h"

@@ -1,11 +1,11 @@
-#include "mainwindow/CompileCommands.h"
+#include "commands/CompileCommands.h"
 
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassCompile.h"
+#include "commands/CompileStrings.h"
 #include "frame/CommandRegistry.h"
 #include "frame/FrameStrings.h"
-#include "mainwindow/CompileStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "serverlink/CacheDialog.h"

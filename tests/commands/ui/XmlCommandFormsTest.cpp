@@ -1,13 +1,13 @@
 // The export dialogs and the window's part of the XML commands: the options form's items by kind,
 // the rows of the shared selection dialog, the globals list and the hidden message list.
 
-#include "mainwindow/ui/XmlCommandForms.h"
+#include "commands/ui/XmlCommandForms.h"
 #include "classeditor/CdlImport.h"
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ui/ImportCdlForm.h"
+#include "commands/CompileHostFixture.h"
+#include "commands/XmlDocuments.h"
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/CompileHostFixture.h"
-#include "mainwindow/XmlDocuments.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // Close All. Plain C++: the page's document object does the work, the window is reached through
 // TCompileHost.
 
+#include "commands/CompileCommands.h"
 #include "documents/Documents.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/CompileCommands.h"
 
 #include <string>
 

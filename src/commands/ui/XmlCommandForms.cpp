@@ -1,13 +1,13 @@
 // The export dialogs and the window's part of the XML commands.
 
-#include "mainwindow/ui/XmlCommandForms.h"
+#include "commands/ui/XmlCommandForms.h"
 
 #include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ui/ClassDialogs.h"
 #include "classeditor/ui/ImportCdlForm.h"
+#include "commands/XmlCommandStrings.h"
+#include "commands/XmlDocuments.h"
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/XmlCommandStrings.h"
-#include "mainwindow/XmlDocuments.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
 

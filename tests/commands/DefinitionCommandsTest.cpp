@@ -2,7 +2,7 @@
 // makes, the override question, the files it refuses; the report names of a loaded design; which
 // class the definition export offers by the page shown.
 
-#include "mainwindow/DefinitionCommands.h"
+#include "commands/DefinitionCommands.h"
 #include "CompileHostFixture.h"
 #include "classeditor/CdlImport.h"
 #include "classeditor/ClassCommands.h"

@@ -3,9 +3,9 @@
 // chosen in an open dialog and deleted after a question per document (Yes, Yes to All, No,
 // Cancel); routines chosen the same way are compiled one after the other.
 
+#include "commands/CompileCommands.h"
 #include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
-#include "mainwindow/CompileCommands.h"
 
 #include <string>
 #include <vector>

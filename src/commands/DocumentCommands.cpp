@@ -1,9 +1,9 @@
-#include "mainwindow/DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
 #include "frame/CommandRegistry.h"
-#include "mainwindow/SaveAsStrings.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
+#include "serverlink/CommonStrings.h"
 #include "serverlink/Helpers.h"
 #include "sources/RoutineEditing.h"
 

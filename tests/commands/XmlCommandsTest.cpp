@@ -2,12 +2,12 @@
 // layer of the test's own: which elements come in and in what order the questions stop them,
 // which files go out and what a failure leaves on disk, the CDL header byte for byte.
 
-#include "mainwindow/XmlCommands.h"
+#include "commands/XmlCommands.h"
 #include "CompileHostFixture.h"
 #include "classeditor/CdlImport.h"
 #include "classeditor/ClassCommands.h"
 #include "classmodel/Fixtures.h"
-#include "mainwindow/XmlDocuments.h"
+#include "commands/XmlDocuments.h"
 #include "serverlink/Settings.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The XML commands' documents over the program's XML layer.
 
-#include "mainwindow/XmlDocuments.h"
+#include "commands/XmlDocuments.h"
 
 #include "classmodel/CacheClass.h"
 #include "projects/XmlClass.h"

@@ -6,6 +6,9 @@ namespace fenrik::text {
 // The program's short product name: the exporter of the files, the read-only question's caption.
 inline constexpr char kShortProductName[] = "Ostravine";
 
+// A class document's extension, dropped from the names the export dialog chose.
+inline constexpr char kClassExtension[] = ".cls";
+
 // Output lines.
 inline constexpr char kExportingToXml[] = "Exporting to XML";
 inline constexpr char kExportingToCdl[] = "Exporting to CDL";

@@ -3,7 +3,7 @@
 // they show, the selection dialog shared with the CDL import, the output window's lists and the
 // pages they refresh.
 
-#include "mainwindow/XmlCommands.h"
+#include "commands/XmlCommands.h"
 
 #include <QDialog>
 #include <functional>

@@ -3,7 +3,7 @@
 // output window as a list of lines, and server dialogs that choose what the test says.
 
 #include "classeditor/ExplorerFixture.h"
-#include "mainwindow/CompileCommands.h"
+#include "commands/CompileCommands.h"
 #include "serverlink/CacheDialog.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // transcripts), the lines each outcome leaves in the output window, the busy mark and the cursor
 // whatever happens, and the routine and project compiles through their seams.
 
-#include "mainwindow/CompileCommands.h"
+#include "commands/CompileCommands.h"
 #include "CompileHostFixture.h"
 #include "classeditor/ExplorerFixture.h"
 #include "serverlink/CacheDialog.h"

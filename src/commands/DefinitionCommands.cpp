@@ -1,18 +1,17 @@
 // The class and form definition commands and the form file import.
 
-#include "mainwindow/DefinitionCommands.h"
+#include "commands/DefinitionCommands.h"
 
 #include "classeditor/CdlImport.h"
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
+#include "commands/CompileCommands.h"
+#include "commands/DefinitionCommandStrings.h"
+#include "commands/XmlCommandStrings.h"
+#include "commands/XmlCommands.h"
 #include "designer/FormClassGenerator.h"
 #include "frame/FrameStrings.h"
-#include "mainwindow/CompileCommands.h"
-#include "mainwindow/DefinitionCommandStrings.h"
-#include "mainwindow/MainStrings.h"
-#include "mainwindow/XmlCommandStrings.h"
-#include "mainwindow/XmlCommands.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"

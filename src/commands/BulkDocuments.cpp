@@ -1,9 +1,9 @@
-#include "mainwindow/BulkDocuments.h"
+#include "commands/BulkDocuments.h"
 
+#include "commands/BulkStrings.h"
+#include "commands/CompileStrings.h"
+#include "commands/DocumentCommands.h"
 #include "frame/CommandRegistry.h"
-#include "mainwindow/BulkStrings.h"
-#include "mainwindow/CompileStrings.h"
-#include "mainwindow/DocumentCommands.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"

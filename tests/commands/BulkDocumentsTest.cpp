@@ -1,7 +1,7 @@
 // Deleting several documents after a question each, and compiling several routines: the answer
 // sequences, the globals' names, the list refreshed afterwards, a server error midway.
 
-#include "mainwindow/BulkDocuments.h"
+#include "commands/BulkDocuments.h"
 #include "CompileHostFixture.h"
 #include "platform/Errors.h"
 
