@@ -1,7 +1,7 @@
 #include "mainwindow/Startup.h"
 
+#include "formrun/StartupSwitches.h"
 #include "mainwindow/MainStrings.h"
-#include "mainwindow/StartupSwitches.h"
 #include "serverlink/DataModule.h"
 #include "serverlink/Helpers.h"
 

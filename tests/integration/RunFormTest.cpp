@@ -3,8 +3,8 @@
 // server builds, on the default web port when the server names none.
 
 #include "DemoConnection.h"
-#include "mainwindow/FormRun.h"
-#include "mainwindow/RunFixtures.h"
+#include "formrun/FormRun.h"
+#include "formrun/RunFixtures.h"
 #include "platform/ProgramLauncher.h"
 #include "support/ScriptedDialogs.h"
 

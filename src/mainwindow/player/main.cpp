@@ -3,9 +3,9 @@
 // window that says it is a preview and not a run. "--check" paints once off-screen, prints what it
 // painted and ends: 0 when the form was shown, 1 when the window would say why not.
 
-#include "mainwindow/FormPreview.h"
-#include "mainwindow/PlayerStrings.h"
-#include "mainwindow/ui/PlayerWindow.h"
+#include "formrun/FormPreview.h"
+#include "formrun/PlayerStrings.h"
+#include "formrun/ui/PlayerWindow.h"
 #include "platform/CodePage.h"
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"

@@ -1,8 +1,8 @@
-#include "mainwindow/FormRun.h"
+#include "formrun/FormRun.h"
 
 #include "classmodel/FormClassTest.h"
+#include "formrun/Strings.h"
 #include "frame/CommandRegistry.h"
-#include "mainwindow/MainStrings.h"
 #include "platform/Errors.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/UserDialogs.h"

@@ -1,10 +1,10 @@
-#include "mainwindow/ui/PlayerWindow.h"
+#include "formrun/ui/PlayerWindow.h"
 
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignModel.h"
 #include "designer/ui/DesignSurface.h"
-#include "mainwindow/FormPreview.h"
-#include "mainwindow/PlayerStrings.h"
+#include "formrun/FormPreview.h"
+#include "formrun/PlayerStrings.h"
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 

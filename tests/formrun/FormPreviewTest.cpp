@@ -2,8 +2,8 @@
 // reads its own, the password either from its input ("-w-") or as given; and a connection that
 // fails leaves its own text for the window.
 
-#include "mainwindow/FormPreview.h"
-#include "mainwindow/FormRun.h"
+#include "formrun/FormPreview.h"
+#include "formrun/FormRun.h"
 #include "serverlink/Connection.h"
 
 #include <gtest/gtest.h>

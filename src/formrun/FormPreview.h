@@ -6,7 +6,7 @@
 // on the server.
 
 #include "classmodel/CacheClass.h"
-#include "mainwindow/StartupSwitches.h"
+#include "formrun/StartupSwitches.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "mainwindow/StartupSwitches.h"
+#include "formrun/StartupSwitches.h"
 
-#include "mainwindow/MainStrings.h"
+#include "formrun/Strings.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "mainwindow/FormPreview.h"
+#include "formrun/FormPreview.h"
 
 #include "classmodel/FormClassTest.h"
-#include "mainwindow/PlayerStrings.h"
+#include "formrun/PlayerStrings.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataModule.h"
 #include "serverlink/Helpers.h"

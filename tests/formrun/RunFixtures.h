@@ -2,7 +2,7 @@
 // What tests of Run share: a host that records what Run asks of the window and an opener that
 // records the addresses.
 
-#include "mainwindow/FormRun.h"
+#include "formrun/FormRun.h"
 #include "serverlink/Helpers.h"
 #include "support/FeatureHostStub.h"
 #include "support/RecordingProgram.h"

@@ -2,9 +2,9 @@
 // the player's arguments with the password on standard input, the web form's address, and what is
 // said when the player is missing or does not start.
 
-#include "mainwindow/FormRun.h"
+#include "formrun/FormRun.h"
+#include "formrun/RunFixtures.h"
 #include "frame/CommandRegistry.h"
-#include "mainwindow/RunFixtures.h"
 #include "platform/Errors.h"
 #include "platform/ProgramLauncher.h"
 #include "serverlink/Connection.h"
