@@ -6,8 +6,5 @@
 namespace fenrik::text {
 
 inline constexpr char kClassExtension[] = ".cls";
-inline constexpr char kSaveProjectAsCaption[] = "Save Project %s As";
-inline constexpr char kSaveProjectAsFilter[] = "Project Files (*.prj)|*.prj";
-inline constexpr char kProjectExtension[] = ".prj";
 
 } // namespace fenrik::text
