@@ -56,6 +56,10 @@ public:
     void RefreshAll() override;
     bool Opens(TDocumentType type) const override { return type == TDocumentType::Class; }
     bool Open(TDocumentType /*type*/, const std::string& name) override { return classes_.ShowClass(name); }
+    // The open project, and the current class when it is a form class.
+    std::optional<TRunTargets> RunTargets(bool projectOpen, bool formClassCurrent) const override {
+        return TRunTargets{projectOpen, formClassCurrent};
+    }
 
 private:
     TFeatureHost& host_;

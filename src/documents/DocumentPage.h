@@ -5,9 +5,9 @@
 // object of its own page. Every operation does nothing (or offers nothing) until then.
 
 #include "documents/DocumentTypes.h"
-#include "frame/DocumentPageSeams.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +16,24 @@ namespace fenrik {
 class TCloseParticipant;
 class TDocumentSite;
 
+// An open editor tab: its document's name without the change mark.
+struct TDocumentTab {
+    std::string Name;
+    bool Modified = false;
+};
+
 // What Save As offers in the server save dialog.
 struct TSaveAsOffer {
     std::string FileName; // the name the dialog starts with
     std::string Caption;
     std::string Filter;
     int FilterIndex = 1;
+};
+
+// Which targets the Run command's target menu offers: the open project, the form shown.
+struct TRunTargets {
+    bool Project = false;
+    bool Form = false;
 };
 
 // Runs the server save dialog with the offer: the name chosen, or empty when the user cancelled or
@@ -79,6 +91,16 @@ public:
     virtual TDocumentSite* Site() { return nullptr; }
     // The page's part of closing the window, or none.
     virtual TCloseParticipant* CloseParticipant() { return nullptr; }
+
+    // ---- Around the page ----
+    // Documents of the type came onto the server from elsewhere (an import): a page that lists
+    // them reads its list again.
+    virtual void DocumentsArrived(TDocumentType /*type*/) {}
+    // The run-target menu while the page is shown, given whether a project is open and the
+    // current class is a form class; none leaves the menu as it stands.
+    virtual std::optional<TRunTargets> RunTargets(bool /*projectOpen*/, bool /*formClassCurrent*/) const {
+        return std::nullopt;
+    }
 };
 
 // Reads every editor tab of the page again, then shows the tab that was active. A tab with

@@ -5,6 +5,7 @@
 // holds and calls it; everything it needs of the window goes through TProjectHost.
 
 #include "classeditor/ClassEditorSeams.h"
+#include "documents/Documents.h"
 #include "frame/CompileSeams.h"
 #include "frame/FeatureHost.h"
 #include "projects/Project.h"
@@ -30,7 +31,7 @@ struct TServerDialogSpec {
     bool ShowNamespaceBox = true;
 };
 
-class TProjectHost : public virtual TFeatureHost {
+class TProjectHost : public virtual TDocumentsHost {
 public:
     virtual TMConnect& ProjectConnection() = 0;
     // The server has the project class: projects are kept through it.
@@ -45,8 +46,6 @@ public:
     virtual void SaveProjectClass(const std::string& className) = 0;
     // The Project tab and its options sheet are shown (a project is open) or hidden.
     virtual void ShowProjectTab(bool visible) = 0;
-    // The left page control shows the page and runs its change handler.
-    virtual void ActivateLeftPage(TLeftPage page) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // The left page control's change handler, run whether or not the page changed.

@@ -408,4 +408,37 @@ void TProjectTree::Drop(TProjectNode& dragged, TProjectNode& target) {
     UpdateFolderPaths(placed, true);
 }
 
+TProjectNewAction ProjectNewActionOf(TProjectNodeKind kind) {
+    using A = TProjectNewAction;
+    switch (kind) {
+    case TProjectNodeKind::ClassFolder:
+    case TProjectNodeKind::ClassesFolder:
+    case TProjectNodeKind::Class:
+        return A::AddClasses;
+    case TProjectNodeKind::ImagesFolder:
+    case TProjectNodeKind::IconsFolder:
+    case TProjectNodeKind::Image:
+    case TProjectNodeKind::Icon:
+        return A::NewPicture;
+    case TProjectNodeKind::StringTablesFolder:
+        return A::NewLocale;
+    case TProjectNodeKind::StringTable:
+        return A::NewString;
+    case TProjectNodeKind::IncludesFolder:
+    case TProjectNodeKind::Include:
+        return A::AddIncludeRoutines;
+    case TProjectNodeKind::RoutinesFolder:
+    case TProjectNodeKind::Routine:
+        return A::AddRoutines;
+    case TProjectNodeKind::CSPFolder:
+    case TProjectNodeKind::CSPPage:
+        return A::AddCSPFiles;
+    case TProjectNodeKind::GlobalsFolder:
+    case TProjectNodeKind::Global:
+        return A::AddGlobals;
+    default:
+        return A::None;
+    }
+}
+
 } // namespace fenrik

@@ -75,6 +75,21 @@ int CompareProjectNodes(const TProjectNode& a, const TProjectNode& b);
 // The routine's tree image by its extension (case-sensitive).
 int RoutineNodeImage(std::string_view routineName);
 
+// What New offers on the project page, by the kind of the selected node: an item of the folder's
+// kind, or a picture, locale or string; None on the project node.
+enum class TProjectNewAction {
+    None,
+    AddClasses,
+    NewLocale,
+    NewString,
+    AddIncludeRoutines,
+    AddRoutines,
+    AddCSPFiles,
+    AddGlobals,
+    NewPicture
+};
+TProjectNewAction ProjectNewActionOf(TProjectNodeKind kind);
+
 class TProjectTree {
 public:
     // Class folders nest at most this deep: a project whose class lies deeper is refused whole,

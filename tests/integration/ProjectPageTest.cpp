@@ -29,6 +29,7 @@ namespace {
 class ScriptedWindow : public TCacheDialogWindow {
 public:
     bool ShowModal(TCacheDialogModel& model) override {
+        offered.push_back(model.FileNameText);
         if (names.empty())
             return false;
         model.FileNameText = names.front();
@@ -36,6 +37,7 @@ public:
         return model.OK();
     }
     std::deque<std::string> names;
+    std::vector<std::string> offered; // the name each dialog started with
 };
 
 // The window, recording the project's document events and the class saves it asks for.
@@ -270,6 +272,33 @@ TEST_F(DemoProjectPage, InsertOnAFolderAddsItsKindOfItem) {
     // The project node offers nothing new.
     Press(Node(TProjectNodeKind::Project), Qt::Key_Insert);
     EXPECT_TRUE(window.names.empty());
+}
+
+TEST_F(DemoProjectPage, SaveAsStoresTheProjectUnderTheChosenNameWithoutItsExtension) {
+    // Without a project Save As asks nothing.
+    bool asked = false;
+    Page().SaveAs([&](const TSaveAsOffer&) {
+        asked = true;
+        return std::string("Other.prj");
+    });
+    EXPECT_FALSE(asked);
+
+    Store("Sales");
+    Open("Sales.prj");
+    ASSERT_EQ(form->LeftPageShown(), TLeftPage::Project);
+    window.offered.clear();
+    window.names = {"Store.PRJ"};
+    ASSERT_TRUE(form->CommandRegistry().RunHandler(TCommandId::SaveAs));
+    EXPECT_EQ(window.offered, (std::vector<std::string>{"Sales.prj"}));
+    EXPECT_EQ(form->Projects().GetProject()->Name, "Store");
+    EXPECT_EQ(Tree().substr(0, 6), "Store(");
+    EXPECT_EQ(Stored("Store")->Routines.GetItem(0).Name, "Sales.MAC");
+    EXPECT_NE(dm->CC.GetValue("$d(^TarvProject(\"Sales\"))"), "0") << "the first stays";
+
+    // A cancelled dialog keeps the name.
+    window.names.clear();
+    ASSERT_TRUE(form->CommandRegistry().RunHandler(TCommandId::SaveAs));
+    EXPECT_EQ(form->Projects().GetProject()->Name, "Store");
 }
 
 TEST_F(DemoProjectPage, AClassItemTheClassTreeDoesNotHoldIsNotFoundAndThePageStays) {

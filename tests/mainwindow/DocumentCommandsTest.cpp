@@ -1,13 +1,12 @@
-// Refresh All, New and Save As by the left page, through the class and project pages' document
-// objects: what Refresh All asks first, what New makes for each node kind, the names Save As copies
-// to. The routine, CSP and globals pages are the editors' own, tried through the window.
+// Refresh All, New and Save As by the left page, through the class pages' document objects: what
+// Refresh All asks first, what New makes for each node kind, the names Save As copies to. The
+// routine, CSP, globals and project pages are their features' own, tried through the window.
 
 #include "commands/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
 #include "classeditor/ClassDocument.h"
 #include "commands/CompileHostFixture.h"
 #include "frame/CommandRegistry.h"
-#include "mainwindow/PageDocuments.h"
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"
 
@@ -21,8 +20,8 @@ using namespace fenrik::test;
 
 namespace {
 
-// Every page part at once, recording what it was asked to do.
-class FakePages : public TClassPageSeam, public TProjectPageSeam {
+// The class editor, recording what it was asked to do.
+class FakePages : public TClassPageSeam {
 public:
     // Classes.
     bool QuerySaveChangedClasses() override {
@@ -38,20 +37,11 @@ public:
         return copyError.empty();
     }
     void SelectClass(const std::string& name) override { log.push_back("select class " + name); }
-    // Project.
-    bool ProjectOpen() const override { return !project.empty(); }
-    std::string ProjectName() const override { return project; }
-    void SaveProjectAs(const std::string& name) override { log.push_back("save project as " + name); }
-    int SelectedProjectNodeKind() const override { return projectNodeKind; }
-    void ProjectNew(TProjectNewAction action) override {
-        log.push_back("project new " + std::to_string(int(action)));
-    }
 
     std::vector<std::string> log;
     bool saveAnswer = true;
     int classNodeKind = 0;
-    int projectNodeKind = -1;
-    std::string copyError, project;
+    std::string copyError;
 };
 
 struct Fixture {
@@ -60,7 +50,6 @@ struct Fixture {
         host.server = &server;
         documents.Register(TLeftPage::Classes, &classes);
         documents.Register(TLeftPage::ObjectInspector, &inspector);
-        documents.Register(TLeftPage::Project, &project);
         host.registry.SetHandler(TCommandId::Refresh, [this] { pages.log.push_back("refresh command"); });
         host.registry.SetHandler(TCommandId::Save, [this] { pages.log.push_back("save command"); });
     }
@@ -71,7 +60,6 @@ struct Fixture {
     FakePages pages;
     TClassesDocument classes{host, pages};
     TInspectorDocument inspector{classes, pages};
-    TProjectDocument project{pages};
     TDocuments documents;
     TDocumentCommands commands{host, documents};
 };
@@ -105,35 +93,24 @@ TEST(RefreshAll, TheClassPagesAskAboutChangesBeforeTheRebuild) {
 TEST(NewByContext, NodeKindsChooseTheNewItem) {
     const struct {
         TLeftPage page;
-        int classKind, projectKind;
+        int classKind;
         Log log;
     } cases[] = {
-        {TLeftPage::Classes, 1, -1, {"new item 1"}},
-        {TLeftPage::Classes, 11, -1, {"new item 2"}},
-        {TLeftPage::ObjectInspector, 8, -1, {"new item 3"}},
-        {TLeftPage::Classes, 13, -1, {"new item 4"}},
-        {TLeftPage::Classes, 5, -1, {"new item 5"}},
-        {TLeftPage::Classes, 6, -1, {}},
-        {TLeftPage::Classes, 15, -1, {}},
-        {TLeftPage::Classes, 0, -1, {}},
-        {TLeftPage::Project, 1, 7, {"project new 1"}},
-        {TLeftPage::Project, 1, 6, {"project new 2"}},
-        {TLeftPage::Project, 1, 10, {"project new 3"}},
-        {TLeftPage::Project, 1, 12, {"project new 4"}},
-        {TLeftPage::Project, 1, 13, {"project new 5"}},
-        {TLeftPage::Project, 1, 16, {"project new 6"}},
-        {TLeftPage::Project, 1, 17, {"project new 7"}},
-        {TLeftPage::Project, 1, 9, {"project new 8"}},
-        {TLeftPage::Project, 1, 2, {}},
-        {TLeftPage::Project, 1, 19, {}},
+        {TLeftPage::Classes, 1, {"new item 1"}},
+        {TLeftPage::Classes, 11, {"new item 2"}},
+        {TLeftPage::ObjectInspector, 8, {"new item 3"}},
+        {TLeftPage::Classes, 13, {"new item 4"}},
+        {TLeftPage::Classes, 5, {"new item 5"}},
+        {TLeftPage::Classes, 6, {}},
+        {TLeftPage::Classes, 15, {}},
+        {TLeftPage::Classes, 0, {}},
+        {TLeftPage::Project, 1, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.page)) + " " + std::to_string(c.classKind) + " " +
-                     std::to_string(c.projectKind));
+        SCOPED_TRACE(std::to_string(int(c.page)) + " " + std::to_string(c.classKind));
         Fixture f;
         f.host.leftPage = c.page;
         f.pages.classNodeKind = c.classKind;
-        f.pages.projectNodeKind = c.projectKind;
         f.commands.tbNewClick();
         EXPECT_EQ(f.pages.log, c.log);
     }
@@ -156,7 +133,6 @@ void RunSaveAs(const SaveAsCase& c, const std::string& copyError = {}) {
     f.host.leftPage = c.page;
     f.host.currentClass = "User.Person";
     f.pages.classNodeKind = 1;
-    f.pages.project = "Shop";
     f.pages.copyError = copyError;
     if (!c.chosen.empty())
         f.host.chosen = {c.chosen};
@@ -181,7 +157,7 @@ void RunSaveAs(const SaveAsCase& c, const std::string& copyError = {}) {
     EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
 }
 
-TEST(SaveAs, ClassAndProjectPages) {
+TEST(SaveAs, ClassPages) {
     const SaveAsCase cases[] = {
         {"a class under its own name runs the plain Save",
          TLeftPage::Classes,
@@ -195,13 +171,6 @@ TEST(SaveAs, ClassAndProjectPages) {
          "User.Client.CLS",
          "Save Class User.Person As|1|User.Person.cls",
          {"copy class User.Person User.Client", "select class User.Client"},
-         {},
-         ""},
-        {"the project loses .prj",
-         TLeftPage::Project,
-         "Store.PRJ",
-         "Save Project Shop As|1|Shop.prj",
-         {"save project as Store"},
          {},
          ""},
     };

@@ -69,6 +69,8 @@ public:
     }
     void ShowClassBasicPage() override { pages.push_back("Basic"); }
     void ShowProjectTab(bool visible) override { tabShown = visible; }
+    TDocuments& Documents() override { return documents; }
+    TDocuments documents;
     void ActivateLeftPage(TLeftPage page) override {
         pages.push_back(page == TLeftPage::Project ? "Project" : "other");
     }

@@ -117,6 +117,28 @@ TEST(ProjectTree, RoutineImagesByExtension) {
     }
 }
 
+TEST(ProjectTree, NewOffersTheSelectedNodesKindOfItem) {
+    using A = TProjectNewAction;
+    const struct {
+        K kind;
+        A action;
+    } cases[] = {
+        {K::Class, A::AddClasses},
+        {K::StringTablesFolder, A::NewLocale},
+        {K::StringTable, A::NewString},
+        {K::Include, A::AddIncludeRoutines},
+        {K::RoutinesFolder, A::AddRoutines},
+        {K::CSPPage, A::AddCSPFiles},
+        {K::GlobalsFolder, A::AddGlobals},
+        {K::ImagesFolder, A::NewPicture},
+        {K::Icon, A::NewPicture},
+        {K::Project, A::None},
+        {K::None, A::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectNewActionOf(c.kind), c.action) << static_cast<int>(c.kind);
+}
+
 TEST(ProjectTree, NewFolderNamesFillTheFirstGap) {
     Built b;
     TProjectNode* classes = b.tree.ClassesFolder();

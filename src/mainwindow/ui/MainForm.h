@@ -22,7 +22,7 @@
 #include "mainwindow/FrameLayout.h"
 #include "mainwindow/OutputWindowHost.h"
 #include "projects/ProjectManager.h"
-#include "projects/ui/ProjectOptionsPage.h"
+#include "projects/ui/ProjectPage.h"
 #include "serverlink/DataModule.h"
 #include "sources/ui/CSPEditors.h"
 #include "sources/ui/GlobalsPage.h"
@@ -79,11 +79,8 @@ class TOutputWindow;
 class TProgramLauncher;
 class TXmlCommandsFeature;
 class TDefinitionCommands;
-class TProjectPage;
 class TProjectImport;
 class TTarvelProject;
-class TProjectPageHost;
-class TProjectOptionsSeam;
 
 class TMainForm : public QMainWindow,
                   public TOutputSink,
@@ -97,7 +94,7 @@ class TMainForm : public QMainWindow,
                   public TRoutineEditorsHost,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
-                  public TProjectHost,
+                  public TProjectPageHost,
                   public TProjectOptionsHost {
     Q_OBJECT
 public:
@@ -123,7 +120,7 @@ public:
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const override { return FServerClassInstalled; }
     // The project export wizard for the project, modal (ProjectExportWindow.cpp).
-    void RunProjectExportWizard(TTarvelProject& project);
+    void RunProjectExportWizard(TTarvelProject& project) override;
 
     // The open project (MainFormProject.cpp).
     TProjectManager& Projects() const { return *projects_; }
@@ -140,8 +137,6 @@ public:
     void ShowClassBasicPage() override;
     // The "Project Options" sheet (MainFormProjectOptions.cpp).
     TProjectOptionsPage& ProjectOptions() const { return *projectOptions_; }
-    void FillProjectOptions();
-    void SetProjectReadOnly(bool readOnly);
     TProjectManager& OptionsProjects() override;
     int OptionsServerVersion() override;
     std::optional<std::string> ChooseServerRoutine(const TServerDialogSpec& spec, bool create) override;
@@ -250,13 +245,10 @@ public:
     // Adds the report names of the loaded class's design; raises when the class is not loaded.
     void GetClassReportNames(const std::string& className, std::vector<std::string>& list);
     // The project import wizard and its handlers (MainFormProjectWizards.cpp).
-    void RunProjectImportWizard(const std::string& fileName);
+    void RunProjectImportWizard(const std::string& fileName) override;
     // False when the class was not written: another user edits it.
     bool ImportProjectClass(TProjectImport& sender, TTarvelProject& project, int kind,
                             std::unique_ptr<TCacheClass> cls);
-    void ImportedRoutinesChanged(TProjectImport& sender);
-    void ImportedGlobalsChanged(TProjectImport& sender);
-    void ImportedCSPChanged(TProjectImport& sender);
 
     // The document life cycle (MainFormLifeCycle.cpp): the read-only list, edit locks and the
     // changed-on-server check every document goes through.
@@ -496,8 +488,6 @@ private:
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
-    // Registers the page's document object, which the window keeps.
-    void AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document);
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
@@ -535,11 +525,8 @@ private:
     TDocumentCommands* documents_ = nullptr;
     void CreateProjectOptions();
     TProjectOptionsPage* projectOptions_ = nullptr;
-    std::unique_ptr<TProjectOptionsSeam> projectOptionsSeam_;
     void CreateProjectPage();
     TProjectPage* projectPage_ = nullptr;
-    std::unique_ptr<TProjectPageHost> projectPageHost_;
-    std::unique_ptr<TDocumentProjectSeam> documentProject_;
     QWidget* shownLeftPage_ = nullptr;
     bool revertingLeftPage_ = false;
     bool userLeftSwitch_ = false;
@@ -556,8 +543,6 @@ private:
     TClassCommandsPages* classCommandsPages_ = nullptr;
     std::string FCurrentClassName;
     std::vector<QWidget*> statusPanels_;
-    // Over the seams above, so they go first.
-    std::vector<std::unique_ptr<TDocumentPage>> pageDocuments_;
     QProgressBar* gauge_ = nullptr;
     QSplitter* upperSplitter_ = nullptr;
 

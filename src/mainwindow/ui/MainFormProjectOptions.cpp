@@ -20,36 +20,9 @@
 
 namespace fenrik {
 
-namespace {
-
-// The project page reaches the sheet through this seam.
-class TOptionsSheetSeam : public TProjectOptionsSeam {
-public:
-    explicit TOptionsSheetSeam(TProjectOptionsPage& page) : page_(page) {}
-    void ShowOptionsPage(int page) override { page_.ShowOptionsPage(page); }
-    int OptionsPageShown() const override { return page_.OptionsPageShown(); }
-    void FillProjectOptions() override { page_.FillProjectOptions(); }
-    void FillProjectPicturesList() override { page_.FillProjectPicturesList(); }
-    void SelectPicture(const std::string& caption) override { page_.SelectPicture(caption); }
-    void FillProjectLocales() override { page_.FillProjectLocales(); }
-    void SelectLocale(const std::string& locale) override { page_.SelectLocale(locale); }
-    void NewPicture() override { page_.sbNewImageClick(); }
-    void NewLocale() override { page_.sbNewLocaleClick(); }
-    void NewString() override { page_.sbNewStringClick(); }
-    void DeletePicture() override { page_.sbDeleteImageClick(); }
-    void DeleteLocale() override { page_.sbDeleteLocaleClick(); }
-    void PlaceItemList(int page, QWidget* list) override { page_.PlaceItemList(page, list); }
-
-private:
-    TProjectOptionsPage& page_;
-};
-
-} // namespace
-
 void TMainForm::CreateProjectOptions() {
     projectOptions_ = new TProjectOptionsPage(*this, tsProjOptions);
     (new QVBoxLayout(tsProjOptions))->addWidget(projectOptions_);
-    projectOptionsSeam_ = std::make_unique<TOptionsSheetSeam>(*projectOptions_);
 }
 
 void TMainForm::SetProjectItemsReadOnly(bool readOnly) {
@@ -75,14 +48,6 @@ void TMainForm::DeleteApplicationForms(const std::vector<std::string>& forms) {
         projects_->DeleteProjectItem(*node);
     }
     projectOptions_->FillProjectOptions();
-}
-
-void TMainForm::FillProjectOptions() {
-    projectOptions_->FillProjectOptions();
-}
-
-void TMainForm::SetProjectReadOnly(bool readOnly) {
-    projectOptions_->SetProjectReadOnly(readOnly);
 }
 
 TProjectManager& TMainForm::OptionsProjects() {

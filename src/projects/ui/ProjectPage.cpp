@@ -92,9 +92,8 @@ QIcon ProjectTreeIcon(int image) {
 
 // ---- the page ----------------------------------------------------------------------------------
 
-TProjectPage::TProjectPage(TProjectHost& host, TProjectPageHost& pageHost, TProjectManager& projects,
-                           QWidget* tsProject)
-    : host_(host), pageHost_(pageHost), projects_(projects) {
+TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject)
+    : host_(host), projects_(projects), lifeCycle_(host.LifeCycle()) {
     BuildTree(tsProject);
     BuildMenus();
     listClasses = MakeList("listClasses");
@@ -107,9 +106,13 @@ TProjectPage::TProjectPage(TProjectHost& host, TProjectPageHost& pageHost, TProj
                 [this, list](QListWidgetItem* item) { RunGuarded([&] { OpenListItem(list, item); }); });
     RegisterCommands();
     projects_.SetView(this);
+    host_.Documents().Register(TLeftPage::Project, this);
+    lifeCycle_.SetSite(TLeftPage::Project, this);
 }
 
 TProjectPage::~TProjectPage() {
+    lifeCycle_.SetSite(TLeftPage::Project, nullptr);
+    host_.Documents().Register(TLeftPage::Project, nullptr);
     projects_.SetView(nullptr);
     TCommandRegistry& registry = host_.CommandRegistry();
     for (TCommandId id :
@@ -122,7 +125,7 @@ TProjectPage::~TProjectPage() {
             delete list;
 }
 
-void TProjectPage::SetOptions(TProjectOptionsSeam* options) {
+void TProjectPage::SetOptions(TProjectOptionsSheet* options) {
     options_ = options ? options : &noOptions_;
     options_->PlaceItemList(kClassesPage, listClasses);
     options_->PlaceItemList(kIncludesPage, listIncludes);
@@ -389,7 +392,7 @@ void TProjectPage::treeProjectDblClick(TProjectNode* node) {
         OpenRoutine(node->Caption);
         break;
     case K::Global:
-        pageHost_.Documents().Open(TDocumentType::Global, GlobalNameOfNode(node->Caption));
+        host_.Documents().Open(TDocumentType::Global, GlobalNameOfNode(node->Caption));
         break;
     case K::CSPPage:
         OpenCSPFromList(projects_.GetProject()->FindCSPPageItem(node->Caption));
@@ -430,7 +433,7 @@ void TProjectPage::treeProjectKeyDown(int key) {
     if (key == Qt::Key_Delete)
         pmiDeleteProjectItemClick();
     else if (key == Qt::Key_Insert)
-        pageHost_.tbNewClick();
+        New();
 }
 
 void TProjectPage::ShowProjectNode(TProjectNode* node) {
@@ -445,7 +448,7 @@ void TProjectPage::ShowProjectNode(TProjectNode* node) {
 
 void TProjectPage::pmProjectPopup() {
     TProjectNode* node = SelectedNode();
-    if (pageHost_.IsCurrentObjectLocked() || !node)
+    if (lifeCycle_.IsCurrentObjectLocked() || !node)
         return;
     pmiDeletefolder->setEnabled(node->Is(K::ClassFolder));
 }
@@ -486,10 +489,10 @@ void TProjectPage::DeleteSelectedItem() {
         break;
     case K::Image:
     case K::Icon:
-        options_->DeletePicture();
+        options_->sbDeleteImageClick();
         break;
     case K::StringTable:
-        options_->DeleteLocale();
+        options_->sbDeleteLocaleClick();
         break;
     default:
         break;
@@ -559,7 +562,7 @@ void TProjectPage::OpenListItem(QListWidget* list, QListWidgetItem* item) {
         OpenRoutine(name);
     } else if (list == listGlobals) {
         // A row of the list is the name as it stands.
-        pageHost_.Documents().Open(TDocumentType::Global, name);
+        host_.Documents().Open(TDocumentType::Global, name);
     } else if (list == listCSP) {
         OpenCSPFromList(p->FindCSPPageItem(name));
     }
@@ -568,18 +571,18 @@ void TProjectPage::OpenListItem(QListWidget* list, QListWidgetItem* item) {
 void TProjectPage::OpenCSPFromList(const TCSPItem* item) {
     if (!item || item->Name.empty() || item->Value.empty())
         return;
-    pageHost_.Documents().Open(TDocumentType::CSPPage, item->Name);
+    host_.Documents().Open(TDocumentType::CSPPage, item->Name);
 }
 
 void TProjectPage::OpenClass(const std::string& name) {
-    if (!pageHost_.Documents().Open(TDocumentType::Class, name))
+    if (!host_.Documents().Open(TDocumentType::Class, name))
         throw ETarvelUserError(Format(text::kProjectClassNotInTree, {name}));
 }
 
 void TProjectPage::OpenRoutine(const std::string& name) {
     // An item without a routine extension still opens on the routine page.
     const TDocumentType type = RoutineDocumentType(name);
-    pageHost_.Documents().Open(type == TDocumentType::None ? TDocumentType::Macro : type, name);
+    host_.Documents().Open(type == TDocumentType::None ? TDocumentType::Macro : type, name);
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -611,23 +614,22 @@ void TProjectPage::miProjectDeleteClick() {
 
 void TProjectPage::miProjectExportClick() {
     if (TTarvelProject* p = projects_.GetProject())
-        wizards_->RunProjectExportWizard(*p);
+        host_.RunProjectExportWizard(*p);
 }
 
 void TProjectPage::miProjectImportClick() {
-    wizards_->RunProjectImportWizard();
+    host_.RunProjectImportWizard({});
 }
 
-void TProjectPage::pmProjectOperationPopup(const QObject* opener, TLeftPage leftPage, bool formClassCurrent) {
+void TProjectPage::pmProjectOperationPopup(const QObject* opener, const TDocumentPage& shown,
+                                           bool formClassCurrent) {
     if (!opener || opener->objectName() != QLatin1String(text::kRunButtonName))
         return;
     (projects_.FRunProject ? pmiCurrentProject : pmiActiveForm)->setChecked(true);
-    if (leftPage == TLeftPage::Classes) {
-        pmiCurrentProject->setEnabled(projects_.GetProject() != nullptr);
-        pmiActiveForm->setEnabled(formClassCurrent);
-    } else if (leftPage == TLeftPage::Project) {
-        pmiCurrentProject->setEnabled(true);
-        pmiActiveForm->setEnabled(false);
+    if (const std::optional<TRunTargets> targets =
+            shown.RunTargets(projects_.GetProject() != nullptr, formClassCurrent)) {
+        pmiCurrentProject->setEnabled(targets->Project);
+        pmiActiveForm->setEnabled(targets->Form);
     }
 }
 
@@ -636,7 +638,7 @@ void TProjectPage::pmiCurrentProjectClick(const QObject* opener) {
         return;
     pmiCurrentProject->setChecked(true);
     projects_.FRunProject = true;
-    pageHost_.tbRunClick();
+    host_.CommandRegistry().RunHandler(TCommandId::Run);
 }
 
 void TProjectPage::pmiActiveFormClick(const QObject* opener) {
@@ -644,7 +646,7 @@ void TProjectPage::pmiActiveFormClick(const QObject* opener) {
         return;
     pmiActiveForm->setChecked(true);
     projects_.FRunProject = false;
-    pageHost_.tbRunClick();
+    host_.CommandRegistry().RunHandler(TCommandId::Run);
 }
 
 // ---- the frame's fixed points ------------------------------------------------------------------
@@ -682,11 +684,29 @@ void TProjectPage::BeforeReconnect() {
     projects_.CloseProject();
 }
 
-// ---- what New and Save As ask of the page ------------------------------------------------------
+// ---- the document object and the life cycle's site -------------------------------------------
 
-std::string TProjectPage::ProjectName() const {
+void TProjectPage::SaveAs(const TChooseSaveName& choose) {
     const TTarvelProject* p = projects_.GetProject();
-    return p ? p->Name : std::string();
+    if (!p)
+        return;
+    const std::string name = p->Name;
+    const std::string chosen =
+        choose({name + text::kProjectExtension, Format(text::kSaveProjectAsCaption, {name}),
+                text::kSaveProjectAsFilter, 1});
+    if (!chosen.empty())
+        SaveProjectAs(ProjectNameFromFile(chosen));
+}
+
+bool TProjectPage::CurrentObject(std::string& name, TDocumentType& type) const {
+    const TTarvelProject* p = projects_.GetProject();
+    name = p ? p->Name : std::string();
+    type = TDocumentType::Project;
+    return true;
+}
+
+void TProjectPage::SetObjectReadOnly(const std::string& /*name*/, TDocumentType /*type*/, bool readOnly) {
+    options_->SetProjectReadOnly(readOnly);
 }
 
 void TProjectPage::SaveProjectAs(const std::string& name) {
@@ -700,9 +720,9 @@ void TProjectPage::SaveProjectAs(const std::string& name) {
     TreeChanged(nullptr);
 }
 
-int TProjectPage::SelectedProjectNodeKind() const {
+TProjectNodeKind TProjectPage::SelectedNodeKind() const {
     const TProjectNode* node = SelectedNode();
-    return node ? static_cast<int>(node->Kind()) : -1;
+    return node ? node->Kind() : TProjectNodeKind::None;
 }
 
 void TProjectPage::ProjectNew(TProjectNewAction action) {
@@ -724,13 +744,13 @@ void TProjectPage::ProjectNew(TProjectNewAction action) {
         projects_.pmiAddCSPClick();
         break;
     case A::NewPicture:
-        options_->NewPicture();
+        options_->sbNewImageClick();
         break;
     case A::NewLocale:
-        options_->NewLocale();
+        options_->sbNewLocaleClick();
         break;
     case A::NewString:
-        options_->NewString();
+        options_->sbNewStringClick();
         break;
     case A::None:
         break;

@@ -2,13 +2,16 @@
 // The Project tab: the open project's tree with its pop-up menu, the item lists the options sheet
 // shows on its pages 4 to 8, the project commands and the run-target menu. The page shows what
 // TProjectManager holds and calls it for every change; at the frame's fixed points a changed
-// project is asked about before the window closes or the connection changes, then closed.
+// project is asked about before the window closes or the connection changes, then closed. It is
+// the document object of its left page (New, Save, Save As, Delete) and the project's site in the
+// document life cycle.
 
+#include "documents/DocumentLifeCycle.h"
 #include "documents/Documents.h"
-#include "frame/DocumentPageSeams.h"
 #include "frame/FrameSeams.h"
 #include "platform/UserDialogs.h"
 #include "projects/ProjectManager.h"
+#include "projects/ui/ProjectOptionsPage.h"
 
 #include <QObject>
 #include <QTreeWidget>
@@ -23,55 +26,15 @@ class QMenu;
 
 namespace fenrik {
 
-// The "Project Options" sheet (its notebook pages 1 to 8, pictures, string tables): built apart.
-// Each call does nothing until the sheet installs itself.
-class TProjectOptionsSeam {
-public:
-    virtual ~TProjectOptionsSeam() = default;
-    // The notebook shows "Page<n>", n from 1 to 8; 0 when none is shown yet.
-    virtual void ShowOptionsPage(int /*page*/) {}
-    virtual int OptionsPageShown() const { return 0; }
-    // The settings of the open project, the pictures, the locales.
-    virtual void FillProjectOptions() {}
-    virtual void FillProjectPicturesList() {}
-    // Selects the first picture whose caption begins with the text (none when there is none).
-    virtual void SelectPicture(const std::string& /*caption*/) {}
-    virtual void FillProjectLocales() {}
-    // Selects the locale and shows its strings.
-    virtual void SelectLocale(const std::string& /*locale*/) {}
-    // New on a picture or string-table node: a picture, a locale, a string.
-    virtual void NewPicture() {}
-    virtual void NewLocale() {}
-    virtual void NewString() {}
-    // Delete on a picture or string-table node: the picture selected in the list, the locale
-    // selected in the box.
-    virtual void DeletePicture() {}
-    virtual void DeleteLocale() {}
-    // The item list of a page (4 classes, 5 includes, 6 routines, 7 CSP pages, 8 globals) is the
-    // project page's; the sheet places it on its page.
-    virtual void PlaceItemList(int /*page*/, QWidget* /*list*/) {}
-};
-
-// The project export and import wizards, built apart; nothing happens until they are installed.
-class TProjectWizardSeam {
-public:
-    virtual ~TProjectWizardSeam() = default;
-    virtual void RunProjectExportWizard(TTarvelProject& /*project*/) {}
-    // Without a preset file name.
-    virtual void RunProjectImportWizard() {}
-};
-
 // What the page asks of the window beyond the project host.
-class TProjectPageHost {
+class TProjectPageHost : public virtual TProjectHost {
 public:
-    virtual ~TProjectPageHost() = default;
-    // Where the project's items open, each on its own page.
-    virtual TDocuments& Documents() = 0;
-    // The window's New and Run commands.
-    virtual void tbNewClick() = 0;
-    virtual void tbRunClick() = 0;
-    // The document shown is locked against editing.
-    virtual bool IsCurrentObjectLocked() = 0;
+    // The document life cycle, which the page joins as the project's site.
+    virtual TLifeCycle& LifeCycle() const = 0;
+    // The export and import wizards, which take the window's class list and class import; the
+    // import without a preset file name.
+    virtual void RunProjectExportWizard(TTarvelProject& project) = 0;
+    virtual void RunProjectImportWizard(const std::string& fileName) = 0;
 };
 
 class TProjectTreeView;
@@ -80,16 +43,17 @@ class TProjectPage : public QObject,
                      public TFrameFeature,
                      public TCloseParticipant,
                      public TProjectView,
-                     public TProjectPageSeam {
+                     public TDocumentPage,
+                     public TDocumentSite {
     Q_OBJECT
 public:
-    // Builds the tab's widgets on tsProject and registers the project commands.
-    TProjectPage(TProjectHost& host, TProjectPageHost& pageHost, TProjectManager& projects,
-                 QWidget* tsProject);
+    // Builds the tab's widgets on tsProject, registers the project commands and takes its left
+    // page in the documents and the life cycle.
+    TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject);
     ~TProjectPage() override;
 
-    void SetOptions(TProjectOptionsSeam* options);
-    void SetWizards(TProjectWizardSeam* wizards) { wizards_ = wizards ? wizards : &noWizards_; }
+    // The options sheet the page turns and fills; none leaves every call to it undone.
+    void SetOptions(TProjectOptionsSheet* options);
     TProjectManager& Projects() const { return projects_; }
 
     TProjectTreeView* treeProject = nullptr;
@@ -124,8 +88,8 @@ public:
     void pmiNewFolderClick();
     void pmiDeleteFolderClick();
     void pmiDeleteProjectItemClick();
-    // The window's Delete command on the Project tab, by the selected node's kind.
-    void DeleteSelectedItem() override;
+    // Removes the selected node's item, picture or locale, after the question.
+    void DeleteSelectedItem();
     void pmiAddClassClick();
 
     // The item lists.
@@ -145,13 +109,14 @@ public:
     void miProjectOpenClick();
     void miProjectCloseClick();
     void miProjectSaveClick();
-    // The window's Save and Save All: the open project when it has changes.
-    void SaveModifiedProject() override;
+    // Saves the open project when it has changes.
+    void SaveModifiedProject();
     void miProjectDeleteClick();
     void miProjectExportClick();
     void miProjectImportClick();
-    // The run-target menu answers only when opened from the control named "tbRun".
-    void pmProjectOperationPopup(const QObject* opener, TLeftPage leftPage, bool formClassCurrent);
+    // The run-target menu answers only when opened from the control named "tbRun"; the page shown
+    // says which targets it offers.
+    void pmProjectOperationPopup(const QObject* opener, const TDocumentPage& shown, bool formClassCurrent);
     void pmiCurrentProjectClick(const QObject* opener);
     void pmiActiveFormClick(const QObject* opener);
 
@@ -168,12 +133,35 @@ public:
     void CarryOutClose() override;
     void ForgetClose() override { closeAnswer_ = TModalResult::mrNone; }
 
-    // TProjectPageSeam.
-    bool ProjectOpen() const override { return projects_.GetProject() != nullptr; }
-    std::string ProjectName() const override;
-    void SaveProjectAs(const std::string& name) override;
-    int SelectedProjectNodeKind() const override;
-    void ProjectNew(TProjectNewAction action) override;
+    // TDocumentPage: New adds an item by the selected node's kind; Save and Save All save the
+    // project when it has changes; Save As saves it under the name chosen.
+    void New() override { ProjectNew(ProjectNewActionOf(SelectedNodeKind())); }
+    void Save() override { SaveModifiedProject(); }
+    void SaveAll() override { SaveModifiedProject(); }
+    void SaveAs(const TChooseSaveName& choose) override;
+    void Delete() override { DeleteSelectedItem(); }
+    TDocumentSite* Site() override { return this; }
+    std::optional<TRunTargets> RunTargets(bool /*projectOpen*/, bool /*formClassCurrent*/) const override {
+        return TRunTargets{true, false};
+    }
+
+    // TDocumentSite: the open project, made read-only through the options sheet. Projects keep no
+    // server stamp and are not reloaded.
+    bool CurrentObject(std::string& name, TDocumentType& type) const override;
+    void SetObjectReadOnly(const std::string& name, TDocumentType type, bool readOnly) override;
+    bool HasActiveEditor() const override { return false; }
+    std::string RememberedStamp(const std::string& /*name*/, TDocumentType /*type*/) const override {
+        return {};
+    }
+    void RememberStamp(const std::string& /*name*/, TDocumentType /*type*/,
+                       const std::string& /*stamp*/) override {}
+    void ReloadDocument(const std::string& /*name*/, TDocumentType /*type*/) override {}
+
+    // The kind of the selected node; None with none.
+    TProjectNodeKind SelectedNodeKind() const;
+    void ProjectNew(TProjectNewAction action);
+    // Saves the open project under the name (no extension).
+    void SaveProjectAs(const std::string& name);
 
 private:
     void BuildTree(QWidget* tsProject);
@@ -184,13 +172,12 @@ private:
     bool Contains(const TProjectNode* node) const;
     void ShowPage(int page);
 
-    TProjectHost& host_;
-    TProjectPageHost& pageHost_;
+    TProjectPageHost& host_;
     TProjectManager& projects_;
-    TProjectOptionsSeam noOptions_;
-    TProjectOptionsSeam* options_ = &noOptions_;
-    TProjectWizardSeam noWizards_;
-    TProjectWizardSeam* wizards_ = &noWizards_;
+    // The life cycle outlives the page, but the window lets go of it before the features go.
+    TLifeCycle& lifeCycle_;
+    TProjectOptionsSheet noOptions_;
+    TProjectOptionsSheet* options_ = &noOptions_;
     std::set<const TProjectNode*> collapsed_;
     bool rebuilding_ = false;
     TModalResult closeAnswer_ = TModalResult::mrNone;

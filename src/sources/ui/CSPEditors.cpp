@@ -150,7 +150,7 @@ void TCSPEditors::pmTreeCSPPopup() {
         else if (n == QLatin1String("mmiCSPDelete"))
             a->setEnabled(deletable);
         else if (n == QLatin1String("mmiAddCSPToProject"))
-            a->setEnabled(file && project_->ProjectOpen());
+            a->setEnabled(file && ProjectOpen());
     }
 }
 
@@ -223,8 +223,8 @@ void TCSPEditors::mmiCSPDeleteClick() {
     }
     nodes_.erase(item);
     delete item;
-    if (project_->ProjectOpen())
-        project_->CSPDeleted(address);
+    if (ProjectOpen())
+        projects_->CSPDeleted(address);
     DropTab(address);
 }
 
@@ -233,8 +233,8 @@ void TCSPEditors::mmiAddCSPToProjectClick() {
     if (!node)
         return;
     const std::string serverName = TCacheCSP::GetFileNameByUrl(cspHost_.RunConnection(), node->Data.Path);
-    if (!serverName.empty())
-        project_->AddCSP(node->Data.Path, serverName);
+    if (!serverName.empty() && projects_)
+        projects_->AddCSP(node->Data.Path, serverName);
 }
 
 void TCSPEditors::Viewinbrowser1Click() {

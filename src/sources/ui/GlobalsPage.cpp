@@ -67,11 +67,11 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
     item(pmGlobals, text::kDelete, "Delete2", [this] { Delete2Click(); });
     QAction* addGlobal = item(pmGlobals, text::kAddToProjectCaps, "Addtoproject2", [this] {
         const std::string name = SelectedGlobal();
-        if (!name.empty())
-            project_->AddGlobal(name);
+        if (!name.empty() && projects_)
+            projects_->AddGlobals({name});
     });
     connect(GlobalsListView, &QWidget::customContextMenuRequested, this, [this, addGlobal](const QPoint& at) {
-        addGlobal->setEnabled(project_->ProjectOpen());
+        addGlobal->setEnabled(ProjectOpen());
         pmGlobals->popup(GlobalsListView->mapToGlobal(at));
     });
 
@@ -133,15 +133,15 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
 
     pmGlobalViewer = new QMenu(GlobalTreeView);
     QAction* addNode = item(pmGlobalViewer, text::kAddToProjectCaps, "miGlobalNodeAddToProject", [this] {
-        if (TGlobalNode* node = NodeOf(GlobalTreeView->currentItem()))
-            project_->AddGlobal(node->Reference());
+        if (TGlobalNode* node = NodeOf(GlobalTreeView->currentItem()); node && projects_)
+            projects_->AddGlobals({node->Reference()});
     });
     item(pmGlobalViewer, text::kExportToXml, "miGlobalNodeExportToXML", [this] {
-        if (TGlobalNode* node = NodeOf(GlobalTreeView->currentItem()))
-            xmlExport_ ? xmlExport_(node->Reference()) : project_->ExportGlobals(node->Reference());
+        if (TGlobalNode* node = NodeOf(GlobalTreeView->currentItem()); node && xmlExport_)
+            xmlExport_(node->Reference());
     });
     connect(GlobalTreeView, &QWidget::customContextMenuRequested, this, [this, addNode](const QPoint& at) {
-        addNode->setEnabled(project_->ProjectOpen());
+        addNode->setEnabled(ProjectOpen());
         pmGlobalViewer->popup(GlobalTreeView->viewport()->mapToGlobal(at));
     });
 
@@ -389,8 +389,8 @@ void TGlobalsPage::Rename2Click() {
     selected->setText(ToQString(newName));
     ReferenceEdit->setEditText(ToQString(newName));
     OpenReference();
-    if (project_->ProjectOpen())
-        project_->GlobalRenamed(oldName, newName);
+    if (ProjectOpen())
+        projects_->GlobalRenamed(oldName, newName);
 }
 
 void TGlobalsPage::Delete2Click() {
@@ -403,8 +403,8 @@ void TGlobalsPage::Delete2Click() {
     DeleteGlobalOnServer(host_.Server(), name);
     delete GlobalsListView->takeItem(GlobalsListView->currentRow());
     ResetGlobalView();
-    if (project_->ProjectOpen())
-        project_->GlobalDeleted(name);
+    if (ProjectOpen())
+        projects_->GlobalDeleted(name);
 }
 
 void TGlobalsPage::RefreshAll() {

@@ -6,7 +6,7 @@
 #include "documents/DocumentPage.h"
 #include "documents/Documents.h"
 #include "frame/FrameSeams.h"
-#include "sources/DocumentSeams.h"
+#include "projects/ProjectManager.h"
 #include "sources/GlobalViewer.h"
 
 #include <QObject>
@@ -53,7 +53,9 @@ public:
     explicit TGlobalsPage(TGlobalsHost& host);
     ~TGlobalsPage() override;
 
-    void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
+    // The open project the page adds items to and keeps in step with its renames and deletes;
+    // none without the project feature.
+    void SetProject(TProjectManager* projects) { projects_ = projects; }
     // Where the viewer's "Export to XML..." sends the node's reference; without it, the project seam.
     void SetXmlExport(std::function<void(const std::string&)> exporter) { xmlExport_ = std::move(exporter); }
     TGlobalViewer& Viewer() { return viewer_; }
@@ -93,6 +95,10 @@ public:
     // the copy.
     void SaveAs(const TChooseSaveName& choose) override;
     bool Opens(TDocumentType type) const override { return type == TDocumentType::Global; }
+    void DocumentsArrived(TDocumentType type) override {
+        if (Opens(type))
+            RefreshGlobalsList();
+    }
     // Brings the page forward with the global selected and shown.
     bool Open(TDocumentType type, const std::string& name) override;
 
@@ -115,8 +121,9 @@ private:
     TGlobalWidgets widgets_;
     TGlobalViewer viewer_;
     std::map<QTreeWidgetItem*, TGlobalNode*> nodes_;
-    TDocumentProjectSeam noProject_;
-    TDocumentProjectSeam* project_ = &noProject_;
+    TProjectManager* projects_ = nullptr;
+    // A project is open: the page's globals are kept in step with it.
+    bool ProjectOpen() const { return projects_ && projects_->GetProject(); }
     std::function<void(const std::string&)> xmlExport_;
     bool building_ = false;
 };

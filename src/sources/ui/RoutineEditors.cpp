@@ -73,8 +73,8 @@ TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
     AddMenuItem(pmRoutines, text::kRename, "Rename1", [this] { Rename1Click(); });
     AddMenuItem(pmRoutines, text::kDelete, "miRoutineDelete", [this] { miRoutineDeleteClick(); });
     AddMenuItem(pmRoutines, text::kAddToProject, "miAddRoutineToProject", [this] {
-        if (QListWidgetItem* i = RoutinesListView->currentItem())
-            project_->AddRoutine(FromQString(i->text()));
+        if (QListWidgetItem* i = RoutinesListView->currentItem(); i && projects_)
+            projects_->Addtoproject1Click(FromQString(i->text()));
     });
     connect(RoutinesListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmRoutinesPopup();
@@ -368,8 +368,8 @@ void TRoutineEditors::Rename1Click() {
         delete existing;
     item->setText(ToQString(newName));
     item->setData(kImageRole, RoutineTypeByExt(newName).ImageIndex);
-    if (project_->ProjectOpen())
-        project_->RoutineRenamed(oldName, newName);
+    if (ProjectOpen())
+        projects_->RoutineRenamed(oldName, newName);
 }
 
 void TRoutineEditors::miRoutineDeleteClick() {
@@ -382,18 +382,18 @@ void TRoutineEditors::miRoutineDeleteClick() {
         return dialogs.MessageDlg(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, ApplicationTitle()) ==
                TModalResult::mrYes;
     };
-    if (project_->ProjectOpen()) {
-        if (project_->PrePostRoutine() == name && !ask(text::kPrePostRoutineDelete))
+    if (ProjectOpen()) {
+        if (projects_->GetProject()->PrePostRoutine == name && !ask(text::kPrePostRoutineDelete))
             return;
-        if (project_->HookRoutine() == name && !ask(text::kHookRoutineDelete))
+        if (projects_->HookRoutine() == name && !ask(text::kHookRoutineDelete))
             return;
     }
     if (!ask(Format(text::kRemoveRoutine, {name})))
         return;
     DeleteRoutineOnServer(name);
     delete item;
-    if (project_->ProjectOpen())
-        project_->RoutineDeleted(name);
+    if (ProjectOpen())
+        projects_->RoutineDeleted(name);
     DropTab(name);
 }
 
@@ -404,7 +404,7 @@ void TRoutineEditors::pmRoutinesPopup() {
         if (n == QLatin1String("miOpenRoutine") || n == QLatin1String("miOpenRoutineReadOnly"))
             a->setEnabled(selected);
         else if (n == QLatin1String("miAddRoutineToProject"))
-            a->setEnabled(project_->ProjectOpen() && selected);
+            a->setEnabled(ProjectOpen() && selected);
         else
             a->setEnabled(selected);
     }

@@ -10,7 +10,7 @@
 #include "documents/DocumentPage.h"
 #include "documents/Documents.h"
 #include "frame/FrameSeams.h"
-#include "sources/DocumentSeams.h"
+#include "projects/ProjectManager.h"
 #include "sources/ui/DocumentSheets.h"
 
 #include <QObject>
@@ -86,7 +86,9 @@ class TSourceEditors : public QObject,
 public:
     ~TSourceEditors() override;
 
-    void SetProject(TDocumentProjectSeam* project) { project_ = project ? project : &noProject_; }
+    // The open project the page adds items to and keeps in step with its renames and deletes;
+    // none without the project feature.
+    void SetProject(TProjectManager* projects) { projects_ = projects; }
 
     TSynEdit* ActiveEditor() const { return sheets_.ActiveEditor(); }
     std::string ActiveTabName() const { return sheets_.ActiveTabName(); }
@@ -123,6 +125,10 @@ public:
     // Copies the active tab's document on the server under the name chosen and shows the copy.
     void SaveAs(const TChooseSaveName& choose) override;
     bool Opens(TDocumentType type) const override { return kind_.Opens(type); }
+    void DocumentsArrived(TDocumentType type) override {
+        if (Opens(type))
+            RefreshList();
+    }
     // Brings the page forward with the document open and selected in the list.
     bool Open(TDocumentType type, const std::string& name) override;
     void Close() override { CloseActive(); }
@@ -215,8 +221,9 @@ protected:
     TFilterState* filter_;
     QAbstractItemView* list_ = nullptr;
     TLifeCycle* lifeCycle_ = nullptr; // outlives this feature, made before it
-    TDocumentProjectSeam noProject_;
-    TDocumentProjectSeam* project_ = &noProject_;
+    TProjectManager* projects_ = nullptr;
+    // A project is open: the page's items are kept in step with it.
+    bool ProjectOpen() const { return projects_ && projects_->GetProject(); }
     bool quiet_ = false; // the editor changes, but no one edits the document
 
 private:

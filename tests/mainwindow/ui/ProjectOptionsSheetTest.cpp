@@ -58,6 +58,8 @@ public:
     }
     void SaveProjectClass(const std::string&) override {}
     void ShowProjectTab(bool) override {}
+    TDocuments& Documents() override { return documents; }
+    TDocuments documents;
     void ActivateLeftPage(TLeftPage) override {}
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
