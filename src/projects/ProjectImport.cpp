@@ -160,6 +160,72 @@ std::vector<std::string> ListProjectGlobalNames(TServerRequests& server) {
     return names;
 }
 
+// ---- Name set ----------------------------------------------------------------------------------
+
+void TNameSet::Reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? 64 : slots_.size();
+    while (size < 2 * count)
+        size *= 2;
+    if (size != slots_.size())
+        Rehash(size);
+}
+
+void TNameSet::Insert(std::string_view name) {
+    if ((count_ + 1) * 2 > slots_.size())
+        Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = slots_[i];
+        if (slot.Length == kFree) {
+            slot = {hash, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(name.size())};
+            texts_.append(name);
+            ++count_;
+            return;
+        }
+        if (slot.Hash == hash && Text(slot) == name)
+            return;
+    }
+}
+
+bool TNameSet::Contains(std::string_view name) const {
+    if (slots_.empty())
+        return false;
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TSlot& slot = slots_[i];
+        if (slot.Length == kFree)
+            return false;
+        if (slot.Hash == hash && Text(slot) == name)
+            return true;
+    }
+}
+
+void TNameSet::Clear() {
+    texts_.clear();
+    slots_.clear();
+    count_ = 0;
+}
+
+std::string_view TNameSet::Text(const TSlot& slot) const {
+    return std::string_view(texts_).substr(slot.Offset, slot.Length);
+}
+
+void TNameSet::Rehash(std::size_t size) {
+    const std::vector<TSlot> old = std::move(slots_);
+    slots_.assign(size, TSlot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Length == kFree)
+            continue;
+        std::size_t i = slot.Hash & mask;
+        while (slots_[i].Length != kFree)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
 // ---- Reading the file -------------------------------------------------------------------------
 
 TProjectImport::TProjectImport(TMConnect& connection, int majorVersion)
@@ -175,7 +241,7 @@ void TProjectImport::Clear() {
         list->clear();
     document_.reset();
     root_ = TXmlElement();
-    contentNames_.clear();
+    contentNames_.Clear();
     records_.clear();
     binary_ = false;
     ProjectName.clear();
@@ -219,17 +285,17 @@ bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
     std::size_t children = 0;
     for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
         ++children;
-    contentNames_.reserve(children);
+    contentNames_.Reserve(children);
     for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
         const std::string_view tag = c.name();
         if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
-            contentNames_.insert(XmlAttribute(c, "name"));
+            contentNames_.Insert(XmlAttribute(c, "name"));
         else if (tag == "Global")
-            contentNames_.insert(XmlGetGlobalName(c));
+            contentNames_.Insert(XmlGetGlobalName(c));
         else if (tag == "Routine")
-            contentNames_.insert(RoutineKey(c));
+            contentNames_.Insert(RoutineKey(c));
     }
     const TXmlElement project = root_.child("Project");
     if (!project) {
@@ -281,7 +347,7 @@ bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
 }
 
 bool TProjectImport::XmlContentElementExists(const std::string& name) const {
-    return contentNames_.count(name) != 0;
+    return contentNames_.Contains(name);
 }
 
 void TProjectImport::ReadSPFFile(const std::string& fileName) {

@@ -8,11 +8,11 @@
 #include "projects/XmlLayer.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace fenrik {
@@ -68,6 +68,30 @@ public:
     virtual ~TProjectImportView() = default;
     virtual void AddStatusLine(const std::string& /*line*/) {}
     virtual void ShowProgress(int /*position*/, int /*maximum*/) {}
+};
+
+// A set of names built once and asked many times: the texts stand in one buffer and the table
+// is probed in place, so a name costs no allocation of its own.
+class TNameSet {
+public:
+    // Room for count names without growing.
+    void Reserve(std::size_t count);
+    void Insert(std::string_view name);
+    bool Contains(std::string_view name) const;
+    void Clear();
+
+private:
+    static constexpr std::uint32_t kFree = UINT32_MAX;
+    struct TSlot {
+        std::size_t Hash = 0;
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = kFree; // kFree: no name in the slot
+    };
+    std::string_view Text(const TSlot& slot) const;
+    void Rehash(std::size_t size);
+    std::string texts_;
+    std::vector<TSlot> slots_; // a power of two long, at most half full
+    std::size_t count_ = 0;
 };
 
 struct TImportItem {
@@ -156,7 +180,7 @@ private:
     std::vector<std::string> status_;
     pugi::xml_document document_;
     TXmlElement root_;
-    std::unordered_set<std::string> contentNames_;
+    TNameSet contentNames_;
     std::vector<TFileItem> records_;
     bool binary_ = false;
     int position_ = 0;

@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -200,21 +199,18 @@ const TRows<M>& MethodRows() {
          false,
          nullptr,
          [](TXmlParent p, const M& m) {
-             std::size_t size = 0;
-             for (const std::string& line : m.Code)
-                 size += line.size() + 2;
-             // Copied into place: a method may have thousands of lines.
-             std::string code(size, '\0');
-             char* at = code.data();
+             // One text kept for every method, so a method's lines are gathered in one pass
+             // without asking for memory each time.
+             thread_local std::string code;
+             code.clear();
              for (const std::string& line : m.Code) {
-                 std::memcpy(at, line.data(), line.size());
-                 at += line.size();
-                 *at++ = '\r';
-                 *at++ = '\n';
+                 code += line;
+                 code += "\r\n";
              }
              if (m.CodeMode == "expression" || m.CodeMode == "call")
-                 code = ReplaceAll(Trim(code), "\r\n", "");
-             XmlAddCDataElement(p, "Implementation", code);
+                 XmlAddCDataElement(p, "Implementation", ReplaceAll(Trim(code), "\r\n", ""));
+             else
+                 XmlAddCDataElement(p, "Implementation", code);
          },
          [](M& m, TXmlElement e, TXmlLog*) { m.Code = XmlElementLines(e); }},
         {"Private", TKind::Flag, &M::Private},

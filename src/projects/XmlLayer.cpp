@@ -38,6 +38,11 @@ public:
         }
     }
     void Append(const char* text) { Append(text, std::strlen(text)); }
+    // A short text such as a name, byte by byte: cheaper than measuring it first.
+    void AppendShort(const char* text) {
+        for (; *text; ++text)
+            Append(*text);
+    }
     void Append(char c) {
         if (room_ == 0)
             NewBlock();
@@ -113,7 +118,7 @@ void AppendEscaped(TBlockWriter& out, const char* text) {
 
 void AppendClosingTag(TBlockWriter& out, const char* name) {
     out.Append("</", 2);
-    out.Append(name);
+    out.AppendShort(name);
     out.Append('>');
 }
 
@@ -122,10 +127,10 @@ void AppendNode(TBlockWriter& out, const pugi::xml_node& node) {
     switch (node.type()) {
     case pugi::node_element:
         out.Append('<');
-        out.Append(node.name());
+        out.AppendShort(node.name());
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             out.Append(' ');
-            out.Append(a.name());
+            out.AppendShort(a.name());
             out.Append("=\"", 2);
             AppendEscaped(out, a.value());
             out.Append('"');
@@ -147,7 +152,7 @@ void AppendNode(TBlockWriter& out, const pugi::xml_node& node) {
         break;
     case pugi::node_pi:
         out.Append("<?", 2);
-        out.Append(node.name());
+        out.AppendShort(node.name());
         out.Append(' ');
         out.Append(node.value());
         out.Append("?>", 2);
@@ -253,7 +258,9 @@ public:
     explicit TDepthCheck(int limit) : limit_(limit) {}
     bool for_each(pugi::xml_node& node) override {
         const int d = depth(); // the elements above the node
-        if (d >= limit_ && (d > limit_ || node.type() == pugi::node_element)) {
+        if (d < limit_)
+            return true;
+        if (d > limit_ || node.type() == pugi::node_element) {
             TooDeep = true;
             return false;
         }

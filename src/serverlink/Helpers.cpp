@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -210,9 +211,35 @@ std::string UndoubleQuotes(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The line feeds of a text, eight bytes at a time: a byte-wise count is as slow as the split
+// it sizes the list for.
+std::size_t CountLineFeeds(std::string_view text) {
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aull;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::size_t count = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ kFeeds; // a zero byte where a line feed was
+        // One in exactly the zero bytes (no borrow runs between bytes), then the bytes summed
+        // by a multiply: without a population count instruction to rely on.
+        const std::uint64_t ones = ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+        count += static_cast<std::size_t>((ones * 0x0101010101010101ull) >> 56);
+    }
+    for (; n > 0; ++p, --n)
+        count += *p == '\n' ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines.reserve(CountLineFeeds(text) + 1);
     // The next CR and the next LF are each found by memchr and kept until passed: a search for
     // either of two characters would test every byte against both, one at a time.
     const char* const begin = text.data();

@@ -85,6 +85,40 @@ TEST(ImportRules, NamesMatchWithoutCaseAndOneSlashAtEachEnd) {
     EXPECT_EQ(CountImportElements(doc.document_element()), 2);
 }
 
+// The content keys: every name stays found through the table's growth, and no name is found by
+// a near miss (a prefix, one more character, another case, the empty name) unless it was put in.
+TEST(ImportNameSet, FindsExactlyTheNamesPutIn) {
+    TNameSet set;
+    EXPECT_FALSE(set.Contains(""));
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("User.C" + std::to_string(i));
+    for (const std::string& n : names)
+        set.Insert(n);
+    set.Insert(names.front()); // twice: still one name
+    for (const std::string& n : names)
+        ASSERT_TRUE(set.Contains(n)) << n;
+    const struct {
+        const char* name;
+        bool found;
+    } probes[] = {
+        {"User.C0", true},  {"User.C2999", true}, {"User.C", false}, {"User.C3000", false},
+        {"user.c1", false}, {"User.C1 ", false},  {"", false},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(set.Contains(p.name), p.found) << p.name;
+    set.Insert("");
+    EXPECT_TRUE(set.Contains(""));
+
+    set.Clear();
+    EXPECT_FALSE(set.Contains("User.C0"));
+    EXPECT_FALSE(set.Contains(""));
+    set.Reserve(10);
+    set.Insert("R1.MAC");
+    EXPECT_TRUE(set.Contains("R1.MAC"));
+    EXPECT_FALSE(set.Contains("R1"));
+}
+
 struct ReadItems : ::testing::Test {
     ReadItems() { test::EnsureCoreApplication(); }
     TMConnect cc; // never opened: reading a file sends nothing
