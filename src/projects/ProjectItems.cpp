@@ -1,5 +1,6 @@
 #include "projects/ProjectItems.h"
 
+#include "documents/DocumentPage.h"
 #include "projects/ProjectTree.h"
 #include "serverlink/Helpers.h"
 
@@ -10,13 +11,7 @@ bool SelectionIsEmpty(const std::vector<std::string>& chosen) {
 }
 
 std::string RemoveEveryExtension(std::string_view text, std::string_view ext) {
-    const std::string lower = Lower(text), lowerExt = Lower(ext);
-    std::string out;
-    std::size_t at = 0;
-    for (std::size_t hit; (hit = lower.find(lowerExt, at)) != std::string::npos; at = hit + ext.size())
-        out.append(text.substr(at, hit - at));
-    out.append(text.substr(at));
-    return out;
+    return WithoutExtension(std::string(text), std::string(ext));
 }
 
 std::vector<std::string> ChosenClassNames(const std::vector<std::string>& chosen) {

@@ -136,7 +136,7 @@ TEST_F(DemoProjectPage, NewGivesAModifiedProjectNamedNewProjectOnItsTab) {
     EXPECT_EQ(Window().events, (std::vector<std::string>{"PostModify New project"}));
     EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
     EXPECT_EQ(Tree(), "New project(Classes Images Icons StringTables Includes Routines Globals CSP pages)");
-    EXPECT_EQ(Page().SelectedProjectNodeKind(), static_cast<int>(TProjectNodeKind::Project));
+    EXPECT_EQ(Page().SelectedNodeKind(), TProjectNodeKind::Project);
     EXPECT_NE(Tabs().find("Project Options|"), std::string::npos) << Tabs();
     EXPECT_TRUE(Enabled(TCommandId::ProjectClose));
     EXPECT_TRUE(Enabled(TCommandId::ProjectSave));

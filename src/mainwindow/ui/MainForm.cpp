@@ -199,7 +199,6 @@ void TMainForm::CreateRuntimeParts() {
     projects_ = std::make_unique<TProjectManager>(*this);
     classEditor_->Explorer().SetProject(projects_.get());
     compile_->SetProject(projects_.get());
-    CreateProjectOptions();
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
     cdlImport_ = &AddFeature(std::make_unique<TCdlImportFeature>(
         *this, *classEditor_, output_->ImportLB, [this] { ShowOutputWindow(true); }, this));

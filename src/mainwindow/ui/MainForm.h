@@ -94,8 +94,7 @@ class TMainForm : public QMainWindow,
                   public TRoutineEditorsHost,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
-                  public TProjectPageHost,
-                  public TProjectOptionsHost {
+                  public TProjectPageHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -136,7 +135,7 @@ public:
     void MakeClassCurrent(const std::string& className) override;
     void ShowClassBasicPage() override;
     // The "Project Options" sheet (MainFormProjectOptions.cpp).
-    TProjectOptionsPage& ProjectOptions() const { return *projectOptions_; }
+    TProjectOptionsPage& ProjectOptions() const;
     TProjectManager& OptionsProjects() override;
     int OptionsServerVersion() override;
     std::optional<std::string> ChooseServerRoutine(const TServerDialogSpec& spec, bool create) override;
@@ -523,8 +522,6 @@ private:
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick
     TOptionsFeature* options_ = nullptr;
     TDocumentCommands* documents_ = nullptr;
-    void CreateProjectOptions();
-    TProjectOptionsPage* projectOptions_ = nullptr;
     void CreateProjectPage();
     TProjectPage* projectPage_ = nullptr;
     QWidget* shownLeftPage_ = nullptr;

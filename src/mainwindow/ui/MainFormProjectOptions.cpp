@@ -1,5 +1,5 @@
-// The window's part of the "Project Options" sheet: the page itself, the server routine dialogs,
-// the routine editors and the locale and string dialogs it asks for.
+// The window's part of the "Project Options" sheet: the server routine dialogs, the routine editors
+// and the locale and string dialogs it asks for.
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/ui/MainForm.h"
@@ -16,28 +16,22 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 namespace fenrik {
 
-void TMainForm::CreateProjectOptions() {
-    projectOptions_ = new TProjectOptionsPage(*this, tsProjOptions);
-    (new QVBoxLayout(tsProjOptions))->addWidget(projectOptions_);
+TProjectOptionsPage& TMainForm::ProjectOptions() const {
+    return projectPage_->Options();
 }
 
 void TMainForm::SetProjectItemsReadOnly(bool readOnly) {
-    if (!projectPage_)
-        return;
-    for (QAction* action : {projectPage_->pmiAddClass, projectPage_->pmiAddInclude,
-                            projectPage_->pmiAddRoutine, projectPage_->pmiAddGlobal, projectPage_->pmiAddCSP,
-                            projectPage_->pmiNewFolder, projectPage_->pmiDeletefolder})
-        if (action)
-            action->setEnabled(!readOnly);
+    // The sheet is made by the page, which is not there yet while the sheet is built.
+    if (projectPage_)
+        projectPage_->SetItemsReadOnly(readOnly);
 }
 
 void TMainForm::NewApplicationForms() {
     projects_->pmiAddClassClick(projects_->Tree().ClassesFolder());
-    projectOptions_->FillProjectOptions();
+    ProjectOptions().FillProjectOptions();
 }
 
 void TMainForm::DeleteApplicationForms(const std::vector<std::string>& forms) {
@@ -47,7 +41,7 @@ void TMainForm::DeleteApplicationForms(const std::vector<std::string>& forms) {
             throw ETarvelUserError(text::kCantFindClassInProject);
         projects_->DeleteProjectItem(*node);
     }
-    projectOptions_->FillProjectOptions();
+    ProjectOptions().FillProjectOptions();
 }
 
 TProjectManager& TMainForm::OptionsProjects() {

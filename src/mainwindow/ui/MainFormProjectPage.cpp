@@ -23,8 +23,7 @@
 namespace fenrik {
 
 void TMainForm::CreateProjectPage() {
-    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_, tsProject));
-    projectPage_->SetOptions(projectOptions_);
+    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_, tsProject, tsProjOptions));
     routines_->SetProject(projects_.get());
     globals_->SetProject(projects_.get());
     csp_->SetProject(projects_.get());

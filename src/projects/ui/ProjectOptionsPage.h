@@ -54,37 +54,6 @@ public:
     virtual void DeleteApplicationForms(const std::vector<std::string>& /*forms*/) {}
 };
 
-// The sheet as the project page turns and fills it; the page's calls do nothing while it has no
-// sheet.
-class TProjectOptionsSheet {
-public:
-    virtual ~TProjectOptionsSheet() = default;
-    // The notebook shows "Page<n>", n from 1 to 8; 0 when none is shown yet.
-    virtual void ShowOptionsPage(int /*number*/) {}
-    virtual int OptionsPageShown() const { return 0; }
-    // The settings of the open project, the pictures, the locales.
-    virtual void FillProjectOptions() {}
-    virtual void FillProjectPicturesList() {}
-    // Selects the first picture whose caption begins with the text (none when there is none).
-    virtual void SelectPicture(const std::string& /*captionStart*/) {}
-    virtual void FillProjectLocales() {}
-    // Selects the locale and shows its strings.
-    virtual void SelectLocale(const std::string& /*locale*/) {}
-    // New on a picture or string-table node: a picture, a locale, a string.
-    virtual void sbNewImageClick() {}
-    virtual void sbNewLocaleClick() {}
-    virtual void sbNewStringClick() {}
-    // Delete on a picture or string-table node: the picture selected in the list, the locale
-    // selected in the box.
-    virtual void sbDeleteImageClick() {}
-    virtual void sbDeleteLocaleClick() {}
-    // The item list of a page (4 classes, 5 includes, 6 routines, 7 CSP pages, 8 globals) is the
-    // project page's; the sheet places it on its page.
-    virtual void PlaceItemList(int /*number*/, QWidget* /*list*/) {}
-    // Every control that edits the project becomes read-only or editable.
-    virtual void SetProjectReadOnly(bool /*readOnly*/) {}
-};
-
 // A drop-down list that says when it is about to drop down.
 class TDropDownComboBox : public QComboBox {
     Q_OBJECT
@@ -105,34 +74,35 @@ struct TImageSaveDialog {
     std::optional<std::string> Execute() const;
 };
 
-class TProjectOptionsPage : public QWidget, public TProjectOptionsSheet {
+class TProjectOptionsPage : public QWidget {
     Q_OBJECT
 public:
     explicit TProjectOptionsPage(TProjectOptionsHost& host, QWidget* parent = nullptr);
 
     // Shows the open project's settings and forms.
-    void FillProjectOptions() override;
-    void SetProjectReadOnly(bool readOnly) override;
+    void FillProjectOptions();
+    // Every control that edits the project becomes read-only or editable.
+    void SetProjectReadOnly(bool readOnly);
     // Turns the notebook to "Page1" .. "Page8".
-    void ShowOptionsPage(int number) override;
-    int OptionsPageShown() const override;
+    void ShowOptionsPage(int number);
+    int OptionsPageShown() const;
     // The project page's own list takes the place of the item list of page 4 to 8 (the sheet
     // keeps it for the read-only state); the sheet's list goes.
-    void PlaceItemList(int number, QWidget* list) override;
+    void PlaceItemList(int number, QWidget* list);
 
     void FillRoutineCombo(QComboBox* box);
     // A server routine dialog: OK with the chosen name, or Cancel with the name empty.
     TModalResult SelectServerRoutine(std::string& name, bool create);
     bool IsValidHookRoutine(const std::string& routineName);
 
-    void FillProjectPicturesList() override;
-    void FillProjectLocales() override;
+    void FillProjectPicturesList();
+    void FillProjectLocales();
     void FillStringTableList(const std::string& locale);
     QTreeWidgetItem* AddStringListItem(const std::string& id, const std::string& value);
     // Selects the first picture row whose caption begins with the text.
-    void SelectPicture(const std::string& captionStart) override;
+    void SelectPicture(const std::string& captionStart);
     // Selects the locale in the box and shows its strings.
-    void SelectLocale(const std::string& locale) override;
+    void SelectLocale(const std::string& locale);
 
     // Handlers.
     void edtProjectNameChange();
@@ -157,15 +127,15 @@ public:
     void sbEditPrePostClick();
     void sbEditHookRoutineClick();
     void SpeedButton4Click();
-    void sbNewImageClick() override;
-    void sbDeleteImageClick() override;
+    void sbNewImageClick();
+    void sbDeleteImageClick();
     void sbSaveImageClick();
     void listImagesChange();
     void cbPreviewClick();
-    void sbNewLocaleClick() override;
-    void sbDeleteLocaleClick() override;
+    void sbNewLocaleClick();
+    void sbDeleteLocaleClick();
     void cmbLocalesChange();
-    void sbNewStringClick() override;
+    void sbNewStringClick();
     void sbDeleteStringClick();
     void lstResStringsDblClick();
 

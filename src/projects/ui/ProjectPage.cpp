@@ -92,7 +92,8 @@ QIcon ProjectTreeIcon(int image) {
 
 // ---- the page ----------------------------------------------------------------------------------
 
-TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject)
+TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject,
+                           QWidget* tsProjOptions)
     : host_(host), projects_(projects), lifeCycle_(host.LifeCycle()) {
     BuildTree(tsProject);
     BuildMenus();
@@ -104,6 +105,13 @@ TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QW
     for (QListWidget* list : {listClasses, listIncludes, listRoutines, listCSP, listGlobals})
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this, list](QListWidgetItem* item) { RunGuarded([&] { OpenListItem(list, item); }); });
+    options_ = new TProjectOptionsPage(host, tsProjOptions);
+    (new QVBoxLayout(tsProjOptions))->addWidget(options_);
+    options_->PlaceItemList(kClassesPage, listClasses);
+    options_->PlaceItemList(kIncludesPage, listIncludes);
+    options_->PlaceItemList(kRoutinesPage, listRoutines);
+    options_->PlaceItemList(kCSPPage, listCSP);
+    options_->PlaceItemList(kGlobalsPage, listGlobals);
     RegisterCommands();
     projects_.SetView(this);
     host_.Documents().Register(TLeftPage::Project, this);
@@ -119,19 +127,12 @@ TProjectPage::~TProjectPage() {
          {TCommandId::ProjectNew, TCommandId::ProjectOpen, TCommandId::ProjectClose, TCommandId::ProjectSave,
           TCommandId::ProjectDelete, TCommandId::ProjectExport, TCommandId::ProjectImport})
         registry.RemoveHandler(id);
-    // The lists not placed on a page are ours.
-    for (QListWidget* list : {listClasses, listIncludes, listRoutines, listCSP, listGlobals})
-        if (!list->parent())
-            delete list;
 }
 
-void TProjectPage::SetOptions(TProjectOptionsSheet* options) {
-    options_ = options ? options : &noOptions_;
-    options_->PlaceItemList(kClassesPage, listClasses);
-    options_->PlaceItemList(kIncludesPage, listIncludes);
-    options_->PlaceItemList(kRoutinesPage, listRoutines);
-    options_->PlaceItemList(kCSPPage, listCSP);
-    options_->PlaceItemList(kGlobalsPage, listGlobals);
+void TProjectPage::SetItemsReadOnly(bool readOnly) {
+    for (QAction* action :
+         {pmiAddClass, pmiAddInclude, pmiAddRoutine, pmiAddGlobal, pmiAddCSP, pmiNewFolder, pmiDeletefolder})
+        action->setEnabled(!readOnly);
 }
 
 void TProjectPage::BuildTree(QWidget* tsProject) {

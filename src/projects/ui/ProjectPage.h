@@ -26,8 +26,8 @@ class QMenu;
 
 namespace fenrik {
 
-// What the page asks of the window beyond the project host.
-class TProjectPageHost : public virtual TProjectHost {
+// What the page and its options sheet ask of the window beyond the project host.
+class TProjectPageHost : public virtual TProjectHost, public TProjectOptionsHost {
 public:
     // The document life cycle, which the page joins as the project's site.
     virtual TLifeCycle& LifeCycle() const = 0;
@@ -47,14 +47,16 @@ class TProjectPage : public QObject,
                      public TDocumentSite {
     Q_OBJECT
 public:
-    // Builds the tab's widgets on tsProject, registers the project commands and takes its left
-    // page in the documents and the life cycle.
-    TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject);
+    // Builds the tab's widgets on tsProject and the options sheet on tsProjOptions, registers the
+    // project commands and takes its left page in the documents and the life cycle.
+    TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject,
+                 QWidget* tsProjOptions);
     ~TProjectPage() override;
 
-    // The options sheet the page turns and fills; none leaves every call to it undone.
-    void SetOptions(TProjectOptionsSheet* options);
     TProjectManager& Projects() const { return projects_; }
+    TProjectOptionsPage& Options() const { return *options_; }
+    // The pop-up's item commands follow the project's read-only state.
+    void SetItemsReadOnly(bool readOnly);
 
     TProjectTreeView* treeProject = nullptr;
     QMenu* pmProject = nullptr;
@@ -176,8 +178,7 @@ private:
     TProjectManager& projects_;
     // The life cycle outlives the page, but the window lets go of it before the features go.
     TLifeCycle& lifeCycle_;
-    TProjectOptionsSheet noOptions_;
-    TProjectOptionsSheet* options_ = &noOptions_;
+    TProjectOptionsPage* options_ = nullptr; // on its tab, which owns it
     std::set<const TProjectNode*> collapsed_;
     bool rebuilding_ = false;
     TModalResult closeAnswer_ = TModalResult::mrNone;

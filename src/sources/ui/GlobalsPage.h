@@ -56,7 +56,7 @@ public:
     // The open project the page adds items to and keeps in step with its renames and deletes;
     // none without the project feature.
     void SetProject(TProjectManager* projects) { projects_ = projects; }
-    // Where the viewer's "Export to XML..." sends the node's reference; without it, the project seam.
+    // Where the viewer's "Export to XML..." sends the node's reference; without it, nowhere.
     void SetXmlExport(std::function<void(const std::string&)> exporter) { xmlExport_ = std::move(exporter); }
     TGlobalViewer& Viewer() { return viewer_; }
 
