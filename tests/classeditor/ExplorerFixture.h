@@ -47,8 +47,8 @@ public:
         settings.Loaded();
     }
 
-    void SetStatusPanelText(int panel, const std::string& text) override {
-        if (panel == 0)
+    void SetStatusPanelText(TStatusField panel, const std::string& text) override {
+        if (panel == TStatusField::Text)
             status = text;
     }
     void ShowProgress() override { ++progressShown; }

@@ -87,7 +87,7 @@ protected:
     }
     TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
     TCacheClass& DemoForm() { return *Explorer().FindRegisteredClass(kDemoForm); }
-    QLabel* LockPanel() { return static_cast<QLabel*>(form->StatusPanel(5)); }
+    QLabel* LockPanel() { return static_cast<QLabel*>(form->StatusPanel(TStatusField::Lock)); }
 
     QTemporaryDir dir;
     TempHive hive;

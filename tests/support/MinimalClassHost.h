@@ -33,7 +33,7 @@ public:
         DeclareProgramSettings(settings);
         settings.Loaded();
     }
-    void SetStatusPanelText(int, const std::string&) override {}
+    void SetStatusPanelText(TStatusField, const std::string&) override {}
     void ShowProgress() override {}
     void SetProgress(int) override {}
     void HideProgress() override {}

@@ -220,10 +220,10 @@ TEST_F(MainFormTest, MissingProjectClassIsReported) {
 TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
     auto form = Show();
     ASSERT_EQ(form->StatusPanelCount(), 9);
-    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(3))->text(), " CAPS ");
-    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(4))->text(), " NUM ");
-    EXPECT_EQ(form->StatusPanel(7)->toolTip(), "Code lines");
-    auto* gauge = qobject_cast<QProgressBar*>(form->StatusPanel(1));
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(TStatusField::Caps))->text(), " CAPS ");
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(TStatusField::Num))->text(), " NUM ");
+    EXPECT_EQ(form->StatusPanel(TStatusField::Caret)->toolTip(), "Code lines");
+    auto* gauge = qobject_cast<QProgressBar*>(form->StatusPanel(TStatusField::Gauge));
     ASSERT_NE(gauge, nullptr);
     EXPECT_FALSE(gauge->isEnabled());
     form->ShowProgress();
@@ -250,7 +250,7 @@ TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
         QApplication::processEvents();
         int right = -1;
         for (int i = 0; i < form->StatusPanelCount(); ++i) {
-            const QWidget* panel = form->StatusPanel(i);
+            const QWidget* panel = form->StatusPanel(TStatusField(i));
             if (!panel->isVisible())
                 continue;
             const QRect at(panel->mapTo(bar, QPoint(0, 0)), panel->size());
@@ -260,12 +260,15 @@ TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
         }
         // The gauge and the lock panels stay whole, whatever the width.
         for (int i : {1, 3, 4})
-            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->minimumSizeHint().width()) << i;
+            EXPECT_GE(form->StatusPanel(TStatusField(i))->width(),
+                      form->StatusPanel(TStatusField(i))->minimumSizeHint().width())
+                << i;
     }
     // Wide enough, the status text takes what the others leave.
     form->resize(1000, 400);
     ASSERT_TRUE(ProcessEventsUntil([&] { return form->width() == 1000; }));
-    EXPECT_GT(form->StatusPanel(0)->width(), 1000 - 150 - 5 - 38 - 34 - 25 - 10 - 60 - 50 - 100);
+    EXPECT_GT(form->StatusPanel(TStatusField::Text)->width(),
+              1000 - 150 - 5 - 38 - 34 - 25 - 10 - 60 - 50 - 100);
 }
 
 TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
@@ -290,7 +293,9 @@ TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
         EXPECT_GE(form->pnlClassesFilter->height(), form->pnlClassesFilter->minimumSizeHint().height());
         // Every status panel keeps its text whole.
         for (int i = 2; i < form->StatusPanelCount(); ++i)
-            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->sizeHint().width()) << i;
+            EXPECT_GE(form->StatusPanel(TStatusField(i))->width(),
+                      form->StatusPanel(TStatusField(i))->sizeHint().width())
+                << i;
     }
 }
 

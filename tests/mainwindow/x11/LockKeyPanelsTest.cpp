@@ -128,8 +128,8 @@ TEST(LockKeyPanels, FollowTheKeysUnderX11) {
     std::unique_ptr<::Display, int (*)(::Display*)> x(XOpenDisplay(XvfbEnvironment::Display().c_str()),
                                                       XCloseDisplay);
     ASSERT_TRUE(x);
-    QWidget* caps = form.StatusPanel(3);
-    QWidget* num = form.StatusPanel(4);
+    QWidget* caps = form.StatusPanel(TStatusField::Caps);
+    QWidget* num = form.StatusPanel(TStatusField::Num);
     // The panels show the keys as they are when the window comes up.
     EXPECT_EQ(caps->isEnabled(), Locked(x.get(), "Caps Lock"));
     EXPECT_EQ(num->isEnabled(), Locked(x.get(), "Num Lock"));
