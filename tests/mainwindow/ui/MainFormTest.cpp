@@ -13,6 +13,7 @@
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
@@ -47,29 +48,6 @@ using namespace fenrik;
 using namespace fenrik::test;
 
 namespace {
-
-class FakeDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override {
-        ++shown;
-        if (answers.empty())
-            return false;
-        const bool ok = answers.front();
-        answers.erase(answers.begin());
-        if (onOk && ok)
-            onOk(values);
-        return ok;
-    }
-    TConnectionValues values;
-    std::vector<bool> answers;
-    std::function<void(TConnectionValues&)> onOk;
-    int shown = 0;
-};
 
 // A feature that refuses to close, or records what the frame asked of it.
 class Feature : public TFrameFeature, public TCloseParticipant {
@@ -181,7 +159,7 @@ protected:
     TempHive hive;
     ScriptedDialogs dialogs;
     FakeServer server;
-    FakeDialog dialog;
+    FakeConnectionDialog dialog;
     Feature* feature = nullptr; // owned by the window last shown
     UnreadClasses unread;
     Opener opener;
@@ -697,7 +675,7 @@ TEST(MainFormStartup, AFormClassStartAsksEachThingOnce) {
     ScriptedDialogs dialogs;
     TranscriptServer server(
         ReadTranscript(std::string(FENRIK_TEST_DATA) + "/../golden/startup_form_class.transcript"));
-    FakeDialog dialog;
+    FakeConnectionDialog dialog;
     dialog.values.Host = "127.0.0.1";
     dialog.values.Port = std::to_string(server.server.Port());
     dialog.values.NameSpace = "USER";
