@@ -116,7 +116,7 @@ void TCdlImport::ImportCDLText(const std::string& bytes, const std::string& file
             }
             bool chosen = true;
             if (parser.Classes.size() > 1) {
-                host_.SetStatusPanelText(0, std::string());
+                host_.SetStatusPanelText(TStatusField::Text, std::string());
                 chosen = window.SelectClasses(names);
             }
             for (auto& parsed : parser.Classes) {
@@ -145,7 +145,7 @@ void TCdlImport::ImportCDLText(const std::string& bytes, const std::string& file
         tree.SortTreeView();
     }
     host_.HideProgress();
-    host_.SetStatusPanelText(0, text::kReady);
+    host_.SetStatusPanelText(TStatusField::Text, text::kReady);
     for (const std::string& line : log)
         window.AddImportLine(line);
     if (!log.empty())

@@ -136,7 +136,7 @@ bool TClassCommands::SaveClass(const std::string& className, bool withDesign) {
     }
     if (!explorer_.LifeCycle().DocumentEvent(TDocumentEvent::PreSave, cls->Name, TDocumentType::Class))
         return false;
-    host_.SetStatusPanelText(0, text::kRemovingPreviousDefinition);
+    host_.SetStatusPanelText(TStatusField::Text, text::kRemovingPreviousDefinition);
     if (design && cls->IsForm)
         designer.GenerateFormMembers(*cls, false);
     WriteClass(*cls);
@@ -159,7 +159,7 @@ void TClassCommands::tbSaveClick() {
         TTreeUpdate update(explorer_.ClassTree());
         try {
             SaveClass(current, true);
-            host_.SetStatusPanelText(0, text::kReady);
+            host_.SetStatusPanelText(TStatusField::Text, text::kReady);
         } catch (...) {
             error = std::current_exception();
         }
@@ -555,7 +555,7 @@ bool TClassCommands::DeleteMember(TClassTreeNode* node) {
             return false;
         }
         explorer_.RemoveClassFromModel(*cls);
-        host_.SetStatusPanelText(0, text::kReady);
+        host_.SetStatusPanelText(TStatusField::Text, text::kReady);
         host_.SetCurrentClassName(std::string());
         if (nextSelected)
             explorer_.SelectNode(nextSelected);

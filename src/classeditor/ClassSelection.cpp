@@ -114,7 +114,7 @@ void TClassExplorer::LoadClass(const std::string& name, bool withSupers) {
             TClassEditorHost& host;
             ~Done() {
                 host.HideProgress();
-                host.SetStatusPanelText(0, text::kReady);
+                host.SetStatusPanelText(TStatusField::Text, text::kReady);
             }
         } done{host_};
         if (cls->Name != NormalizeClassName(text::kFormBaseClass, major) &&

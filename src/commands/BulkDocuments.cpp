@@ -143,7 +143,7 @@ void TBulkDocuments::miCompileRoutinesClick() {
     if (!host_.ExecuteDialog(dialog))
         return;
     TBulkWait wait(host_);
-    host_.SetStatusPanelText(0, text::kCompileRoutineStatus);
+    host_.SetStatusPanelText(TStatusField::Text, text::kCompileRoutineStatus);
     host_.ShowOutputWindow(true);
     host_.SelectMessagesPage();
     host_.ClearMessages();

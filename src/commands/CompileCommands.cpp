@@ -139,7 +139,7 @@ void TCompileCommands::CompileCurrentClass() {
             treeUpdate.emplace(explorer.ClassTree());
             classSave_->SaveClass(className);
             saved = true;
-            host_.SetStatusPanelText(0, text::kCompilingClass);
+            host_.SetStatusPanelText(TStatusField::Text, text::kCompilingClass);
             StartMessages();
             FCompileResult = CompileClass(host_.Server(), className, CompileOptions());
             if (FCompileResult == "0")
@@ -155,8 +155,8 @@ void TCompileCommands::CompileCurrentClass() {
                 AddResultLine();
             if (TClassTreeNode* selected = explorer.ClassTree().Selected())
                 explorer.ClassTreeChange(selected);
-            host_.SetStatusPanelText(0, text::kReady);
-            host_.SetStatusPanelText(1, Format(text::kProgressPercent, {std::int64_t{0}}));
+            host_.SetStatusPanelText(TStatusField::Text, text::kReady);
+            host_.SetStatusPanelText(TStatusField::Gauge, Format(text::kProgressPercent, {std::int64_t{0}}));
         });
 }
 
@@ -222,7 +222,7 @@ bool TCompileCommands::CompileProjectForms() {
     bool result = false;
     WithClosing(
         [&] {
-            host_.SetStatusPanelText(0, text::kCompilingClasses);
+            host_.SetStatusPanelText(TStatusField::Text, text::kCompilingClasses);
             StartMessages();
             std::string list;
             for (const std::string& name : project_->FormClassNames()) {
@@ -234,7 +234,7 @@ bool TCompileCommands::CompileProjectForms() {
         },
         [&] {
             host_.SelectLastMessageLine();
-            host_.SetStatusPanelText(0, text::kReady);
+            host_.SetStatusPanelText(TStatusField::Text, text::kReady);
         });
     return result;
 }
@@ -252,14 +252,14 @@ void TCompileCommands::CompileCurrentRoutine() {
         return;
     if (!routines_->ActiveRoutineName().empty() && routines_->ActiveRoutineModified()) {
         if (!routines_->SaveActiveRoutine()) {
-            host_.SetStatusPanelText(0, text::kReady);
+            host_.SetStatusPanelText(TStatusField::Text, text::kReady);
             return;
         }
         // A new routine gets its name with the save.
         name = RoutineName();
     }
     TCompileWait wait(host_);
-    host_.SetStatusPanelText(0, text::kCompileRoutineStatus);
+    host_.SetStatusPanelText(TStatusField::Text, text::kCompileRoutineStatus);
     StartMessages();
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
@@ -272,7 +272,7 @@ void TCompileCommands::CompileCurrentRoutine() {
         host_.AddMessageLine(line);
     host_.AddMessageLine(text::kCompileFinished);
     host_.ProcessMessages();
-    host_.SetStatusPanelText(0, text::kReady);
+    host_.SetStatusPanelText(TStatusField::Text, text::kReady);
 }
 
 } // namespace fenrik

@@ -194,14 +194,14 @@ void TDefinitionCommands::ImportDefinitionFile(const std::string& fileName) {
     TWait wait(host_);
     std::optional<TClassExplorer::TBusy> busy;
     busy.emplace(host_.CompileExplorer());
-    host_.SetStatusPanelText(0, text::kImportingClassStatus);
+    host_.SetStatusPanelText(TStatusField::Text, text::kImportingClassStatus);
     struct TEnd {
         TDefinitionCommands& self;
         TDefinitionTransfer& transfer;
         int carrier;
         ~TEnd() {
             transfer.DeleteCarrier(carrier);
-            self.host_.SetStatusPanelText(0, text::kReady);
+            self.host_.SetStatusPanelText(TStatusField::Text, text::kReady);
         }
     } end{*this, transfer, carrier};
 
@@ -270,7 +270,7 @@ void TDefinitionCommands::ImportFormFile(const std::string& fileName) {
         TClassTreeNode*& added;
         ~TEnd() {
             wait.reset();
-            self.host_.SetStatusPanelText(0, text::kReady);
+            self.host_.SetStatusPanelText(TStatusField::Text, text::kReady);
             if (added)
                 explorer.SelectNode(added);
             explorer.ClassTree().SortTreeView();
@@ -278,7 +278,7 @@ void TDefinitionCommands::ImportFormFile(const std::string& fileName) {
                 self.places_.FillClassFilterPresets();
         }
     } end{*this, explorer, wait, added};
-    host_.SetStatusPanelText(0, text::kConvertingDfm);
+    host_.SetStatusPanelText(TStatusField::Text, text::kConvertingDfm);
     host_.ShowOutputWindow(true);
     host_.SelectMessagesPage();
 

@@ -501,7 +501,7 @@ void TXmlCommands::ImportXMLFiles() {
     bool done = false;
     auto finish = [this] {
         host_.HideProgress();
-        host_.SetStatusPanelText(0, text::kReady);
+        host_.SetStatusPanelText(TStatusField::Text, text::kReady);
     };
     if (files && !files->empty()) {
         done = true;

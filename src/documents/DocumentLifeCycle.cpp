@@ -294,7 +294,7 @@ bool TLifeCycle::IsCurrentObjectLocked() const {
 
 void TLifeCycle::UpdateLockPanel() {
     panelText_ = IsCurrentObjectLocked() ? text::kLockPanelReadOnly : "";
-    host_.SetStatusPanelText(5, panelText_);
+    host_.SetStatusPanelText(TStatusField::Lock, panelText_);
     // Commands that change a document follow its read-only state.
     host_.CommandsChanged();
 }

@@ -13,14 +13,26 @@ class TCommandRegistry;
 class TDM;
 class TUserDialogs;
 
+// The status bar's panels, left to right.
+enum class TStatusField : int {
+    Text,  // the status text, taking what the others leave
+    Gauge, // the progress gauge; it takes no text
+    Spacer,
+    Caps, // the Caps Lock and Num Lock marks
+    Num,
+    Lock,  // " RO " while the current document is read-only
+    Dots,  // emptied when the editor page changes
+    Caret, // the caret's line and column
+    Last,
+};
+
 class TFeatureHost {
 public:
     virtual ~TFeatureHost() = default;
 
-    // Status panels by index: 0 the status text, 1 the gauge, 5 the lock panel, 7 the caret.
     // Texts are in the code page, like every server text.
-    virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
-    // The gauge of panel 1.
+    virtual void SetStatusPanelText(TStatusField panel, const std::string& text) = 0;
+    // The gauge, TStatusField::Gauge.
     virtual void ShowProgress() = 0;
     virtual void SetProgress(int percent) = 0;
     virtual void HideProgress() = 0;

@@ -70,7 +70,7 @@ private:
 class LoggingHost : public FakeHost {
 public:
     explicit LoggingHost(std::string& log) : log_(log) {}
-    void SetStatusPanelText(int panel, const std::string& text) override {
+    void SetStatusPanelText(TStatusField panel, const std::string& text) override {
         FakeHost::SetStatusPanelText(panel, text);
         log_ += "# status " + text + "\n";
     }

@@ -3,13 +3,13 @@
 // window's pages, keeps the settings on a temporary hive and talks to whatever server the test
 // gives it; and fakes of the seams that count what they were asked.
 
-#include "classeditor/ClassEditorHost.h"
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
 #include "frame/CommandRegistry.h"
 #include "frame/FilterState.h"
 #include "platform/Errors.h"
 #include "serverlink/Settings.h"
+#include "support/ClassEditorHostStub.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
@@ -22,98 +22,15 @@
 
 namespace fenrik::test {
 
-// A server that must not be asked anything.
-class NoServer : public TServerRequests {
-public:
-    std::string GetValue(const std::string& e) override {
-        throw std::logic_error("unexpected request: " + e);
-    }
-    std::string SetValue(const std::string& n, const std::string&) override {
-        throw std::logic_error("unexpected request: " + n);
-    }
-    std::string Execute(const std::string& c) override { throw std::logic_error("unexpected request: " + c); }
-    std::string Kill(const std::string& n) override { throw std::logic_error("unexpected request: " + n); }
-    std::string ExecuteTerminal(const std::string& c) override {
-        throw std::logic_error("unexpected request: " + c);
-    }
-};
-
 // Its own namespace: the completion fixtures have a FakeHost too, and a test binary may hold both.
 namespace explorer_fixture {
-class FakeHost : public TClassEditorHost {
-public:
-    FakeHost() {
-        DeclareProgramSettings(settings);
-        settings.Loaded();
-    }
-
-    void SetStatusPanelText(int panel, const std::string& text) override {
-        if (panel == 0)
-            status = text;
-    }
-    void ShowProgress() override { ++progressShown; }
-    void SetProgress(int) override {}
-    void HideProgress() override { ++progressHidden; }
-    void ShowLeftPage(TLeftPage page) override { leftPage = page; }
-    void ShowEditorPage(TEditorPage page) override { editorPage = page; }
-    TCommandRegistry& CommandRegistry() override { return registry; }
-    TDocuments& Documents() override { return documents; }
-    void CommandsChanged() override { ++commandsChanged; }
-    TDM& DataModule() const override { throw ETarvelUserError("no data module"); }
-    TUserDialogs& Dialogs() const override { return UserDialogs(); }
-    const std::string& CurrentClassName() const override { return currentClass; }
-
-    TServerRequests& Server() override { return server ? *server : noServer; }
-    TVRegistry& Settings() override { return settings; }
-    void ShowClassProgress(const std::string&, const std::string&, int) override {}
-    int ServerMajorVersion() override { return major; }
-    double GetServerVersionNumber() override { return versionNumber; }
-    std::string StartClassName() const override { return startClass; }
-    void SetCurrentClassName(const std::string& name) override {
-        if (name != currentClass)
-            currentHistory.push_back(name);
-        currentClass = name;
-    }
-    void ShowEditorPagesOfTag(int tag) override { tags.push_back(tag); }
-    void SetEditorPageVisible(TEditorPage page, bool visible) override {
-        if (page == TEditorPage::Design)
-            designVisible = visible;
-    }
-    void HideEditorPages() override { ++pagesHidden; }
-    void ActivateBasicPage(int tag) override { basicPages.push_back(tag); }
-    TEditorPage EditorPageShown() const override { return editorPage; }
-    TLeftPage LeftPageShown() const override { return leftPage; }
-    void SetLeftPageVisible(TLeftPage, bool) override {}
-    void UpdateLayout() override {}
-    void BeginWaitCursor() override { ++waits; }
-    void EndWaitCursor() override { --waits; }
-    TFilterState& ClassFilter() override { return filter; }
-    void AddClassFilterHistory(const std::string& text) override { history.push_back(text); }
-
+// The hive comes first: the host reads its settings from it as it is made.
+struct OwnHive {
     TempHive hive;
-    TVRegistry settings;
-    TServerRequests* server = nullptr;
-    NoServer noServer;
-    TCommandRegistry registry;
-    TDocuments documents;
-    TFilterState filter;
-    int major = 5;
-    double versionNumber = 5.0;
-    std::string startClass = "User.Form1";
-    std::string currentClass;
-    std::vector<std::string> currentHistory;
-    std::string status;
-    TLeftPage leftPage = TLeftPage::Classes;
-    TEditorPage editorPage = TEditorPage::ClassPage;
-    std::vector<int> tags;
-    std::vector<int> basicPages;
-    std::vector<std::string> history;
-    bool designVisible = false;
-    int pagesHidden = 0;
-    int progressShown = 0;
-    int progressHidden = 0;
-    int commandsChanged = 0;
-    int waits = 0;
+};
+class FakeHost : public OwnHive, public ClassEditorHostStub {
+public:
+    FakeHost() { startClass = "User.Form1"; }
 };
 } // namespace explorer_fixture
 using explorer_fixture::FakeHost;

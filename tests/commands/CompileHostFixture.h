@@ -26,8 +26,8 @@ public:
     void AddMessageLine(const std::string& line) override { lines.push_back(line); }
     void SelectLastMessageLine() override { lastSelected = static_cast<int>(lines.size()); }
     void ProcessMessages() override {}
-    void SetStatusPanelText(int panel, const std::string& text) override {
-        (panel == 0 ? status : gauge) = text;
+    void SetStatusPanelText(TStatusField panel, const std::string& text) override {
+        (panel == TStatusField::Text ? status : gauge) = text;
     }
     TMConnect* DialogConnection() override { return nullptr; }
     bool ExecuteDialog(TCustomCacheDialog& dialog) override {

@@ -89,8 +89,8 @@ inline std::vector<TExchange> HookCall(const std::string& call, const std::strin
 
 class FakeLifeHost : public TLifeCycleHost {
 public:
-    void SetStatusPanelText(int panel, const std::string& text) override {
-        if (panel == 5)
+    void SetStatusPanelText(TStatusField panel, const std::string& text) override {
+        if (panel == TStatusField::Lock)
             lockPanel = text;
     }
     void ShowProgress() override {}

@@ -10,7 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
 #include "platform/UserDialogs.h"
-#include "support/MinimalClassHost.h"
+#include "support/ClassEditorHostStub.h"
 
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static THive hive(dir.filePath(QStringLiteral("hive.ini")).toStdString());
     SetUserDialogs(&dialogs);
     SetHive(&hive);
-    test::MinimalClassEditorHost host;
+    static test::TAbortingServer noServer;
+    test::ClassEditorHostStub host;
+    host.server = &noServer;
     TClassExplorer explorer(host);
     TClassCommands commands(host, explorer);
     TClipboard clipboard;

@@ -80,7 +80,7 @@ protected:
     fs::path root;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     ScriptedWindow window;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;

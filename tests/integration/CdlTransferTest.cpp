@@ -18,8 +18,8 @@
 #include "emulator/Emulator.h"
 #include "integration/SameModel.h"
 #include "serverlink/Connection.h"
+#include "support/ClassEditorHostStub.h"
 #include "support/FakeServer.h"
-#include "support/MinimalClassHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
@@ -159,7 +159,7 @@ TEST(CdlTransfer, TheImportCommandBringsAFileOfClassesIntoAnotherNamespace) {
 
     test::ScriptedDialogs dialogs;
     test::TempHive hive;
-    test::MinimalClassEditorHost host;
+    test::ClassEditorHostStub host;
     host.server = &b;
     TClassExplorer explorer(host);
     TClassCommands commands(host, explorer);

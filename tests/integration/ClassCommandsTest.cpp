@@ -82,7 +82,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     TypedNewClass typed;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;

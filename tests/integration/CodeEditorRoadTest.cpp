@@ -136,7 +136,9 @@ protected:
                 QApplication::sendEvent(w, &key);
             }
     }
-    QString CaretPanel() const { return static_cast<QLabel*>(form->StatusPanel(7))->text(); }
+    QString CaretPanel() const {
+        return static_cast<QLabel*>(form->StatusPanel(TStatusField::Caret))->text();
+    }
 };
 
 // Colours as the editor keeps them: blue, green, red.

@@ -105,7 +105,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TMainForm> form;

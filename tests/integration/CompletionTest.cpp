@@ -25,26 +25,6 @@ using namespace fenrik;
 
 namespace {
 
-// Widget tests here need the widget application; the other tests of this program take it too.
-class WidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_integration";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
-
 class EmulatedEditors : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/MainForm.h"
 #include "serverlink/DataModule.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
 
@@ -27,26 +28,6 @@
 
 namespace fenrik::test {
 
-class DemoAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_integration";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<TFenrikApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<TFenrikApplication> app_;
-};
-
-// One application for every test of the program that includes this.
-inline const auto* const kDemoWindowEnv = ::testing::AddGlobalTestEnvironment(new DemoAppEnvironment);
-
 // Opens a second session on the emulator's USER namespace, standing for another user.
 inline void OpenOtherSession(TMConnect& other, const emu::Emulator& emulator) {
     other.SetHost("127.0.0.1");
@@ -56,17 +37,6 @@ inline void OpenOtherSession(TMConnect& other, const emu::Emulator& emulator) {
     other.SetActive(true);
     ASSERT_TRUE(other.Active());
 }
-
-class DemoDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override { return false; }
-    TConnectionValues values;
-};
 
 // The connection values of the demo window: the USER namespace on the port, the start class
 // User.DemoForm, a one-minute time-out.
@@ -137,7 +107,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TMainForm> form;

@@ -87,12 +87,12 @@ protected:
     }
     TClassExplorer& Explorer() { return form->ClassEditor().Explorer(); }
     TCacheClass& DemoForm() { return *Explorer().FindRegisteredClass(kDemoForm); }
-    QLabel* LockPanel() { return static_cast<QLabel*>(form->StatusPanel(5)); }
+    QLabel* LockPanel() { return static_cast<QLabel*>(form->StatusPanel(TStatusField::Lock)); }
 
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TMainForm> form;

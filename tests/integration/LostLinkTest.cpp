@@ -128,7 +128,7 @@ protected:
     QTemporaryDir dir;
     TempHive hive;
     ScriptedDialogs dialogs;
-    DemoDialog dialog;
+    FakeConnectionDialog dialog;
     std::unique_ptr<emu::Emulator> emulator;
     std::unique_ptr<FaultProxy> proxy;
     TMConnect other; // another user, straight to the emulator

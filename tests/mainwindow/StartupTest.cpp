@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 #include "serverlink/DataModule.h"
 #include "serverlink/DataModuleStrings.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
@@ -22,26 +23,6 @@ TEST(Startup, WindowTitle) {
     EXPECT_EQ(WindowTitle("", "USER", "User.Form1"), "[,USER] User.Form1");
 }
 
-// The connection dialog as the start-up sees it: answers from a script, counts what happened.
-class FakeDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override { ++raised; }
-    void SetAliasText(const std::string& t) override { alias = t; }
-    void SetLoginText(const std::string& t) override { login = t; }
-    void SetPasswordText(const std::string& t) override { password = t; }
-    bool Execute() override {
-        ++shown;
-        if (okAnswers == 0)
-            return false;
-        --okAnswers;
-        return true;
-    }
-    TConnectionValues values;
-    std::string alias, login, password;
-    int raised = 0, shown = 0, okAnswers = 0;
-};
-
 // A loopback port where nobody listens: every connect is refused at once.
 int RefusingPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -60,7 +41,7 @@ protected:
     void SetUp() override { EnsureCoreApplication(); }
     TempHive hive;
     ScriptedDialogs dialogs;
-    FakeDialog dialog;
+    FakeConnectionDialog dialog;
 };
 
 TEST_F(StartupLoop, SixValuesAndARefusingServer_81MessagesThenNoDataModule) {
@@ -79,7 +60,7 @@ TEST_F(StartupLoop, SixValuesAndARefusingServer_81MessagesThenNoDataModule) {
 TEST_F(StartupLoop, NoArgumentsShowsTheDialogAfterEachFailureUntilCancelled) {
     dialog.values.Host = "127.0.0.1";
     dialog.values.Port = std::to_string(RefusingPort());
-    dialog.okAnswers = 2;
+    dialog.answers = {true, true};
     auto dm = ConnectAtStartup(dialog, {}, hive.hive.get());
     EXPECT_EQ(dm, nullptr);
     EXPECT_EQ(dialog.shown, 3);

@@ -76,7 +76,7 @@ public:
     }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    void SetStatusPanelText(int, const std::string&) override {}
+    void SetStatusPanelText(TStatusField, const std::string&) override {}
     void ShowProgress() override {}
     void SetProgress(int) override {}
     void HideProgress() override {}

@@ -13,7 +13,7 @@ namespace fenrik::test {
 
 class FeatureHostStub : public virtual TFeatureHost {
 public:
-    void SetStatusPanelText(int, const std::string&) override {}
+    void SetStatusPanelText(TStatusField, const std::string&) override {}
     void ShowProgress() override {}
     void SetProgress(int) override {}
     void HideProgress() override {}

@@ -174,12 +174,12 @@ void TEditorServices::UpdateCaretStatus() {
         return;
     auto* editor = qobject_cast<TSynEdit*>(focused);
     if (!editor) {
-        host_.SetStatusPanelText(7, "");
+        host_.SetStatusPanelText(TStatusField::Caret, "");
         return;
     }
     TSynEditBuffer buffer(*editor);
     if (const auto caret = CaretStatusText(buffer, calculateEmptyLines_))
-        host_.SetStatusPanelText(7, FromQString(*caret));
+        host_.SetStatusPanelText(TStatusField::Caret, FromQString(*caret));
 }
 
 void TEditorServices::ApplyEditorOptions(TSynEdit* editor) {
@@ -311,8 +311,9 @@ bool TEditorServices::SynCodeInsightPaintItem(const QString& AKey, QPainter& ACa
 // ---- keyboard macro ----------------------------------------------------------------------------
 
 void TEditorServices::SynMacroRecorderStateChange() {
-    host_.SetStatusPanelText(0, recorder_.State() == TSynMacroRecorder::TState::Recording ? text::kRecording
-                                                                                          : text::kReady);
+    host_.SetStatusPanelText(TStatusField::Text, recorder_.State() == TSynMacroRecorder::TState::Recording
+                                                     ? text::kRecording
+                                                     : text::kReady);
 }
 
 // ---- focus and keys ----------------------------------------------------------------------------
@@ -369,16 +370,16 @@ void TEditorServices::IncrementalKey(TSynEdit*, QKeyEvent* key, bool& handled) {
     switch (incremental_.KeyPress(c)) {
     case TIncrementalSearch::TKey::Search:
         handled = true;
-        host_.SetStatusPanelText(0, FromQString(incremental_.StatusText()));
+        host_.SetStatusPanelText(TStatusField::Text, FromQString(incremental_.StatusText()));
         if (OnSearchAgain)
             OnSearchAgain();
         break;
     case TIncrementalSearch::TKey::ShowStatus:
         handled = true;
-        host_.SetStatusPanelText(0, FromQString(incremental_.StatusText()));
+        host_.SetStatusPanelText(TStatusField::Text, FromQString(incremental_.StatusText()));
         break;
     case TIncrementalSearch::TKey::Ended:
-        host_.SetStatusPanelText(0, text::kReady);
+        host_.SetStatusPanelText(TStatusField::Text, text::kReady);
         break;
     case TIncrementalSearch::TKey::Ignored:
         break;
@@ -635,12 +636,12 @@ void TEditorServices::UpdateBookmarkMenuChecks() {
 
 void TEditorServices::miIncrementalSearchClick() {
     incremental_.Start();
-    host_.SetStatusPanelText(0, FromQString(incremental_.StatusText()));
+    host_.SetStatusPanelText(TStatusField::Text, FromQString(incremental_.StatusText()));
 }
 
 void TEditorServices::EndIncrementalSearch() {
     if (incremental_.End())
-        host_.SetStatusPanelText(0, text::kReady);
+        host_.SetStatusPanelText(TStatusField::Text, text::kReady);
 }
 
 } // namespace fenrik

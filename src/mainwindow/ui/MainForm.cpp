@@ -192,8 +192,8 @@ void TMainForm::CreateRuntimeParts() {
     CreateEditorServices();
     classEditor_ = &AddFeature(std::make_unique<TClassEditor>(
         *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
-    lifeCycle_ = &AddFeature(
-        std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(), statusPanels_.at(5), pcClasses));
+    lifeCycle_ = &AddFeature(std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(),
+                                                                 StatusPanel(TStatusField::Lock), pcClasses));
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
     compile_->SetClassSave(classEditor_);
     projects_ = std::make_unique<TProjectManager>(*this);
@@ -381,10 +381,10 @@ void TMainForm::CreateStatusBar() {
                      // " RO " only while the current document is read-only.
                      new TStatusPanel("", 25, true, Qt::AlignCenter, text::kLockPanel), dots, caret,
                      new TStatusPanel("", 50, false)};
-    bar->addWidget(statusPanels_[0], 1);
+    bar->addWidget(StatusPanel(TStatusField::Text), 1);
     for (std::size_t i = 1; i < statusPanels_.size(); ++i)
         bar->addPermanentWidget(statusPanels_[i]);
-    new TLockKeyPanels(statusPanels_[3], statusPanels_[4], this);
+    new TLockKeyPanels(StatusPanel(TStatusField::Caps), StatusPanel(TStatusField::Num), this);
     FitStatusBar();
 }
 
@@ -847,7 +847,7 @@ void TMainForm::PCChange() {
         const QList<int> sizes = upperSplitter_->sizes();
         upperSplitter_->setSizes({200, std::max(sizes.value(1) - 200, 0)});
     }
-    SetStatusPanelText(6, std::string());
+    SetStatusPanelText(TStatusField::Dots, std::string());
     UpdateLayout();
 }
 
@@ -957,15 +957,15 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::SetStatusText(const QString& text) {
-    static_cast<QLabel*>(statusPanels_[0])->setText(text);
+    static_cast<QLabel*>(StatusPanel(TStatusField::Text))->setText(text);
 }
 
 QString TMainForm::StatusText() const {
-    return static_cast<QLabel*>(statusPanels_[0])->text();
+    return static_cast<QLabel*>(StatusPanel(TStatusField::Text))->text();
 }
 
-void TMainForm::SetStatusPanelText(int index, const std::string& text) {
-    if (auto* label = qobject_cast<QLabel*>(statusPanels_.at(index)))
+void TMainForm::SetStatusPanelText(TStatusField field, const std::string& text) {
+    if (auto* label = qobject_cast<QLabel*>(StatusPanel(field)))
         label->setText(ToQString(text));
 }
 

@@ -165,7 +165,9 @@ public:
     int OutputWindowHeight() const;
 
     // Status bar: panel 0 is the status text, panel 1 the progress gauge.
-    QWidget* StatusPanel(int index) const { return statusPanels_.at(index); }
+    QWidget* StatusPanel(TStatusField field) const {
+        return statusPanels_.at(static_cast<std::size_t>(field));
+    }
     int StatusPanelCount() const { return static_cast<int>(statusPanels_.size()); }
     void SetStatusText(const QString& text);
     QString StatusText() const;
@@ -176,7 +178,7 @@ public:
     TCommandWindowState CommandWindowState() const;
 
     // What every feature may ask of the window.
-    void SetStatusPanelText(int index, const std::string& text) override;
+    void SetStatusPanelText(TStatusField field, const std::string& text) override;
     void ShowProgress() override;
     void SetProgress(int percent) override;
     void HideProgress() override;

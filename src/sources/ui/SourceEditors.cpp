@@ -368,7 +368,7 @@ void TSourceEditors::ReloadDocument(const std::string& name, TDocumentType) {
 
 void TSourceEditors::Save() {
     SaveActive();
-    host_.SetStatusPanelText(0, text::kReady);
+    host_.SetStatusPanelText(TStatusField::Text, text::kReady);
 }
 
 void TSourceEditors::SaveAs(const TChooseSaveName& choose) {

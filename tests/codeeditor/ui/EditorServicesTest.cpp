@@ -26,7 +26,7 @@ using namespace fenrik;
 namespace {
 
 struct ServicesHost : fenrik::test::FeatureHostStub, TEditorServicesHost {
-    void SetStatusPanelText(int panel, const std::string& text) override { panels[panel] = text; }
+    void SetStatusPanelText(TStatusField panel, const std::string& text) override { panels[panel] = text; }
     void CheckEditorDocument(TSynEdit*) override { ++checks; }
     TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) override {
         auto it = owners.find(editor);
@@ -41,7 +41,7 @@ struct ServicesHost : fenrik::test::FeatureHostStub, TEditorServicesHost {
     }
     const TCodeInsightAdaptor& CodeTemplates() const override { return templates; }
 
-    std::map<int, std::string> panels;
+    std::map<TStatusField, std::string> panels;
     std::map<TSynEdit*, TBookmarkOwner> owners;
     std::vector<std::string> shown;
     int checks = 0;
@@ -137,10 +137,10 @@ TEST(EditorServices, MacroRecordsTypingAndPlaysItBack) {
     ServicesWindow w;
     w.Start(w.routine, "");
     QTest::keyClick(w.routine, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(w.host.panels[0], "Recording");
+    EXPECT_EQ(w.host.panels[TStatusField::Text], "Recording");
     QTest::keyClicks(w.routine, "ab");
     QTest::keyClick(w.routine, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(w.host.panels[0], "Ready");
+    EXPECT_EQ(w.host.panels[TStatusField::Text], "Ready");
     QTest::keyClick(w.routine, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(w.routine->text(), "abab");
     // A template's insert is not a key of the user's: the macro types only what was typed.
@@ -235,5 +235,5 @@ TEST(EditorServices, SharedPartsFollowTheFocus) {
     w.method->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(w.services.IncrementalSearch().Active());
-    EXPECT_EQ(w.host.panels[0], "Ready");
+    EXPECT_EQ(w.host.panels[TStatusField::Text], "Ready");
 }

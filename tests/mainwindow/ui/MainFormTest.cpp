@@ -13,6 +13,7 @@
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
@@ -47,29 +48,6 @@ using namespace fenrik;
 using namespace fenrik::test;
 
 namespace {
-
-class FakeDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override {
-        ++shown;
-        if (answers.empty())
-            return false;
-        const bool ok = answers.front();
-        answers.erase(answers.begin());
-        if (onOk && ok)
-            onOk(values);
-        return ok;
-    }
-    TConnectionValues values;
-    std::vector<bool> answers;
-    std::function<void(TConnectionValues&)> onOk;
-    int shown = 0;
-};
 
 // A feature that refuses to close, or records what the frame asked of it.
 class Feature : public TFrameFeature, public TCloseParticipant {
@@ -181,7 +159,7 @@ protected:
     TempHive hive;
     ScriptedDialogs dialogs;
     FakeServer server;
-    FakeDialog dialog;
+    FakeConnectionDialog dialog;
     Feature* feature = nullptr; // owned by the window last shown
     UnreadClasses unread;
     Opener opener;
@@ -220,10 +198,10 @@ TEST_F(MainFormTest, MissingProjectClassIsReported) {
 TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
     auto form = Show();
     ASSERT_EQ(form->StatusPanelCount(), 9);
-    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(3))->text(), " CAPS ");
-    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(4))->text(), " NUM ");
-    EXPECT_EQ(form->StatusPanel(7)->toolTip(), "Code lines");
-    auto* gauge = qobject_cast<QProgressBar*>(form->StatusPanel(1));
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(TStatusField::Caps))->text(), " CAPS ");
+    EXPECT_EQ(qobject_cast<QLabel*>(form->StatusPanel(TStatusField::Num))->text(), " NUM ");
+    EXPECT_EQ(form->StatusPanel(TStatusField::Caret)->toolTip(), "Code lines");
+    auto* gauge = qobject_cast<QProgressBar*>(form->StatusPanel(TStatusField::Gauge));
     ASSERT_NE(gauge, nullptr);
     EXPECT_FALSE(gauge->isEnabled());
     form->ShowProgress();
@@ -250,7 +228,7 @@ TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
         QApplication::processEvents();
         int right = -1;
         for (int i = 0; i < form->StatusPanelCount(); ++i) {
-            const QWidget* panel = form->StatusPanel(i);
+            const QWidget* panel = form->StatusPanel(TStatusField(i));
             if (!panel->isVisible())
                 continue;
             const QRect at(panel->mapTo(bar, QPoint(0, 0)), panel->size());
@@ -260,12 +238,15 @@ TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
         }
         // The gauge and the lock panels stay whole, whatever the width.
         for (int i : {1, 3, 4})
-            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->minimumSizeHint().width()) << i;
+            EXPECT_GE(form->StatusPanel(TStatusField(i))->width(),
+                      form->StatusPanel(TStatusField(i))->minimumSizeHint().width())
+                << i;
     }
     // Wide enough, the status text takes what the others leave.
     form->resize(1000, 400);
     ASSERT_TRUE(ProcessEventsUntil([&] { return form->width() == 1000; }));
-    EXPECT_GT(form->StatusPanel(0)->width(), 1000 - 150 - 5 - 38 - 34 - 25 - 10 - 60 - 50 - 100);
+    EXPECT_GT(form->StatusPanel(TStatusField::Text)->width(),
+              1000 - 150 - 5 - 38 - 34 - 25 - 10 - 60 - 50 - 100);
 }
 
 TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
@@ -290,7 +271,9 @@ TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
         EXPECT_GE(form->pnlClassesFilter->height(), form->pnlClassesFilter->minimumSizeHint().height());
         // Every status panel keeps its text whole.
         for (int i = 2; i < form->StatusPanelCount(); ++i)
-            EXPECT_GE(form->StatusPanel(i)->width(), form->StatusPanel(i)->sizeHint().width()) << i;
+            EXPECT_GE(form->StatusPanel(TStatusField(i))->width(),
+                      form->StatusPanel(TStatusField(i))->sizeHint().width())
+                << i;
     }
 }
 
@@ -692,7 +675,7 @@ TEST(MainFormStartup, AFormClassStartAsksEachThingOnce) {
     ScriptedDialogs dialogs;
     TranscriptServer server(
         ReadTranscript(std::string(FENRIK_TEST_DATA) + "/../golden/startup_form_class.transcript"));
-    FakeDialog dialog;
+    FakeConnectionDialog dialog;
     dialog.values.Host = "127.0.0.1";
     dialog.values.Port = std::to_string(server.server.Port());
     dialog.values.NameSpace = "USER";

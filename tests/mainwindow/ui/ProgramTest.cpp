@@ -3,6 +3,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempHive.h"
@@ -22,21 +23,6 @@ using namespace fenrik::test;
 
 namespace {
 
-class NeverShownDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override {
-        ++shown;
-        return false;
-    }
-    TConnectionValues values;
-    int shown = 0;
-};
-
 int RefusingPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -52,7 +38,7 @@ int RefusingPort() {
 TEST(Program, ARefusingServerGets81MessageBoxesAndNoMainWindow) {
     TempHive hive;
     ScriptedDialogs dialogs;
-    NeverShownDialog dialog;
+    FakeConnectionDialog dialog;
     const TProgramResult result = RunProgram(
         dialog, {"-h127.0.0.1", "-p" + std::to_string(RefusingPort()), "-nUSER", "-t1", "-ume", "-fUser.A"},
         hive.hive.get());
@@ -66,7 +52,7 @@ TEST(Program, ARefusingServerGets81MessageBoxesAndNoMainWindow) {
 TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
     TempHive hive;
     ScriptedDialogs dialogs;
-    NeverShownDialog dialog;
+    FakeConnectionDialog dialog;
     FakeServer server;
     server.AcceptLogin();
     server.On(request::Exec(sent::kSubscribeDebugEvents), reply::Ok());

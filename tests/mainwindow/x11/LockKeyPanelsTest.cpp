@@ -8,7 +8,9 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/MainForm.h"
 #include "serverlink/DataModule.h"
+#include "support/FakeConnectionDialog.h"
 #include "support/TempHive.h"
+#include "support/UiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,8 @@ using namespace fenrik;
 
 namespace {
 
-// Xvfb on the first free display, which it names itself (-displayfd), and the program's
-// application on it. The setup installs Xvfb: without it the test fails.
+// Xvfb on the first free display, which it names itself (-displayfd). The setup installs Xvfb:
+// without it the test fails.
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -56,14 +58,8 @@ public:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start (scripts/setup installs it)";
         display_ = ":" + number;
         qputenv("DISPLAY", display_.c_str());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "test_mainwindow_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<TFenrikApplication>(argc, argv);
     }
     void TearDown() override {
-        app_.reset();
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
@@ -74,21 +70,11 @@ public:
 private:
     pid_t pid_ = -1;
     static inline std::string display_;
-    std::unique_ptr<TFenrikApplication> app_;
 };
 
 const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
-
-class NoDialog : public TConnectionDialog {
-public:
-    TConnectionValues& Values() override { return values; }
-    void BringToFront() override {}
-    void SetAliasText(const std::string&) override {}
-    void SetLoginText(const std::string&) override {}
-    void SetPasswordText(const std::string&) override {}
-    bool Execute() override { return false; }
-    TConnectionValues values;
-};
+// After Xvfb: the application opens on its display, and closes before it ends.
+const auto* const kApp = test::AddUiTestApp<TFenrikApplication>("test_mainwindow_x11", "xcb");
 
 // Presses and releases a key on the X server, as the keyboard would.
 void Press(::Display* x, KeySym key) {
@@ -113,7 +99,7 @@ TEST(LockKeyPanels, FollowTheKeysUnderX11) {
     emu::Emulator emulator(o);
     emulator.Start();
     test::TempHive hive;
-    NoDialog dialog;
+    test::FakeConnectionDialog dialog;
     dialog.values.Host = "127.0.0.1";
     dialog.values.Port = std::to_string(emulator.Port());
     dialog.values.NameSpace = "USER";
@@ -128,8 +114,8 @@ TEST(LockKeyPanels, FollowTheKeysUnderX11) {
     std::unique_ptr<::Display, int (*)(::Display*)> x(XOpenDisplay(XvfbEnvironment::Display().c_str()),
                                                       XCloseDisplay);
     ASSERT_TRUE(x);
-    QWidget* caps = form.StatusPanel(3);
-    QWidget* num = form.StatusPanel(4);
+    QWidget* caps = form.StatusPanel(TStatusField::Caps);
+    QWidget* num = form.StatusPanel(TStatusField::Num);
     // The panels show the keys as they are when the window comes up.
     EXPECT_EQ(caps->isEnabled(), Locked(x.get(), "Caps Lock"));
     EXPECT_EQ(num->isEnabled(), Locked(x.get(), "Num Lock"));

@@ -19,24 +19,6 @@ using namespace fenrik;
 
 namespace {
 
-class WidgetEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_serverlink_ui";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QApplication>(argc, argv);
-        }
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const g_env = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
-
 // Receives the addresses the desktop would open.
 class UrlCatcher : public QObject {
     Q_OBJECT
