@@ -31,6 +31,8 @@ public:
         error.clear();
         return false;
     }
+    // The text of the class tree's current class node; empty without one.
+    virtual std::string CurrentClassNodeName() const { return {}; }
     // Selects the class's node and shows it as if the user had chosen it.
     virtual void SelectClass(const std::string& /*name*/) {}
     // Shows the class on the Classes page with its class page in front; false when the class
@@ -56,6 +58,12 @@ public:
     void RefreshAll() override;
     bool Opens(TDocumentType type) const override { return type == TDocumentType::Class; }
     bool Open(TDocumentType /*type*/, const std::string& name) override { return classes_.ShowClass(name); }
+    // The class tree's current class.
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportClasses();
+        return true;
+    }
 
 private:
     TFeatureHost& host_;
@@ -71,6 +79,7 @@ public:
     void Save() override { classes_.Save(); }
     void Delete() override { seam_.DeleteOnDesign(); }
     void Refresh() override { classes_.Refresh(); }
+    bool ExportSelected(TDocumentExports& exports) override { return classes_.ExportSelected(exports); }
 
 private:
     TDocumentPage& classes_;

@@ -38,13 +38,18 @@ public:
     virtual std::string ProjectName() const { return {}; }
     // Saves the project under the name (no extension).
     virtual void SaveProjectAs(const std::string& /*name*/) {}
-    // The kind of the selected project-tree node; -1 with none.
+    // The kind and caption of the selected project-tree node; -1 and empty with none.
     virtual int SelectedProjectNodeKind() const { return -1; }
+    virtual std::string SelectedProjectNodeCaption() const { return {}; }
     virtual void ProjectNew(TProjectNewAction /*action*/) {}
     // Saves the project when it has changes.
     virtual void SaveModifiedProject() {}
     // Removes the selected project-tree node's item, after the question.
     virtual void DeleteSelectedItem() {}
+    // Saves the project and each of its form classes; raises what refuses a save.
+    virtual void SaveProjectAndForms() {}
+    // The names of the project's form items, in the project's order.
+    virtual std::vector<std::string> FormClassNames() const { return {}; }
 };
 
 } // namespace fenrik

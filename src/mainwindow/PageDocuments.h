@@ -16,6 +16,14 @@ public:
     void SaveAll() override { project_.SaveModifiedProject(); }
     void Delete() override { project_.DeleteSelectedItem(); }
     void SaveAs(const TChooseSaveName& choose) override;
+    // A class or routine node of the project tree.
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    // The project's form classes, after the project and they were saved.
+    void Compile(TDocumentCompiler& compiler) override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportProject();
+        return true;
+    }
 
 private:
     TProjectPageSeam& project_;

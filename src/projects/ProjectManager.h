@@ -5,7 +5,6 @@
 // holds and calls it; everything it needs of the window goes through TProjectHost.
 
 #include "classeditor/ClassEditorSeams.h"
-#include "frame/CompileSeams.h"
 #include "frame/FeatureHost.h"
 #include "projects/Project.h"
 #include "projects/ProjectTree.h"
@@ -72,7 +71,7 @@ public:
     virtual void FillProjectOptions() = 0;
 };
 
-class TProjectManager : public TClassProject, public TProjectCompileSeam {
+class TProjectManager : public TClassProject {
 public:
     explicit TProjectManager(TProjectHost& host);
     ~TProjectManager() override;
@@ -95,7 +94,8 @@ public:
     void miProjectSaveClick();
     void miProjectDeleteClick();
     bool ConfirmSaveProject();
-    void SaveProjectAndForms() override;
+    // Saves the project and each of its form classes; raises what refuses a save.
+    void SaveProjectAndForms();
     bool FRunProject = false;
 
     // Items, by the node selected in the tree.
@@ -150,8 +150,8 @@ public:
     void pcClassesChange() override { host_.pcClassesChange(); }
     std::string HookRoutine() const override { return FProject ? FProject->HookRoutine : std::string(); }
     std::vector<std::string> AutoCreateLines() const override;
-    // TProjectCompileSeam.
-    std::vector<std::string> FormClassNames() const override;
+    // The names of the project's form items, in the project's order.
+    std::vector<std::string> FormClassNames() const;
 
 private:
     std::unique_ptr<TTarvelProject> CreateProject(const std::string& name);

@@ -1,6 +1,7 @@
 // Refresh All, New and Save As by the left page, through the class and project pages' document
 // objects: what Refresh All asks first, what New makes for each node kind, the names Save As copies
-// to. The routine, CSP and globals pages are the editors' own, tried through the window.
+// to; what those pages have selected for the server dialogs, and what the project compiles. The
+// routine, CSP and globals pages are the editors' own, tried through the window.
 
 #include "commands/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
@@ -38,6 +39,7 @@ public:
         return copyError.empty();
     }
     void SelectClass(const std::string& name) override { log.push_back("select class " + name); }
+    std::string CurrentClassNodeName() const override { return classNode; }
     // Project.
     bool ProjectOpen() const override { return !project.empty(); }
     std::string ProjectName() const override { return project; }
@@ -46,12 +48,15 @@ public:
     void ProjectNew(TProjectNewAction action) override {
         log.push_back("project new " + std::to_string(int(action)));
     }
+    std::string SelectedProjectNodeCaption() const override { return projectNode; }
+    void SaveProjectAndForms() override { log.push_back("save project and forms"); }
+    std::vector<std::string> FormClassNames() const override { return {"F1", "F2"}; }
 
     std::vector<std::string> log;
     bool saveAnswer = true;
     int classNodeKind = 0;
     int projectNodeKind = -1;
-    std::string copyError, project;
+    std::string copyError, project, classNode, projectNode;
 };
 
 struct Fixture {
@@ -254,6 +259,66 @@ TEST(DocumentCommands, TheOtherCommandsGoToThePageShown) {
         << "Close All of a page without tabs closes none";
     host.leftPage = TLeftPage::Globals;
     EXPECT_TRUE(host.registry.RunHandler(TCommandId::Save)) << "a page without an object does nothing";
+}
+
+TEST(SelectedDocument, ClassesAndProjectPages) {
+    const struct {
+        TLeftPage page;
+        int projectKind;
+        std::string node; // the class tree's current class, or the project node's caption
+        std::string name; // empty: none selected
+        TDocumentType type;
+    } cases[] = {
+        {TLeftPage::Classes, -1, "User.Tree", "User.Tree", TDocumentType::Class},
+        {TLeftPage::Classes, -1, "", "", TDocumentType::None},
+        {TLeftPage::ObjectInspector, -1, "User.Tree", "", TDocumentType::None},
+        {TLeftPage::Project, 7, "User.Proj", "User.Proj", TDocumentType::Class},
+        {TLeftPage::Project, 14, "P.INT", "P.INT", TDocumentType::Intermediate},
+        {TLeftPage::Project, 14, "P", "P", TDocumentType::Macro},
+        {TLeftPage::Project, 13, "Routines", "", TDocumentType::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node + " " + std::to_string(c.projectKind));
+        Fixture f;
+        f.pages.classNode = c.node;
+        f.pages.projectNode = c.node;
+        f.pages.projectNodeKind = c.projectKind;
+        std::string name;
+        TDocumentType type = TDocumentType::None;
+        EXPECT_EQ(f.documents.Page(c.page).SelectedDocument(name, type), !c.name.empty());
+        if (!c.name.empty()) {
+            EXPECT_EQ(name, c.name);
+            EXPECT_EQ(type, c.type);
+        }
+    }
+}
+
+TEST(ProjectCompile, SavesThenHandsOverTheFormClasses) {
+    struct Compiler : TDocumentCompiler {
+        explicit Compiler(Log& log) : log_(log) {}
+        void CompileCurrentClass() override { log_.push_back("current class"); }
+        bool CompileClasses(const std::vector<std::string>& names) override {
+            log_.push_back("classes " + names.at(0) + "," + names.at(1));
+            return true;
+        }
+        void CompileShownDocument(TDocumentPage&) override { log_.push_back("shown document"); }
+        Log& log_;
+    };
+    Fixture f;
+    Compiler compiler(f.pages.log);
+    try {
+        f.documents.Page(TLeftPage::Project).Compile(compiler);
+        ADD_FAILURE() << "no project is open";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_STREQ(e.what(), "No active project!");
+    }
+    EXPECT_TRUE(f.pages.log.empty());
+    f.pages.project = "Shop";
+    f.documents.Page(TLeftPage::Project).Compile(compiler);
+    EXPECT_EQ(f.pages.log, (Log{"save project and forms", "classes F1,F2"}));
+    f.pages.log.clear();
+    f.documents.Page(TLeftPage::Classes).Compile(compiler);
+    EXPECT_EQ(f.pages.log, Log{"current class"});
 }
 
 } // namespace

@@ -705,6 +705,11 @@ int TProjectPage::SelectedProjectNodeKind() const {
     return node ? static_cast<int>(node->Kind()) : -1;
 }
 
+std::string TProjectPage::SelectedProjectNodeCaption() const {
+    const TProjectNode* node = SelectedNode();
+    return node ? node->Caption : std::string();
+}
+
 void TProjectPage::ProjectNew(TProjectNewAction action) {
     using A = TProjectNewAction;
     switch (action) {

@@ -173,6 +173,9 @@ public:
     std::string ProjectName() const override;
     void SaveProjectAs(const std::string& name) override;
     int SelectedProjectNodeKind() const override;
+    std::string SelectedProjectNodeCaption() const override;
+    void SaveProjectAndForms() override { projects_.SaveProjectAndForms(); }
+    std::vector<std::string> FormClassNames() const override { return projects_.FormClassNames(); }
     void ProjectNew(TProjectNewAction action) override;
 
 private:
