@@ -60,6 +60,12 @@ void TClassesDocument::SaveAs(const TChooseSaveName& choose) {
         ShowMessage(error);
 }
 
+bool TClassesDocument::SelectedDocument(std::string& name, TDocumentType& type) const {
+    name = classes_.CurrentClassNodeName();
+    type = TDocumentType::Class;
+    return !name.empty();
+}
+
 void TClassesDocument::RefreshAll() {
     if (!classes_.QuerySaveChangedClasses())
         return;

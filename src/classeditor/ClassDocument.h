@@ -31,6 +31,8 @@ public:
         error.clear();
         return false;
     }
+    // The text of the class tree's current class node; empty without one.
+    virtual std::string CurrentClassNodeName() const { return {}; }
     // Selects the class's node and shows it as if the user had chosen it.
     virtual void SelectClass(const std::string& /*name*/) {}
     // Shows the class on the Classes page with its class page in front; false when the class
@@ -60,6 +62,12 @@ public:
     std::optional<TRunTargets> RunTargets(bool projectOpen, bool formClassCurrent) const override {
         return TRunTargets{projectOpen, formClassCurrent};
     }
+    // The class tree's current class.
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportClasses();
+        return true;
+    }
 
 private:
     TFeatureHost& host_;
@@ -75,6 +83,7 @@ public:
     void Save() override { classes_.Save(); }
     void Delete() override { seam_.DeleteOnDesign(); }
     void Refresh() override { classes_.Refresh(); }
+    bool ExportSelected(TDocumentExports& exports) override { return classes_.ExportSelected(exports); }
 
 private:
     TDocumentPage& classes_;

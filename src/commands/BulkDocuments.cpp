@@ -9,8 +9,6 @@
 #include "serverlink/Helpers.h"
 #include "sources/Strings.h"
 
-#include <functional>
-
 namespace fenrik {
 
 namespace {
@@ -40,10 +38,8 @@ struct TBulkDocuments::TDeleteKind {
     const char* caption;
     const char* filter;
     int filterIndex;
-    TLeftPage listPage;
+    TDocumentType type; // of the documents, which the page holding them deletes
     const char* question;
-    std::function<std::string()> selected;
-    std::function<void(const std::string&)> erase;
     bool globals;
 };
 
@@ -69,34 +65,19 @@ TBulkDocuments::~TBulkDocuments() {
         commands.RemoveHandler(id);
 }
 
-void TBulkDocuments::SetDocuments(TDocumentDeleteSeam* part) {
-    documents_ = part ? part : &defaultDocuments_;
-}
-
-void TBulkDocuments::SetRoutines(TRoutineCompileSeam* part) {
-    routines_ = part ? part : &defaultRoutines_;
-}
-
 void TBulkDocuments::mmiDeleteGlobalsClick() {
-    DeleteDocuments({text::kDeleteGlobalsCaption, text::kGlobalFilter, 1, TLeftPage::Globals,
-                     text::kDeleteGlobalQuestion,
-                     [this] {
-                         const std::string global = documents_->SelectedGlobal();
-                         return global.empty() ? global : global + text::kGlobalExtension;
-                     },
-                     [this](const std::string& name) { documents_->DeleteGlobalOnServer(name); }, true});
+    DeleteDocuments({text::kDeleteGlobalsCaption, text::kGlobalFilter, 1, TDocumentType::Global,
+                     text::kDeleteGlobalQuestion, true});
 }
 
 void TBulkDocuments::mmiDeleteRoutinesClick() {
-    DeleteDocuments({text::kDeleteRoutinesCaption, text::kRoutinesFilter, 4, TLeftPage::Routines,
-                     text::kDeleteRoutineQuestion, [this] { return routines_->SelectedRoutineName(); },
-                     [this](const std::string& name) { documents_->DeleteRoutineOnServer(name); }, false});
+    DeleteDocuments({text::kDeleteRoutinesCaption, text::kRoutinesFilter, 4, TDocumentType::Macro,
+                     text::kDeleteRoutineQuestion, false});
 }
 
 void TBulkDocuments::mmiDeleteCSPFilesClick() {
-    DeleteDocuments({text::kDeleteCSPCaption, text::kCSPFilter, 1, TLeftPage::CSP, text::kDeleteCSPQuestion,
-                     [this] { return documents_->SelectedCSPAddress(); },
-                     [this](const std::string& name) { documents_->DeleteCSPOnServer(name); }, false});
+    DeleteDocuments({text::kDeleteCSPCaption, text::kCSPFilter, 1, TDocumentType::CSPPage,
+                     text::kDeleteCSPQuestion, false});
 }
 
 void TBulkDocuments::DeleteDocuments(const TDeleteKind& kind) {
@@ -106,10 +87,12 @@ void TBulkDocuments::DeleteDocuments(const TDeleteKind& kind) {
     dialog.OKCaption = text::kDeleteOKCaption;
     dialog.Filter = kind.filter;
     dialog.FilterIndex = kind.filterIndex;
-    const bool listShown = host_.LeftPageShown() == kind.listPage;
-    if (listShown)
-        if (const std::string selected = kind.selected(); !selected.empty())
-            dialog.SetFileName(selected);
+    TDocuments& documents = host_.Documents();
+    TDocumentPage& shown = documents.Page(host_.LeftPageShown());
+    const bool listShown = shown.Opens(kind.type);
+    if (const std::string selected = SelectedInList(shown, kind.type); !selected.empty())
+        // The globals list shows the caret, which a global document's name has not.
+        dialog.SetFileName(kind.globals ? selected.substr(1) + text::kGlobalExtension : selected);
     if (host_.ExecuteDialog(dialog)) {
         TBulkWait wait(host_);
         const std::vector<std::string> names =
@@ -121,7 +104,7 @@ void TBulkDocuments::DeleteDocuments(const TDeleteKind& kind) {
             if (answer == TModalResult::mrCancel)
                 break;
             if (answer == TModalResult::mrYes || answer == TModalResult::mrYesToAll)
-                kind.erase(name);
+                documents.Holder(kind.type).DeleteOnServer(name);
         }
         host_.SelectLastMessageLine();
     }
@@ -137,9 +120,11 @@ void TBulkDocuments::miCompileRoutinesClick() {
     dialog.OKCaption = text::kCompileOKCaption;
     dialog.Filter = text::kRoutinesFilter;
     dialog.FilterIndex = 4;
-    if (host_.LeftPageShown() == TLeftPage::Routines)
-        if (const std::string selected = routines_->SelectedRoutineName(); !selected.empty())
-            dialog.SetFileName(selected);
+    TDocuments& documents = host_.Documents();
+    if (const std::string selected =
+            SelectedInList(documents.Page(host_.LeftPageShown()), TDocumentType::Macro);
+        !selected.empty())
+        dialog.SetFileName(selected);
     if (!host_.ExecuteDialog(dialog))
         return;
     TBulkWait wait(host_);
@@ -150,7 +135,7 @@ void TBulkDocuments::miCompileRoutinesClick() {
     for (const std::string& name : dialog.Files()) {
         // The compiler's messages arrive as terminal output; a list of them is not asked for.
         std::vector<std::string> ignored;
-        routines_->CompileRoutine(name, ignored);
+        documents.Holder(TDocumentType::Macro).CompileOnServer(name, ignored);
         host_.ProcessMessages();
     }
     host_.AddMessageLine(text::kCompileFinished);

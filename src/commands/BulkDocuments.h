@@ -1,10 +1,10 @@
 #pragma once
 // Deleting and compiling several server documents at once: globals, routines and CSP files are
 // chosen in an open dialog and deleted after a question per document (Yes, Yes to All, No,
-// Cancel); routines chosen the same way are compiled one after the other.
+// Cancel); routines chosen the same way are compiled one after the other. The page that holds
+// each kind deletes and compiles them on the server.
 
 #include "commands/CompileCommands.h"
-#include "frame/CompileSeams.h"
 #include "frame/FrameSeams.h"
 
 #include <string>
@@ -20,10 +20,6 @@ public:
     TBulkDocuments(const TBulkDocuments&) = delete;
     TBulkDocuments& operator=(const TBulkDocuments&) = delete;
 
-    // Seams: none installed means the do-nothing part.
-    void SetDocuments(TDocumentDeleteSeam* part);
-    void SetRoutines(TRoutineCompileSeam* part);
-
     void mmiDeleteGlobalsClick();
     void mmiDeleteRoutinesClick();
     void mmiDeleteCSPFilesClick();
@@ -34,10 +30,6 @@ private:
     void DeleteDocuments(const TDeleteKind& kind);
 
     TCompileHost& host_;
-    TDocumentDeleteSeam defaultDocuments_;
-    TRoutineCompileSeam defaultRoutines_;
-    TDocumentDeleteSeam* documents_ = &defaultDocuments_;
-    TRoutineCompileSeam* routines_ = &defaultRoutines_;
 };
 
 // The chosen global documents without any ".glb", in any case: "^A.glb" is the global ^A.

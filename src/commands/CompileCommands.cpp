@@ -48,6 +48,21 @@ template <class Body, class Closing> void WithClosing(Body&& body, Closing&& clo
     closing();
 }
 
+// The document of the page's active tab, else the one its list has selected; empty with neither.
+std::string ShownName(const TDocumentPage& page) {
+    std::string name;
+    TDocumentType type = TDocumentType::None;
+    if (!page.CurrentDocument(name, type))
+        page.SelectedDocument(name, type);
+    return name;
+}
+
+bool ActiveTabModified(const TDocumentPage& page) {
+    const int active = page.ActiveTab();
+    const std::vector<TDocumentTab> tabs = page.Tabs();
+    return active >= 0 && active < static_cast<int>(tabs.size()) && tabs[active].Modified;
+}
+
 // A chosen class document without its ".cls"; a bare class name keeps its last piece.
 std::string ClassOfDocument(const std::string& name) {
     constexpr std::string_view ext = ".cls";
@@ -57,6 +72,12 @@ std::string ClassOfDocument(const std::string& name) {
 }
 
 } // namespace
+
+std::string SelectedInList(const TDocumentPage& shown, TDocumentType type) {
+    std::string name;
+    TDocumentType selected = TDocumentType::None;
+    return shown.Opens(type) && shown.SelectedDocument(name, selected) ? name : std::string();
+}
 
 bool TCompileHost::ExecuteDialog(TCustomCacheDialog& dialog) {
     return dialog.Execute();
@@ -81,14 +102,6 @@ void TCompileCommands::SetClassSave(TClassSaveSeam* part) {
     classSave_ = part ? part : &defaultClassSave_;
 }
 
-void TCompileCommands::SetRoutines(TRoutineCompileSeam* part) {
-    routines_ = part ? part : &defaultRoutines_;
-}
-
-void TCompileCommands::SetProject(TProjectCompileSeam* part) {
-    project_ = part ? part : &defaultProject_;
-}
-
 std::string TCompileCommands::CompileOptions() const {
     return host_.Settings().GetValue(text::kCompileOptionsKey).AsString();
 }
@@ -109,17 +122,7 @@ void TCompileCommands::AddResultLine() {
 }
 
 void TCompileCommands::tbCompileClick() {
-    switch (host_.LeftPageShown()) {
-    case TLeftPage::Project:
-        CompileProjectForms();
-        break;
-    case TLeftPage::Routines:
-        CompileCurrentRoutine();
-        break;
-    default:
-        CompileCurrentClass();
-        break;
-    }
+    host_.Documents().Page(host_.LeftPageShown()).Compile(*this);
 }
 
 void TCompileCommands::CompileCurrentClass() {
@@ -190,9 +193,10 @@ void TCompileCommands::miCompileClassesClick() {
     dialog.Filter = text::kClassDefinitionsFilter;
     dialog.FilterIndex = 1;
     dialog.OptionsForm = [this] { classSave_->ShowCompileOptions(); };
-    if (host_.LeftPageShown() == TLeftPage::Classes)
-        if (TClassTreeNode* node = host_.CompileExplorer().CurrentClassNode())
-            dialog.SetFileName(node->Text());
+    if (const std::string selected =
+            SelectedInList(host_.Documents().Page(host_.LeftPageShown()), TDocumentType::Class);
+        !selected.empty())
+        dialog.SetFileName(selected);
     if (!host_.ExecuteDialog(dialog))
         return;
     TCompileWait wait(host_);
@@ -205,7 +209,7 @@ void TCompileCommands::miCompileClassesClick() {
         list += ClassOfDocument(name);
     }
     FCompileResult.clear();
-    if (CompileClasses(host_.Server(), list, CompileOptions()))
+    if (fenrik::CompileClasses(host_.Server(), list, CompileOptions()))
         FCompileResult = "0";
     AddResultLine();
 }
@@ -214,10 +218,7 @@ void TCompileCommands::miCompileOptionsClick() {
     classSave_->ShowCompileOptions();
 }
 
-bool TCompileCommands::CompileProjectForms() {
-    if (!project_->ProjectOpen())
-        throw ETarvelUserError(text::kNoActiveProject);
-    project_->SaveProjectAndForms();
+bool TCompileCommands::CompileClasses(const std::vector<std::string>& names) {
     TCompileWait wait(host_);
     bool result = false;
     WithClosing(
@@ -225,12 +226,12 @@ bool TCompileCommands::CompileProjectForms() {
             host_.SetStatusPanelText(TStatusField::Text, text::kCompilingClasses);
             StartMessages();
             std::string list;
-            for (const std::string& name : project_->FormClassNames()) {
+            for (const std::string& name : names) {
                 if (!list.empty())
                     list += ',';
                 list += name;
             }
-            result = CompileClasses(host_.Server(), list, CompileOptions());
+            result = fenrik::CompileClasses(host_.Server(), list, CompileOptions());
         },
         [&] {
             host_.SelectLastMessageLine();
@@ -239,24 +240,19 @@ bool TCompileCommands::CompileProjectForms() {
     return result;
 }
 
-std::string TCompileCommands::RoutineName() const {
-    std::string name = routines_->ActiveRoutineName();
-    return name.empty() ? routines_->SelectedRoutineName() : name;
-}
-
-void TCompileCommands::CompileCurrentRoutine() {
-    if (host_.LeftPageShown() != TLeftPage::Routines)
-        return;
-    std::string name = RoutineName();
+void TCompileCommands::CompileShownDocument(TDocumentPage& page) {
+    std::string name = ShownName(page);
     if (name.empty() || NameExtension(name) == text::kIncludeExtension)
         return;
-    if (!routines_->ActiveRoutineName().empty() && routines_->ActiveRoutineModified()) {
-        if (!routines_->SaveActiveRoutine()) {
+    if (ActiveTabModified(page)) {
+        // A save that did not happen leaves the tab modified.
+        page.Save();
+        if (ActiveTabModified(page)) {
             host_.SetStatusPanelText(TStatusField::Text, text::kReady);
             return;
         }
-        // A new routine gets its name with the save.
-        name = RoutineName();
+        // A new document gets its name with the save.
+        name = ShownName(page);
     }
     TCompileWait wait(host_);
     host_.SetStatusPanelText(TStatusField::Text, text::kCompileRoutineStatus);
@@ -267,7 +263,7 @@ void TCompileCommands::CompileCurrentRoutine() {
                                          QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat));
     host_.AddMessageLine(Format(text::kCompilingRoutineLine, {name, when}));
     std::vector<std::string> messages;
-    routines_->CompileRoutine(name, messages);
+    page.CompileOnServer(name, messages);
     for (const std::string& line : messages)
         host_.AddMessageLine(line);
     host_.AddMessageLine(text::kCompileFinished);

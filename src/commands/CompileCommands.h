@@ -1,10 +1,11 @@
 #pragma once
 // The compile commands of the main window: the context compile (the toolbar's Compile and
-// Ctrl+F9), File > "Compile...", the compile of chosen classes, of the open project's form classes
-// and of the current routine, and the compile options. The server compiles; these save first,
+// Ctrl+F9: what the page shown hands over, by default the current class), File > "Compile...",
+// the compile of chosen classes, and the compile options. The server compiles; these save first,
 // send the request, read the result back and write the outcome to the output window. Plain C++:
 // the window is reached through TCompileHost, the class editor through its explorer.
 
+#include "documents/Documents.h"
 #include "frame/CompileSeams.h"
 #include "frame/FeatureHost.h"
 #include "frame/FrameSeams.h"
@@ -21,7 +22,7 @@ class TServerRequests;
 class TVRegistry;
 
 // What the compile commands need of the window beyond every feature's host.
-class TCompileHost : public virtual TFeatureHost {
+class TCompileHost : public virtual TDocumentsHost {
 public:
     virtual TServerRequests& Server() = 0;
     virtual TVRegistry& Settings() = 0;
@@ -49,7 +50,11 @@ public:
     virtual bool ExecuteDialog(TCustomCacheDialog& dialog);
 };
 
-class TCompileCommands : public TFrameFeature {
+// What the page shown has selected in its own list of documents of the type; empty when it lists
+// none of that type or has none selected.
+std::string SelectedInList(const TDocumentPage& shown, TDocumentType type);
+
+class TCompileCommands : public TFrameFeature, private TDocumentCompiler {
 public:
     // Registers the compile commands' handlers.
     explicit TCompileCommands(TCompileHost& host);
@@ -57,40 +62,34 @@ public:
     TCompileCommands(const TCompileCommands&) = delete;
     TCompileCommands& operator=(const TCompileCommands&) = delete;
 
-    // Seams: none installed means the do-nothing part.
+    // Seam: none installed means the do-nothing part.
     void SetClassSave(TClassSaveSeam* part);
-    void SetRoutines(TRoutineCompileSeam* part);
-    void SetProject(TProjectCompileSeam* part);
 
-    // The context compile: the project's forms, the current routine or the current class.
+    // The context compile: what the page shown compiles.
     void tbCompileClick();
     // File > "Compile...": save by context, compile the current class with fixed flags.
     void mmCompileClassClick();
     // "Classes...": compile the classes chosen in a server dialog.
     void miCompileClassesClick();
     void miCompileOptionsClick();
-    // Raises "No active project!" without one; otherwise the compiler's verdict.
-    bool CompileProjectForms();
-    void CompileCurrentRoutine();
 
     // The server's answer of the last class compile ("0" is success), kept between compiles.
     const std::string& CompileResult() const { return FCompileResult; }
 
 private:
-    void CompileCurrentClass();
+    // TDocumentCompiler.
+    void CompileCurrentClass() override;
+    bool CompileClasses(const std::vector<std::string>& names) override;
+    void CompileShownDocument(TDocumentPage& page) override;
+
     // "Ready" or "Cache' Compiler Errors!" by the last answer.
     void AddResultLine();
     void StartMessages();
     std::string CompileOptions() const;
-    std::string RoutineName() const;
 
     TCompileHost& host_;
     TClassSaveSeam defaultClassSave_;
-    TRoutineCompileSeam defaultRoutines_;
-    TProjectCompileSeam defaultProject_;
     TClassSaveSeam* classSave_ = &defaultClassSave_;
-    TRoutineCompileSeam* routines_ = &defaultRoutines_;
-    TProjectCompileSeam* project_ = &defaultProject_;
     std::string FCompileResult;
 };
 

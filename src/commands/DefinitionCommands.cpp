@@ -77,16 +77,10 @@ void TDefinitionCommands::miExportFormDefinitionClick() {
 }
 
 std::string TDefinitionCommands::ExportedClassName() const {
-    switch (host_.LeftPageShown()) {
-    case TLeftPage::Classes:
-        if (const TClassTreeNode* node = host_.CompileExplorer().CurrentClassNode())
-            return node->Text();
-        return {};
-    case TLeftPage::Project:
-        return places_.SelectedProjectClass ? places_.SelectedProjectClass() : std::string();
-    default:
-        return {};
-    }
+    std::string name;
+    TDocumentType type = TDocumentType::None;
+    const bool selected = host_.Documents().Page(host_.LeftPageShown()).SelectedDocument(name, type);
+    return selected && type == TDocumentType::Class ? name : std::string();
 }
 
 void TDefinitionCommands::ExportDefinition(bool form) {

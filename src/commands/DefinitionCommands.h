@@ -23,8 +23,6 @@ class TMConnect;
 struct TDefinitionPlaces {
     // The connection whose BLOB store carries the files.
     std::function<TMConnect*()> Connection;
-    // The caption of the project tree's selected node when it is a class item, else empty.
-    std::function<std::string()> SelectedProjectClass;
     std::function<void()> FillClassFilterPresets;
 };
 
@@ -52,6 +50,7 @@ public:
 
 private:
     void ExportDefinition(bool form);
+    // The class the page shown has selected.
     std::string ExportedClassName() const;
     TMConnect& Connection() const;
     // Closes the loaded classes of the names and registers them anew, read on demand.

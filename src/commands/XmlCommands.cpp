@@ -11,6 +11,8 @@
 #include "commands/DocumentCommands.h"
 #include "commands/XmlCommandStrings.h"
 #include "commands/XmlDocuments.h"
+#include "documents/DocumentKinds.h"
+#include "documents/Documents.h"
 #include "frame/CommandRegistry.h"
 #include "frame/FrameStrings.h"
 #include "platform/CodePage.h"
@@ -72,17 +74,24 @@ void SaveFileBytes(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
-std::string ExportPresetName(int kind, const TExportNameSelection& s) {
-    const bool project = s.page == TLeftPage::Project;
+std::string ExportPresetName(int kind, const TDocuments& documents, TLeftPage shown) {
+    std::string name;
+    TDocumentType type = TDocumentType::None;
     switch (kind) {
     case okRoutines:
-        return s.page == TLeftPage::Routines ? s.routine : project ? s.projectRoutine : std::string();
+        return documents.Page(shown).SelectedDocument(name, type) && IsRoutineType(type) ? name
+                                                                                         : std::string();
     case okClasses:
-        return s.page == TLeftPage::Classes ? s.currentClass : project ? s.projectClass : std::string();
+        return documents.Page(shown).SelectedDocument(name, type) && type == TDocumentType::Class
+                   ? name
+                   : std::string();
     case okGlobals:
-        return s.global.empty() ? std::string() : s.global + text::kGlobalExtension;
+        return documents.Holder(TDocumentType::Global).SelectedDocument(name, type)
+                   ? name + text::kGlobalExtension
+                   : std::string();
     default:
-        return s.cspFile;
+        documents.Holder(TDocumentType::CSPPage).SelectedDocument(name, type);
+        return name;
     }
 }
 
@@ -128,26 +137,28 @@ void TXmlCommands::LogOutput(const std::string& text) {
 
 // ---- Export ------------------------------------------------------------------------------------
 
+namespace {
+
+// Export Selected as the page shown asks for it.
+class TPageExports : public TDocumentExports {
+public:
+    explicit TPageExports(TXmlCommands& commands) : commands_(commands) {}
+    void ExportClasses() override { commands_.ExportClasses(commands_.FClassExportFormat); }
+    void ExportRoutines() override { commands_.ExportRoutines(1); }
+    void ExportGlobals() override { commands_.ExportGlobals(nullptr); }
+    void ExportCSPFiles() override { commands_.ExportCSPFiles(); }
+    void ExportProject() override { commands_.Window().ExportProject(); }
+
+private:
+    TXmlCommands& commands_;
+};
+
+} // namespace
+
 void TXmlCommands::miExporttoXMLClick() {
-    switch (host_.LeftPageShown()) {
-    case TLeftPage::Classes:
-    case TLeftPage::ObjectInspector:
-        ExportClasses(FClassExportFormat);
-        return;
-    case TLeftPage::Project:
-        Window().ExportProject();
-        return;
-    case TLeftPage::Routines:
-        ExportRoutines(1);
-        return;
-    case TLeftPage::Globals:
-        ExportGlobals(nullptr);
-        return;
-    case TLeftPage::CSP:
-        ExportCSPFiles();
-        return;
-    }
-    ShowMessage(text::kNothingToExport);
+    TPageExports exports(*this);
+    if (!host_.Documents().Page(host_.LeftPageShown()).ExportSelected(exports))
+        ShowMessage(text::kNothingToExport);
 }
 
 void TXmlCommands::ExportClasses(int format) {
@@ -183,7 +194,9 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
         dialog.OKCaption = text::kExportOKCaption;
         dialog.Filter = kind.filter;
         dialog.FilterIndex = kind.filterIndex;
-        if (const std::string preset = Window().PresetName(kind.options); !preset.empty())
+        if (const std::string preset =
+                ExportPresetName(kind.options, host_.Documents(), host_.LeftPageShown());
+            !preset.empty())
             dialog.SetFileName(preset);
         if (!host_.ExecuteDialog(dialog))
             return;
@@ -565,6 +578,7 @@ void TXmlCommands::ImportXMLFiles() {
             }
         }
         LogOutput(!done ? text::kImportCanceled : run.failed ? text::kImportFailed : text::kImportComplete);
+        host_.Documents().Page(host_.LeftPageShown()).ImportEnded();
         window.RefreshAfterImport();
         if (TClassTreeNode* node = run.lastAdded.empty() ? nullptr : explorer.ClassNode(run.lastAdded))
             explorer.SelectNode(node);

@@ -17,6 +17,7 @@ namespace fenrik {
 class TCacheClass;
 class TCdlImport;
 class TCompileHost;
+class TDocuments;
 class TXmlDocuments;
 class TXmlImportDocument;
 
@@ -29,9 +30,6 @@ public:
     virtual void ShowExportOptions(int /*kind*/, int& /*itemIndex*/) {}
     // The export format dialog, preset to format (1 CDL, 2 XML); false unless closed with OK.
     virtual bool ChooseClassFormat(int& /*format*/) { return false; }
-    // The name the server dialog of the export kind proposes for what the page shown has
-    // selected; empty when nothing fits.
-    virtual std::string PresetName(int /*kind*/) const { return {}; }
     // The project export wizard (Export Selected on the Project page).
     virtual void ExportProject() {}
 
@@ -56,7 +54,7 @@ public:
     virtual void ReplaceLastHiddenMessageLine(const std::string& /*line*/) {}
     // A global came in: the globals list shows it at its sorted place.
     virtual void GlobalImported(const std::string& /*name*/) {}
-    // After an import: the left page shown reads its list again; the class filter's presets too.
+    // After an import, once the page shown has read its list again: the class filter's presets.
     virtual void RefreshAfterImport() {}
     // An XML project file: the project import wizard runs on it.
     virtual void RunProjectImportWizard(const std::string& /*fileName*/) {}
@@ -72,7 +70,7 @@ public:
     void SetWindow(TXmlCommandsWindow* window) { window_ = window; }
     TXmlCommandsWindow& Window() const;
 
-    // Export Selected, by the page shown on the left.
+    // Export Selected: what the page shown on the left exports.
     void miExporttoXMLClick();
     // format: 1 CDL, 2 XML.
     void ExportClasses(int format);
@@ -130,19 +128,10 @@ private:
     std::string lastLogged_;
 };
 
-// What the pages on the left have selected, for the name the export dialogs propose.
-struct TExportNameSelection {
-    TLeftPage page = TLeftPage::Classes;
-    std::string currentClass;   // the class tree's current class node
-    std::string routine;        // the routine list's selected item
-    std::string global;         // the globals list's selected item
-    std::string cspFile;        // the CSP tree's selected file: its address
-    std::string projectClass;   // the project tree's selected node when it is a class node
-    std::string projectRoutine; // the same for a routine node
-};
-// The proposed name for the export kind (0 routines, 1 classes, 2 globals, 3 CSP files); empty
-// when nothing fits.
-std::string ExportPresetName(int kind, const TExportNameSelection& selection);
+// The name the server dialog of the export kind (0 routines, 1 classes, 2 globals, 3 CSP files)
+// proposes: routines and classes as the page shown has them selected, globals and CSP files as
+// their own lists do; empty when nothing fits.
+std::string ExportPresetName(int kind, const TDocuments& documents, TLeftPage shown);
 
 // The names of the export dialog's chosen documents: classes without ".cls", globals without any
 // ".glb"; routines and CSP addresses as chosen.

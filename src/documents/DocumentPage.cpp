@@ -4,6 +4,10 @@
 
 namespace fenrik {
 
+void TDocumentPage::Compile(TDocumentCompiler& compiler) {
+    compiler.CompileCurrentClass();
+}
+
 void ReloadTabs(TDocumentPage& page) {
     const int active = page.ActiveTab();
     const std::vector<TDocumentTab> tabs = page.Tabs();

@@ -14,6 +14,8 @@
 namespace fenrik {
 
 class TCloseParticipant;
+class TDocumentCompiler;
+class TDocumentExports;
 class TDocumentSite;
 
 // An open editor tab: its document's name without the change mark.
@@ -85,6 +87,31 @@ public:
     // The tab shows its document as saved: editor unmodified, caption without the change mark.
     virtual void MarkTabSaved(int /*index*/) {}
 
+    // ---- The page's list or tree, for the server dialogs ----
+    // The document selected there, named as the server dialogs propose it, and its type; false
+    // when none is selected.
+    virtual bool SelectedDocument(std::string& /*name*/, TDocumentType& /*type*/) const { return false; }
+    // Deletes the named document of the page's kind on the server only; raises the connection's
+    // errors.
+    virtual void DeleteOnServer(const std::string& /*name*/) {}
+    // Compiles the named document of the page's kind on the server; false on any failure. Servers
+    // that answer the compiler's messages as a list (major version 3 and below) append them to
+    // messages; later ones print them as terminal output.
+    virtual bool CompileOnServer(const std::string& /*name*/, std::vector<std::string>& /*messages*/) {
+        return false;
+    }
+
+    // ---- The commands that act on what the page shows ----
+    // Compile: the page hands what it compiles to compiler; elsewhere it is the current class.
+    virtual void Compile(TDocumentCompiler& compiler);
+    // Export Selected: the page exports its kind of documents through exports; false when it has
+    // nothing to export.
+    virtual bool ExportSelected(TDocumentExports& /*exports*/) { return false; }
+    // An XML import ended: a page whose list may show what came in reads it again.
+    virtual void ImportEnded() {}
+    // The navigation toolbar (the labels list, the other view) works on the page's documents.
+    virtual bool UsesNavigation() const { return false; }
+
     // ---- The life cycle and closing ----
     // What the document life cycle asks of the page: read-only, stamps, reloading; none for a page
     // whose documents have no life cycle.
@@ -101,6 +128,31 @@ public:
     virtual std::optional<TRunTargets> RunTargets(bool /*projectOpen*/, bool /*formClassCurrent*/) const {
         return std::nullopt;
     }
+};
+
+// What Compile compiles, as a page hands it over.
+class TDocumentCompiler {
+public:
+    virtual ~TDocumentCompiler() = default;
+    // The class editor's current class, saved first.
+    virtual void CompileCurrentClass() = 0;
+    // The named classes in one request, their documents saved already; the compiler's verdict.
+    virtual bool CompileClasses(const std::vector<std::string>& names) = 0;
+    // The document shown on the page (the active tab, else the list's selection), saved first
+    // when it has changes.
+    virtual void CompileShownDocument(TDocumentPage& page) = 0;
+};
+
+// Export Selected by the kind of documents a page shows.
+class TDocumentExports {
+public:
+    virtual ~TDocumentExports() = default;
+    virtual void ExportClasses() = 0;
+    virtual void ExportRoutines() = 0;
+    virtual void ExportGlobals() = 0;
+    virtual void ExportCSPFiles() = 0;
+    // The open project, by its export wizard.
+    virtual void ExportProject() = 0;
 };
 
 // Reads every editor tab of the page again, then shows the tab that was active. A tab with

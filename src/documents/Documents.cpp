@@ -15,10 +15,15 @@ void TDocuments::Register(TLeftPage page, TDocumentPage* document) {
 }
 
 bool TDocuments::Open(TDocumentType type, const std::string& name) {
+    TDocumentPage& holder = Holder(type);
+    return &holder != &none_ && holder.Open(type, name);
+}
+
+TDocumentPage& TDocuments::Holder(TDocumentType type) const {
     for (const auto& [page, document] : pages_)
         if (document->Opens(type))
-            return document->Open(type, name);
-    return false;
+            return *document;
+    return none_;
 }
 
 std::vector<TDocumentPage*> TDocuments::Registered() const {

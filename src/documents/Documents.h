@@ -20,6 +20,8 @@ public:
     // Opens the named document on the page whose object opens its type; false when no page does
     // or the page has no such document.
     bool Open(TDocumentType type, const std::string& name);
+    // The object of the page that holds documents of the type; one that does nothing when none does.
+    TDocumentPage& Holder(TDocumentType type) const;
     // The registered objects, in the order of the left pages.
     std::vector<TDocumentPage*> Registered() const;
 

@@ -6,7 +6,6 @@
 
 #include "classeditor/ClassEditorSeams.h"
 #include "documents/Documents.h"
-#include "frame/CompileSeams.h"
 #include "frame/FeatureHost.h"
 #include "projects/Project.h"
 #include "projects/ProjectTree.h"
@@ -71,7 +70,7 @@ public:
     virtual void FillProjectOptions() = 0;
 };
 
-class TProjectManager : public TClassProject, public TProjectCompileSeam {
+class TProjectManager : public TClassProject {
 public:
     explicit TProjectManager(TProjectHost& host);
     ~TProjectManager() override;
@@ -94,7 +93,8 @@ public:
     void miProjectSaveClick();
     void miProjectDeleteClick();
     bool ConfirmSaveProject();
-    void SaveProjectAndForms() override;
+    // Saves the project and each of its form classes; raises what refuses a save.
+    void SaveProjectAndForms();
     bool FRunProject = false;
 
     // Items, by the node selected in the tree.
@@ -149,8 +149,8 @@ public:
     void pcClassesChange() override { host_.pcClassesChange(); }
     std::string HookRoutine() const override { return FProject ? FProject->HookRoutine : std::string(); }
     std::vector<std::string> AutoCreateLines() const override;
-    // TProjectCompileSeam.
-    std::vector<std::string> FormClassNames() const override;
+    // The names of the project's form items, in the project's order.
+    std::vector<std::string> FormClassNames() const;
 
 private:
     std::unique_ptr<TTarvelProject> CreateProject(const std::string& name);

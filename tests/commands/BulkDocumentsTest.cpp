@@ -17,38 +17,22 @@ namespace {
 
 using R = TModalResult;
 
-class FakeDocuments : public TDocumentDeleteSeam, public TRoutineCompileSeam {
-public:
-    std::string SelectedGlobal() const override { return global; }
-    std::string SelectedCSPAddress() const override { return address; }
-    std::string SelectedRoutineName() const override { return routine; }
-    void DeleteGlobalOnServer(const std::string& name) override { Done("global " + name); }
-    void DeleteRoutineOnServer(const std::string& name) override { Done("routine " + name); }
-    void DeleteCSPOnServer(const std::string& name) override { Done("csp " + name); }
-    bool CompileRoutine(const std::string& name, std::vector<std::string>&) override {
-        done.push_back("compile " + name);
-        return true;
-    }
-    void Done(const std::string& what) {
-        if (what == failOn)
-            throw ETarvelUserError("<UNDEFINED>");
-        done.push_back(what);
-    }
-    std::string global, address, routine, failOn;
-    std::vector<std::string> done;
-};
-
+// The globals, routine and CSP pages, each deleting its own kind.
 struct Fixture {
     Fixture() {
         host.explorer = &explorer;
-        bulk.SetDocuments(&documents);
-        bulk.SetRoutines(&documents);
+        host.documents.Register(TLeftPage::Globals, &globals);
+        host.documents.Register(TLeftPage::Routines, &routines);
+        host.documents.Register(TLeftPage::CSP, &csp);
         host.registry.SetHandler(TCommandId::RefreshAll, [this] { ++refreshes; });
     }
     ScriptedDialogs dialogs;
     CompileHost host;
     TClassExplorer explorer{host};
-    FakeDocuments documents;
+    std::vector<std::string> done;
+    FakePage globals{done, {TDocumentType::Global}, "global"};
+    FakePage routines{done, kRoutineTypes, "routine"};
+    FakePage csp{done, kCSPTypes, "csp"};
     TBulkDocuments bulk{host};
     int refreshes = 0;
 };
@@ -100,7 +84,7 @@ TEST(BulkDelete, AnswerSequences) {
         f.host.chosen = c.chosen;
         f.dialogs.answers.assign(c.answers.begin(), c.answers.end());
         ASSERT_TRUE(f.host.registry.RunHandler(c.command));
-        EXPECT_EQ(f.documents.done, c.done);
+        EXPECT_EQ(f.done, c.done);
         EXPECT_EQ(f.dialogs.shown.size(), c.questions);
         EXPECT_EQ(f.host.waits, 0);
     }
@@ -108,7 +92,7 @@ TEST(BulkDelete, AnswerSequences) {
 
 TEST(BulkDelete, DialogPresetQuestionAndRefreshFollowTheListShown) {
     Fixture f;
-    f.documents.global = "Orders";
+    f.globals.selected = "^Orders";
     f.host.leftPage = TLeftPage::Globals;
     f.host.chosen = {"^Orders.glb"};
     f.dialogs.answers = {R::mrNo};
@@ -134,24 +118,23 @@ TEST(BulkDelete, DialogPresetQuestionAndRefreshFollowTheListShown) {
 TEST(BulkDelete, ServerErrorStopsTheRestAndRestoresTheCursor) {
     Fixture f;
     f.host.chosen = {"A.MAC", "B.MAC", "C.MAC"};
-    f.documents.failOn = "routine B.MAC";
+    f.routines.failOn = "routine B.MAC";
     f.dialogs.answers = {R::mrYesToAll};
     EXPECT_THROW(f.bulk.mmiDeleteRoutinesClick(), ETarvelUserError);
-    EXPECT_EQ(f.documents.done, std::vector<std::string>{"routine A.MAC"});
+    EXPECT_EQ(f.done, std::vector<std::string>{"routine A.MAC"});
     EXPECT_EQ(f.host.waits, 0);
 }
 
 TEST(BulkCompile, EveryChosenRoutineInOrderThenCompileFinished) {
     Fixture f;
     f.host.leftPage = TLeftPage::Routines;
-    f.documents.routine = "ABC.MAC";
+    f.routines.selected = "ABC.MAC";
     f.host.lines = {"old line"};
     f.host.chosen = {"ABC.MAC", "X.INT", "ABC.MAC"};
     f.bulk.miCompileRoutinesClick();
     EXPECT_EQ(f.host.dialogs.back().substr(0, 30), "Compile routines...|Compile|Ma");
     EXPECT_NE(f.host.dialogs.back().find("|4|ABC.MAC|"), std::string::npos);
-    EXPECT_EQ(f.documents.done,
-              (std::vector<std::string>{"compile ABC.MAC", "compile X.INT", "compile ABC.MAC"}));
+    EXPECT_EQ(f.done, (std::vector<std::string>{"compile ABC.MAC", "compile X.INT", "compile ABC.MAC"}));
     EXPECT_EQ(f.host.lines, std::vector<std::string>{"Compile Finished"});
     EXPECT_EQ(f.host.status, "Compile routine...");
     EXPECT_EQ(f.host.waits, 0);

@@ -1,6 +1,6 @@
 // The compile commands over the fake server: the exact compiler requests and their order (golden
 // transcripts), the lines each outcome leaves in the output window, the busy mark and the cursor
-// whatever happens, and the routine and project compiles through their seams.
+// whatever happens, and what the page shown hands over: classes, or its shown document.
 
 #include "commands/CompileCommands.h"
 #include "CompileHostFixture.h"
@@ -86,6 +86,7 @@ class CompileCommandsTest : public ::testing::Test {
 protected:
     CompileCommandsTest() {
         host.explorer = &explorer;
+        host.documents.Register(TLeftPage::Classes, &classesPage);
         explorer.SetPages(&pages);
         explorer.SetLifeCycle(&life);
         commands.SetClassSave(&save);
@@ -98,6 +99,8 @@ protected:
         ASSERT_TRUE(explorer.SelectNode(explorer.ClassNode("User.F")));
         ASSERT_EQ(host.currentClass, "User.F");
         pages.shown.clear();
+        classesPage.selected = "User.F";
+        classesPage.selectedType = TDocumentType::Class;
     }
 
     void UseTranscript(const std::string& name) {
@@ -118,6 +121,8 @@ protected:
     FakeLifeCycle life;
     TClassExplorer explorer{host};
     FakeClassSave save{explorer};
+    std::vector<std::string> pageLog;
+    FakePage classesPage{pageLog, {TDocumentType::Class}};
     TCompileCommands commands{host};
     std::unique_ptr<TranscriptServer> transcript;
     TMConnect cc;
@@ -268,43 +273,21 @@ TEST(ContextCompile, OutcomesByAnswerSaveAndServer) {
     }
 }
 
-class FakeProject : public TProjectCompileSeam {
-public:
-    bool ProjectOpen() const override { return open; }
-    void SaveProjectAndForms() override { ++saves; }
-    std::vector<std::string> FormClassNames() const override { return forms; }
-    bool open = true;
-    int saves = 0;
-    std::vector<std::string> forms;
-};
-
-TEST_F(CompileCommandsTest, ProjectFormsCompileAfterTheSaveAndAddNoResultLine) {
-    FakeProject project;
-    commands.SetProject(&project);
+// The project page hands over its form classes: one request, no result line.
+TEST_F(CompileCommandsTest, ClassesOfThePageCompileAsOneRequestWithoutAResultLine) {
+    FakePage project{pageLog, {}};
+    project.compiles = {"F1", "F2"};
+    host.documents.Register(TLeftPage::Project, &project);
     host.leftPage = TLeftPage::Project;
-
-    project.open = false;
-    EXPECT_THROW(
-        {
-            try {
-                commands.tbCompileClick();
-            } catch (const ETarvelUserError& e) {
-                EXPECT_STREQ(e.what(), "No active project!");
-                throw;
-            }
-        },
-        ETarvelUserError);
-
-    project.open = true;
-    project.forms = {"F1", "F2"};
     FakeServer server;
     server.AcceptLogin();
     server.On(request::Terminal("d CompileList^%apiOBJ(\"F1,F2\",\"u\",.MArCompileResult)"), TerminalReply());
     server.On(request::Get("MArCompileResult"), reply::Value("0"));
     server.On(request::Kill("MArCompileResult"), reply::Value(""));
     UseServer(server);
-    EXPECT_TRUE(commands.CompileProjectForms());
-    EXPECT_EQ(project.saves, 1);
+    commands.tbCompileClick();
+    EXPECT_EQ(project.verdicts, std::vector<bool>{true});
+    EXPECT_TRUE(save.saved.empty()) << "not the current class";
     EXPECT_TRUE(server.Unmatched().empty());
     EXPECT_TRUE(host.lines.empty());
     EXPECT_EQ(host.lastSelected, 0);
@@ -312,47 +295,25 @@ TEST_F(CompileCommandsTest, ProjectFormsCompileAfterTheSaveAndAddNoResultLine) {
     EXPECT_EQ(host.waits, 0);
 }
 
-class FakeRoutines : public TRoutineCompileSeam {
-public:
-    std::string ActiveRoutineName() const override { return active; }
-    std::string SelectedRoutineName() const override { return selected; }
-    bool ActiveRoutineModified() const override { return modified; }
-    bool SaveActiveRoutine() override {
-        ++saves;
-        if (saveWorks)
-            active = savedAs;
-        return saveWorks;
-    }
-    bool CompileRoutine(const std::string& name, std::vector<std::string>& messages) override {
-        compiled.push_back(name);
-        messages = listed;
-        return true;
-    }
-    std::string active, selected, savedAs;
-    bool modified = false, saveWorks = true;
-    int saves = 0;
-    std::vector<std::string> compiled, listed;
-};
-
-TEST_F(CompileCommandsTest, CurrentRoutineCompileByTabListAndSave) {
+TEST_F(CompileCommandsTest, ShownDocumentCompileByTabListAndSave) {
     struct Case {
         const char* name;
         std::string active, selected;
         bool modified, saveWorks;
         std::vector<std::string> listed;
-        std::vector<std::string> compiled;
+        std::vector<std::string> log;
         std::vector<std::string> lines; // after the "Compiling ... - on" line
     };
     const Case cases[] = {
-        {"active tab", "ABC.MAC", "X.MAC", false, true, {}, {"ABC.MAC"}, {"Compile Finished"}},
-        {"list item without a tab", "", "X.INT", false, true, {}, {"X.INT"}, {"Compile Finished"}},
+        {"active tab", "ABC.MAC", "X.MAC", false, true, {}, {"compile ABC.MAC"}, {"Compile Finished"}},
+        {"list item without a tab", "", "X.INT", false, true, {}, {"compile X.INT"}, {"Compile Finished"}},
         {"older server lists its messages",
          "ABC.MAC",
          "",
          false,
          true,
          {"ERROR 1"},
-         {"ABC.MAC"},
+         {"compile ABC.MAC"},
          {"ERROR 1", "Compile Finished"}},
         {"include routine", "DEFS.INC", "", false, true, {}, {}, {}},
         {"neither", "", "", false, true, {}, {}, {}},
@@ -362,37 +323,42 @@ TEST_F(CompileCommandsTest, CurrentRoutineCompileByTabListAndSave) {
          true,
          true,
          {},
-         {"NEW.MAC"},
+         {"save Noname1", "compile NEW.MAC"},
          {"Compile Finished"}},
-        {"save fails", "ABC.MAC", "", true, false, {}, {}, {}},
+        {"save fails", "ABC.MAC", "", true, false, {}, {"save ABC.MAC"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeRoutines routines;
+        std::vector<std::string> log;
+        FakePage routines{log, kRoutineTypes};
+        routines.compilesShown = true;
         routines.active = c.active;
         routines.selected = c.selected;
         routines.modified = c.modified;
         routines.saveWorks = c.saveWorks;
         routines.savedAs = "NEW.MAC";
         routines.listed = c.listed;
-        commands.SetRoutines(&routines);
+        host.documents.Register(TLeftPage::Routines, &routines);
         host.leftPage = TLeftPage::Routines;
         host.lines.clear();
         host.status.clear();
         commands.tbCompileClick();
-        EXPECT_EQ(routines.compiled, c.compiled);
-        if (c.compiled.empty()) {
+        host.documents.Register(TLeftPage::Routines, nullptr);
+        EXPECT_EQ(log, c.log);
+        const bool compiled = !c.log.empty() && c.log.back().starts_with("compile ");
+        if (!compiled) {
             EXPECT_TRUE(host.lines.empty());
         } else {
+            const std::string name = c.log.back().substr(8);
             ASSERT_FALSE(host.lines.empty());
-            EXPECT_TRUE(host.lines[0].starts_with("Compiling " + c.compiled[0] + " - on ")) << host.lines[0];
-            EXPECT_GT(host.lines[0].size(), ("Compiling " + c.compiled[0] + " - on ").size());
+            EXPECT_TRUE(host.lines[0].starts_with("Compiling " + name + " - on ")) << host.lines[0];
+            EXPECT_GT(host.lines[0].size(), ("Compiling " + name + " - on ").size());
             EXPECT_EQ(std::vector<std::string>(host.lines.begin() + 1, host.lines.end()), c.lines);
         }
-        EXPECT_EQ(host.status, c.modified && !c.saveWorks ? "Ready" : c.compiled.empty() ? "" : "Ready");
+        EXPECT_EQ(host.status, c.modified && !c.saveWorks ? "Ready" : compiled ? "Ready" : "");
         EXPECT_EQ(host.waits, 0);
+        EXPECT_TRUE(save.saved.empty()) << "not the current class";
     }
-    commands.SetRoutines(nullptr);
 }
 
 } // namespace

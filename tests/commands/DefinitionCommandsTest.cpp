@@ -44,7 +44,6 @@ protected:
         (void)registered;
         host.explorer = &explorer;
         TDefinitionPlaces places;
-        places.SelectedProjectClass = [this] { return projectClass; };
         places.FillClassFilterPresets = [this] { ++presetsFilled; };
         commands = std::make_unique<TDefinitionCommands>(host, cdl, std::move(places));
     }
@@ -74,7 +73,6 @@ protected:
     TClassCommands classCommands{host, explorer};
     TCdlImport cdl{host, explorer, classCommands};
     std::unique_ptr<TDefinitionCommands> commands;
-    std::string projectClass;
     int presetsFilled = 0;
 };
 
@@ -168,9 +166,12 @@ TEST_F(DefinitionCommandsTest, ReportNamesComeFromTheLoadedDesign) {
 
 // The class offered for export by the page shown; none asks nothing.
 TEST_F(DefinitionCommandsTest, TheExportOffersTheClassOfThePageShown) {
-    AddLoadedClass(explorer, "User.F");
-    explorer.BuildClassTree();
-    projectClass = "User.P";
+    std::vector<std::string> log;
+    FakePage classes{log, {TDocumentType::Class}}, project{log, {}};
+    classes.selectedType = project.selectedType = TDocumentType::Class;
+    project.selected = "User.P";
+    host.documents.Register(TLeftPage::Classes, &classes);
+    host.documents.Register(TLeftPage::Project, &project);
     const struct {
         TLeftPage page;
         bool selectClass;
@@ -187,8 +188,7 @@ TEST_F(DefinitionCommandsTest, TheExportOffersTheClassOfThePageShown) {
         SCOPED_TRACE(c.offered);
         dialogs.fileSpecs.clear();
         host.leftPage = c.page;
-        if (c.selectClass)
-            explorer.SelectNode(explorer.ClassNode("User.F"));
+        classes.selected = c.selectClass ? "User.F" : "";
         c.form ? commands->miExportFormDefinitionClick() : commands->miExportClassDefinitionClick();
         if (std::string(c.offered).empty()) {
             EXPECT_TRUE(dialogs.fileSpecs.empty());

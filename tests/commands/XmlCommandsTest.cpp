@@ -148,7 +148,7 @@ public:
         format = classFormat;
         return true;
     }
-    std::string PresetName(int) const override { return preset; }
+    void ExportProject() override { ++projectExports; }
     void ClearImportRows(const std::string& caption) override {
         rows.clear();
         rowsCaption = caption;
@@ -181,7 +181,7 @@ public:
 
     int option = 0;
     int classFormat = 2;
-    std::string preset;
+    int projectExports = 0;
     std::vector<int> optionKinds;
     std::vector<Row> rows;
     std::string rowsCaption;
@@ -588,20 +588,30 @@ TEST_F(XmlCommandsTest, TheServerDialogAndTheSingleFileName) {
          "routines "
          "(*.BAS)|*.BAS|Include  files (*.INC)|*.INC|All routines (*.INT, *.MAC,  *.BAS, *.INC)|*.INT, "
          "*.MAC, "
-         "*.BAS, *.INC|5|preset|options",
+         "*.BAS, *.INC|5|R.MAC|options",
          "A.MAC.xml"},
         {"globals: up to the first parenthesis",
          [this] { commands.ExportGlobals(nullptr); },
          {"^X.glb"},
-         "Export Globals|Export|Global Node (*.glb)|*.glb|1|preset|options",
+         "Export Globals|Export|Global Node (*.glb)|*.glb|1|^G.glb|options",
          "^X.xml"},
         {"CSP files: without .csp",
          [this] { commands.ExportCSPFiles(); },
          {"/csp/a/Page.CSP"},
-         "Export CSPs|Export|Cache Server Pages (*.csp, *.csr)|*.csp, *.csr|1|preset|options",
+         "Export CSPs|Export|Cache Server Pages (*.csp, *.csr)|*.csp, *.csr|1|/csp/a/p.csp|options",
          "Page.xml"},
     };
-    window.preset = "preset";
+    std::vector<std::string> pageLog;
+    FakePage routines{pageLog, kRoutineTypes}, globals{pageLog, {TDocumentType::Global}},
+        csp{pageLog, kCSPTypes};
+    routines.selected = "R.MAC";
+    routines.selectedType = TDocumentType::Macro;
+    globals.selected = "^G";
+    csp.selected = "/csp/a/p.csp";
+    host.documents.Register(TLeftPage::Routines, &routines);
+    host.documents.Register(TLeftPage::Globals, &globals);
+    host.documents.Register(TLeftPage::CSP, &csp);
+    host.leftPage = TLeftPage::Routines;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host.dialogs.clear();
@@ -627,38 +637,116 @@ TEST_F(XmlCommandsTest, TheServerDialogAndTheSingleFileName) {
     EXPECT_EQ(ReadFile("x.xml"), "Global:^X(1,\"a\")\n");
 }
 
-// The name the server dialog proposes, by the page shown: classes and routines also from the
-// project tree, but only from a node of their kind.
-TEST(ExportPresetNameTest, ComesFromThePageShown) {
-    TExportNameSelection s;
-    s.currentClass = "User.Tree";
-    s.routine = "R.MAC";
-    s.global = "^G";
-    s.cspFile = "/csp/a/p.csp";
-    s.projectClass = "User.Proj";
+// The name the server dialog proposes: classes and routines from the page shown, but only a
+// document of their kind; globals and CSP files from their own lists whatever page is shown.
+TEST(ExportPresetNameTest, ComesFromThePageShownOrTheKindsOwnList) {
+    std::vector<std::string> log;
+    FakePage classes{log, {TDocumentType::Class}}, routines{log, kRoutineTypes}, project{log, {}},
+        globals{log, {TDocumentType::Global}}, csp{log, kCSPTypes}, inspector{log, {}};
+    const std::pair<FakePage*, std::pair<const char*, TDocumentType>> selections[] = {
+        {&classes, {"User.Tree", TDocumentType::Class}},  {&routines, {"R.MAC", TDocumentType::Macro}},
+        {&globals, {"^G", TDocumentType::Global}},        {&csp, {"/csp/a/p.csp", TDocumentType::CSPPage}},
+        {&inspector, {"User.Tree", TDocumentType::None}},
+    };
+    TDocuments documents;
+    for (const auto& [page, selected] : selections) {
+        page->selected = selected.first;
+        page->selectedType = selected.second;
+    }
+    documents.Register(TLeftPage::Classes, &classes);
+    documents.Register(TLeftPage::Routines, &routines);
+    documents.Register(TLeftPage::Project, &project);
+    documents.Register(TLeftPage::Globals, &globals);
+    documents.Register(TLeftPage::CSP, &csp);
+    documents.Register(TLeftPage::ObjectInspector, &inspector);
     struct Case {
         TLeftPage page;
-        bool projectRoutine; // the project tree's selection is a routine node, not a class node
-        std::string routines, classes, globals, csp;
+        std::string projectNode; // the project tree's selection
+        TDocumentType projectType;
+        std::string routines, classes;
     } cases[] = {
-        {TLeftPage::Classes, false, "", "User.Tree", "^G.glb", "/csp/a/p.csp"},
-        {TLeftPage::Routines, false, "R.MAC", "", "^G.glb", "/csp/a/p.csp"},
-        {TLeftPage::Project, false, "", "User.Proj", "^G.glb", "/csp/a/p.csp"},
-        {TLeftPage::Project, true, "P.INT", "", "^G.glb", "/csp/a/p.csp"},
-        {TLeftPage::ObjectInspector, false, "", "", "^G.glb", "/csp/a/p.csp"},
+        {TLeftPage::Classes, "", TDocumentType::None, "", "User.Tree"},
+        {TLeftPage::Routines, "", TDocumentType::None, "R.MAC", ""},
+        {TLeftPage::Project, "User.Proj", TDocumentType::Class, "", "User.Proj"},
+        {TLeftPage::Project, "P.INT", TDocumentType::Intermediate, "P.INT", ""},
+        {TLeftPage::ObjectInspector, "", TDocumentType::None, "", ""},
+        {TLeftPage::Globals, "", TDocumentType::None, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.page));
-        s.page = c.page;
-        s.projectClass = c.projectRoutine ? "" : "User.Proj";
-        s.projectRoutine = c.projectRoutine ? "P.INT" : "";
-        EXPECT_EQ(ExportPresetName(0, s), c.routines);
-        EXPECT_EQ(ExportPresetName(1, s), c.classes);
-        EXPECT_EQ(ExportPresetName(2, s), c.globals);
-        EXPECT_EQ(ExportPresetName(3, s), c.csp);
+        project.selected = c.projectNode;
+        project.selectedType = c.projectType;
+        EXPECT_EQ(ExportPresetName(0, documents, c.page), c.routines);
+        EXPECT_EQ(ExportPresetName(1, documents, c.page), c.classes);
+        EXPECT_EQ(ExportPresetName(2, documents, c.page), "^G.glb");
+        EXPECT_EQ(ExportPresetName(3, documents, c.page), "/csp/a/p.csp");
     }
-    s.global.clear();
-    EXPECT_EQ(ExportPresetName(2, s), "");
+    globals.selected.clear();
+    EXPECT_EQ(ExportPresetName(2, documents, TLeftPage::Globals), "");
+}
+
+// Export Selected exports what the page shown says it holds; a page with nothing says so.
+TEST_F(XmlCommandsTest, ExportSelectedAsksThePageShown) {
+    struct Exporting : TDocumentPage {
+        explicit Exporting(int kind) : kind_(kind) {}
+        bool ExportSelected(TDocumentExports& exports) override {
+            switch (kind_) {
+            case 0:
+                exports.ExportRoutines();
+                return true;
+            case 1:
+                exports.ExportClasses();
+                return true;
+            case 2:
+                exports.ExportGlobals();
+                return true;
+            case 3:
+                exports.ExportCSPFiles();
+                return true;
+            case 4:
+                exports.ExportProject();
+                return true;
+            default:
+                return false;
+            }
+        }
+        int kind_;
+    };
+    const struct {
+        int kind;
+        const char* caption; // of the server dialog; empty: none
+        int projects;
+        const char* message;
+    } cases[] = {
+        {0, "Export Routines", 0, ""},
+        {1, "Export classes", 0, ""},
+        {2, "Export Globals", 0, ""},
+        {3, "Export CSPs", 0, ""},
+        {4, "", 1, ""},
+        {5, "", 0, "Nothing to export"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Exporting page(c.kind);
+        host.documents.Register(TLeftPage::CSP, &page);
+        host.leftPage = TLeftPage::CSP;
+        host.dialogs.clear();
+        host.chosen.clear();
+        dialogs.shown.clear();
+        window.projectExports = 0;
+        commands.miExporttoXMLClick();
+        host.documents.Register(TLeftPage::CSP, nullptr);
+        if (*c.caption) {
+            ASSERT_EQ(host.dialogs.size(), 1u);
+            EXPECT_EQ(host.dialogs[0].substr(0, host.dialogs[0].find('|')), c.caption);
+        } else {
+            EXPECT_TRUE(host.dialogs.empty());
+        }
+        EXPECT_EQ(window.projectExports, c.projects);
+        ASSERT_EQ(dialogs.shown.size(), *c.message ? 1u : 0u);
+        if (*c.message)
+            EXPECT_EQ(dialogs.shown[0].text, c.message);
+    }
 }
 
 TEST_F(XmlCommandsTest, BlankNamesAskForNoFile) {

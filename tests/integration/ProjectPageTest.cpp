@@ -301,6 +301,56 @@ TEST_F(DemoProjectPage, SaveAsStoresTheProjectUnderTheChosenNameWithoutItsExtens
     EXPECT_EQ(form->Projects().GetProject()->Name, "Store");
 }
 
+TEST_F(DemoProjectPage, TheSelectedClassOrRoutineIsTheDocumentAndCompileTakesTheFormClasses) {
+    struct Compiler : TDocumentCompiler {
+        void CompileCurrentClass() override { log.push_back("current class"); }
+        bool CompileClasses(const std::vector<std::string>& names) override {
+            std::string line = "classes";
+            for (const std::string& name : names)
+                line += " " + name;
+            log.push_back(line);
+            return true;
+        }
+        void CompileShownDocument(TDocumentPage&) override { log.push_back("shown document"); }
+        std::vector<std::string> log;
+    } compiler;
+    try {
+        Page().Compile(compiler);
+        ADD_FAILURE() << "no project is open";
+    } catch (const ETarvelUserError& e) {
+        EXPECT_STREQ(e.what(), "No active project!");
+    }
+    EXPECT_TRUE(compiler.log.empty());
+
+    Store("Sales");
+    Open("Sales.prj");
+    const struct {
+        TProjectNodeKind kind;
+        const char* caption;
+        TDocumentType type; // None: no document selected
+    } cases[] = {
+        {TProjectNodeKind::Class, "User.Person", TDocumentType::Class},
+        {TProjectNodeKind::Routine, "Sales.MAC", TDocumentType::Macro},
+        {TProjectNodeKind::Global, "^Sales", TDocumentType::None},
+        {TProjectNodeKind::ClassesFolder, "", TDocumentType::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(Node(c.kind, c.caption), nullptr);
+        Page().SelectNode(Node(c.kind, c.caption));
+        std::string name;
+        TDocumentType type = TDocumentType::None;
+        EXPECT_EQ(Page().SelectedDocument(name, type), c.type != TDocumentType::None);
+        if (c.type != TDocumentType::None) {
+            EXPECT_EQ(name, c.caption);
+            EXPECT_EQ(type, c.type);
+        }
+    }
+
+    Page().Compile(compiler);
+    EXPECT_EQ(compiler.log, std::vector<std::string>{"classes User.DemoForm"});
+}
+
 TEST_F(DemoProjectPage, AClassItemTheClassTreeDoesNotHoldIsNotFoundAndThePageStays) {
     Store("Sales");
     Open("Sales.PRJ");

@@ -75,6 +75,10 @@ public:
     bool CopyClass(const std::string& source, const std::string& target, std::string& error) override {
         return editor_.Commands().CopyClass(source, target, error);
     }
+    std::string CurrentClassNodeName() const override {
+        const TClassTreeNode* node = editor_.Explorer().CurrentClassNode();
+        return node ? node->Text() : std::string();
+    }
     void SelectClass(const std::string& name) override {
         TClassExplorer& explorer = editor_.Explorer();
         if (TClassTreeNode* node = explorer.ClassNode(name))

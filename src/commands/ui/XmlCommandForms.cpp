@@ -107,10 +107,6 @@ bool TXmlCommandsFeature::ChooseClassFormat(int& format) {
     return true;
 }
 
-std::string TXmlCommandsFeature::PresetName(int kind) const {
-    return places_.PresetName ? places_.PresetName(kind) : std::string();
-}
-
 void TXmlCommandsFeature::ExportProject() {
     if (places_.ExportProject)
         places_.ExportProject();

@@ -47,7 +47,7 @@ struct TXmlCommandsPlaces {
     QListWidget* MessagesLB = nullptr;
     QListWidget* ImportLB = nullptr;
     QListWidget* GlobalsListView = nullptr;
-    std::function<std::string(int kind)> PresetName;
+    // After an import: the class filter's presets.
     std::function<void()> RefreshAfterImport;
     // Until the project wizards are there these do nothing.
     std::function<void()> ExportProject;
@@ -65,7 +65,6 @@ public:
 private:
     void ShowExportOptions(int kind, int& itemIndex) override;
     bool ChooseClassFormat(int& format) override;
-    std::string PresetName(int kind) const override;
     void ExportProject() override;
     void ClearImportRows(const std::string& caption) override;
     void AddImportRow(const std::string& name, int kind, const std::string& source) override;

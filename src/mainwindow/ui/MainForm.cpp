@@ -198,7 +198,6 @@ void TMainForm::CreateRuntimeParts() {
     compile_->SetClassSave(classEditor_);
     projects_ = std::make_unique<TProjectManager>(*this);
     classEditor_->Explorer().SetProject(projects_.get());
-    compile_->SetProject(projects_.get());
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
     cdlImport_ = &AddFeature(std::make_unique<TCdlImportFeature>(
         *this, *classEditor_, output_->ImportLB, [this] { ShowOutputWindow(true); }, this));

@@ -517,7 +517,6 @@ private:
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
     TEditorServices* documentServices_ = nullptr;
-    std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
     std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
     void ConnectDocumentEditors();

@@ -3,8 +3,6 @@
 #include "classeditor/ui/CdlImportFeature.h"
 #include "commands/DefinitionCommands.h"
 #include "mainwindow/ui/MainForm.h"
-#include "projects/ProjectTree.h"
-#include "projects/ui/ProjectPage.h"
 #include "serverlink/DataModule.h"
 
 namespace fenrik {
@@ -12,10 +10,6 @@ namespace fenrik {
 void TMainForm::CreateDefinitionCommands() {
     TDefinitionPlaces places;
     places.Connection = [this]() -> TMConnect* { return &DataModule().CC; };
-    places.SelectedProjectClass = [this]() -> std::string {
-        const TProjectNode* node = projectPage_ ? projectPage_->SelectedNode() : nullptr;
-        return node && node->Is(TProjectNodeKind::Class) ? node->Caption : std::string();
-    };
     places.FillClassFilterPresets = [this] { FillFilterPresets(); };
     definitionCommands_ =
         &AddFeature(std::make_unique<TDefinitionCommands>(*this, cdlImport_->Import(), std::move(places)));

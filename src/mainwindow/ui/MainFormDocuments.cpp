@@ -1,5 +1,5 @@
 // The window's part of the routine, CSP and global editors: the places they fill, the server
-// dialogs, completion for their editors, and the bulk delete of their documents.
+// dialogs and completion for their editors.
 
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ui/ClassEditor.h"
@@ -25,29 +25,6 @@
 namespace fenrik {
 
 namespace {
-
-class TDocumentDeletes : public TDocumentDeleteSeam {
-public:
-    explicit TDocumentDeletes(TMainForm& window) : window_(window) {}
-    void DeleteRoutineOnServer(const std::string& name) override {
-        window_.RoutineEditors().DeleteRoutineOnServer(name);
-    }
-    std::string SelectedGlobal() const override {
-        const std::string name = window_.GlobalsPage().SelectedGlobal();
-        return name.empty() ? name : name.substr(1);
-    }
-    std::string SelectedCSPAddress() const override { return window_.CSPEditors().SelectedCSPAddress(); }
-    void DeleteCSPOnServer(const std::string& name) override {
-        bool nonEmpty = false;
-        fenrik::DeleteCSPOnServer(window_.RunConnection(), name, nonEmpty);
-    }
-    void DeleteGlobalOnServer(const std::string& name) override {
-        fenrik::DeleteGlobalOnServer(window_.Server(), name.starts_with('^') ? name : "^" + name);
-    }
-
-private:
-    TMainForm& window_;
-};
 
 // Bookmarks of the routine tabs, then of the CSP tabs: each names its own tabs' owners.
 class TDocumentBookmarks : public TSheetBookmarks {
@@ -77,10 +54,6 @@ void TMainForm::CreateDocumentEditors() {
     csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
     documentBookmarks_ = std::make_unique<TDocumentBookmarks>(*routines_, *csp_);
     SetSheetBookmarks(documentBookmarks_.get());
-    compile_->SetRoutines(routines_);
-    bulk_->SetRoutines(routines_);
-    documentDeletes_ = std::make_unique<TDocumentDeletes>(*this);
-    bulk_->SetDocuments(documentDeletes_.get());
     connect(tbViewOther, &QAction::triggered, this,
             [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
     connect(miNavigationToolbar, &QAction::triggered, this, [this] { Navigation1Click(); });
@@ -113,7 +86,7 @@ void TMainForm::FocusControlLater(QWidget* control) {
 
 void TMainForm::Navigation1Click() {
     tlbNavigation->setVisible(miNavigationToolbar->isChecked());
-    EnableNavigation(LeftPageShown() == TLeftPage::Routines);
+    EnableNavigation(Documents().Page(LeftPageShown()).UsesNavigation());
 }
 
 TCSPWidgets TMainForm::CSPWidgets() {

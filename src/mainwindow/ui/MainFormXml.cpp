@@ -1,17 +1,12 @@
-// The window's entry points of the XML import and the export commands, and what those ask of the
-// window's pages.
+// The window's entry points of the XML import and the export commands, and the places it gives
+// them.
 
-#include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/CdlImportFeature.h"
-#include "classeditor/ui/ClassEditor.h"
 #include "commands/XmlDocuments.h"
 #include "commands/ui/XmlCommandForms.h"
 #include "frame/CommandRegistry.h"
-#include "frame/ui/FilterControl.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OutputWindow.h"
-#include "projects/ProjectTree.h"
-#include "projects/ui/ProjectPage.h"
 
 namespace fenrik {
 
@@ -21,35 +16,7 @@ void TMainForm::CreateXmlCommands() {
     places.MessagesLB = output_->MessagesLB;
     places.ImportLB = output_->ImportLB;
     places.GlobalsListView = globals_->GlobalsListView;
-    places.PresetName = [this](int kind) {
-        TExportNameSelection s;
-        s.page = LeftPageShown();
-        if (s.page == TLeftPage::Classes)
-            if (const TClassTreeNode* node = classEditor_->Explorer().CurrentClassNode())
-                s.currentClass = node->Text();
-        if (s.page == TLeftPage::Routines)
-            s.routine = routines_->SelectedRoutineName();
-        if (s.page == TLeftPage::Project && projectPage_)
-            if (const TProjectNode* node = projectPage_->SelectedNode()) {
-                if (node->Is(TProjectNodeKind::Class))
-                    s.projectClass = node->Caption;
-                else if (node->Is(TProjectNodeKind::Routine))
-                    s.projectRoutine = node->Caption;
-            }
-        s.global = globals_->SelectedGlobal();
-        s.cspFile = csp_->SelectedCSPAddress();
-        return ExportPresetName(kind, s);
-    };
-    places.RefreshAfterImport = [this] {
-        const TLeftPage page = LeftPageShown();
-        if (page == TLeftPage::CSP && FCSPFilter->Active())
-            CommandRegistry().RunHandler(TCommandId::RefreshAll);
-        else if (page == TLeftPage::Globals)
-            globals_->RefreshGlobalsList();
-        else if (page == TLeftPage::Routines)
-            routines_->RefreshRoutinesList();
-        FillFilterPresets();
-    };
+    places.RefreshAfterImport = [this] { FillFilterPresets(); };
     places.ExportProject = [this] { CommandRegistry().RunHandler(TCommandId::ProjectExport); };
     places.RunProjectImportWizard = [this](const std::string& fileName) { RunProjectImportWizard(fileName); };
     xmlCommands_ = &AddFeature(std::make_unique<TXmlCommandsFeature>(

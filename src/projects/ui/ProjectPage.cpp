@@ -726,6 +726,31 @@ TProjectNodeKind TProjectPage::SelectedNodeKind() const {
     return node ? node->Kind() : TProjectNodeKind::None;
 }
 
+bool TProjectPage::SelectedDocument(std::string& name, TDocumentType& type) const {
+    const TProjectNode* node = SelectedNode();
+    if (!node)
+        return false;
+    if (node->Kind() == TProjectNodeKind::Class) {
+        type = TDocumentType::Class;
+    } else if (node->Kind() == TProjectNodeKind::Routine) {
+        // An item without a routine extension is a routine all the same.
+        type = RoutineDocumentType(node->Caption);
+        if (type == TDocumentType::None)
+            type = TDocumentType::Macro;
+    } else {
+        return false;
+    }
+    name = node->Caption;
+    return !name.empty();
+}
+
+void TProjectPage::Compile(TDocumentCompiler& compiler) {
+    if (!projects_.GetProject())
+        throw ETarvelUserError(text::kNoActiveProject);
+    projects_.SaveProjectAndForms();
+    compiler.CompileClasses(projects_.FormClassNames());
+}
+
 void TProjectPage::ProjectNew(TProjectNewAction action) {
     using A = TProjectNewAction;
     switch (action) {

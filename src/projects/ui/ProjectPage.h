@@ -146,6 +146,14 @@ public:
     std::optional<TRunTargets> RunTargets(bool /*projectOpen*/, bool /*formClassCurrent*/) const override {
         return TRunTargets{true, false};
     }
+    // A class or routine node of the project tree.
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    // The project's form classes, after the project and they were saved.
+    void Compile(TDocumentCompiler& compiler) override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportProject();
+        return true;
+    }
 
     // TDocumentSite: the open project, made read-only through the options sheet. Projects keep no
     // server stamp and are not reloaded.

@@ -133,6 +133,22 @@ std::string TCSPEditors::SelectedCSPAddress() const {
     return node && node->Data.Kind == TCSPNodeData::kFile ? node->Data.Path : std::string();
 }
 
+bool TCSPEditors::SelectedDocument(std::string& name, TDocumentType& type) const {
+    name = SelectedCSPAddress();
+    type = TypeOf(name);
+    return !name.empty();
+}
+
+void TCSPEditors::DeleteOnServer(const std::string& address) {
+    bool nonEmpty = false;
+    DeleteCSPOnServer(cspHost_.RunConnection(), address, nonEmpty);
+}
+
+void TCSPEditors::ImportEnded() {
+    if (widgets_.Filter && widgets_.Filter->Active())
+        RefreshAll();
+}
+
 void TCSPEditors::OpenSelected() {
     const TCSPNode* node = NodeOf(treeCSPs->currentItem());
     if (node && node->Data.Kind == TCSPNodeData::kFile)

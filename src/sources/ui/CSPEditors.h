@@ -80,6 +80,14 @@ public:
         RefreshList();
         ReloadTabs(*this);
     }
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    void DeleteOnServer(const std::string& address) override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportCSPFiles();
+        return true;
+    }
+    // Only a filtered tree may lack what came in.
+    void ImportEnded() override;
 
 protected:
     bool AskName(std::string& name) override;

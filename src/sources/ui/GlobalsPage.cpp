@@ -183,6 +183,16 @@ std::string TGlobalsPage::SelectedGlobal() const {
     return item ? FromQString(item->text()) : std::string();
 }
 
+bool TGlobalsPage::SelectedDocument(std::string& name, TDocumentType& type) const {
+    name = SelectedGlobal();
+    type = TDocumentType::Global;
+    return !name.empty();
+}
+
+void TGlobalsPage::DeleteOnServer(const std::string& name) {
+    DeleteGlobalOnServer(host_.Server(), name.starts_with('^') ? name : "^" + name);
+}
+
 void TGlobalsPage::ClearMemos() {
     AsStringMemo->clear();
     AsListMemo->clear();

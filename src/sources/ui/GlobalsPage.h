@@ -101,6 +101,14 @@ public:
     }
     // Brings the page forward with the global selected and shown.
     bool Open(TDocumentType type, const std::string& name) override;
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    // The global, with or without its caret.
+    void DeleteOnServer(const std::string& name) override;
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportGlobals();
+        return true;
+    }
+    void ImportEnded() override { RefreshGlobalsList(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

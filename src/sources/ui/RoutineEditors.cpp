@@ -483,7 +483,13 @@ std::string TRoutineEditors::SelectedRoutineName() const {
     return item ? FromQString(item->text()) : std::string();
 }
 
-bool TRoutineEditors::CompileRoutine(const std::string& name, std::vector<std::string>& messages) {
+bool TRoutineEditors::SelectedDocument(std::string& name, TDocumentType& type) const {
+    name = SelectedRoutineName();
+    type = TypeOf(name);
+    return !name.empty();
+}
+
+bool TRoutineEditors::CompileOnServer(const std::string& name, std::vector<std::string>& messages) {
     return TCacheRoutine::Compile(routineHost_.Server(), name, routineHost_.ServerMajorVersion(), &messages);
 }
 

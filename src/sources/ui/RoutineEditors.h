@@ -54,7 +54,7 @@ public:
     virtual void FocusControlLater(QWidget* control);
 };
 
-class TRoutineEditors : public TSourceEditors, public TRoutineCompileSeam {
+class TRoutineEditors : public TSourceEditors {
     Q_OBJECT
 public:
     explicit TRoutineEditors(TRoutineEditorsHost& host);
@@ -72,7 +72,7 @@ public:
     void OpenRoutine(const std::string& name, bool load) { OpenTab(name, load); }
     // Reads with the read events; false when PreRead denied.
     bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines);
-    bool SaveActiveRoutine() override { return SaveActive(); }
+    bool SaveActiveRoutine() { return SaveActive(); }
     void miNewRoutineClick() { NewDocument(); }
     void miNewBasicRoutineClick();
     // Closes the active tab; false when it stays open.
@@ -101,14 +101,21 @@ public:
     // first save.
     void RefreshAll() override;
     void SaveAs(const TChooseSaveName& choose) override;
+    bool SelectedDocument(std::string& name, TDocumentType& type) const override;
+    void DeleteOnServer(const std::string& name) override { DeleteRoutineOnServer(name); }
+    bool CompileOnServer(const std::string& name, std::vector<std::string>& messages) override;
+    void Compile(TDocumentCompiler& compiler) override { compiler.CompileShownDocument(*this); }
+    bool ExportSelected(TDocumentExports& exports) override {
+        exports.ExportRoutines();
+        return true;
+    }
+    void ImportEnded() override { RefreshList(); }
+    bool UsesNavigation() const override { return true; }
 
     // TDocumentSite.
     void UndoRefusedEdit() override;
-    // TRoutineCompileSeam.
-    std::string ActiveRoutineName() const override { return ActiveTabName(); }
-    std::string SelectedRoutineName() const override;
-    bool ActiveRoutineModified() const override { return ActiveUnsaved(); }
-    bool CompileRoutine(const std::string& name, std::vector<std::string>& messages) override;
+    // The caption of the routine list's selected item; empty without one.
+    std::string SelectedRoutineName() const;
 
 protected:
     bool AskName(std::string& name) override;

@@ -55,8 +55,7 @@ TEST(XmlCommandForms, TheWindowPartFillsTheSharedListsOfTheWindow) {
     QListWidget hidden, globals;
     globals.addItems({"A", "C"});
     TXmlCommandsFeature feature(host, placing, MakeXmlDocuments([] { return 5; }),
-                                {&selection, &hidden, nullptr, &globals, nullptr, nullptr, nullptr, nullptr},
-                                nullptr);
+                                {&selection, &hidden, nullptr, &globals, nullptr, nullptr, nullptr}, nullptr);
     TXmlCommandsWindow& window = feature.Window();
 
     window.ClearImportRows("Import XML");

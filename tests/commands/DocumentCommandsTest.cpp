@@ -1,11 +1,12 @@
 // Refresh All, New and Save As by the left page, through the class pages' document objects: what
-// Refresh All asks first, what New makes for each node kind, the names Save As copies to. The
-// routine, CSP, globals and project pages are their features' own, tried through the window.
+// Refresh All asks first, what New makes for each node kind, the names Save As copies to, what the
+// class tree has selected for the server dialogs and what Compile does there. The routine, CSP,
+// globals and project pages are their features' own, tried through the window.
 
 #include "commands/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
-#include "classeditor/ClassDocument.h"
 #include "commands/CompileHostFixture.h"
+#include "classeditor/ClassDocument.h"
 #include "frame/CommandRegistry.h"
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"
@@ -37,11 +38,12 @@ public:
         return copyError.empty();
     }
     void SelectClass(const std::string& name) override { log.push_back("select class " + name); }
+    std::string CurrentClassNodeName() const override { return classNode; }
 
     std::vector<std::string> log;
     bool saveAnswer = true;
     int classNodeKind = 0;
-    std::string copyError;
+    std::string copyError, classNode;
 };
 
 struct Fixture {
@@ -223,6 +225,48 @@ TEST(DocumentCommands, TheOtherCommandsGoToThePageShown) {
         << "Close All of a page without tabs closes none";
     host.leftPage = TLeftPage::Globals;
     EXPECT_TRUE(host.registry.RunHandler(TCommandId::Save)) << "a page without an object does nothing";
+}
+
+TEST(SelectedDocument, ClassPages) {
+    const struct {
+        TLeftPage page;
+        std::string node; // the class tree's current class
+        std::string name; // empty: none selected
+        TDocumentType type;
+    } cases[] = {
+        {TLeftPage::Classes, "User.Tree", "User.Tree", TDocumentType::Class},
+        {TLeftPage::Classes, "", "", TDocumentType::None},
+        {TLeftPage::ObjectInspector, "User.Tree", "", TDocumentType::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        Fixture f;
+        f.pages.classNode = c.node;
+        std::string name;
+        TDocumentType type = TDocumentType::None;
+        EXPECT_EQ(f.documents.Page(c.page).SelectedDocument(name, type), !c.name.empty());
+        if (!c.name.empty()) {
+            EXPECT_EQ(name, c.name);
+            EXPECT_EQ(type, c.type);
+        }
+    }
+}
+
+TEST(Compile, TheClassPagesCompileTheCurrentClass) {
+    struct Compiler : TDocumentCompiler {
+        explicit Compiler(Log& log) : log_(log) {}
+        void CompileCurrentClass() override { log_.push_back("current class"); }
+        bool CompileClasses(const std::vector<std::string>&) override {
+            log_.push_back("classes");
+            return true;
+        }
+        void CompileShownDocument(TDocumentPage&) override { log_.push_back("shown document"); }
+        Log& log_;
+    };
+    Fixture f;
+    Compiler compiler(f.pages.log);
+    f.documents.Page(TLeftPage::Classes).Compile(compiler);
+    EXPECT_EQ(f.pages.log, Log{"current class"});
 }
 
 } // namespace
