@@ -56,6 +56,7 @@ public:
     void RefreshAll() override;
     bool Opens(TDocumentType type) const override { return type == TDocumentType::Class; }
     bool Open(TDocumentType /*type*/, const std::string& name) override { return classes_.ShowClass(name); }
+    bool SearchesClassMethods() const override { return true; }
 
 private:
     TFeatureHost& host_;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 namespace fenrik {
 
 class TCloseParticipant;
@@ -72,6 +74,13 @@ public:
     virtual bool ReloadTab(int /*index*/) { return false; }
     // The tab shows its document as saved: editor unmodified, caption without the change mark.
     virtual void MarkTabSaved(int /*index*/) {}
+
+    // ---- Find, Search Again and Replace ----
+    // Search Again goes on through the methods of the class shown, wherever the focus is.
+    virtual bool SearchesClassMethods() const { return false; }
+    // The editor whose text the search commands search while it has the focus: the editor of the
+    // tab shown (a code editor); none on a page without tabs or with none open.
+    virtual QObject* SearchEditor() const { return nullptr; }
 
     // ---- The life cycle and closing ----
     // What the document life cycle asks of the page: read-only, stamps, reloading; none for a page

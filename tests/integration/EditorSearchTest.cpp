@@ -8,8 +8,8 @@
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/RadioGroup.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "search/ui/FindForm.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 // the window implements. The window's named operations of a feature are thin forwards, kept in
 // a file per feature (MainFormOutput.cpp).
 
+#include "classeditor/ClassCommandsPages.h"
 #include "classeditor/ClassEditorHost.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "codeeditor/EditorServicesHost.h"
@@ -15,14 +16,16 @@
 #include "documents/Documents.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
+#include "frame/ui/PageWidgets.h"
 #include "mainwindow/BulkDocuments.h"
 #include "mainwindow/CompileCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/FormRun.h"
 #include "mainwindow/FrameLayout.h"
-#include "mainwindow/OutputWindowHost.h"
+#include "output/OutputWindowHost.h"
 #include "projects/ProjectManager.h"
 #include "projects/ui/ProjectOptionsPage.h"
+#include "search/EditorSearchHost.h"
 #include "serverlink/DataModule.h"
 #include "sources/ui/CSPEditors.h"
 #include "sources/ui/GlobalsPage.h"
@@ -54,13 +57,10 @@ class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCodeInsightAdaptor;
-class TClassBookmarks;
 class TEditorSearch;
 class TEditorServices;
-class TSheetBookmarks;
 class TCacheClass;
 class TCdlImportFeature;
-class TClassCommandsPages;
 class TClassEditor;
 class TDesignerFeature;
 class TClassPagesForm;
@@ -98,7 +98,9 @@ class TMainForm : public QMainWindow,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
                   public TProjectHost,
-                  public TProjectOptionsHost {
+                  public TProjectOptionsHost,
+                  public TEditorSearchHost,
+                  public TClassCommandsPagesHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -214,7 +216,7 @@ public:
     void AddClassFilterHistory(const std::string& text) override;
 
     // The class editor and the class list the other features reach (MainFormClasses.cpp).
-    TClassEditor& ClassEditor() const { return *classEditor_; }
+    TClassEditor& ClassEditor() const override { return *classEditor_; }
     TDesignerFeature& Designer() const { return *designer_; }
     // The editor pages of a class and its members.
     TClassPagesForm& ClassPages() const { return *classPages_; }
@@ -309,14 +311,13 @@ public:
     TEditorServices& EditorServices() const { return *editorServices_; }
     TEditorSearch& Search() const { return *search_; }
     void CheckEditorDocument(TSynEdit* editor) override;
-    TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) override;
-    TSynEdit* ShowBookmarkOwner(const TBookmarkOwner& owner) override;
     const TCodeInsightAdaptor& CodeTemplates() const override { return *codeTemplates_; }
     TCodeInsightAdaptor& CodeTemplateStore() { return *codeTemplates_; }
-    // The routine and CSP editors name their tabs' owners and show them again.
-    void SetSheetBookmarks(TSheetBookmarks* sheets) { sheetBookmarks_ = sheets; }
     void UpdateCaretStatus();
     void ApplyEditorOptionsToAll();
+    // TEditorSearchHost.
+    TSynEdit* MethodCodeEditor() const override;
+    bool MethodCodeTabVisible() const override;
 
     // What completion and hints ask of the window.
     TEditedClass EditedClass() const override;
@@ -337,6 +338,7 @@ public:
     void SelectLastMessageLine() override;
     void ProcessMessages() override;
     TMConnect* DialogConnection() override;
+    bool ExecuteDialog(TCustomCacheDialog& dialog) override;
 
     // The routine, CSP and global editors (MainFormDocuments.cpp).
     TRoutineEditors& RoutineEditors() const { return *routines_; }
@@ -496,6 +498,9 @@ private:
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
+    // The widget of each left and editor page, registered where the page is made.
+    TPageWidgets<TLeftPage> leftPages_;
+    TPageWidgets<TEditorPage> editorPages_;
     // Registers the page's document object, which the window keeps.
     void AddPageDocument(TLeftPage page, std::unique_ptr<TDocumentPage> document);
 
@@ -511,8 +516,6 @@ private:
     TEditorServices* editorServices_ = nullptr;
     TEditorSearch* search_ = nullptr;
     std::unique_ptr<TCodeInsightAdaptor> codeTemplates_;
-    std::unique_ptr<TClassBookmarks> classBookmarks_;
-    TSheetBookmarks* sheetBookmarks_ = nullptr;
     // Classes read for completion only; forgotten when the connection changes.
     std::unique_ptr<TClassSummaryCache> classSummaries_;
     std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries
@@ -527,7 +530,6 @@ private:
     TCodeAssistFeature* documentAssist_ = nullptr;
     TEditorServices* documentServices_ = nullptr;
     std::unique_ptr<TDocumentDeleteSeam> documentDeletes_;
-    std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
     void ConnectDocumentEditors();
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick

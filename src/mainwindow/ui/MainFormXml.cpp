@@ -8,8 +8,8 @@
 #include "frame/ui/FilterControl.h"
 #include "mainwindow/XmlDocuments.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
 #include "mainwindow/ui/XmlCommandForms.h"
+#include "output/ui/OutputWindow.h"
 #include "projects/ProjectTree.h"
 #include "projects/ui/ProjectPage.h"
 
