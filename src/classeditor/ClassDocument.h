@@ -68,6 +68,7 @@ public:
         exports.ExportClasses();
         return true;
     }
+    bool SearchesClassMethods() const override { return true; }
 
 private:
     TFeatureHost& host_;

@@ -10,11 +10,16 @@ namespace fenrik {
 class TCodeInsightAdaptor;
 class TSynEdit;
 
-// The routine and CSP editors' part: the owner of a tab's editor, and showing a tab again.
-class TSheetBookmarks {
+// A feature's part of the bookmarks across editors, registered with the editor services: whose
+// bookmarks its editors show (the selected method, a routine or CSP tab), and showing an owner
+// of its own again.
+class TBookmarkOwners {
 public:
-    virtual ~TSheetBookmarks() = default;
+    virtual ~TBookmarkOwners() = default;
+    // An owner without a name for an editor not the feature's or that keeps no bookmarks now.
     virtual TBookmarkOwner OwnerOf(TSynEdit* /*editor*/) { return {}; }
+    // Shows the owner's method or tab and answers its editor; none when the owner is not the
+    // feature's or is gone.
     virtual TSynEdit* ShowOwner(const TBookmarkOwner& /*owner*/) { return nullptr; }
 };
 
@@ -22,11 +27,6 @@ class TEditorServicesHost : public virtual TFeatureHost {
 public:
     // The changed-on-server check of the document the editor shows.
     virtual void CheckEditorDocument(TSynEdit* editor) = 0;
-    // Whose bookmarks the editor shows now: the selected method, or the editor's tab; an owner
-    // without a name when the editor keeps none.
-    virtual TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) = 0;
-    // Shows the owner's method or tab and answers its editor; none when the owner is gone.
-    virtual TSynEdit* ShowBookmarkOwner(const TBookmarkOwner& owner) = 0;
     // The one template store of the window.
     virtual const TCodeInsightAdaptor& CodeTemplates() const = 0;
 };

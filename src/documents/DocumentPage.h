@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 namespace fenrik {
 
 class TCloseParticipant;
@@ -111,6 +113,13 @@ public:
     virtual void ImportEnded() {}
     // The navigation toolbar (the labels list, the other view) works on the page's documents.
     virtual bool UsesNavigation() const { return false; }
+
+    // ---- Find, Search Again and Replace ----
+    // Search Again goes on through the methods of the class shown, wherever the focus is.
+    virtual bool SearchesClassMethods() const { return false; }
+    // The editor whose text the search commands search while it has the focus: the editor of the
+    // tab shown (a code editor); none on a page without tabs or with none open.
+    virtual QObject* SearchEditor() const { return nullptr; }
 
     // ---- The life cycle and closing ----
     // What the document life cycle asks of the page: read-only, stamps, reloading; none for a page

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the Find, Replace, About, locale and string resource dialogs and of the help
+// The texts of the About, locale and string resource dialogs and of the help
 // command, each written once here and used letter for letter.
 
 #include "serverlink/CommonStrings.h"
@@ -8,31 +8,6 @@ namespace fenrik::text {
 
 // Help.
 inline constexpr char kDocumentationIndex[] = "Documentation\\tarvel_index_eng.htm";
-inline constexpr int kFindHelpContext = 1066;
-
-// Find dialog.
-inline constexpr char kFindCaption[] = "Find Text";
-inline constexpr char kTextToFind[] = "Text To Find:";
-inline constexpr char kDirectionGroup[] = " Direction ";
-inline constexpr char kDirectionGroupPlain[] = "Direction";
-inline constexpr char kForward[] = "Forward";
-inline constexpr char kBackward[] = "Backward";
-inline constexpr char kScopeGroup[] = " Scope ";
-inline constexpr char kScopeGlobal[] = "Global";
-inline constexpr char kScopeSelectedMethod[] = "Selected method";
-inline constexpr char kOriginGroup[] = " Origin ";
-inline constexpr char kOriginFromCursor[] = "From cusor";
-inline constexpr char kOriginEntireScope[] = "Entire scope";
-inline constexpr char kOptionsGroup[] = " Options ";
-inline constexpr char kCaseSensitive[] = "Case sensitive";
-inline constexpr char kWholeWordsOnly[] = "Whole words only";
-inline constexpr char kHelpButton[] = "&Help";
-
-// Replace dialog.
-inline constexpr char kReplaceCaption[] = "Replace Text";
-inline constexpr char kReplaceWith[] = "Replace With:";
-inline constexpr char kPromptOnReplace[] = "Promt on replace";
-inline constexpr char kReplaceAllButton[] = "Replace &All";
 
 // About box.
 inline constexpr char kAboutCaption[] = "Ostravine";

@@ -66,18 +66,6 @@ inline constexpr char kViewGlobalPage[] = "View Global";
 inline constexpr char kViewRoutinesPage[] = "View Routines";
 inline constexpr char kViewCSPsPage[] = "View CSPs";
 
-// Output window.
-inline constexpr char kMessagesPage[] = "Messages";
-inline constexpr char kImportPage[] = "Import";
-inline constexpr char kEventLogPage[] = "Event Log";
-inline constexpr char kTimeColumn[] = "Time";
-inline constexpr char kApplicationColumn[] = "Application";
-inline constexpr char kMessageColumn[] = "Message";
-inline constexpr char kCopyAllText[] = "Copy All Text to Clipboard";
-inline constexpr char kCopyLine[] = "Copy Line to Clipboard";
-inline constexpr char kClearMessages[] = "Clear messages";
-inline constexpr char kViewSource[] = "View Source";
-
 // Status bar.
 inline constexpr int kStatusPanelCount = 9;
 inline constexpr char kCapsPanel[] = " CAPS ";

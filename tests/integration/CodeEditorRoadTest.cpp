@@ -17,9 +17,9 @@
 #include "designer/ui/ObjectInspector.h"
 #include "frame/ui/RadioGroup.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/ProgramDialogs.h"
-#include "mainwindow/ui/ReplaceForm.h"
+#include "search/ui/FindForm.h"
+#include "search/ui/ReplaceForm.h"
 #include "serverlink/RoutineStore.h"
 #include "sources/ui/RoutineEditors.h"
 

@@ -10,7 +10,7 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "platform/Errors.h"
 #include "serverlink/DataModule.h"
 #include "support/ScriptedDialogs.h"

@@ -1,6 +1,7 @@
 // A bookmark through the main window on the demo form: it brings back its method when another node
-// was selected meanwhile.
+// was selected meanwhile. Find and Search Again over the methods of a class and in a routine tab.
 
+#include "search/ui/EditorSearch.h"
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
@@ -8,8 +9,10 @@
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/ui/RadioGroup.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/FindForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "search/ui/FindForm.h"
+#include "serverlink/RoutineStore.h"
+#include "sources/ui/RoutineEditors.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,62 @@ TEST_F(DemoEditorSearch, CtrlFFromTheClassTreeSearchesEveryMethodAndF3GoesOn) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Search string 'DemoGreetings' not found");
+}
+
+TEST_F(DemoEditorSearch, FindAndF3SearchTheRoutineTabShownWhileItHasTheFocus) {
+    TRoutineStore(dm->CC, 5).Write("ZqFind.MAC", {"ZqFind", " s a=1", " s a=2", " q"});
+    form->SetLeftPageVisible(TLeftPage::Routines, true);
+    form->ShowLeftPage(TLeftPage::Routines);
+    form->RoutineEditors().OpenRoutine("ZqFind.MAC", true);
+    TSynEdit* editor = form->RoutineEditors().GetActiveRoutineEditor();
+    ASSERT_NE(editor, nullptr);
+    form->ShowEditorPage(TEditorPage::RoutinesView);
+    form->activateWindow();
+    editor->setFocus();
+    editor->setCursorPosition(0, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    // Line and index of the selection's start.
+    auto found = [&] {
+        int line = 0, index = 0;
+        editor->lineIndexFromPosition(int(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
+                                      &line, &index);
+        return std::to_string(line) + ":" + std::to_string(index);
+    };
+
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* find = qobject_cast<TFindForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(find, nullptr);
+        asked = true;
+        find->TextCB->setEditText(QStringLiteral("a="));
+        find->btnOK->click();
+    });
+    form->Search().miFindClick();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(found(), "1:3");
+    form->activateWindow();
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(found(), "2:3");
+    EXPECT_TRUE(dialogs.shown.empty());
+    QTest::keyClick(editor, Qt::Key_F3);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Search string 'a=' not found");
+
+    // With the focus away from the tab's editor there is nothing to search in.
+    editor->setCursorPosition(0, 0);
+    form->RoutinesControl->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), editor);
+    form->Search().miSearchAgainClick();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(found(), "0:0");
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "designer/ui/ObjectInspector.h"
 #include "frame/CommandRegistry.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "support/RecordingProgram.h"
 
 #include <gtest/gtest.h>

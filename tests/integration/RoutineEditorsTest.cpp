@@ -9,7 +9,7 @@
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "integration/DemoWindow.h"
-#include "mainwindow/OptionsValues.h"
+#include "options/OptionsValues.h"
 #include "platform/CodePage.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogModel.h"

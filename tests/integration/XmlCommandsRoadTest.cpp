@@ -11,7 +11,7 @@
 #include "integration/DemoWindow.h"
 #include "integration/SameModel.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlLayer.h"
 #include "projects/XmlLosses.h"

@@ -3,6 +3,7 @@
 #include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/Strings.h"
+#include "classeditor/ui/ClassBookmarks.h"
 #include "classeditor/ui/ClassDialogs.h"
 #include "classeditor/ui/ClassTreeView.h"
 #include "frame/CommandRegistry.h"
@@ -190,7 +191,12 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     host_.Documents().Register(TLeftPage::ObjectInspector, inspectorDocument_.get());
 }
 
+void TClassEditor::SetEditorServices(TEditorServices& services, TSynEdit* methodCode) {
+    bookmarks_ = std::make_unique<TClassEditorBookmarks>(host_, *explorer_, services, methodCode);
+}
+
 TClassEditor::~TClassEditor() {
+    bookmarks_.reset();
     TCommandRegistry& registry = host_.CommandRegistry();
     registry.SetClassTreeTest(nullptr);
     registry.SetClipboardHandler(TClipboardRoute::ClassTree, nullptr);

@@ -26,10 +26,13 @@ class QWidget;
 
 namespace fenrik {
 
+class TClassEditorBookmarks;
 class TClassEditorHost;
 class TClassTreeModel;
 class TClassTreeView;
+class TEditorServices;
 class TGuardedSelectionModel;
+class TSynEdit;
 
 // Where the window puts the editor's widgets: the "Classes" page (below its filter panel) and the
 // list pages of the four member folders.
@@ -65,6 +68,8 @@ public:
     // Opening a class by name selected it on the Classes page: the window brings the page's
     // editor pages forward with the class page in front.
     void SetClassShown(std::function<void()> hook) { classShown_ = std::move(hook); }
+    // The method code editor's bookmarks join the editor services' bookmarks across editors.
+    void SetEditorServices(TEditorServices& services, TSynEdit* methodCode);
     // Cut, Copy and Paste of members; Paste waits for its reader.
     TClassMemberClipboard& MemberClipboard() { return *memberClipboard_; }
 
@@ -164,6 +169,7 @@ private:
     std::unique_ptr<TClassExplorer> explorer_;
     std::unique_ptr<TClassCommands> commands_;
     TClassCommandsWindow* otherPages_ = nullptr;
+    std::unique_ptr<TClassEditorBookmarks> bookmarks_; // goes before the explorer it joins
     std::function<void()> beforeRebuild_;
     std::function<void()> classShown_;
     // The Classes page and the object inspector as the document commands reach them.

@@ -509,13 +509,24 @@ void TEditorServices::TrimEditedLines(TSynEdit* editor, int keepLine) {
 
 // ---- bookmarks ---------------------------------------------------------------------------------
 
+void TEditorServices::AddBookmarkOwners(TBookmarkOwners* part) {
+    bookmarkOwners_.push_back(part);
+}
+
+void TEditorServices::RemoveBookmarkOwners(TBookmarkOwners* part) {
+    std::erase(bookmarkOwners_, part);
+}
+
 void TEditorServices::CodeEditorProcessCommand(TSynEdit* Sender, int& Command) {
     if (IsGotoMarker(Command)) {
         const int n = Command - ecGotoMarker0;
         const TGlobalBookmark* record = bookmarks_.FindBookmark(n);
         if (!record)
             return;
-        TSynEdit* editor = host_.ShowBookmarkOwner(record->Owner);
+        TSynEdit* editor = nullptr;
+        for (TBookmarkOwners* part : bookmarkOwners_)
+            if ((editor = part->ShowOwner(record->Owner)))
+                break;
         if (!editor) {
             // Its method or tab is gone: the number is free again.
             bookmarks_.RemoveBookmark(n);
@@ -529,7 +540,10 @@ void TEditorServices::CodeEditorProcessCommand(TSynEdit* Sender, int& Command) {
     if (!IsSetMarker(Command) || !Sender)
         return;
     const int n = Command - ecSetMarker0;
-    const TBookmarkOwner owner = host_.BookmarkOwnerOf(Sender);
+    TBookmarkOwner owner;
+    for (TBookmarkOwners* part : bookmarkOwners_)
+        if (!(owner = part->OwnerOf(Sender)).Name.empty())
+            break;
     if (owner.Name.empty())
         return;
     int m = -1;

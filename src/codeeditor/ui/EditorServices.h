@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace fenrik {
 
+class TBookmarkOwners;
 class TEditorServicesHost;
 class TLookUpComboBox;
 class TSynEdit;
@@ -83,6 +85,10 @@ public:
     // Bookmarks.
     TGlobalBookmarksInfo& Bookmarks() { return bookmarks_; }
     void CodeEditorProcessCommand(TSynEdit* Sender, int& Command);
+    // The features' parts that name and show the owners of their editors' bookmarks; a part
+    // stays until it is removed.
+    void AddBookmarkOwners(TBookmarkOwners* part);
+    void RemoveBookmarkOwners(TBookmarkOwners* part);
     // The editor's marks become the store's records of the owner.
     void RestoreBookmarks(TSynEdit* editor, const TBookmarkOwner& owner);
     bool GetBookmarkAtCaret(TSynEdit* editor, int& number) const;
@@ -133,6 +139,7 @@ private:
     TSynCompletionProposal codeInsight_;
     TSynMacroRecorder recorder_;
     TGlobalBookmarksInfo bookmarks_;
+    std::vector<TBookmarkOwners*> bookmarkOwners_;
     TFindRec findRec_;
     TIncrementalSearch incremental_{findRec_};
     std::map<TSynEdit*, TCodeEditorKind> kinds_;

@@ -17,13 +17,11 @@
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/TabNavigation.h"
-#include "mainwindow/ClassCommandsPages.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/EditorSearch.h"
 #include "mainwindow/ui/FrameIcons.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/SettingsHive.h"
@@ -31,6 +29,7 @@
 #include "platform/ui/KeyboardLocks.h"
 #include "projects/ui/ProjectPage.h"
 #include "runtime/DesignRegistrations.h"
+#include "search/ui/EditorSearch.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/DocumentStamps.h"
@@ -151,7 +150,6 @@ TMainForm::~TMainForm() {
     routines_ = nullptr;
     globals_ = nullptr;
     csp_ = nullptr;
-    sheetBookmarks_ = nullptr;
     options_ = nullptr;
     documents_ = nullptr;
     designer_ = nullptr;
@@ -201,7 +199,7 @@ void TMainForm::CreateRuntimeParts() {
     bulk_ = &AddFeature(std::make_unique<TBulkDocuments>(*this));
     cdlImport_ = &AddFeature(std::make_unique<TCdlImportFeature>(
         *this, *classEditor_, output_->ImportLB, [this] { ShowOutputWindow(true); }, this));
-    classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this, documentRegistry_));
+    classCommandsPages_ = &AddFeature(std::make_unique<TClassCommandsPages>(*this));
     classEditor_->SetOtherPages(classCommandsPages_);
     CreateDocumentEditors();
     launcher_ = std::make_unique<TDetachedLauncher>();
@@ -281,6 +279,13 @@ void TMainForm::CreateLeftPages() {
     tsRoutinesList = AddPage(pcClasses, text::kRoutinesPage);
     tsProject = AddPage(pcClasses, text::kProjectPage);
     tsCSPs = AddPage(pcClasses, text::kCSPPage);
+    for (const auto& [page, widget] : {std::pair<TLeftPage, QWidget*>{TLeftPage::Classes, tsClasses},
+                                       {TLeftPage::ObjectInspector, tsOI},
+                                       {TLeftPage::Globals, tsGlobals},
+                                       {TLeftPage::Routines, tsRoutinesList},
+                                       {TLeftPage::Project, tsProject},
+                                       {TLeftPage::CSP, tsCSPs}})
+        leftPages_.Register(page, widget);
     // Only "Classes" is shown; the others belong to their features.
     for (int i = 1; i < pcClasses->count(); ++i)
         pcClasses->setTabVisible(i, false);
@@ -339,6 +344,17 @@ void TMainForm::CreateEditorPages() {
     tsGlobalView = AddPage(PC, text::kViewGlobalPage, 200);
     tsRoutinesView = AddPage(PC, text::kViewRoutinesPage, 300);
     tsCSPsView = AddPage(PC, text::kViewCSPsPage, 400);
+    for (const auto& [page, widget] : {std::pair<TEditorPage, QWidget*>{TEditorPage::ClassPage, tsClass},
+                                       {TEditorPage::MethodCode, tsMethodCode},
+                                       {TEditorPage::QueryText, QTextSheet},
+                                       {TEditorPage::DFMCode, DFMSheet},
+                                       {TEditorPage::Storage, shStorage},
+                                       {TEditorPage::Design, tsDesign},
+                                       {TEditorPage::ProjectOptions, tsProjOptions},
+                                       {TEditorPage::GlobalView, tsGlobalView},
+                                       {TEditorPage::RoutinesView, tsRoutinesView},
+                                       {TEditorPage::CSPsView, tsCSPsView}})
+        editorPages_.Register(page, widget);
     RoutinesControl = new QTabWidget(tsRoutinesView);
     (new QVBoxLayout(tsRoutinesView))->addWidget(RoutinesControl);
     CSPControls = new QTabWidget(tsCSPsView);
@@ -511,68 +527,19 @@ void TMainForm::CreateCommands() {
 }
 
 QWidget* TMainForm::LeftPage(TLeftPage page) const {
-    switch (page) {
-    case TLeftPage::Classes:
-        return tsClasses;
-    case TLeftPage::ObjectInspector:
-        return tsOI;
-    case TLeftPage::Globals:
-        return tsGlobals;
-    case TLeftPage::Routines:
-        return tsRoutinesList;
-    case TLeftPage::Project:
-        return tsProject;
-    case TLeftPage::CSP:
-        return tsCSPs;
-    }
-    return nullptr;
+    return leftPages_.Widget(page);
 }
 
 QWidget* TMainForm::EditorPage(TEditorPage page) const {
-    switch (page) {
-    case TEditorPage::None:
-        return nullptr;
-    case TEditorPage::ClassPage:
-        return tsClass;
-    case TEditorPage::MethodCode:
-        return tsMethodCode;
-    case TEditorPage::QueryText:
-        return QTextSheet;
-    case TEditorPage::DFMCode:
-        return DFMSheet;
-    case TEditorPage::Storage:
-        return shStorage;
-    case TEditorPage::Design:
-        return tsDesign;
-    case TEditorPage::ProjectOptions:
-        return tsProjOptions;
-    case TEditorPage::GlobalView:
-        return tsGlobalView;
-    case TEditorPage::RoutinesView:
-        return tsRoutinesView;
-    case TEditorPage::CSPsView:
-        return tsCSPsView;
-    }
-    return nullptr;
+    return editorPages_.Widget(page);
 }
 
 TCommandWindowState TMainForm::CommandWindowState() const {
     TCommandWindowState state;
-    const QWidget* left = pcClasses->currentWidget();
-    for (TLeftPage page : {TLeftPage::ObjectInspector, TLeftPage::Globals, TLeftPage::Routines,
-                           TLeftPage::Project, TLeftPage::CSP})
-        if (left == LeftPage(page))
-            state.leftPage = page;
-
+    state.leftPage = leftPages_.PageOf(pcClasses->currentWidget(), TLeftPage::Classes);
     // The class's other pages (properties, methods, parameters, queries) count as its "Basic" page.
     const QWidget* shown = PC->currentWidget();
-    if (shown)
-        state.editorPage = TEditorPage::ClassPage;
-    for (TEditorPage page : {TEditorPage::MethodCode, TEditorPage::QueryText, TEditorPage::DFMCode,
-                             TEditorPage::Storage, TEditorPage::Design, TEditorPage::ProjectOptions,
-                             TEditorPage::GlobalView, TEditorPage::RoutinesView, TEditorPage::CSPsView})
-        if (shown == EditorPage(page))
-            state.editorPage = page;
+    state.editorPage = shown ? editorPages_.PageOf(shown, TEditorPage::ClassPage) : TEditorPage::None;
     state.designTabVisible = PC->isTabVisible(PC->indexOf(tsDesign));
     std::string className, member;
     for (const auto& feature : features_)

@@ -8,6 +8,7 @@
 // the window implements. The window's named operations of a feature are thin forwards, kept in
 // a file per feature (MainFormOutput.cpp).
 
+#include "classeditor/ClassCommandsPages.h"
 #include "classeditor/ClassEditorHost.h"
 #include "codeeditor/CodeAssistHost.h"
 #include "codeeditor/EditorServicesHost.h"
@@ -19,10 +20,12 @@
 #include "formrun/FormRun.h"
 #include "frame/CommandState.h"
 #include "frame/FrameSeams.h"
+#include "frame/ui/PageWidgets.h"
 #include "mainwindow/FrameLayout.h"
-#include "mainwindow/OutputWindowHost.h"
+#include "output/OutputWindowHost.h"
 #include "projects/ProjectManager.h"
 #include "projects/ui/ProjectPage.h"
+#include "search/EditorSearchHost.h"
 #include "serverlink/DataModule.h"
 #include "sources/ui/CSPEditors.h"
 #include "sources/ui/GlobalsPage.h"
@@ -54,13 +57,10 @@ class TClassCommandsWindow;
 class TClassSummaryCache;
 class TCodeAssistFeature;
 class TCodeInsightAdaptor;
-class TClassBookmarks;
 class TEditorSearch;
 class TEditorServices;
-class TSheetBookmarks;
 class TCacheClass;
 class TCdlImportFeature;
-class TClassCommandsPages;
 class TClassEditor;
 class TDesignerFeature;
 class TClassPagesForm;
@@ -94,7 +94,9 @@ class TMainForm : public QMainWindow,
                   public TRoutineEditorsHost,
                   public TGlobalsHost,
                   public TCSPEditorsHost,
-                  public TProjectPageHost {
+                  public TProjectPageHost,
+                  public TEditorSearchHost,
+                  public TClassCommandsPagesHost {
     Q_OBJECT
 public:
     // Needs the data module DM; the dialog gives the caption's values and serves Reconnect.
@@ -210,7 +212,7 @@ public:
     void AddClassFilterHistory(const std::string& text) override;
 
     // The class editor and the class list the other features reach (MainFormClasses.cpp).
-    TClassEditor& ClassEditor() const { return *classEditor_; }
+    TClassEditor& ClassEditor() const override { return *classEditor_; }
     TDesignerFeature& Designer() const { return *designer_; }
     // The editor pages of a class and its members.
     TClassPagesForm& ClassPages() const { return *classPages_; }
@@ -302,14 +304,13 @@ public:
     TEditorServices& EditorServices() const { return *editorServices_; }
     TEditorSearch& Search() const { return *search_; }
     void CheckEditorDocument(TSynEdit* editor) override;
-    TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) override;
-    TSynEdit* ShowBookmarkOwner(const TBookmarkOwner& owner) override;
     const TCodeInsightAdaptor& CodeTemplates() const override { return *codeTemplates_; }
     TCodeInsightAdaptor& CodeTemplateStore() { return *codeTemplates_; }
-    // The routine and CSP editors name their tabs' owners and show them again.
-    void SetSheetBookmarks(TSheetBookmarks* sheets) { sheetBookmarks_ = sheets; }
     void UpdateCaretStatus();
     void ApplyEditorOptionsToAll();
+    // TEditorSearchHost.
+    TSynEdit* MethodCodeEditor() const override;
+    bool MethodCodeTabVisible() const override;
 
     // What completion and hints ask of the window.
     TEditedClass EditedClass() const override;
@@ -330,6 +331,7 @@ public:
     void SelectLastMessageLine() override;
     void ProcessMessages() override;
     TMConnect* DialogConnection() override;
+    bool ExecuteDialog(TCustomCacheDialog& dialog) override;
 
     // The routine, CSP and global editors (MainFormDocuments.cpp).
     TRoutineEditors& RoutineEditors() const { return *routines_; }
@@ -489,6 +491,9 @@ private:
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
+    // The widget of each left and editor page, registered where the page is made.
+    TPageWidgets<TLeftPage> leftPages_;
+    TPageWidgets<TEditorPage> editorPages_;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
@@ -502,8 +507,6 @@ private:
     TEditorServices* editorServices_ = nullptr;
     TEditorSearch* search_ = nullptr;
     std::unique_ptr<TCodeInsightAdaptor> codeTemplates_;
-    std::unique_ptr<TClassBookmarks> classBookmarks_;
-    TSheetBookmarks* sheetBookmarks_ = nullptr;
     // Classes read for completion only; forgotten when the connection changes.
     std::unique_ptr<TClassSummaryCache> classSummaries_;
     std::unique_ptr<TClassListCatalog> classCatalog_; // over the class list and the summaries
@@ -517,7 +520,6 @@ private:
     // Made before the document editors, so it outlives them; kept for their last detach.
     TCodeAssistFeature* documentAssist_ = nullptr;
     TEditorServices* documentServices_ = nullptr;
-    std::unique_ptr<TSheetBookmarks> documentBookmarks_;
     void CreateDocumentEditors();
     void ConnectDocumentEditors();
     QPointer<QWidget> controlFocusTarget_; // what tmControlFocus focuses on its tick

@@ -117,4 +117,9 @@ void TMainForm::AddClassFilterHistory(const std::string& text) {
     FClassFilter->AddHistory(text);
 }
 
+// One server dialog for the compile and the class commands.
+bool TMainForm::ExecuteDialog(TCustomCacheDialog& dialog) {
+    return TCompileHost::ExecuteDialog(dialog);
+}
+
 } // namespace fenrik

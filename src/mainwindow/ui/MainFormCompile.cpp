@@ -4,7 +4,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 
 #include <QApplication>
 

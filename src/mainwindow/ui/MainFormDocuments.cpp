@@ -10,7 +10,6 @@
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
-#include "mainwindow/ClassCommandsPages.h"
 #include "mainwindow/ui/MainForm.h"
 #include "projects/ui/ProjectPage.h"
 #include "serverlink/Settings.h"
@@ -24,36 +23,12 @@
 
 namespace fenrik {
 
-namespace {
-
-// Bookmarks of the routine tabs, then of the CSP tabs: each names its own tabs' owners.
-class TDocumentBookmarks : public TSheetBookmarks {
-public:
-    TDocumentBookmarks(TSheetBookmarks& routines, TSheetBookmarks& csp) : routines_(routines), csp_(csp) {}
-    TBookmarkOwner OwnerOf(TSynEdit* editor) override {
-        TBookmarkOwner owner = routines_.OwnerOf(editor);
-        return owner.Name.empty() ? csp_.OwnerOf(editor) : owner;
-    }
-    TSynEdit* ShowOwner(const TBookmarkOwner& owner) override {
-        TSynEdit* editor = routines_.ShowOwner(owner);
-        return editor ? editor : csp_.ShowOwner(owner);
-    }
-
-private:
-    TSheetBookmarks& routines_;
-    TSheetBookmarks& csp_;
-};
-
-} // namespace
-
 void TMainForm::CreateDocumentEditors() {
     documentAssist_ = codeAssist_;
     documentServices_ = editorServices_;
     routines_ = &AddFeature(std::make_unique<TRoutineEditors>(*this));
     globals_ = &AddFeature(std::make_unique<TGlobalsPage>(*this));
     csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
-    documentBookmarks_ = std::make_unique<TDocumentBookmarks>(*routines_, *csp_);
-    SetSheetBookmarks(documentBookmarks_.get());
     connect(tbViewOther, &QAction::triggered, this,
             [this] { RunGuarded([this] { routines_->tbViewOtherClick(); }); });
     connect(miNavigationToolbar, &QAction::triggered, this, [this] { Navigation1Click(); });

@@ -1,5 +1,5 @@
-// The window's part of the editor services: the template store in the settings folder, whose
-// bookmarks an editor shows, showing a bookmark's method or tab again, and the search commands.
+// The window's part of the editor services: the template store in the settings folder, the
+// method code editor's bookmarks, and the search commands.
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
@@ -11,10 +11,10 @@
 #include "documents/DocumentLifeCycle.h"
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/EditorSearch.h"
 #include "mainwindow/ui/MainForm.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsHive.h"
+#include "search/ui/EditorSearch.h"
 #include "serverlink/Helpers.h"
 
 #include <QDir>
@@ -22,41 +22,6 @@
 #include <QTabWidget>
 
 namespace fenrik {
-
-namespace {
-
-TBookmarkOwner MethodOwner(TClassTreeNode* node) {
-    const TCacheMethod* method = node ? NodeMethod(node->Data()) : nullptr;
-    TClassTreeNode* classNode = node ? ClassNodeOf(node) : nullptr;
-    const TCacheClass* cls = classNode ? NodeClass(classNode->Data()) : nullptr;
-    if (!method || !cls)
-        return {};
-    return TBookmarkOwner::Method(cls->Name, method->Name);
-}
-
-// What the class editor tells the bookmarks and the caret panel.
-class TWindowClassBookmarks : public TClassBookmarks {
-public:
-    explicit TWindowClassBookmarks(TMainForm& window) : window_(window) {}
-    void RestoreClassBookmarks(TClassTreeNode* node) override {
-        window_.EditorServices().RestoreBookmarks(window_.ClassPages().CodeEditor, MethodOwner(node));
-    }
-    void UpdateCaretStatus() override { window_.UpdateCaretStatus(); }
-    void DropClassBookmarks(TClassTreeNode* node) override {
-        const TBookmarkOwner owner = MethodOwner(node);
-        if (!owner.Name.empty())
-            window_.EditorServices().Bookmarks().RemoveNode(owner);
-    }
-    void ClassRemoved(const std::string& className) override {
-        window_.EditorServices().Bookmarks().RemoveClass(className);
-    }
-    void EndIncrementalSearch() override { window_.EditorServices().EndIncrementalSearch(); }
-
-private:
-    TMainForm& window_;
-};
-
-} // namespace
 
 void TMainForm::CreateEditorServices() {
     editorServices_ = &AddFeature(std::make_unique<TEditorServices>(
@@ -74,9 +39,8 @@ void TMainForm::CreateEditorServices() {
 }
 
 void TMainForm::ConnectEditorServices() {
-    classBookmarks_ = std::make_unique<TWindowClassBookmarks>(*this);
-    classEditor_->Explorer().SetBookmarks(classBookmarks_.get());
-    search_ = new TEditorSearch(*this, editorServices_->FindRec());
+    classEditor_->SetEditorServices(*editorServices_, ClassPages().CodeEditor);
+    search_ = new TEditorSearch(*this, editorServices_->FindRec(), this);
     editorServices_->OnSearchAgain = [this] { search_->miSearchAgainClick(); };
     editorServices_->BuildEditorPopupMenu(
         {commands_->Action(TCommandId::Close), nullptr, commands_->Action(TCommandId::Cut),
@@ -90,32 +54,12 @@ void TMainForm::CheckEditorDocument(TSynEdit*) {
     LifeCycle().CheckDocumentChanged();
 }
 
-TBookmarkOwner TMainForm::BookmarkOwnerOf(TSynEdit* editor) {
-    if (editor && editor == ClassPages().CodeEditor) {
-        if (PC->currentWidget() != tsMethodCode)
-            return {};
-        return MethodOwner(classEditor_->Explorer().ClassTree().Selected());
-    }
-    return sheetBookmarks_ ? sheetBookmarks_->OwnerOf(editor) : TBookmarkOwner{};
+TSynEdit* TMainForm::MethodCodeEditor() const {
+    return ClassPages().CodeEditor;
 }
 
-TSynEdit* TMainForm::ShowBookmarkOwner(const TBookmarkOwner& owner) {
-    if (owner.Kind == TBookmarkOwnerKind::Sheet)
-        return sheetBookmarks_ ? sheetBookmarks_->ShowOwner(owner) : nullptr;
-    TClassExplorer& explorer = classEditor_->Explorer();
-    TClassTreeNode* node =
-        explorer.FindClassTreeNode(TClassNodeKind::Method, owner.Name, nullptr, owner.Member);
-    if (!node || NodeKind(node) != TClassNodeKind::Method)
-        return nullptr;
-    if (LeftPageShown() != TLeftPage::Classes)
-        ShowLeftPage(TLeftPage::Classes);
-    if (node != explorer.ClassTree().Selected() && !explorer.SelectNode(node))
-        return nullptr;
-    ShowEditorPage(TEditorPage::MethodCode);
-    TSynEdit* editor = ClassPages().CodeEditor;
-    // Selecting an already selected node shows no page: the marks are made again all the same.
-    editorServices_->RestoreBookmarks(editor, owner);
-    return editor;
+bool TMainForm::MethodCodeTabVisible() const {
+    return PC->isTabVisible(PC->indexOf(tsMethodCode));
 }
 
 void TMainForm::UpdateCaretStatus() {

@@ -10,7 +10,7 @@
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OptionsFeature.h"
+#include "options/ui/OptionsFeature.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
 

@@ -1,7 +1,7 @@
 // The window's entry points of the output window: the data module's output, and the pop-up menu.
 
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 
 namespace fenrik {
 

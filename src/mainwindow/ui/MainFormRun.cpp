@@ -2,7 +2,7 @@
 
 #include "classeditor/ui/ClassEditor.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "platform/LocalPath.h"
 
 #include <QCoreApplication>

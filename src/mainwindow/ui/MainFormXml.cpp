@@ -6,7 +6,7 @@
 #include "commands/ui/XmlCommandForms.h"
 #include "frame/CommandRegistry.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 
 namespace fenrik {
 

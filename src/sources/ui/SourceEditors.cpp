@@ -32,9 +32,13 @@ TSourceEditors::TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind
     lifeCycle_ = &host_.LifeCycle();
     lifeCycle_->SetSite(kind_.ListPage, this);
     host_.Documents().Register(kind_.ListPage, this);
+    if ((bookmarkServices_ = host_.SheetEditorServices()))
+        bookmarkServices_->AddBookmarkOwners(this);
 }
 
 TSourceEditors::~TSourceEditors() {
+    if (bookmarkServices_)
+        bookmarkServices_->RemoveBookmarkOwners(this);
     host_.Documents().Register(kind_.ListPage, nullptr);
     lifeCycle_->SetSite(kind_.ListPage, nullptr);
 }
@@ -392,6 +396,10 @@ bool TSourceEditors::Open(TDocumentType /*type*/, const std::string& name) {
 }
 
 // ---- The page's tabs ----------------------------------------------------------------------------
+
+QObject* TSourceEditors::SearchEditor() const {
+    return ActiveEditor();
+}
 
 std::vector<TDocumentTab> TSourceEditors::Tabs() const {
     std::vector<TDocumentTab> tabs;

@@ -43,7 +43,8 @@ public:
     virtual bool ExecuteServerDialog(TCustomCacheDialog& dialog) = 0;
     // Runs work that may fail and shows its error.
     virtual bool Guarded(const std::function<void()>& work) = 0;
-    // The window's editor services, whose bookmarks the tabs keep; none keeps no bookmarks.
+    // The window's editor services, whose bookmarks the tabs keep; none keeps no bookmarks. The
+    // same services for the feature's whole life.
     virtual TEditorServices* SheetEditorServices() { return nullptr; }
 };
 
@@ -81,7 +82,7 @@ class TSourceEditors : public QObject,
                        public TCloseParticipant,
                        public TDocumentSite,
                        public TDocumentPage,
-                       public TSheetBookmarks {
+                       public TBookmarkOwners {
     Q_OBJECT
 public:
     ~TSourceEditors() override;
@@ -141,6 +142,8 @@ public:
     bool ReloadTab(int index) override;
     void MarkTabSaved(int index) override;
     TDocumentSite* Site() override { return this; }
+    // Find and Replace search the active tab's editor.
+    QObject* SearchEditor() const override;
     // TCloseParticipant.
     bool AskToClose() override;
     void CarryOutClose() override;
@@ -153,7 +156,7 @@ public:
     void RememberStamp(const std::string& name, TDocumentType type, const std::string& stamp) override;
     void ReloadDocument(const std::string& name, TDocumentType type) override;
     std::vector<TDocumentRef> ModifiedDocuments() const override;
-    // TSheetBookmarks: a tab's marks belong to its document.
+    // TBookmarkOwners: a tab's marks belong to its document.
     TBookmarkOwner OwnerOf(TSynEdit* editor) override;
     TSynEdit* ShowOwner(const TBookmarkOwner& owner) override;
 
@@ -220,7 +223,8 @@ protected:
     TDocumentSheets sheets_;
     TFilterState* filter_;
     QAbstractItemView* list_ = nullptr;
-    TLifeCycle* lifeCycle_ = nullptr; // outlives this feature, made before it
+    TLifeCycle* lifeCycle_ = nullptr;             // outlives this feature, made before it
+    TEditorServices* bookmarkServices_ = nullptr; // likewise
     TProjectManager* projects_ = nullptr;
     // A project is open: the page's items are kept in step with it.
     bool ProjectOpen() const { return projects_ && projects_->GetProject(); }

@@ -25,14 +25,15 @@ using namespace fenrik;
 
 namespace {
 
-struct ServicesHost : fenrik::test::FeatureHostStub, TEditorServicesHost {
+// The host, and the one feature whose editors' bookmarks have owners.
+struct ServicesHost : fenrik::test::FeatureHostStub, TEditorServicesHost, TBookmarkOwners {
     void SetStatusPanelText(TStatusField panel, const std::string& text) override { panels[panel] = text; }
     void CheckEditorDocument(TSynEdit*) override { ++checks; }
-    TBookmarkOwner BookmarkOwnerOf(TSynEdit* editor) override {
+    TBookmarkOwner OwnerOf(TSynEdit* editor) override {
         auto it = owners.find(editor);
         return it == owners.end() ? TBookmarkOwner{} : it->second;
     }
-    TSynEdit* ShowBookmarkOwner(const TBookmarkOwner& owner) override {
+    TSynEdit* ShowOwner(const TBookmarkOwner& owner) override {
         shown.push_back(owner.Name);
         for (auto& [editor, o] : owners)
             if (o == owner)
@@ -66,6 +67,7 @@ struct ServicesWindow {
     TSynEdit* basicRoutine = new TSynEdit;
 
     ServicesWindow() {
+        services.AddBookmarkOwners(&host);
         auto* layout = new QVBoxLayout(&window);
         for (QWidget* w : std::initializer_list<QWidget*>{labels, method, routine, basicRoutine})
             layout->addWidget(w);

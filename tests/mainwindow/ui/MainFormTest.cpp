@@ -8,7 +8,7 @@
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
 #include "serverlink/Helpers.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/OptionsFeature.h"
+#include "options/ui/OptionsFeature.h"
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"

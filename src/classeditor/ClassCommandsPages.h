@@ -9,9 +9,28 @@
 
 namespace fenrik {
 
+class TCustomCacheDialog;
+class TMConnect;
+
+// What the class commands' window part needs of the main window beyond the document pages.
+class TClassCommandsPagesHost : public virtual TDocumentsHost {
+public:
+    // Server dialogs list on this connection; none in tests that choose for the user.
+    virtual TMConnect* DialogConnection() = 0;
+    // Shows the dialog; true when names were chosen.
+    virtual bool ExecuteDialog(TCustomCacheDialog& dialog) = 0;
+    // The output window and its "Messages" page, whose two panes get the same lines.
+    virtual void ShowOutputWindow(bool visible) = 0;
+    virtual void SelectMessagesPage() = 0;
+    virtual void ClearMessages() = 0;
+    virtual void AddMessageLine(const std::string& line) = 0;
+    // Selects the last line of the hidden list pane.
+    virtual void SelectLastMessageLine() = 0;
+};
+
 class TClassCommandsPages : public TFrameFeature, public TClassCommandsWindow {
 public:
-    TClassCommandsPages(TCompileHost& host, TDocuments& documents);
+    explicit TClassCommandsPages(TClassCommandsPagesHost& host);
     ~TClassCommandsPages() override;
 
     // TClassCommandsWindow.
@@ -26,8 +45,7 @@ public:
     void SaveAllDocuments() override;
 
 private:
-    TCompileHost& host_;
-    TDocuments& documents_;
+    TClassCommandsPagesHost& host_;
 };
 
 } // namespace fenrik

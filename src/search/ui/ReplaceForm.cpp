@@ -1,9 +1,9 @@
-#include "mainwindow/ui/ReplaceForm.h"
+#include "search/ui/ReplaceForm.h"
 
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/DialogStrings.h"
-#include "mainwindow/ui/FindForm.h"
 #include "platform/CodePage.h"
+#include "search/Strings.h"
+#include "search/ui/FindForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

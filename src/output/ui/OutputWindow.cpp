@@ -1,7 +1,7 @@
-#include "mainwindow/ui/OutputWindow.h"
+#include "output/ui/OutputWindow.h"
 
-#include "mainwindow/MainStrings.h"
-#include "mainwindow/OutputWindowHost.h"
+#include "output/OutputWindowHost.h"
+#include "output/Strings.h"
 #include "platform/CodePage.h"
 #include "serverlink/ui/WidgetHelpers.h"
 

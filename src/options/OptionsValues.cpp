@@ -1,6 +1,6 @@
-#include "mainwindow/OptionsValues.h"
+#include "options/OptionsValues.h"
 
-#include "mainwindow/OptionsStrings.h"
+#include "options/OptionsStrings.h"
 #include "platform/SettingsHive.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"

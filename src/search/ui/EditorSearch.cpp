@@ -1,9 +1,8 @@
-#include "mainwindow/ui/EditorSearch.h"
+#include "search/ui/EditorSearch.h"
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassEditor.h"
-#include "classeditor/ui/ClassPagesForm.h"
 #include "codeeditor/Strings.h"
 #include "codeeditor/TextFormat.h"
 #include "codeeditor/ui/CodeEditor.h"
@@ -11,11 +10,11 @@
 #include "codeeditor/ui/EditorReplace.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/ui/FindForm.h"
-#include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/ReplaceForm.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
+#include "search/EditorSearchHost.h"
+#include "search/ui/FindForm.h"
+#include "search/ui/ReplaceForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,9 +41,9 @@ void Walk(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>& out) {
 
 } // namespace
 
-TEditorSearch::TEditorSearch(TMainForm& window, TFindRec& record)
-    : QObject(&window), window_(window), rec_(record), findForm_(new TFindForm(&window)),
-      replaceForm_(new TReplaceForm(&window)) {
+TEditorSearch::TEditorSearch(TEditorSearchHost& host, TFindRec& record, QWidget* window)
+    : QObject(window), window_(host), rec_(record), findForm_(new TFindForm(window)),
+      replaceForm_(new TReplaceForm(window)) {
     TCommandRegistry& commands = window_.CommandRegistry();
     commands.SetHandler(TCommandId::Find, [this] { miFindClick(); });
     commands.SetHandler(TCommandId::SearchAgain, [this] { miSearchAgainClick(); });
@@ -63,20 +62,14 @@ bool TEditorSearch::ClassTreeFocused() const {
     return window_.CommandRegistry().IsClassTree(QApplication::focusWidget());
 }
 
-// The focused routine or CSP editor while its page shows an open tab.
+// The editor the page shown searches in, while it has the focus.
 TSynEdit* TEditorSearch::DocumentEditor() const {
-    auto* editor = qobject_cast<TSynEdit*>(QApplication::focusWidget());
-    if (!editor)
-        return nullptr;
-    const QWidget* page = window_.PC->currentWidget();
-    if ((page == window_.tsRoutinesView && window_.RoutinesControl->count() > 0) ||
-        (page == window_.tsCSPsView && window_.CSPControls->count() > 0))
-        return editor;
-    return nullptr;
+    QObject* editor = window_.Documents().Page(window_.LeftPageShown()).SearchEditor();
+    return editor && editor == QApplication::focusWidget() ? qobject_cast<TSynEdit*>(editor) : nullptr;
 }
 
 int TEditorSearch::SelectionStart() const {
-    TSynEditBuffer buffer(*window_.ClassPages().CodeEditor);
+    TSynEditBuffer buffer(*window_.MethodCodeEditor());
     return TLineOffsets(buffer.Lines()).Offset(buffer.BlockBegin()) + 1;
 }
 
@@ -125,13 +118,13 @@ bool TEditorSearch::FindInMethodCode(const QString& text, int origin, bool backw
     rec_.ClassName.clear();
     rec_.MethodName.clear();
     rec_.Position = 0;
-    TSynEdit* code = window_.ClassPages().CodeEditor;
+    TSynEdit* code = window_.MethodCodeEditor();
     TClassTreeNode* selected = SelectedMethodNode();
     if (scope == 1) {
         if (!selected)
             return false;
         const QString all = EditorText(TSynEditBuffer(*code));
-        const bool pageShown = window_.PC->isTabVisible(window_.PC->indexOf(window_.tsMethodCode));
+        const bool pageShown = window_.MethodCodeTabVisible();
         const int s = pageShown && origin == 0 ? std::clamp(SelectionStart(), 0, int(all.size())) : 0;
         const QStringView seen = s == 0     ? QStringView(all)
                                  : backward ? QStringView(all).left(s)
@@ -172,7 +165,7 @@ bool TEditorSearch::SearchAgainInMethodCode() {
     if (!selected)
         return FindInMethodCode(rec_.Text, rec_.Origin, rec_.Backward, rec_.Scope, rec_.CaseSensitive,
                                 rec_.WholeWords);
-    const QString all = EditorText(TSynEditBuffer(*window_.ClassPages().CodeEditor));
+    const QString all = EditorText(TSynEditBuffer(*window_.MethodCodeEditor()));
     const int s = std::clamp(SelectionStart(), 0, int(all.size()));
     int position = 0;
     if (!rec_.Backward) {
@@ -222,7 +215,7 @@ void TEditorSearch::ShowFoundInMethod() {
     if (node != explorer.ClassTree().Selected() && !explorer.SelectNode(node))
         return;
     window_.ShowEditorPage(TEditorPage::MethodCode);
-    SelectInEditor(window_.ClassPages().CodeEditor, rec_.Position - 1, int(rec_.Text.size()), !rec_.Backward);
+    SelectInEditor(window_.MethodCodeEditor(), rec_.Position - 1, int(rec_.Text.size()), !rec_.Backward);
 }
 
 void TEditorSearch::ShowFoundInEditor(TSynEdit* editor) {
@@ -276,7 +269,7 @@ void TEditorSearch::miFindClick() {
             FindInGlobalTree(tree, true);
         return;
     }
-    TSynEdit* code = window_.ClassPages().CodeEditor;
+    TSynEdit* code = window_.MethodCodeEditor();
     if (focus == code || ClassTreeFocused()) {
         findForm_->rgScope->SetItemIndex(SelectedMethodNode() ? 1 : 0);
         if (focus != code)
@@ -325,16 +318,15 @@ void TEditorSearch::miSearchAgainClick() {
     }
     if (rec_.Text.isEmpty())
         return;
-    const TLeftPage left = window_.LeftPageShown();
-    if (left == TLeftPage::Classes) {
+    const TDocumentPage& page = window_.Documents().Page(window_.LeftPageShown());
+    if (page.SearchesClassMethods()) {
         if (SearchAgainInMethodCode())
             ShowFoundInMethod();
         else
             NotFound(rec_.Text);
         return;
     }
-    auto* editor = qobject_cast<TSynEdit*>(focus);
-    if ((left == TLeftPage::Routines || left == TLeftPage::CSP) && editor) {
+    if (TSynEdit* editor = DocumentEditor()) {
         TSynEditBuffer buffer(*editor);
         rec_.StartOffset = EditorCaretOffset(buffer);
         rec_.Origin = 0;
@@ -369,7 +361,7 @@ void TEditorSearch::ReplaceClick() {
         tree && tree->objectName() == QLatin1String("GlobalTreeView") && tree->topLevelItemCount() > 0)
         return;
     TReplaceForm& f = *replaceForm_;
-    TSynEdit* code = window_.ClassPages().CodeEditor;
+    TSynEdit* code = window_.MethodCodeEditor();
     TSynEdit* editor = nullptr;
     const bool methods = focus == code || ClassTreeFocused();
     if (methods) {

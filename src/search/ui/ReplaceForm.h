@@ -2,7 +2,7 @@
 // "Replace Text": find and replacement texts with their histories and the replace settings. Made
 // once and reused. Its closing result tells the command what to do.
 
-#include "mainwindow/SearchHistory.h"
+#include "search/SearchHistory.h"
 
 #include <QDialog>
 #include <functional>

@@ -4,7 +4,7 @@
 // HTML highlighter of the CSP editors.
 
 #include "frame/FrameSeams.h"
-#include "mainwindow/ui/OptionsForm.h"
+#include "options/ui/OptionsForm.h"
 
 #include <QFont>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // "Find Text": the search text with its history and the search's settings. Made once and reused,
 // so the history and the choices last for the whole run; the editor commands do the search.
 
-#include "mainwindow/SearchHistory.h"
+#include "search/SearchHistory.h"
 
 #include <QDialog>
 

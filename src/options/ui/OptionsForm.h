@@ -5,7 +5,7 @@
 // reaches the viewer as soon as it is chosen.
 
 #include "codeeditor/ColorScheme.h"
-#include "mainwindow/OptionsValues.h"
+#include "options/OptionsValues.h"
 
 #include <QComboBox>
 #include <QDialog>

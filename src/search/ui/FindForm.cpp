@@ -1,8 +1,8 @@
-#include "mainwindow/ui/FindForm.h"
+#include "search/ui/FindForm.h"
 
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/DialogStrings.h"
 #include "platform/CodePage.h"
+#include "search/Strings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

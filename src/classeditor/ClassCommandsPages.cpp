@@ -1,11 +1,10 @@
-#include "mainwindow/ClassCommandsPages.h"
+#include "classeditor/ClassCommandsPages.h"
 
 #include "serverlink/CacheDialog.h"
 
 namespace fenrik {
 
-TClassCommandsPages::TClassCommandsPages(TCompileHost& host, TDocuments& documents)
-    : host_(host), documents_(documents) {}
+TClassCommandsPages::TClassCommandsPages(TClassCommandsPagesHost& host) : host_(host) {}
 
 TClassCommandsPages::~TClassCommandsPages() = default;
 
@@ -32,7 +31,7 @@ void TClassCommandsPages::ClearMessages() {
 }
 
 void TClassCommandsPages::SaveAllDocuments() {
-    for (TDocumentPage* page : documents_.Registered())
+    for (TDocumentPage* page : host_.Documents().Registered())
         page->SaveAll();
 }
 

@@ -2,12 +2,12 @@
 // Cancel does not, the colour page's live change of the shared highlighters, the font choosers,
 // the code template dialog's OK rule, and the Options command with the global viewer's limits.
 
-#include "mainwindow/ui/OptionsForm.h"
+#include "options/ui/OptionsForm.h"
 #include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "frame/CommandRegistry.h"
-#include "mainwindow/ui/OptionsFeature.h"
+#include "options/ui/OptionsFeature.h"
 #include "serverlink/Settings.h"
 #include "support/TempHive.h"
 

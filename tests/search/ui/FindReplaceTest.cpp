@@ -1,13 +1,11 @@
 #include "frame/ui/RadioGroup.h"
-#include "mainwindow/ui/FindForm.h"
-#include "mainwindow/ui/ReplaceForm.h"
-#include "mainwindow/ui/StringResourceForm.h"
+#include "search/ui/FindForm.h"
+#include "search/ui/ReplaceForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -111,17 +109,6 @@ TEST(ReplaceForm, HelpAsksForTheSearchContext) {
     replace.OnHelp = [&](int c) { context = c; };
     replace.btnHelp->click();
     EXPECT_EQ(context, 1066);
-}
-
-TEST(StringResourceForm, OkNeedsAnId) {
-    TStringResourceForm form;
-    form.show();
-    form.btnOK->click();
-    EXPECT_TRUE(form.isVisible());
-    form.edtId->setText(QStringLiteral("S1"));
-    form.btnOK->click();
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 } // namespace

@@ -10,19 +10,21 @@
 #include <string>
 
 class QTreeWidget;
+class QWidget;
 
 namespace fenrik {
 
 class TClassTreeNode;
 class TFindForm;
-class TMainForm;
+class TEditorSearchHost;
 class TReplaceForm;
 class TSynEdit;
 
 class TEditorSearch : public QObject {
     Q_OBJECT
 public:
-    TEditorSearch(TMainForm& window, TFindRec& record);
+    // The dialogs are children of the window.
+    TEditorSearch(TEditorSearchHost& host, TFindRec& record, QWidget* window);
     ~TEditorSearch() override;
 
     void miFindClick();
@@ -55,7 +57,7 @@ private:
     // Replaces the occurrences in the editor between begin and end; false when there was none.
     bool ReplaceInEditor(TSynEdit* editor, int begin, int end, bool all, bool& cancelled);
 
-    TMainForm& window_;
+    TEditorSearchHost& window_;
     TFindRec& rec_;
     TFindForm* findForm_;
     TReplaceForm* replaceForm_;

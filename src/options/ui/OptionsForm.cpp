@@ -1,9 +1,9 @@
-#include "mainwindow/ui/OptionsForm.h"
+#include "options/ui/OptionsForm.h"
 
 #include "codeeditor/CodeInsight.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
-#include "mainwindow/OptionsStrings.h"
+#include "options/OptionsStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
 #include "serverlink/Helpers.h"

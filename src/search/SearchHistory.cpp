@@ -1,4 +1,4 @@
-#include "mainwindow/SearchHistory.h"
+#include "search/SearchHistory.h"
 
 namespace fenrik {
 

@@ -1,7 +1,7 @@
 // The Options dialog's settings without its widgets: compile flags shown and written, the
 // completion delay bar, Cancel, and the template rule.
 
-#include "mainwindow/OptionsValues.h"
+#include "options/OptionsValues.h"
 #include "serverlink/Settings.h"
 #include "support/TempHive.h"
 

@@ -1,10 +1,11 @@
 // The window's side of the class commands: Delete classes through the server open dialog with its
 // lines on the "Messages" page, and Save All of the other pages' documents.
 
-#include "mainwindow/ClassCommandsPages.h"
+#include "classeditor/ClassCommandsPages.h"
 #include "../classmodel/Fixtures.h"
-#include "commands/CompileHostFixture.h"
+#include "ExplorerFixture.h"
 #include "frame/CommandRegistry.h"
+#include "serverlink/CacheDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,41 @@ using namespace fenrik::test;
 
 namespace {
 
+// The explorer's host, with the output window as a list of lines and the server dialog choosing
+// what the test says.
+struct PagesHost : FakeHost, TClassCommandsPagesHost {
+    TMConnect* DialogConnection() override { return nullptr; }
+    bool ExecuteDialog(TCustomCacheDialog& dialog) override {
+        dialogs.push_back(dialog.Caption + "|" + dialog.OKCaption + "|" + dialog.Filter + "|" +
+                          std::to_string(dialog.FilterIndex) + "|" + dialog.FileName() + "|" +
+                          (dialog.OptionsForm ? "options" : "no options"));
+        if (chosen.empty())
+            return false;
+        dialog.Files() = chosen;
+        return true;
+    }
+    void ShowOutputWindow(bool visible) override { outputShown = visible; }
+    void SelectMessagesPage() override { ++messagesPageSelected; }
+    void ClearMessages() override { lines.clear(); }
+    void AddMessageLine(const std::string& line) override { lines.push_back(line); }
+    void SelectLastMessageLine() override { lastSelected = static_cast<int>(lines.size()); }
+
+    std::vector<std::string> lines;
+    int lastSelected = -1;
+    int messagesPageSelected = 0;
+    bool outputShown = false;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> chosen;
+};
+
 TEST(ClassCommandsPages, DeleteClassesChoosesInTheServerDialogAndWritesToMessages) {
     ScriptedDialogs dialogs;
     ScriptedRequests server;
     AnswerDictionaryWrites(server);
     server.AnswerPattern(R"(%ExistsId)", "1");
-    CompileHost host;
+    PagesHost host;
     host.server = &server;
     TClassExplorer explorer(host);
-    host.explorer = &explorer;
     struct HeldByOther : TDocumentLifeCycle {
         bool LockDocument(const std::string& name, TDocumentType) override { return name != "A.Held"; }
     } lifeCycle;
@@ -38,7 +65,7 @@ TEST(ClassCommandsPages, DeleteClassesChoosesInTheServerDialogAndWritesToMessage
     struct YesToAll : TClassCommandsPages {
         using TClassCommandsPages::TClassCommandsPages;
         TModalResult OverwritePrompt(const std::string&) override { return TModalResult::mrOk; }
-    } window(host, host.documents);
+    } window(host);
     commands.SetWindow(&window);
     commands.mmiDeleteClassesClick();
     ASSERT_EQ(host.dialogs.size(), 1u);
@@ -53,8 +80,8 @@ TEST(ClassCommandsPages, DeleteClassesChoosesInTheServerDialogAndWritesToMessage
 }
 
 TEST(ClassCommandsPages, SaveAllSavesEveryPagesDocuments) {
-    CompileHost host;
-    TClassCommandsPages pages(host, host.documents);
+    PagesHost host;
+    TClassCommandsPages pages(host);
     pages.SaveAllDocuments(); // nothing registered: nothing happens
     struct Saving : TDocumentPage {
         explicit Saving(std::vector<std::string>& log, std::string name)
