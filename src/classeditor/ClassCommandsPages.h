@@ -3,7 +3,6 @@
 // window's "Messages" page, and Save All of the other pages' documents.
 
 #include "classeditor/ClassCommands.h"
-#include "commands/CompileCommands.h"
 #include "documents/Documents.h"
 #include "frame/FrameSeams.h"
 
