@@ -70,7 +70,10 @@ bool ContainsNoCase(const std::vector<std::string>& list, std::string_view name)
 }
 
 std::string RoutineKey(TXmlElement element) {
-    return XmlAttribute(element, "name") + "." + XmlAttribute(element, "type");
+    std::string key = XmlAttribute(element, "name");
+    key += '.';
+    key += XmlAttribute(element, "type");
+    return key;
 }
 
 std::string Extension(std::string_view name) {
