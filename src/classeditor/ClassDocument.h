@@ -49,7 +49,10 @@ public:
 
 class TClassesDocument : public TDocumentPage {
 public:
-    TClassesDocument(TFeatureHost& host, TClassPageSeam& classes) : host_(host), classes_(classes) {}
+    // The site is what the document life cycle asks of the page; none leaves the page out of it.
+    TClassesDocument(TFeatureHost& host, TClassPageSeam& classes, TDocumentSite* site = nullptr)
+        : host_(host), classes_(classes), site_(site) {}
+    TDocumentSite* Site() override { return site_; }
     void New() override;
     void Save() override { classes_.SaveClass(); }
     void SaveAs(const TChooseSaveName& choose) override;
@@ -73,6 +76,7 @@ public:
 private:
     TFeatureHost& host_;
     TClassPageSeam& classes_;
+    TDocumentSite* site_;
 };
 
 // The object inspector shows the current class: New, Save and Refresh act on it; Delete only on

@@ -91,16 +91,9 @@ TDocumentType RoutineDocumentType(const std::string& routineName) {
 
 TLifeCycle::TLifeCycle(TLifeCycleHost& host) : host_(host) {}
 
-void TLifeCycle::SetSite(TLeftPage page, TDocumentSite* site) {
-    if (site)
-        sites_[page] = site;
-    else
-        sites_.erase(page);
-}
-
+// A page's site is what its registered document object offers.
 TDocumentSite* TLifeCycle::SiteOfType(TDocumentType type) const {
-    const auto it = sites_.find(PageOfType(type));
-    return it == sites_.end() ? nullptr : it->second;
+    return host_.Documents().Page(PageOfType(type)).Site();
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -253,8 +246,8 @@ bool TLifeCycle::GetCurrentObject(std::string& name, TDocumentType& type) const 
     if (page != TLeftPage::Classes && page != TLeftPage::Routines && page != TLeftPage::CSP &&
         page != TLeftPage::Project)
         return false;
-    const auto it = sites_.find(page);
-    return it != sites_.end() && it->second->CurrentObject(name, type);
+    TDocumentSite* site = host_.Documents().Page(page).Site();
+    return site && site->CurrentObject(name, type);
 }
 
 void TLifeCycle::SetObjectReadOnly(const std::string& name, TDocumentType type, bool readOnly) {
@@ -419,10 +412,11 @@ void TLifeCycle::RestoreLostLink(const std::string& name, TDocumentType type) {
         }
         // The new session holds no lock: every document changed under the old one is taken again.
         relocking_.clear();
-        for (const auto& [page, site] : sites_)
-            for (TDocumentRef& doc : site->ModifiedDocuments())
-                if (HasEditLock(doc.type))
-                    relocking_.push_back(std::move(doc));
+        for (TDocumentPage* page : host_.Documents().Registered())
+            if (TDocumentSite* site = page->Site())
+                for (TDocumentRef& doc : site->ModifiedDocuments())
+                    if (HasEditLock(doc.type))
+                        relocking_.push_back(std::move(doc));
         reopened = true;
     }
     std::string problems;

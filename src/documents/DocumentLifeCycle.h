@@ -24,6 +24,7 @@
 //   - a save that asks the server something before PreSave: RestoreLostLink first
 
 #include "documents/DocumentTypes.h"
+#include "documents/Documents.h"
 #include "documents/LockItems.h"
 #include "frame/FeatureHost.h"
 
@@ -70,7 +71,7 @@ public:
 };
 
 // What the life cycle needs of the main window.
-class TLifeCycleHost : public virtual TFeatureHost {
+class TLifeCycleHost : public virtual TDocumentsHost {
 public:
     virtual TServerRequests& Server() = 0;
     virtual double GetServerVersionNumber() = 0;
@@ -98,8 +99,6 @@ class TLifeCycle : public TDocumentLifeCycle {
 public:
     explicit TLifeCycle(TLifeCycleHost& host);
 
-    // The site of a left page: Classes for classes, Routines, CSP and Project for theirs.
-    void SetSite(TLeftPage page, TDocumentSite* site);
     const TLockItemsList& LockItems() const { return lockItems_; }
 
     // ---- Events, hook routine and server edit locks ----
@@ -162,7 +161,6 @@ private:
 
     TLifeCycleHost& host_;
     TLockItemsList lockItems_;
-    std::map<TLeftPage, TDocumentSite*> sites_;
     std::string panelText_;
     bool checking_ = false;
     // Modified when the link was lost, their edit locks not taken again yet.

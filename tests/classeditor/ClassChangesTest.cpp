@@ -25,7 +25,7 @@ protected:
     void Start(std::vector<TExchange> script) {
         run = std::make_unique<LifeCycleRun>(std::move(script));
         run->host.leftPage = TLeftPage::Classes;
-        run->life.SetSite(TLeftPage::Classes, &site);
+        run->SetSite(TLeftPage::Classes, &site);
         host.server = &run->cc;
         explorer.SetLifeCycle(&run->life);
         cls = &AddLoadedClass(explorer, "User.F");

@@ -5,8 +5,8 @@
 
 #include "commands/DocumentCommands.h"
 #include "../classmodel/Fixtures.h"
-#include "commands/CompileHostFixture.h"
 #include "classeditor/ClassDocument.h"
+#include "commands/CompileHostFixture.h"
 #include "frame/CommandRegistry.h"
 #include "platform/Errors.h"
 #include "support/ScriptedDialogs.h"

@@ -112,6 +112,7 @@ public:
     std::string ProjectHookRoutine() const override { return hookRoutine; }
     bool Busy() const override { return busy; }
     bool LinkLost() const override { return linkLost; }
+    TDocuments& Documents() override { return documents; }
     void ReopenLink() override {
         ++reopened;
         if (!reopenRefusal.empty())
@@ -130,6 +131,7 @@ public:
     bool linkLost = false;
     int reopened = 0;
     std::string reopenRefusal; // the error a reopen raises; empty: it opens
+    TDocuments documents;
 };
 
 // A site showing one document, keeping its stamp in the ODBC form.
@@ -176,12 +178,23 @@ public:
         host.server = &cc;
     }
     std::string FirstDifference() const { return script_.FirstDifference(); }
+    // The page's document object offers the site, as the features' objects offer theirs; none takes
+    // the page's object back.
+    void SetSite(TLeftPage page, TDocumentSite* site) {
+        sitePages_[page].site = site;
+        host.documents.Register(page, site ? &sitePages_[page] : nullptr);
+    }
 
     ScriptedDialogs dialogs;
     FakeLifeHost host;
     TLifeCycle life{host};
 
 private:
+    struct SitePage : TDocumentPage {
+        TDocumentSite* site = nullptr;
+        TDocumentSite* Site() override { return site; }
+    };
+    std::map<TLeftPage, SitePage> sitePages_;
     ScriptServer script_;
 
 public:

@@ -145,7 +145,7 @@ TEST(DocumentEvent, HookRoutineTable) {
         SCOPED_TRACE(c.name);
         LifeCycleRun run(c.script);
         FakeSite site("User.F", T::Class);
-        run.life.SetSite(TLeftPage::Classes, &site);
+        run.SetSite(TLeftPage::Classes, &site);
         run.host.leftPage = TLeftPage::Classes;
         run.host.hookRoutine = c.projectHook;
         run.life.UpdateLockPanel();
@@ -240,7 +240,7 @@ TEST(DocumentEvent, EditLocksByType) {
         LifeCycleRun run(script);
         FakeSite site(c.doc, c.type);
         for (TLeftPage page : {TLeftPage::Classes, TLeftPage::Routines, TLeftPage::CSP, TLeftPage::Project})
-            run.life.SetSite(page, &site);
+            run.SetSite(page, &site);
         EXPECT_EQ(run.life.DocumentEvent(E::PostModify, c.doc, c.type), c.taken);
         run.life.UnlockDocument(c.doc, c.type);
         EXPECT_EQ(run.FirstDifference(), "");
@@ -295,8 +295,8 @@ TEST(LockPanel, ShowsHintsAndTogglesTheCurrentDocument) {
                       {"r ##class(%Routine).CheckProtect(\"A.MAC\")", "0"}});
     FakeSite routines("A.MAC", T::Macro);
     FakeSite classes("User.F", T::Class);
-    run.life.SetSite(TLeftPage::Routines, &routines);
-    run.life.SetSite(TLeftPage::Classes, &classes);
+    run.SetSite(TLeftPage::Routines, &routines);
+    run.SetSite(TLeftPage::Classes, &classes);
 
     run.life.MarkObjectLocked("User.F", T::Class, 1);
     EXPECT_EQ(run.host.lockPanel, "") << "User.F is not the current document";
@@ -365,7 +365,7 @@ TEST(ChangedOnServer, StampTable) {
         LifeCycleRun run(c.script);
         FakeSite site("A.MAC", T::Macro);
         site.stamp = "2024-05-02 10:00:00";
-        run.life.SetSite(TLeftPage::Routines, &site);
+        run.SetSite(TLeftPage::Routines, &site);
         run.life.CheckDocumentChanged();
         EXPECT_EQ(run.FirstDifference(), "");
         ASSERT_EQ(run.dialogs.shown.size(), c.asked ? 1u : 0u);
@@ -383,7 +383,7 @@ TEST(ChangedOnServer, AfterNoTheSameVersionIsNotOfferedAgain) {
     LifeCycleRun run({{ts, "2024-05-03 10:00:00"}, {ts, "2024-05-03 10:00:00"}});
     FakeSite site("/csp/user/a.csp", T::CSPPage);
     site.stamp = "2024-05-02 10:00:00";
-    run.life.SetSite(TLeftPage::CSP, &site);
+    run.SetSite(TLeftPage::CSP, &site);
     run.host.leftPage = TLeftPage::CSP;
     run.life.CheckDocumentChanged();
     run.life.CheckDocumentChanged();
@@ -397,7 +397,7 @@ TEST(ChangedOnServer, NothingIsAskedWhileBusyOrWithoutADocumentEditorOrKnownVers
     LifeCycleRun run({});
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
-    run.life.SetSite(TLeftPage::Routines, &site);
+    run.SetSite(TLeftPage::Routines, &site);
     run.host.busy = true;
     run.life.CheckDocumentChanged();
     run.host.busy = false;
@@ -423,7 +423,7 @@ TEST(ChangedOnServer, AReadOnlyDocumentStaysReadOnlyAfterAReload) {
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
     site.onReload = [&] { run.life.MarkObjectUnlocked("A.MAC", T::Macro); };
-    run.life.SetSite(TLeftPage::Routines, &site);
+    run.SetSite(TLeftPage::Routines, &site);
     run.life.MarkObjectLocked("A.MAC", T::Macro, 1);
     run.dialogs.answers = {TModalResult::mrYes};
     run.life.CheckDocumentChanged();
@@ -530,7 +530,7 @@ TEST(LostLink, ASaveReopensRelocksAndComparesBeforeItWrites) {
         FakeSite site("A.MAC", T::Macro);
         site.stamp = same;
         site.modified = {{"A.MAC", T::Macro}, {"B.INC", T::Include}, {"Noname1", T::None}};
-        run.life.SetSite(TLeftPage::Routines, &site);
+        run.SetSite(TLeftPage::Routines, &site);
         run.host.linkLost = true;
         run.host.reopenRefusal = c.refusal;
 
@@ -562,7 +562,7 @@ TEST(LostLink, NothingUnaskedGoesToALostLinkNorUnderABox) {
     FakeSite site("A.MAC", T::Macro);
     site.stamp = "2024-05-02 10:00:00";
     site.modified = {{"A.MAC", T::Macro}, {"B.INC", T::Include}};
-    run.life.SetSite(TLeftPage::Routines, &site);
+    run.SetSite(TLeftPage::Routines, &site);
     run.host.linkLost = true;
     run.life.CheckDocumentChanged();
     EXPECT_EQ(run.life.LockPanelHint(), "");

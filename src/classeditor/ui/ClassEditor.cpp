@@ -1,6 +1,7 @@
 #include "classeditor/ui/ClassEditor.h"
 
 #include "classeditor/ClassCommandStrings.h"
+#include "classeditor/ClassDocuments.h"
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassBookmarks.h"
@@ -185,7 +186,8 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
     RegisterCommands();
 
     pages_ = std::make_unique<TPages>(*this);
-    classesDocument_ = std::make_unique<TClassesDocument>(host_, *pages_);
+    classSite_ = std::make_unique<TClassDocuments>(*explorer_);
+    classesDocument_ = std::make_unique<TClassesDocument>(host_, *pages_, classSite_.get());
     inspectorDocument_ = std::make_unique<TInspectorDocument>(*classesDocument_, *pages_);
     host_.Documents().Register(TLeftPage::Classes, classesDocument_.get());
     host_.Documents().Register(TLeftPage::ObjectInspector, inspectorDocument_.get());

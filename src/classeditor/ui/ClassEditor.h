@@ -26,6 +26,7 @@ class QWidget;
 
 namespace fenrik {
 
+class TClassDocuments;
 class TClassEditorBookmarks;
 class TClassEditorHost;
 class TClassTreeModel;
@@ -175,6 +176,7 @@ private:
     // The Classes page and the object inspector as the document commands reach them.
     class TPages;
     std::unique_ptr<TPages> pages_;
+    std::unique_ptr<TClassDocuments> classSite_; // the life cycle's view of the classes
     std::unique_ptr<TClassesDocument> classesDocument_;
     std::unique_ptr<TInspectorDocument> inspectorDocument_;
     TQtClipboard clipboard_;

@@ -13,8 +13,7 @@ namespace fenrik {
 
 TLifeCycleFeature::TLifeCycleFeature(TLifeCycleHost& host, TClassExplorer& explorer, QWidget* lockPanel,
                                      QTabWidget* leftPages, QObject* parent)
-    : QObject(parent), life_(host), explorer_(explorer), classes_(explorer), lockPanel_(lockPanel) {
-    life_.SetSite(TLeftPage::Classes, &classes_);
+    : QObject(parent), life_(host), explorer_(explorer), lockPanel_(lockPanel) {
     explorer_.SetLifeCycle(&life_);
     if (lockPanel_)
         lockPanel_->installEventFilter(this);

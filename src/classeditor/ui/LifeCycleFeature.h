@@ -35,7 +35,6 @@ protected:
 private:
     TLifeCycle life_;
     TClassExplorer& explorer_;
-    TClassDocuments classes_;
     QWidget* lockPanel_;
 };
 

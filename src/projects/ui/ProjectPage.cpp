@@ -115,11 +115,9 @@ TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QW
     RegisterCommands();
     projects_.SetView(this);
     host_.Documents().Register(TLeftPage::Project, this);
-    lifeCycle_.SetSite(TLeftPage::Project, this);
 }
 
 TProjectPage::~TProjectPage() {
-    lifeCycle_.SetSite(TLeftPage::Project, nullptr);
     host_.Documents().Register(TLeftPage::Project, nullptr);
     projects_.SetView(nullptr);
     TCommandRegistry& registry = host_.CommandRegistry();

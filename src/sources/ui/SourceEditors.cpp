@@ -30,7 +30,6 @@ TSourceEditors::TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind
             host_.Guarded([&] { ApplyFilter(text, active); });
         };
     lifeCycle_ = &host_.LifeCycle();
-    lifeCycle_->SetSite(kind_.ListPage, this);
     host_.Documents().Register(kind_.ListPage, this);
     if ((bookmarkServices_ = host_.SheetEditorServices()))
         bookmarkServices_->AddBookmarkOwners(this);
@@ -40,7 +39,6 @@ TSourceEditors::~TSourceEditors() {
     if (bookmarkServices_)
         bookmarkServices_->RemoveBookmarkOwners(this);
     host_.Documents().Register(kind_.ListPage, nullptr);
-    lifeCycle_->SetSite(kind_.ListPage, nullptr);
 }
 
 void TSourceEditors::DetachEditors() {
