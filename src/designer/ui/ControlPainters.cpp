@@ -89,6 +89,44 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        if (const QPixmap* picture = Picture(element, option, painter, widget))
+            painter->drawPixmap(option->rect.topLeft(), *picture);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    // A frame on a fill of one opaque colour, as one opaque picture per look and colour: the
+    // frame's picture laid on the fill, the pixels that filling and then framing leave, copied
+    // instead of filled and blended. False where the style draws the frame itself.
+    bool DrawFilledFrame(const QStyleOptionFrame& option, const QColor& fill, QPainter* painter,
+                         const QWidget* widget) const {
+        if (!fill.isValid() || fill.alpha() != 255)
+            return false;
+        const QPixmap* frame = Picture(PE_Frame, &option, painter, widget);
+        if (!frame)
+            return false;
+        const std::pair<qint64, QRgb> key(frame->cacheKey(), fill.rgba());
+        auto it = std::find_if(filled_.begin(), filled_.end(), [&](const auto& f) { return f.first == key; });
+        if (it == filled_.end()) {
+            if (filled_.size() >= 64)
+                filled_.erase(filled_.begin());
+            QPixmap picture(frame->size());
+            picture.setDevicePixelRatio(frame->devicePixelRatio());
+            picture.fill(fill);
+            QPainter p(&picture);
+            p.drawPixmap(0, 0, *frame);
+            p.end();
+            filled_.emplace_back(key, picture);
+            it = std::prev(filled_.end());
+        }
+        painter->drawPixmap(option.rect.topLeft(), it->second);
+        return true;
+    }
+
+private:
+    // The shared picture of the look, or none where the style draws directly.
+    const QPixmap* Picture(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
         const bool shared = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton ||
                             element == PE_PanelButtonCommand || element == PE_Frame;
         const QTransform& t = painter->transform();
@@ -101,10 +139,8 @@ public:
             t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
             painter->brush().style() != Qt::NoBrush || painter->opacity() != 1.0 ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-            (option->type != QStyleOption::SO_Button && option->type != QStyleOption::SO_Frame)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
+            (option->type != QStyleOption::SO_Button && option->type != QStyleOption::SO_Frame))
+            return nullptr;
         TLook look{element,
                    static_cast<int>(option->state),
                    option->rect.size(),
@@ -134,10 +170,9 @@ public:
             looks_.emplace_back(look, picture);
             it = std::prev(looks_.end());
         }
-        painter->drawPixmap(option->rect.topLeft(), it->second);
+        return &it->second;
     }
 
-private:
     bool fusion_;
     struct TLook {
         PrimitiveElement Element;
@@ -152,6 +187,7 @@ private:
         bool operator==(const TLook&) const = default;
     };
     mutable std::vector<std::pair<TLook, QPixmap>> looks_;
+    mutable std::vector<std::pair<std::pair<qint64, QRgb>, QPixmap>> filled_;
 };
 
 // The widget's style, wrapped to share its pictures when it is a plain one.
@@ -206,13 +242,17 @@ QString Plain(QString text) {
 }
 
 void Sunken(const TPaintContext& c, const QColor& fill) {
-    c.Painter.fillRect(c.Rect, fill);
     QStyleOptionFrame f;
     f.rect = c.Rect;
     f.state = QStyle::State_Sunken | QStyle::State_Enabled;
     f.lineWidth = 2;
     f.frameShape = QFrame::StyledPanel;
-    Style(c)->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
+    QStyle* style = Style(c);
+    if (const auto* shared = dynamic_cast<const TSharedLookStyle*>(style);
+        shared && shared->DrawFilledFrame(f, fill, &c.Painter, c.Widget))
+        return;
+    c.Painter.fillRect(c.Rect, fill);
+    style->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
 }
 
 void Raised(const TPaintContext& c) {

@@ -432,8 +432,9 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
     EXPECT_EQ(kept.Size(), 1u);
 }
 
-// The surface keeps its captions' layouts between paints: a repaint draws what a new surface
-// draws, also after a caption, a font or a size changed.
+// The surface keeps its captions' layouts between paints and lays an edit's frame on its fill as
+// one picture: a repaint draws what a new surface draws, also after a caption, a font, a size or a
+// colour changed, and what the style draws itself into a window's format.
 TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
     PlainSite site;
     TFormDesigner designer(TComponentMetadata::Instance(), site);
@@ -446,11 +447,14 @@ TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
         "  object Label1: CLabel\r\n    Left = 120\r\n    Top = 16\r\n    Width = 80\r\n"
         "    Height = 13\r\n    Caption = 'Name:'\r\n  end\r\n"
         "  object Panel1: CPanel\r\n    Left = 120\r\n    Top = 56\r\n    Width = 150\r\n"
-        "    Height = 60\r\n    Caption = 'Panel1'\r\n  end\r\nend\r\n");
+        "    Height = 60\r\n    Caption = 'Panel1'\r\n  end\r\n"
+        "  object Edit1: CEdit\r\n    Left = 16\r\n    Top = 88\r\n    Width = 90\r\n"
+        "    Height = 21\r\n    Text = 'Text'\r\n  end\r\nend\r\n");
     TDesignObject* button = designer.FindObject("Button1");
     TDesignObject* label = designer.FindObject("Label1");
+    TDesignObject* edit = designer.FindObject("Edit1");
     TDesignObject* check = designer.FindObject("CheckBox1");
-    ASSERT_TRUE(button && label && check);
+    ASSERT_TRUE(button && label && check && edit);
     TDesignSurface surface(designer);
     const auto fresh = [&] {
         TDesignSurface other(designer);
@@ -464,6 +468,8 @@ TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
          [&] {
              designer.SetBounds(check, {16, 56, 97, 17});
          }},
+        {"an edit's colour",
+         [&] { designer.SetValueOf(edit, "Color", TDesignValue::FromIdent("clYellow")); }},
     };
     // The same style behind a proxy draws every control and caption itself, into the format of a
     // window's backing store.
