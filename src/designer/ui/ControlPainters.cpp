@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <QWidget>
 #include <array>
 #include <cmath>
@@ -34,6 +36,29 @@ std::map<std::string, TControlPainter>& Painters() {
     return painters;
 }
 
+TCaptionLayouts* activeCaptions = nullptr;
+
+// A caption the kept layouts draw exactly as QPainter::drawText does: one line laid out left or
+// centred by a painter that is not right to left, no mnemonic, tab or line break to handle and no
+// decoration drawn after the glyphs. Spaces at either end are left to drawText, which counts them
+// in its own way.
+bool KeepsLayout(const QPainter& painter, int flags, const QString& text) {
+    constexpr int kPlain = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignHCenter | Qt::AlignTop |
+                           Qt::AlignVCenter | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip |
+                           Qt::TextShowMnemonic | Qt::TextHideMnemonic;
+    if ((flags & ~kPlain) != 0 || painter.layoutDirection() == Qt::RightToLeft || text.front().isSpace() ||
+        text.back().isSpace())
+        return false;
+    const QFont& font = painter.font();
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const QChar ch : text)
+        if (ch == u'&' || ch == u'\n' || ch == u'\r' || ch == u'\t' || ch == u'\x9c' ||
+            ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
 // The style's pictures that many controls share (a check box's box, a radio button's circle, a
 // button's face, an edit's frame), drawn once per look and then copied: a form of many controls
 // has few looks. A look is everything the picture depends on, so a change of state, size or
@@ -41,24 +66,81 @@ std::map<std::string, TControlPainter>& Painters() {
 // style (a proxy, a style sheet) draws directly.
 class TSharedLookStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit TSharedLookStyle(QStyle* base)
+        : QProxyStyle(base), fusion_(qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0) {}
+
+    // The captions of buttons and check boxes come from the surface's kept layouts. Only the
+    // drawing of a style whose text drawing is known is taken over: it sets the role's pen,
+    // draws the text and puts the pen back.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override {
+        if (!fusion_ || !enabled) {
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+            return;
+        }
+        if (text.isEmpty())
+            return;
+        const QPen saved = painter->pen();
+        if (textRole != QPalette::NoRole)
+            painter->setPen(QPen(pal.brush(textRole), saved.widthF()));
+        DrawCaption(*painter, rect, flags, text);
+        painter->setPen(saved);
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        if (const QPixmap* picture = Picture(element, option, painter, widget))
+            painter->drawPixmap(option->rect.topLeft(), *picture);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    // A frame on a fill of one opaque colour, as one opaque picture per look and colour: the
+    // frame's picture laid on the fill, the pixels that filling and then framing leave, copied
+    // instead of filled and blended. False where the style draws the frame itself.
+    bool DrawFilledFrame(const QStyleOptionFrame& option, const QColor& fill, QPainter* painter,
+                         const QWidget* widget) const {
+        if (!fill.isValid() || fill.alpha() != 255)
+            return false;
+        const QPixmap* frame = Picture(PE_Frame, &option, painter, widget);
+        if (!frame)
+            return false;
+        const std::pair<qint64, QRgb> key(frame->cacheKey(), fill.rgba());
+        auto it = std::find_if(filled_.begin(), filled_.end(), [&](const auto& f) { return f.first == key; });
+        if (it == filled_.end()) {
+            if (filled_.size() >= 64)
+                filled_.erase(filled_.begin());
+            QPixmap picture(frame->size());
+            picture.setDevicePixelRatio(frame->devicePixelRatio());
+            picture.fill(fill);
+            QPainter p(&picture);
+            p.drawPixmap(0, 0, *frame);
+            p.end();
+            filled_.emplace_back(key, picture);
+            it = std::prev(filled_.end());
+        }
+        painter->drawPixmap(option.rect.topLeft(), it->second);
+        return true;
+    }
+
+private:
+    // The shared picture of the look, or none where the style draws directly.
+    const QPixmap* Picture(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
         const bool shared = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton ||
                             element == PE_PanelButtonCommand || element == PE_Frame;
         const QTransform& t = painter->transform();
-        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        // The ratio of the device drawn on, not the widget's: the widget's asks for its screen.
+        const QPaintDevice* device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+        const qreal dpr = device ? device->devicePixelRatio() : 1.0;
         // Copied only where the copy lands on whole pixels, as the drawing would.
         if (!shared || dpr != std::floor(dpr) || option->rect.isEmpty() || option->rect.width() > 512 ||
             option->rect.height() > 512 || t.type() > QTransform::TxTranslate ||
             t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
             painter->brush().style() != Qt::NoBrush || painter->opacity() != 1.0 ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-            (option->type != QStyleOption::SO_Button && option->type != QStyleOption::SO_Frame)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
+            (option->type != QStyleOption::SO_Button && option->type != QStyleOption::SO_Frame))
+            return nullptr;
         TLook look{element,
                    static_cast<int>(option->state),
                    option->rect.size(),
@@ -88,10 +170,10 @@ public:
             looks_.emplace_back(look, picture);
             it = std::prev(looks_.end());
         }
-        painter->drawPixmap(option->rect.topLeft(), it->second);
+        return &it->second;
     }
 
-private:
+    bool fusion_;
     struct TLook {
         PrimitiveElement Element;
         int State;
@@ -105,6 +187,7 @@ private:
         bool operator==(const TLook&) const = default;
     };
     mutable std::vector<std::pair<TLook, QPixmap>> looks_;
+    mutable std::vector<std::pair<std::pair<qint64, QRgb>, QPixmap>> filled_;
 };
 
 // The widget's style, wrapped to share its pictures when it is a plain one.
@@ -159,13 +242,17 @@ QString Plain(QString text) {
 }
 
 void Sunken(const TPaintContext& c, const QColor& fill) {
-    c.Painter.fillRect(c.Rect, fill);
     QStyleOptionFrame f;
     f.rect = c.Rect;
     f.state = QStyle::State_Sunken | QStyle::State_Enabled;
     f.lineWidth = 2;
     f.frameShape = QFrame::StyledPanel;
-    Style(c)->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
+    QStyle* style = Style(c);
+    if (const auto* shared = dynamic_cast<const TSharedLookStyle*>(style);
+        shared && shared->DrawFilledFrame(f, fill, &c.Painter, c.Widget))
+        return;
+    c.Painter.fillRect(c.Rect, fill);
+    style->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
 }
 
 void Raised(const TPaintContext& c) {
@@ -191,7 +278,7 @@ void TextIn(const TPaintContext& c, const QRect& r, const QString& text, int fla
     }
     UseFont(c.Painter, c.Font);
     c.Painter.setPen(c.Widget->palette().color(QPalette::WindowText));
-    c.Painter.drawText(r, flags, text);
+    DrawCaption(c.Painter, r, flags, text);
     if (narrower)
         c.Painter.restore();
 }
@@ -427,6 +514,84 @@ void RegisterBuiltIns() {
 }
 
 } // namespace
+
+TCaptionLayouts::TCaptionLayouts() = default;
+TCaptionLayouts::~TCaptionLayouts() = default;
+
+std::size_t TCaptionLayouts::TKeyHash::operator()(const TKey& k) const {
+    return qHashMulti(0, k.Text, k.Font, k.Flags, static_cast<int>(k.Direction), k.Size.width(),
+                      k.Size.height());
+}
+
+void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    if (!KeepsLayout(painter, flags, text)) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    auto [it, added] =
+        layouts_.try_emplace(TKey{text, painter.font(), flags, painter.layoutDirection(), rect.size()});
+    TLayout& kept = it->second;
+    kept.Used = true;
+    if (added) {
+        // Laid out as drawText lays out one line: in the painter's direction, on a line too wide
+        // to break.
+        kept.Layout = std::make_unique<QTextLayout>(text, painter.font());
+        kept.Layout->setCacheEnabled(true);
+        QTextOption option = kept.Layout->textOption();
+        option.setTextDirection(painter.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        kept.Layout->setTextOption(option);
+        kept.Layout->beginLayout();
+        QTextLine line = kept.Layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        kept.Layout->endLayout();
+        kept.Advance = line.horizontalAdvance();
+        kept.Width = line.naturalTextWidth();
+        kept.Height = line.ascent() + line.descent();
+    }
+    // Placed and clipped as drawText places a line in its rectangle.
+    const QRectF r(rect);
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - kept.Height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - kept.Height) / 2;
+    const bool centred = flags & Qt::AlignHCenter;
+    const QRectF bounds(r.x() + (centred ? (r.width() - kept.Width) / 2 : 0), r.y() + yoff, kept.Width,
+                        kept.Height);
+    const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    kept.Layout->lineAt(0).draw(
+        &painter, QPointF(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff));
+    if (clip)
+        painter.restore();
+}
+
+void TCaptionLayouts::DropUnused() {
+    std::erase_if(layouts_, [](const auto& kept) { return !kept.second.Used; });
+    for (auto& [key, kept] : layouts_)
+        kept.Used = false;
+}
+
+TCaptionLayouts::TActive::TActive(TCaptionLayouts& layouts)
+    : previous_(std::exchange(activeCaptions, &layouts)) {}
+
+TCaptionLayouts::TActive::~TActive() {
+    activeCaptions = previous_;
+}
+
+void DrawCaption(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    if (activeCaptions)
+        activeCaptions->Draw(painter, rect, flags, text);
+    else
+        painter.drawText(rect, flags, text);
+}
 
 void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter) {
     RegisterBuiltIns();

@@ -7,10 +7,14 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 class QPainter;
+class QTextLayout;
 class QWidget;
 
 namespace fenrik {
@@ -29,6 +33,59 @@ struct TPaintContext {
 };
 
 using TControlPainter = std::function<void(const TPaintContext&)>;
+
+// Captions laid out once: a surface keeps each caption's layout (per text, font, flags and box
+// size) between its paints, so a repaint draws the kept glyphs instead of shaping the text again.
+// Only one-line captions are kept; the rest are drawn as QPainter::drawText draws them.
+class TCaptionLayouts {
+public:
+    TCaptionLayouts();
+    ~TCaptionLayouts();
+    TCaptionLayouts(const TCaptionLayouts&) = delete;
+    TCaptionLayouts& operator=(const TCaptionLayouts&) = delete;
+
+    // Draws what painter.drawText(rect, flags, text) draws.
+    void Draw(QPainter& painter, const QRect& rect, int flags, const QString& text);
+    // Forgets the layouts no caption drew since the last call.
+    void DropUnused();
+    std::size_t Size() const { return layouts_.size(); }
+
+    // The painters draw their captions from this set while one lives.
+    class TActive {
+    public:
+        explicit TActive(TCaptionLayouts& layouts);
+        ~TActive();
+        TActive(const TActive&) = delete;
+        TActive& operator=(const TActive&) = delete;
+
+    private:
+        TCaptionLayouts* previous_;
+    };
+
+private:
+    struct TKey {
+        QString Text;
+        QFont Font;
+        int Flags;
+        Qt::LayoutDirection Direction;
+        QSize Size;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& k) const;
+    };
+    struct TLayout {
+        std::unique_ptr<QTextLayout> Layout;
+        qreal Advance = 0;
+        qreal Width = 0;
+        qreal Height = 0;
+        bool Used = true;
+    };
+    std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
+};
+
+// Draws a caption from the active set of layouts, or straight when there is none.
+void DrawCaption(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
 // Later parts of the program add their own.
 void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter);

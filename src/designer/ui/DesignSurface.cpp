@@ -37,13 +37,15 @@ int Snap(int v) {
 } // namespace
 
 TDesignSurface::TDesignSurface(TFormDesigner& designer, QWidget* parent)
-    : QWidget(parent), designer_(designer) {
+    : QWidget(parent), designer_(designer), captions_(std::make_unique<TCaptionLayouts>()) {
     setObjectName(QStringLiteral("DesignSurface"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     DesignChanged();
 }
+
+TDesignSurface::~TDesignSurface() = default;
 
 void TDesignSurface::Run(const std::function<void()>& work) {
     if (Guard)
@@ -129,8 +131,8 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
             const TPaletteClassInfo* info = FindPaletteClass(child->ClassName());
             painter.drawPixmap(r.left() + 2, r.top() + 2,
                                PaletteGlyph(child->ClassName(), info ? info->Glyph : 0));
-            painter.drawText(QRect(r.left() - 30, r.bottom() + 1, kTile + 60, 14),
-                             Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
+            DrawCaption(painter, QRect(r.left() - 30, r.bottom() + 1, kTile + 60, 14),
+                        Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
             continue;
         }
         if (!clip.isEmpty() && !clip.intersects(r))
@@ -155,6 +157,7 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
 
 void TDesignSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const TCaptionLayouts::TActive captions(*captions_);
     painter.setClipRect(event->rect());
     const TDesignObject* root = designer_.Root();
     const TDesignRect b = designer_.Bounds(root);
@@ -232,6 +235,9 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
     painter.setClipRect(area, Qt::IntersectClip);
     PaintChildren(painter, root, origin, rootFont);
     painter.restore();
+    // A paint of the whole surface drew every caption it shows: the rest are gone.
+    if (event->rect().contains(rect()))
+        captions_->DropUnused();
 
     // Handles of the selection: filled for one object, grey outlines for several.
     const auto& selection = designer_.Selection();

@@ -7,9 +7,11 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace fenrik {
 
+class TCaptionLayouts;
 class TDesignObject;
 class TFormDesigner;
 
@@ -17,6 +19,7 @@ class TDesignSurface : public QWidget {
     Q_OBJECT
 public:
     TDesignSurface(TFormDesigner& designer, QWidget* parent = nullptr);
+    ~TDesignSurface() override;
 
     // The design changed: size and paint again.
     void DesignChanged();
@@ -58,6 +61,8 @@ private:
     QPoint currentPos_;
     int handle_ = -1;
     TDesignObject* pressContainer_ = nullptr;
+    // The captions' layouts, kept from one paint to the next.
+    std::unique_ptr<TCaptionLayouts> captions_;
 };
 
 } // namespace fenrik

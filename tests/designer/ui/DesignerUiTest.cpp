@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -353,4 +354,137 @@ TEST(DesignSurface, EveryEditRepaintsWithTheNewLook) {
         EXPECT_LE(MaxDifference(after, Render(direct)), 2) << what;
     }
     QApplication::setPalette(palette);
+}
+
+// A kept caption layout draws what QPainter::drawText draws, the first time and from the kept
+// layout at another place; captions it does not keep (several lines, mnemonics, spaces at the
+// ends, right alignment, decorated fonts, a right-to-left painter) are drawn by drawText itself.
+TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
+    QFont plain(QStringLiteral("MS Sans Serif"));
+    plain.setPixelSize(11);
+    QFont bold = plain;
+    bold.setPixelSize(16);
+    bold.setBold(true);
+    QFont italic = plain;
+    italic.setItalic(true);
+    QFont underlined = plain;
+    underlined.setUnderline(true);
+    const QFont fonts[] = {plain, bold, italic, underlined};
+    const QString texts[] = {QStringLiteral("Button17"),
+                             QStringLiteral("fj jf"),
+                             QString::fromUtf8("Кнопка Ок"),
+                             QString::fromUtf8("abc שלום def"),
+                             QStringLiteral("A caption far wider than its box"),
+                             QStringLiteral("A&B"),
+                             QStringLiteral("two\nlines"),
+                             QStringLiteral(" padded "),
+                             QStringLiteral("W")};
+    const int flagSets[] = {Qt::AlignCenter | Qt::TextShowMnemonic,
+                            Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextShowMnemonic,
+                            Qt::AlignLeft | Qt::AlignTop,
+                            Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip,
+                            Qt::AlignRight | Qt::AlignVCenter,
+                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
+    const QSize sizes[] = {{140, 31}, {23, 9}};
+    const Qt::LayoutDirection directions[] = {Qt::LayoutDirectionAuto, Qt::LeftToRight, Qt::RightToLeft};
+    const QPoint first(7, 5), second(180, 44);
+
+    const auto paint = [](const QFont& font, Qt::LayoutDirection direction, const auto& draw) {
+        QImage image(340, 90, QImage::Format_RGB32);
+        image.fill(QColor(212, 208, 200));
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        painter.setFont(font);
+        painter.setPen(QColor(20, 40, 120));
+        painter.setClipRect(QRect(2, 2, 330, 84));
+        draw(painter);
+        return image;
+    };
+    TCaptionLayouts kept;
+    for (const QFont& font : fonts)
+        for (const QString& text : texts)
+            for (const int flags : flagSets)
+                for (const QSize& size : sizes)
+                    for (const Qt::LayoutDirection direction : directions) {
+                        const QRect at(first, size), again(second, size);
+                        const QImage expected = paint(font, direction, [&](QPainter& p) {
+                            p.drawText(at, flags, text);
+                            p.drawText(again, flags, text);
+                        });
+                        const QImage drawn = paint(font, direction, [&](QPainter& p) {
+                            kept.Draw(p, at, flags, text);
+                            kept.Draw(p, again, flags, text);
+                        });
+                        EXPECT_TRUE(drawn == expected)
+                            << text.toStdString() << " in " << font.toString().toStdString() << " flags "
+                            << flags << " " << size.width() << "x" << size.height() << " direction "
+                            << direction;
+                    }
+    // One layout per caption, font, flags, direction and box size, kept while it is drawn.
+    EXPECT_GT(kept.Size(), 0u);
+    kept.DropUnused();
+    QImage image(60, 20, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(plain);
+    kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, QStringLiteral("W"));
+    kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, QStringLiteral("W"));
+    kept.DropUnused();
+    EXPECT_EQ(kept.Size(), 1u);
+}
+
+// The surface keeps its captions' layouts between paints and lays an edit's frame on its fill as
+// one picture: a repaint draws what a new surface draws, also after a caption, a font, a size or a
+// colour changed, and what the style draws itself into a window's format.
+TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign(
+        "object DesignForm: TDesignForm\r\n  Width = 320\r\n  Height = 200\r\n"
+        "  object Button1: CButton\r\n    Left = 16\r\n    Top = 16\r\n    Width = 75\r\n"
+        "    Height = 25\r\n    Caption = 'Go'\r\n  end\r\n"
+        "  object CheckBox1: CCheckBox\r\n    Left = 16\r\n    Top = 56\r\n    Width = 60\r\n"
+        "    Height = 17\r\n    Caption = 'A check box caption wider than its box'\r\n  end\r\n"
+        "  object Label1: CLabel\r\n    Left = 120\r\n    Top = 16\r\n    Width = 80\r\n"
+        "    Height = 13\r\n    Caption = 'Name:'\r\n  end\r\n"
+        "  object Panel1: CPanel\r\n    Left = 120\r\n    Top = 56\r\n    Width = 150\r\n"
+        "    Height = 60\r\n    Caption = 'Panel1'\r\n  end\r\n"
+        "  object Edit1: CEdit\r\n    Left = 16\r\n    Top = 88\r\n    Width = 90\r\n"
+        "    Height = 21\r\n    Text = 'Text'\r\n  end\r\nend\r\n");
+    TDesignObject* button = designer.FindObject("Button1");
+    TDesignObject* label = designer.FindObject("Label1");
+    TDesignObject* edit = designer.FindObject("Edit1");
+    TDesignObject* check = designer.FindObject("CheckBox1");
+    ASSERT_TRUE(button && label && check && edit);
+    TDesignSurface surface(designer);
+    const auto fresh = [&] {
+        TDesignSurface other(designer);
+        return Render(other);
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"nothing", [] {}},
+        {"a caption", [&] { designer.SetValueOf(button, "Caption", TDesignValue::FromString("Stop")); }},
+        {"a font", [&] { designer.SetValueOf(label, "Font.Height", TDesignValue::FromInteger(-16)); }},
+        {"a size",
+         [&] {
+             designer.SetBounds(check, {16, 56, 97, 17});
+         }},
+        {"an edit's colour",
+         [&] { designer.SetValueOf(edit, "Color", TDesignValue::FromIdent("clYellow")); }},
+    };
+    // The same style behind a proxy draws every control and caption itself, into the format of a
+    // window's backing store.
+    QProxyStyle plain(QStyleFactory::create(surface.style()->name()));
+    TDesignSurface direct(designer);
+    direct.setStyle(&plain);
+    const auto opaque = [](QWidget& w) {
+        QImage image(w.size(), QImage::Format_RGB32);
+        w.render(&image);
+        return image;
+    };
+    Render(surface);
+    for (const auto& [what, change] : edits) {
+        change();
+        EXPECT_TRUE(Render(surface) == fresh()) << what;
+        EXPECT_TRUE(opaque(surface) == opaque(direct)) << what;
+    }
 }
