@@ -744,8 +744,9 @@ TEST_F(XmlCommandsTest, ExportSelectedAsksThePageShown) {
         }
         EXPECT_EQ(window.projectExports, c.projects);
         ASSERT_EQ(dialogs.shown.size(), *c.message ? 1u : 0u);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_EQ(dialogs.shown[0].text, c.message);
+        }
     }
 }
 

@@ -57,9 +57,8 @@ std::string Set32(std::string data, std::size_t at, std::uint32_t v) {
     return data;
 }
 std::string Set16(std::string data, std::size_t at, std::uint32_t v) {
-    data[at] = static_cast<char>(v & 0xFF);
-    data[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-    return data;
+    const char bytes[] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    return data.replace(at, 2, bytes, 2);
 }
 
 // The placeable header's checksum after a change to it.

@@ -145,10 +145,10 @@ private:
     // The numbers registered under the name, in order.
     std::vector<int> Registered(const std::string& name) {
         std::vector<int> out;
+        if (auto it = laterBlobs.find(name); it != laterBlobs.end())
+            out = it->second;
         if (auto it = blobNames.find(name); it != blobNames.end())
             out.push_back(it->second);
-        if (auto it = laterBlobs.find(name); it != laterBlobs.end())
-            out.insert(out.end(), it->second.begin(), it->second.end());
         std::sort(out.begin(), out.end());
         return out;
     }
