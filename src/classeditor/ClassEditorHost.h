@@ -12,20 +12,11 @@
 namespace fenrik {
 
 class TFilterState;
-class TServerRequests;
-class TVRegistry;
 
 class TClassEditorHost : public virtual TDocumentsHost {
 public:
-    // The connection every class model talks through, and the settings store.
-    virtual TServerRequests& Server() = 0;
-    virtual TVRegistry& Settings() = 0;
     // Progress of a class load or save: a text with one "%s" for the class, and a percentage.
     virtual void ShowClassProgress(const std::string& text, const std::string& className, int percent) = 0;
-
-    // The server version as the window read it: never asked again here.
-    virtual int ServerMajorVersion() = 0;
-    virtual double GetServerVersionNumber() = 0;
     // The start class, as the connection dialog gave it.
     virtual std::string StartClassName() const = 0;
     // The class the class pages edit; every feature hears of a change.
@@ -40,30 +31,13 @@ public:
     // the current page.
     virtual void ActivateBasicPage(int tag) = 0;
     virtual TEditorPage EditorPageShown() const = 0;
-    virtual TLeftPage LeftPageShown() const = 0;
     virtual void SetLeftPageVisible(TLeftPage page, bool visible) = 0;
     // The palette on the Design page, the output window away meanwhile.
     virtual void UpdateLayout() = 0;
 
-    // The hourglass while the class editor works; calls nest.
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
-
     // The filter box above the class tree, and its drop-down history.
     virtual TFilterState& ClassFilter() = 0;
     virtual void AddClassFilterHistory(const std::string& text) = 0;
-};
-
-// The wait cursor for a scope.
-class TWaitCursor {
-public:
-    explicit TWaitCursor(TClassEditorHost& host) : host_(host) { host_.BeginWaitCursor(); }
-    ~TWaitCursor() { host_.EndWaitCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TClassEditorHost& host_;
 };
 
 } // namespace fenrik

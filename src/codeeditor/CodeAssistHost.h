@@ -29,8 +29,6 @@ public:
     virtual bool ActiveEditorIsCodeEditor() const = 0;
     // The open project's "class=variable" lines; empty without a project.
     virtual QStringList AutoCreateLines() const = 0;
-    // Major plus minor / 10.
-    virtual double GetServerVersionNumber() = 0;
     virtual TClassCatalog& ClassCatalog() = 0;
     // None while not connected.
     virtual TServerRequests* Connection() = 0;

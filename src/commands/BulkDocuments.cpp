@@ -13,17 +13,6 @@ namespace fenrik {
 
 namespace {
 
-class TBulkWait {
-public:
-    explicit TBulkWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
-    ~TBulkWait() { host_.EndWaitCursor(); }
-    TBulkWait(const TBulkWait&) = delete;
-    TBulkWait& operator=(const TBulkWait&) = delete;
-
-private:
-    TCompileHost& host_;
-};
-
 // The question of one document: Yes, Yes to All, No or Cancel.
 TModalResult AskToDelete(const std::string& question) {
     const TModalResult answer = UserDialogs().MessageDlg(question, TMsgDlgType::mtConfirmation,
@@ -94,7 +83,7 @@ void TBulkDocuments::DeleteDocuments(const TDeleteKind& kind) {
         // The globals list shows the caret, which a global document's name has not.
         dialog.SetFileName(kind.globals ? selected.substr(1) + text::kGlobalExtension : selected);
     if (host_.ExecuteDialog(dialog)) {
-        TBulkWait wait(host_);
+        TWaitCursor wait(host_);
         const std::vector<std::string> names =
             kind.globals ? GlobalsOfDocuments(dialog.Files()) : dialog.Files();
         TModalResult answer = TModalResult::mrNone;
@@ -127,7 +116,7 @@ void TBulkDocuments::miCompileRoutinesClick() {
         dialog.SetFileName(selected);
     if (!host_.ExecuteDialog(dialog))
         return;
-    TBulkWait wait(host_);
+    TWaitCursor wait(host_);
     host_.SetStatusPanelText(TStatusField::Text, text::kCompileRoutineStatus);
     host_.ShowOutputWindow(true);
     host_.SelectMessagesPage();

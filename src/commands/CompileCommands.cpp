@@ -21,18 +21,6 @@ namespace fenrik {
 
 namespace {
 
-// The hourglass for a scope.
-class TCompileWait {
-public:
-    explicit TCompileWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
-    ~TCompileWait() { host_.EndWaitCursor(); }
-    TCompileWait(const TCompileWait&) = delete;
-    TCompileWait& operator=(const TCompileWait&) = delete;
-
-private:
-    TCompileHost& host_;
-};
-
 // Runs the closing steps of a command whatever the body did; an error of the body wins over one
 // of the closing steps, which is then only the echo of the first.
 template <class Body, class Closing> void WithClosing(Body&& body, Closing&& closing) {
@@ -130,7 +118,7 @@ void TCompileCommands::CompileCurrentClass() {
     const std::string className = host_.CurrentClassName();
     // The one busy mark of the class editor: the changed-on-server check waits while it is set.
     TClassExplorer::TBusy busy(explorer);
-    TCompileWait wait(host_);
+    TWaitCursor wait(host_);
     std::optional<TTreeUpdate> treeUpdate;
     // An answer of an earlier compile must not speak for this one when the save fails.
     FCompileResult.clear();
@@ -165,7 +153,7 @@ void TCompileCommands::CompileCurrentClass() {
 
 void TCompileCommands::mmCompileClassClick() {
     TClassExplorer::TBusy busy(host_.CompileExplorer());
-    TCompileWait wait(host_);
+    TWaitCursor wait(host_);
     FCompileResult.clear();
     bool compiled = false;
     WithClosing(
@@ -199,7 +187,7 @@ void TCompileCommands::miCompileClassesClick() {
         dialog.SetFileName(selected);
     if (!host_.ExecuteDialog(dialog))
         return;
-    TCompileWait wait(host_);
+    TWaitCursor wait(host_);
     host_.ShowOutputWindow(true);
     host_.ClearMessages();
     std::string list;
@@ -219,7 +207,7 @@ void TCompileCommands::miCompileOptionsClick() {
 }
 
 bool TCompileCommands::CompileClasses(const std::vector<std::string>& names) {
-    TCompileWait wait(host_);
+    TWaitCursor wait(host_);
     bool result = false;
     WithClosing(
         [&] {
@@ -254,7 +242,7 @@ void TCompileCommands::CompileShownDocument(TDocumentPage& page) {
         // A new document gets its name with the save.
         name = ShownName(page);
     }
-    TCompileWait wait(host_);
+    TWaitCursor wait(host_);
     host_.SetStatusPanelText(TStatusField::Text, text::kCompileRoutineStatus);
     StartMessages();
     const QDateTime now = QDateTime::currentDateTime();

@@ -18,20 +18,12 @@ namespace fenrik {
 class TClassExplorer;
 class TCustomCacheDialog;
 class TMConnect;
-class TServerRequests;
-class TVRegistry;
 
 // What the compile commands need of the window beyond every feature's host.
 class TCompileHost : public virtual TDocumentsHost {
 public:
-    virtual TServerRequests& Server() = 0;
-    virtual TVRegistry& Settings() = 0;
-    virtual TLeftPage LeftPageShown() const = 0;
     // The class list, the tree and its one busy mark.
     virtual TClassExplorer& CompileExplorer() = 0;
-    // The hourglass; calls nest.
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
 
     // The output window and its "Messages" page, whose two panes get the same lines.
     virtual void ShowOutputWindow(bool visible) = 0;

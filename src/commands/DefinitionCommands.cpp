@@ -34,17 +34,6 @@ namespace {
 constexpr char kEximPath[] = "EXIMPath";
 constexpr char kOptimizedInitialization[] = "GenerateOptimizedInitialization";
 
-class TWait {
-public:
-    explicit TWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
-    ~TWait() { host_.EndWaitCursor(); }
-    TWait(const TWait&) = delete;
-    TWait& operator=(const TWait&) = delete;
-
-private:
-    TCompileHost& host_;
-};
-
 std::string ReadFileBytes(const std::string& fileName) {
     QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
@@ -103,7 +92,7 @@ void TDefinitionCommands::ExportDefinition(bool form) {
 
 void TDefinitionCommands::ExportDefinitionFile(const std::string& fileName, const std::string& className,
                                                bool form) {
-    TWait wait(host_);
+    TWaitCursor wait(host_);
     TDefinitionTransfer transfer(Connection());
     const int carrier = transfer.CreateCarrier();
     QByteArray bytes;
@@ -185,7 +174,7 @@ void TDefinitionCommands::ImportDefinitionFile(const std::string& fileName) {
     const std::string extension = LocalPathExtension(fileName);
     TDefinitionTransfer transfer(Connection());
     const int carrier = transfer.CreateCarrier();
-    TWait wait(host_);
+    TWaitCursor wait(host_);
     std::optional<TClassExplorer::TBusy> busy;
     busy.emplace(host_.CompileExplorer());
     host_.SetStatusPanelText(TStatusField::Text, text::kImportingClassStatus);
@@ -254,13 +243,13 @@ void TDefinitionCommands::miImportDFMClick() {
 
 void TDefinitionCommands::ImportFormFile(const std::string& fileName) {
     TClassExplorer& explorer = host_.CompileExplorer();
-    std::optional<TWait> wait;
+    std::optional<TWaitCursor> wait;
     wait.emplace(host_);
     TClassTreeNode* added = nullptr;
     struct TEnd {
         TDefinitionCommands& self;
         TClassExplorer& explorer;
-        std::optional<TWait>& wait;
+        std::optional<TWaitCursor>& wait;
         TClassTreeNode*& added;
         ~TEnd() {
             wait.reset();

@@ -43,17 +43,6 @@ enum : int { okRoutines = 0, okClasses = 1, okGlobals = 2, okCSPFiles = 3 };
 // Import selection rows, as the selection dialog numbers them.
 enum : int { ikClass = 0, ikRoutine = 1, ikCSP = 2, ikProject = 3, ikGlobal = 4 };
 
-class TXmlWait {
-public:
-    explicit TXmlWait(TCompileHost& host) : host_(host) { host_.BeginWaitCursor(); }
-    ~TXmlWait() { host_.EndWaitCursor(); }
-    TXmlWait(const TXmlWait&) = delete;
-    TXmlWait& operator=(const TXmlWait&) = delete;
-
-private:
-    TCompileHost& host_;
-};
-
 bool EndsWithText(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -333,7 +322,7 @@ bool TXmlCommands::ExportToOneFile(const std::string& fileName, const std::vecto
                                    const TWriter& writer, bool cdl) {
     LogOutput(cdl ? text::kExportingToCdl : text::kExportingToXml);
     try {
-        TXmlWait wait(host_);
+        TWaitCursor wait(host_);
         writer(fileName, names);
     } catch (const std::exception& e) {
         ShowErrorMsg(e.what());
@@ -365,7 +354,7 @@ void TXmlCommands::ExportPerItem(const std::string& folder, const std::vector<st
             continue;
         // One item's failure is reported and the others still go out.
         try {
-            TXmlWait wait(host_);
+            TWaitCursor wait(host_);
             writer(target, {name});
         } catch (const std::exception& e) {
             LogOutput(e.what());
@@ -527,7 +516,7 @@ void TXmlCommands::ImportXMLFiles() {
         for (const std::string& fileName : *files) {
             std::unique_ptr<TXmlImportDocument> document;
             {
-                TXmlWait wait(host_);
+                TWaitCursor wait(host_);
                 QFile file(LocalPath(fileName));
                 if (file.open(QIODevice::ReadOnly)) {
                     const QByteArray bytes = file.readAll();
@@ -569,7 +558,7 @@ void TXmlCommands::ImportXMLFiles() {
             TTreeUpdate update(explorer.ClassTree());
             for (std::size_t f = 0; f < documents.size() && run.answer != TModalResult::mrCancel; ++f) {
                 try {
-                    TXmlWait wait(host_);
+                    TWaitCursor wait(host_);
                     ImportFile(run, (*files)[f], *documents[f]);
                 } catch (const std::exception& e) {
                     UserDialogs().MessageDlg(e.what(), TMsgDlgType::mtError, mbOK, {});

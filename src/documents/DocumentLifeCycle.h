@@ -73,10 +73,6 @@ public:
 // What the life cycle needs of the main window.
 class TLifeCycleHost : public virtual TDocumentsHost {
 public:
-    virtual TServerRequests& Server() = 0;
-    virtual double GetServerVersionNumber() = 0;
-    virtual int ServerMajorVersion() = 0;
-    virtual TLeftPage LeftPageShown() const = 0;
     // The user name the connection logged in with.
     virtual std::string LoginUserName() const = 0;
     // The open project's hook routine; empty without a project or when it names none.

@@ -11,7 +11,9 @@ namespace fenrik {
 
 class TCommandRegistry;
 class TDM;
+class TServerRequests;
 class TUserDialogs;
+class TVRegistry;
 
 // The status bar's panels, left to right.
 enum class TStatusField : int {
@@ -52,6 +54,34 @@ public:
 
     // The class being edited, empty when none.
     virtual const std::string& CurrentClassName() const = 0;
+
+    // The session: the connection every feature talks through, and the settings store.
+    virtual TServerRequests& Server() = 0;
+    virtual TVRegistry& Settings() = 0;
+    // The server version as the window read it on connecting: never asked again. The number is
+    // major plus minor / 10.
+    virtual int ServerMajorVersion() = 0;
+    virtual double GetServerVersionNumber() = 0;
+    // The server has the project class: projects are kept through it.
+    virtual bool ServerClassInstalled() const = 0;
+    // The namespace the connection works in.
+    virtual std::string ConnectionNamespace() const = 0;
+    virtual TLeftPage LeftPageShown() const = 0;
+    // The hourglass while a feature works; calls nest.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+};
+
+// The wait cursor for a scope.
+class TWaitCursor {
+public:
+    explicit TWaitCursor(TFeatureHost& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~TWaitCursor() { host_.EndWaitCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TFeatureHost& host_;
 };
 
 } // namespace fenrik

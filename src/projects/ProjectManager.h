@@ -33,9 +33,6 @@ struct TServerDialogSpec {
 class TProjectHost : public virtual TDocumentsHost {
 public:
     virtual TMConnect& ProjectConnection() = 0;
-    // The server has the project class: projects are kept through it.
-    virtual bool ServerClassInstalled() const = 0;
-    virtual int ServerMajorVersion() = 0;
     virtual bool IsFormClass(const std::string& className) const = 0;
     // The document life cycle for the project (document type "PRJ").
     virtual bool ProjectDocumentEvent(TDocumentEvent event, const std::string& projectName) = 0;
@@ -45,8 +42,6 @@ public:
     virtual void SaveProjectClass(const std::string& className) = 0;
     // The Project tab and its options sheet are shown (a project is open) or hidden.
     virtual void ShowProjectTab(bool visible) = 0;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
     // The left page control's change handler, run whether or not the page changed.
     virtual void pcClassesChange() {}
     // The project's classes changed: the class tree refilters when it shows project classes only.

@@ -15,7 +15,6 @@ public:
     virtual TSynEdit* MethodCodeEditor() const = 0;
     // The method code page has its tab among the editor pages (in front or not).
     virtual bool MethodCodeTabVisible() const = 0;
-    virtual TLeftPage LeftPageShown() const = 0;
 };
 
 } // namespace fenrik

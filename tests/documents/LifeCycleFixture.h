@@ -6,6 +6,7 @@
 #include "documents/DocumentLifeCycle.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
+#include "support/FeatureHostStub.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Transcript.h"
 
@@ -87,26 +88,14 @@ inline std::vector<TExchange> HookCall(const std::string& call, const std::strin
             {"x k TarvMessage", ""}};
 }
 
-class FakeLifeHost : public TLifeCycleHost {
+class FakeLifeHost : public TLifeCycleHost, public FeatureHostStub {
 public:
     void SetStatusPanelText(TStatusField panel, const std::string& text) override {
         if (panel == TStatusField::Lock)
             lockPanel = text;
     }
-    void ShowProgress() override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
     void ShowLeftPage(TLeftPage page) override { leftPage = page; }
-    void ShowEditorPage(TEditorPage) override {}
-    TCommandRegistry& CommandRegistry() override { throw std::logic_error("no registry"); }
-    void CommandsChanged() override {}
-    TDM& DataModule() const override { throw std::logic_error("no data module"); }
     TUserDialogs& Dialogs() const override { return UserDialogs(); }
-    const std::string& CurrentClassName() const override { return currentClass; }
-
-    TServerRequests& Server() override { return *server; }
-    double GetServerVersionNumber() override { return versionNumber; }
-    int ServerMajorVersion() override { return static_cast<int>(versionNumber); }
     TLeftPage LeftPageShown() const override { return leftPage; }
     std::string LoginUserName() const override { return user; }
     std::string ProjectHookRoutine() const override { return hookRoutine; }
@@ -120,12 +109,9 @@ public:
         linkLost = false;
     }
 
-    TServerRequests* server = nullptr;
-    double versionNumber = 5.0;
     TLeftPage leftPage = TLeftPage::Routines;
     std::string user = "jdoe";
     std::string hookRoutine;
-    std::string currentClass;
     std::string lockPanel = "(untouched)";
     bool busy = false;
     bool linkLost = false;

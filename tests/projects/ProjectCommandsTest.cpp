@@ -9,6 +9,7 @@
 #include "designer/MetafileFixtures.h"
 #include "platform/Errors.h"
 #include "projects/ProjectManager.h"
+#include "support/FeatureHostStub.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using namespace fenrik::test;
 
 namespace {
 
-class Host : public TProjectHost {
+class Host : public TProjectHost, public FeatureHostStub {
 public:
     ProjectServer fake;
     TMConnect cc;
@@ -27,7 +28,6 @@ public:
     std::deque<std::optional<std::vector<std::string>>> files;
     std::vector<TServerDialogSpec> dialogs;
     bool tabShown = false;
-    TCommandRegistry* registry = nullptr;
     // Around the class saves of the project.
     std::vector<std::string> classSteps;
     bool classesShown = false;
@@ -37,7 +37,6 @@ public:
 
     TMConnect& ProjectConnection() override { return cc; }
     bool ServerClassInstalled() const override { return classMode; }
-    int ServerMajorVersion() override { return 5; }
     bool IsFormClass(const std::string& c) const override { return c.find("Form") != std::string::npos; }
     bool ProjectDocumentEvent(TDocumentEvent e, const std::string& name) override {
         events.push_back(DocumentEventName(e) + " PRJ " + name);
@@ -74,17 +73,6 @@ public:
     void ActivateLeftPage(TLeftPage page) override {
         pages.push_back(page == TLeftPage::Project ? "Project" : "other");
     }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void SetStatusPanelText(TStatusField, const std::string&) override {}
-    void ShowProgress() override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void ShowLeftPage(TLeftPage) override {}
-    void ShowEditorPage(TEditorPage) override {}
-    TCommandRegistry& CommandRegistry() override { return *registry; }
-    void CommandsChanged() override {}
-    TDM& DataModule() const override { throw std::logic_error("no data module"); }
     TUserDialogs& Dialogs() const override { return UserDialogs(); }
     const std::string& CurrentClassName() const override { return none_; }
 

@@ -73,6 +73,8 @@ public:
     void ShowClassProgress(const std::string&, const std::string&, int) override {}
     int ServerMajorVersion() override { return major; }
     double GetServerVersionNumber() override { return versionNumber; }
+    bool ServerClassInstalled() const override { return false; }
+    std::string ConnectionNamespace() const override { return "USER"; }
     std::string StartClassName() const override { return startClass; }
     void SetCurrentClassName(const std::string& name) override {
         if (name != currentClass)

@@ -31,8 +31,6 @@ class TCSPEditorsHost : public virtual TSourceEditorsHost {
 public:
     virtual TMConnect& RunConnection() = 0;
     virtual TCSPWidgets CSPWidgets() = 0;
-    virtual bool ServerClassInstalled() const = 0;
-    virtual std::string ConnectionNamespace() const = 0;
     // The setting "CSPRoot".
     virtual std::string CSPRoot() const = 0;
     virtual void CSPTabsChanged() = 0;

@@ -27,7 +27,6 @@ class QWidget;
 namespace fenrik {
 
 class TFilterState;
-class TVRegistry;
 
 struct TGlobalWidgets {
     QWidget* ListPage = nullptr;
@@ -37,12 +36,8 @@ struct TGlobalWidgets {
 
 class TGlobalsHost : public virtual TDocumentsHost {
 public:
-    virtual TServerRequests& Server() = 0;
     virtual TGlobalWidgets GlobalWidgets() = 0;
     virtual bool Guarded(const std::function<void()>& work) = 0;
-    virtual bool ServerClassInstalled() const = 0;
-    virtual std::string ConnectionNamespace() const = 0;
-    virtual TVRegistry& Settings() = 0;
     // The setting "GlobalConfirmNodeDelete".
     virtual bool ConfirmNodeDelete() const = 0;
 };

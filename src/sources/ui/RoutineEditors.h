@@ -34,8 +34,6 @@ struct TRoutineWidgets {
 
 class TRoutineEditorsHost : public virtual TSourceEditorsHost {
 public:
-    virtual TServerRequests& Server() = 0;
-    virtual int ServerMajorVersion() = 0;
     // The connection the server dialogs list on.
     virtual TMConnect* DialogConnection() = 0;
     virtual TRoutineWidgets RoutineWidgets() = 0;
@@ -48,8 +46,6 @@ public:
     // The routine tabs' style and the layout after tabs come and go.
     virtual void RoutineTabsChanged() = 0;
     virtual TEditorPage EditorPageShown() const = 0;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
     // Focuses the control once the event now running has ended (the window's focus timer).
     virtual void FocusControlLater(QWidget* control);
 };

@@ -37,7 +37,6 @@ class TSynEdit;
 // What both kinds ask of the main window.
 class TSourceEditorsHost : public virtual TDocumentsHost {
 public:
-    virtual TLeftPage LeftPageShown() const = 0;
     virtual TLifeCycle& LifeCycle() const = 0;
     // The server save dialog; true when a name was chosen.
     virtual bool ExecuteServerDialog(TCustomCacheDialog& dialog) = 0;

@@ -46,8 +46,6 @@ public:
 
     // TProjectHost.
     TMConnect& ProjectConnection() override { return cc; }
-    bool ServerClassInstalled() const override { return false; }
-    int ServerMajorVersion() override { return 5; }
     bool IsFormClass(const std::string& c) const override { return c.find("Form") != std::string::npos; }
     bool ProjectDocumentEvent(TDocumentEvent e, const std::string& name) override {
         events.push_back(DocumentEventName(e) + " " + name);
@@ -61,8 +59,6 @@ public:
     TDocuments& Documents() override { return documents; }
     TDocuments documents;
     void ActivateLeftPage(TLeftPage) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
 
     // TProjectOptionsHost.
     TProjectManager& OptionsProjects() override { return projects; }
