@@ -25,13 +25,4 @@ inline constexpr const char* kCreditsPeople[] = {"Ilse Varga",   "Tomas Brevik",
                                                  "Pavel Ostrik", "Mira Castell", "Jonas Lindqvist"};
 inline constexpr char kCreditsMaker[] = "Ostravine";
 
-// Locale dialog.
-inline constexpr char kNewLocaleCaption[] = "Add New Locale";
-inline constexpr char kLocaleNameLabel[] = "Locale name:";
-
-// String resource dialog.
-inline constexpr char kStringResourceCaption[] = "String resource editor";
-inline constexpr char kStringIdLabel[] = "String ID:";
-inline constexpr char kStringValueLabel[] = "Value:";
-
 } // namespace fenrik::text

@@ -79,4 +79,13 @@ inline constexpr char kEditButton[] = "Edit";
 inline constexpr char kRemoveButton[] = "Delete";
 inline constexpr char kSaveButton[] = "Save";
 
+// The locale dialog of page 3.
+inline constexpr char kNewLocaleCaption[] = "Add New Locale";
+inline constexpr char kLocaleNameLabel[] = "Locale name:";
+
+// The string resource dialog of page 3.
+inline constexpr char kStringResourceCaption[] = "String resource editor";
+inline constexpr char kStringIdLabel[] = "String ID:";
+inline constexpr char kStringValueLabel[] = "Value:";
+
 } // namespace fenrik::text

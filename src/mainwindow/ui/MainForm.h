@@ -120,8 +120,10 @@ public:
     double GetServerVersionNumber() override;
     bool CheckProjectServerClass();
     bool ServerClassInstalled() const override { return FServerClassInstalled; }
-    // The project export wizard for the project, modal (ProjectExportWindow.cpp).
-    void RunProjectExportWizard(TTarvelProject& project) override;
+    // What the project export takes of the window (MainFormProject.cpp).
+    TClassListService& ExportClassList() override { return ClassList(); }
+    std::string EximPath() override;
+    void SetEximPath(const std::string& path) override;
 
     // The open project (MainFormProject.cpp).
     TProjectManager& Projects() const { return *projects_; }
@@ -146,8 +148,6 @@ public:
     bool LoadRoutineText(const std::string& name, std::vector<std::string>& lines) override;
     void OpenProjectRoutine(const std::string& name, bool load) override;
     void SaveNewRoutine(const std::string& name, const std::string& text) override;
-    std::optional<std::string> AskNewLocale() override;
-    bool EditStringResource(std::string& id, std::string& value) override;
     void SetProjectItemsReadOnly(bool readOnly) override;
     void NewApplicationForms() override;
     void DeleteApplicationForms(const std::vector<std::string>& forms) override;
@@ -237,7 +237,7 @@ public:
     void ExportGlobals(const std::vector<std::string>& references);
     void ExportCSPFiles();
     void LogOutput(const std::string& text);
-    static bool ConfirmOverwriteReadOnly(const std::string& fileName);
+    bool ConfirmOverwriteReadOnly(const std::string& fileName) override;
 
     // Class and form definition files and the form file import (MainFormDefinition.cpp).
     TDefinitionCommands& DefinitionCommands() const { return *definitionCommands_; }

@@ -1,6 +1,6 @@
 // The window's part of the open project: the connection, form classes, the project's document
 // events, the server dialogs of the project commands, the class save with the class tree around
-// it, and the Project tab.
+// it, the Project tab and what the export takes of the window.
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ClassTree.h"
@@ -8,13 +8,29 @@
 #include "documents/DocumentLifeCycle.h"
 #include "mainwindow/ui/MainForm.h"
 #include "serverlink/CacheDialog.h"
+#include "serverlink/DataModule.h"
+#include "serverlink/Settings.h"
 
 #include <QTabWidget>
 
 namespace fenrik {
 
+namespace {
+
+constexpr char kEximPathSetting[] = "EXIMPath";
+
+} // namespace
+
 TMConnect& TMainForm::ProjectConnection() {
     return DataModule().CC;
+}
+
+std::string TMainForm::EximPath() {
+    return Settings().GetValue(kEximPathSetting).AsString();
+}
+
+void TMainForm::SetEximPath(const std::string& path) {
+    Settings().SetValue(kEximPathSetting, path);
 }
 
 bool TMainForm::IsFormClass(const std::string& className) const {

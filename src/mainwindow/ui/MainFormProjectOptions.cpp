@@ -1,10 +1,8 @@
-// The window's part of the "Project Options" sheet: the server routine dialogs, the routine editors
-// and the locale and string dialogs it asks for.
+// The window's part of the "Project Options" sheet: the server routine dialogs and the routine
+// editors.
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/NewLocaleForm.h"
-#include "mainwindow/ui/StringResourceForm.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "projects/Strings.h"
@@ -92,25 +90,6 @@ void TMainForm::SaveNewRoutine(const std::string& name, const std::string& text)
     if (QListWidgetItem* row = routines_->AddRoutineListItem(name))
         routines_->RoutinesListView->setCurrentItem(row);
     routines_->SaveActiveRoutine();
-}
-
-std::optional<std::string> TMainForm::AskNewLocale() {
-    TNewLocaleForm form(this);
-    form.edtLocaleName->clear();
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return FromQString(form.edtLocaleName->text());
-}
-
-bool TMainForm::EditStringResource(std::string& id, std::string& value) {
-    TStringResourceForm form(this);
-    form.edtId->setText(ToQString(id));
-    form.edtValue->setText(ToQString(value));
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    id = FromQString(form.edtId->text());
-    value = FromQString(form.edtValue->text());
-    return true;
 }
 
 } // namespace fenrik

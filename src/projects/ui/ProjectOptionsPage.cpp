@@ -11,9 +11,12 @@
 #include "projects/ProjectItems.h"
 #include "projects/ProjectOptions.h"
 #include "projects/Strings.h"
+#include "projects/ui/NewLocaleForm.h"
+#include "projects/ui/StringResourceForm.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/HookRoutineTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -864,6 +867,25 @@ void TProjectOptionsPage::FillStringTableList(const std::string& locale) {
 
 QTreeWidgetItem* TProjectOptionsPage::AddStringListItem(const std::string& id, const std::string& value) {
     return new QTreeWidgetItem(lstResStrings, {ToQString(id), ToQString(value)});
+}
+
+std::optional<std::string> TProjectOptionsHost::AskNewLocale() {
+    TNewLocaleForm form(QApplication::activeWindow());
+    form.edtLocaleName->clear();
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FromQString(form.edtLocaleName->text());
+}
+
+bool TProjectOptionsHost::EditStringResource(std::string& id, std::string& value) {
+    TStringResourceForm form(QApplication::activeWindow());
+    form.edtId->setText(ToQString(id));
+    form.edtValue->setText(ToQString(value));
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    id = FromQString(form.edtId->text());
+    value = FromQString(form.edtValue->text());
+    return true;
 }
 
 void TProjectOptionsPage::sbNewLocaleClick() {

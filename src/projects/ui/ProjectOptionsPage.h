@@ -2,7 +2,7 @@
 // The "Project Options" sheet: the notebook nbProject with the project's settings and forms
 // (Page1), pictures (Page2), string tables (Page3) and the item lists (Page4 to Page8). The page
 // edits the open project through TProjectManager; what it needs of the window (server routines,
-// the routine editors, the window's own dialogs) goes through TProjectOptionsHost.
+// the routine editors) goes through TProjectOptionsHost.
 
 #include "projects/ProjectManager.h"
 
@@ -43,10 +43,10 @@ public:
     virtual void OpenProjectRoutine(const std::string& name, bool load) = 0;
     // The routine just opened without reading gets the text and its list row, and is saved.
     virtual void SaveNewRoutine(const std::string& name, const std::string& text) = 0;
-    // "Add New Locale"; none when cancelled.
-    virtual std::optional<std::string> AskNewLocale() = 0;
-    // "String resource editor" preset with id and value; false when cancelled.
-    virtual bool EditStringResource(std::string& id, std::string& value) = 0;
+    // The sheet's own dialogs, "Add New Locale" (none when cancelled) and the "String resource
+    // editor" preset with id and value (false when cancelled).
+    virtual std::optional<std::string> AskNewLocale();
+    virtual bool EditStringResource(std::string& id, std::string& value);
     // The project tree's pop-up items follow the read-only state.
     virtual void SetProjectItemsReadOnly(bool /*readOnly*/) {}
     // The Application Forms group's class buttons (the project's item commands).

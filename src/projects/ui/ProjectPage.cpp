@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "projects/ProjectItems.h"
 #include "projects/Strings.h"
+#include "projects/ui/ProjectExportWizard.h"
 #include "serverlink/Helpers.h"
 
 #include <QAction>
@@ -49,6 +50,28 @@ void AddRow(QListWidget* list, const std::string& caption, int image) {
     if (image >= 0)
         row->setIcon(ProjectTreeIcon(image));
 }
+
+// The export's view of the page: the session and the window's own parts through the page's host,
+// the save question through the project manager.
+class TPageExportHost : public TProjectExportHost {
+public:
+    TPageExportHost(TProjectPageHost& host, TProjectManager& projects) : host_(host), projects_(projects) {}
+
+    TMConnect& ExportConnection() override { return host_.ProjectConnection(); }
+    TClassListService& ExportClassList() override { return host_.ExportClassList(); }
+    int ExportServerMajorVersion() override { return host_.ServerMajorVersion(); }
+    bool ExportServerClassInstalled() override { return host_.ServerClassInstalled(); }
+    std::string EximPath() override { return host_.EximPath(); }
+    void SetEximPath(const std::string& path) override { host_.SetEximPath(path); }
+    bool ConfirmSaveProject() override { return projects_.ConfirmSaveProject(); }
+    bool ConfirmOverwriteReadOnly(const std::string& fileName) override {
+        return host_.ConfirmOverwriteReadOnly(fileName);
+    }
+
+private:
+    TProjectPageHost& host_;
+    TProjectManager& projects_;
+};
 
 } // namespace
 
@@ -612,8 +635,10 @@ void TProjectPage::miProjectDeleteClick() {
 }
 
 void TProjectPage::miProjectExportClick() {
-    if (TTarvelProject* p = projects_.GetProject())
-        host_.RunProjectExportWizard(*p);
+    if (TTarvelProject* p = projects_.GetProject()) {
+        TPageExportHost exportHost(host_, projects_);
+        RunProjectExportWizard(exportHost, *p, treeProject ? treeProject->window() : nullptr);
+    }
 }
 
 void TProjectPage::miProjectImportClick() {

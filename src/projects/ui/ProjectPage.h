@@ -26,14 +26,20 @@ class QMenu;
 
 namespace fenrik {
 
+class TClassListService;
+
 // What the page and its options sheet ask of the window beyond the project host.
 class TProjectPageHost : public virtual TProjectHost, public TProjectOptionsHost {
 public:
     // The document life cycle, which the page joins as the project's site.
     virtual TLifeCycle& LifeCycle() const = 0;
-    // The export and import wizards, which take the window's class list and class import; the
-    // import without a preset file name.
-    virtual void RunProjectExportWizard(TTarvelProject& project) = 0;
+    // What the export wizard takes of the window alone: its class list, the setting "EXIMPath"
+    // (with its trailing delimiter) and the question before a read-only file is overwritten.
+    virtual TClassListService& ExportClassList() = 0;
+    virtual std::string EximPath() = 0;
+    virtual void SetEximPath(const std::string& path) = 0;
+    virtual bool ConfirmOverwriteReadOnly(const std::string& fileName) = 0;
+    // The import wizard, which takes the window's class import; without a preset file name.
     virtual void RunProjectImportWizard(const std::string& fileName) = 0;
 };
 

@@ -1,7 +1,8 @@
-#include "mainwindow/ui/NewLocaleForm.h"
+#include "projects/ui/NewLocaleForm.h"
 
-#include "mainwindow/DialogStrings.h"
 #include "platform/CodePage.h"
+#include "projects/OptionsStrings.h"
+#include "serverlink/CommonStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

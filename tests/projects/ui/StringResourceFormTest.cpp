@@ -1,4 +1,4 @@
-#include "mainwindow/ui/StringResourceForm.h"
+#include "projects/ui/StringResourceForm.h"
 
 #include <gtest/gtest.h>
 

@@ -6,19 +6,24 @@
 #include "designer/PictureFixtures.h"
 
 #include "documents/DocumentLifeCycle.h"
+#include "projects/ui/NewLocaleForm.h"
 #include "projects/ui/ProjectOptionsPage.h"
+#include "projects/ui/StringResourceForm.h"
 #include "serverlink/Connection.h"
 #include "support/FeatureHostStub.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -43,6 +48,8 @@ public:
     std::map<std::string, std::vector<std::string>> routineTexts;
     std::string savedText;
     int itemsReadOnly = -1;
+    // The sheet shows its own locale and string dialogs instead of the scripted answers.
+    bool ownDialogs = false;
 
     // TProjectHost.
     TMConnect& ProjectConnection() override { return cc; }
@@ -88,11 +95,15 @@ public:
         serverRoutines.insert(name);
     }
     std::optional<std::string> AskNewLocale() override {
+        if (ownDialogs)
+            return TProjectOptionsHost::AskNewLocale();
         auto answer = locales.front();
         locales.pop_front();
         return answer;
     }
     bool EditStringResource(std::string& id, std::string& value) override {
+        if (ownDialogs)
+            return TProjectOptionsHost::EditStringResource(id, value);
         calls.push_back("edit string " + id + "=" + value);
         if (strings.empty())
             return false;
@@ -375,6 +386,55 @@ TEST_F(OptionsPage, AStringIdDifferingOnlyInCaseIsRefused) {
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(table.Lines, (std::vector<std::string>{"Hello=Hello, world", "Bye=ciao"}));
     EXPECT_EQ(page.lstResStrings->currentItem()->text(1), "ciao");
+}
+
+// Answers the dialog of type Form that the next modal loop shows.
+template <class Form> void AnswerDialog(std::function<void(Form&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<Form*>(widget); form && form->isVisible())
+                return answer(*form);
+        ADD_FAILURE() << "no dialog shown";
+    });
+}
+
+TEST_F(OptionsPage, ItsOwnDialogsAddALocaleAndEditAString) {
+    TTarvelProject& p = window.Open(page, [](TTarvelProject&) {});
+    page.ShowOptionsPage(3);
+    window.ownDialogs = true;
+
+    AnswerDialog<TNewLocaleForm>([](TNewLocaleForm& form) { form.btnCancel->click(); });
+    page.sbNewLocale->click();
+    EXPECT_EQ(p.StringTables.Count(), 0);
+    AnswerDialog<TNewLocaleForm>([](TNewLocaleForm& form) {
+        form.edtLocaleName->setText(QStringLiteral("de"));
+        form.btnOK->click();
+    });
+    page.sbNewLocale->click();
+    ASSERT_EQ(p.StringTables.Count(), 1);
+    EXPECT_EQ(page.cmbLocales->currentText(), "de");
+
+    // A new string starts empty; an edit shows the row's ID and text, and Cancel keeps them.
+    std::vector<std::string> presets;
+    auto edit = [&presets](const char* id, const char* value, bool ok) {
+        AnswerDialog<TStringResourceForm>([&presets, id, value, ok](TStringResourceForm& form) {
+            presets.push_back(form.edtId->text().toStdString() + "=" + form.edtValue->text().toStdString());
+            form.edtId->setText(QString::fromLatin1(id));
+            form.edtValue->setText(QString::fromLatin1(value));
+            (ok ? form.btnOK : form.btnCancel)->click();
+        });
+    };
+    edit("Hi", "Hallo", true);
+    page.sbNewString->click();
+    ASSERT_EQ(page.lstResStrings->topLevelItemCount(), 1);
+    page.lstResStrings->setCurrentItem(page.lstResStrings->topLevelItem(0));
+    edit("Hi", "Servus", true);
+    emit page.lstResStrings->itemDoubleClicked(page.lstResStrings->currentItem(), 0);
+    edit("Bye", "Tschau", false);
+    emit page.lstResStrings->itemDoubleClicked(page.lstResStrings->currentItem(), 0);
+    EXPECT_EQ(presets, (std::vector<std::string>{"=", "Hi=Hallo", "Hi=Servus"}));
+    EXPECT_EQ(p.StringTables.GetItem(0).Strings.Lines, (std::vector<std::string>{"Hi=Servus"}));
+    EXPECT_EQ(page.lstResStrings->currentItem()->text(1), "Servus");
 }
 
 } // namespace fenrik::test::options

@@ -1,7 +1,8 @@
-#include "mainwindow/ui/StringResourceForm.h"
+#include "projects/ui/StringResourceForm.h"
 
-#include "mainwindow/DialogStrings.h"
 #include "platform/CodePage.h"
+#include "projects/OptionsStrings.h"
+#include "serverlink/CommonStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
