@@ -5,6 +5,9 @@
 #include "codeeditor/Strings.h"
 #include "platform/CodePage.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace fenrik {
@@ -72,24 +75,36 @@ QStringList DimDeclaredNames(const QString& line) {
 }
 
 void RemoveAccessorItems(QStringList& itemList, QStringList& insertList) {
-    QStringList properties;
+    // One pass to name every property's accessors and one to drop them: a class summary lists
+    // hundreds of members, and a scan per property was quadratic.
+    QSet<QString> accessors;
     for (const QString& item : itemList)
-        if (item.contains(QLatin1String("=property")))
-            properties << item.left(item.indexOf(QLatin1Char('=')));
-    for (const QString& p : properties) {
-        for (const char* suffix : {"Get", "Set"}) {
-            const QString accessor = p + QLatin1String(suffix);
-            for (int i = int(itemList.size()) - 1; i >= 0; --i) {
-                if (!itemList[i].startsWith(accessor + QLatin1Char('=')))
-                    continue;
-                itemList.removeAt(i);
-                // The insert list is sorted on its own: drop the accessor's name wherever it stands.
-                const int j = int(insertList.indexOf(accessor));
-                if (j >= 0)
-                    insertList.removeAt(j);
-            }
+        if (item.contains(QLatin1String("=property"))) {
+            const QString property = item.left(item.indexOf(QLatin1Char('=')));
+            accessors.insert(property + QLatin1String("Get"));
+            accessors.insert(property + QLatin1String("Set"));
         }
-    }
+    if (accessors.isEmpty())
+        return;
+    QHash<QString, int> dropped; // each item dropped takes one of its name's insert entries
+    itemList.removeIf([&](const QString& item) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            return false;
+        const QString name = item.left(eq);
+        if (!accessors.contains(name))
+            return false;
+        ++dropped[name];
+        return true;
+    });
+    // The insert list is sorted on its own: drop the accessors' names wherever they stand.
+    insertList.removeIf([&](const QString& name) {
+        const auto it = dropped.find(name);
+        if (it == dropped.end() || it.value() == 0)
+            return false;
+        --it.value();
+        return true;
+    });
 }
 
 void InsertCompletion(TCodeBuffer& buffer, const QString& itemValue) {
