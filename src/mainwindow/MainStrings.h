@@ -67,7 +67,6 @@ inline constexpr char kViewRoutinesPage[] = "View Routines";
 inline constexpr char kViewCSPsPage[] = "View CSPs";
 
 // Status bar.
-inline constexpr int kStatusPanelCount = 9;
 inline constexpr char kCapsPanel[] = " CAPS ";
 inline constexpr char kNumPanel[] = " NUM ";
 inline constexpr char kLockPanel[] = " RO ";
