@@ -567,7 +567,7 @@ void TXmlCommands::ImportXMLFiles() {
             }
         }
         LogOutput(!done ? text::kImportCanceled : run.failed ? text::kImportFailed : text::kImportComplete);
-        host_.Documents().Page(host_.LeftPageShown()).ImportEnded();
+        host_.Documents().Page(host_.LeftPageShown()).DocumentsArrived(TDocumentType::None);
         window.RefreshAfterImport();
         if (TClassTreeNode* node = run.lastAdded.empty() ? nullptr : explorer.ClassNode(run.lastAdded))
             explorer.SelectNode(node);

@@ -109,8 +109,6 @@ public:
     // Export Selected: the page exports its kind of documents through exports; false when it has
     // nothing to export.
     virtual bool ExportSelected(TDocumentExports& /*exports*/) { return false; }
-    // An XML import ended: a page whose list may show what came in reads it again.
-    virtual void ImportEnded() {}
     // The navigation toolbar (the labels list, the other view) works on the page's documents.
     virtual bool UsesNavigation() const { return false; }
 
@@ -129,8 +127,8 @@ public:
     virtual TCloseParticipant* CloseParticipant() { return nullptr; }
 
     // ---- Around the page ----
-    // Documents of the type came onto the server from elsewhere (an import): a page that lists
-    // them reads its list again.
+    // Documents of the type came onto the server from elsewhere (an import), or of any type (None:
+    // an XML import of several kinds): a page that lists them reads its list again.
     virtual void DocumentsArrived(TDocumentType /*type*/) {}
     // The run-target menu while the page is shown, given whether a project is open and the
     // current class is a form class; none leaves the menu as it stands.

@@ -413,6 +413,19 @@ TEST_F(XmlCommandsTest, AnImportedClassIsRegisteredMarkedReadWholeAndSaved) {
     EXPECT_FALSE(Logged("Unknown tag Odd of tag Class, skipped."));
 }
 
+// After the run the page shown hears that documents of any kind arrived, once.
+TEST_F(XmlCommandsTest, ThePageShownHearsOfTheImport) {
+    struct Listening : TDocumentPage {
+        void DocumentsArrived(TDocumentType type) override { arrived.push_back(type); }
+        std::vector<TDocumentType> arrived;
+    } page;
+    host.documents.Register(TLeftPage::Routines, &page);
+    host.leftPage = TLeftPage::Routines;
+    Import({WriteFile("1.xml", "Class:A.One\nRoutine:R1.MAC\n")});
+    host.documents.Register(TLeftPage::Routines, nullptr);
+    EXPECT_EQ(page.arrived, std::vector<TDocumentType>{TDocumentType::None});
+}
+
 TEST_F(XmlCommandsTest, AClassAnotherUserEditsIsNotWrittenAndTheRunReportsFailure) {
     lifeCycle.heldByOther = "User.Held";
     Import({WriteFile("c.xml", "Class:User.Held\nClass:User.Free\n")});

@@ -144,8 +144,8 @@ void TCSPEditors::DeleteOnServer(const std::string& address) {
     DeleteCSPOnServer(cspHost_.RunConnection(), address, nonEmpty);
 }
 
-void TCSPEditors::ImportEnded() {
-    if (widgets_.Filter && widgets_.Filter->Active())
+void TCSPEditors::DocumentsArrived(TDocumentType type) {
+    if ((type == TDocumentType::None || Opens(type)) && widgets_.Filter && widgets_.Filter->Active())
         RefreshAll();
 }
 

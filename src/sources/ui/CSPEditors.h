@@ -85,7 +85,7 @@ public:
         return true;
     }
     // Only a filtered tree may lack what came in.
-    void ImportEnded() override;
+    void DocumentsArrived(TDocumentType type) override;
 
 protected:
     bool AskName(std::string& name) override;

@@ -91,7 +91,7 @@ public:
     void SaveAs(const TChooseSaveName& choose) override;
     bool Opens(TDocumentType type) const override { return type == TDocumentType::Global; }
     void DocumentsArrived(TDocumentType type) override {
-        if (Opens(type))
+        if (type == TDocumentType::None || Opens(type))
             RefreshGlobalsList();
     }
     // Brings the page forward with the global selected and shown.
@@ -103,7 +103,6 @@ public:
         exports.ExportGlobals();
         return true;
     }
-    void ImportEnded() override { RefreshGlobalsList(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

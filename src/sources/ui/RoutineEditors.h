@@ -105,7 +105,6 @@ public:
         exports.ExportRoutines();
         return true;
     }
-    void ImportEnded() override { RefreshList(); }
     bool UsesNavigation() const override { return true; }
 
     // TDocumentSite.

@@ -126,7 +126,7 @@ public:
     void SaveAs(const TChooseSaveName& choose) override;
     bool Opens(TDocumentType type) const override { return kind_.Opens(type); }
     void DocumentsArrived(TDocumentType type) override {
-        if (Opens(type))
+        if (type == TDocumentType::None || Opens(type))
             RefreshList();
     }
     // Brings the page forward with the document open and selected in the list.
