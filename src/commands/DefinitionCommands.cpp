@@ -20,6 +20,7 @@
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "serverlink/Strings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,7 +32,6 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kEximPath[] = "EXIMPath";
 constexpr char kOptimizedInitialization[] = "GenerateOptimizedInitialization";
 
 std::string ReadFileBytes(const std::string& fileName) {
@@ -79,12 +79,12 @@ void TDefinitionCommands::ExportDefinition(bool form) {
     TVRegistry& settings = host_.Settings();
     TFileDialogSpec spec;
     spec.Filter = form ? text::kFormDefinitionFilter : text::kClassDefinitionFilter;
-    spec.InitialDir = settings.GetValue(kEximPath).AsString();
+    spec.InitialDir = settings.GetValue(text::kSettingEximPath).AsString();
     spec.FileName = LocalFileName(name + (form ? ".sff" : ".scf"));
     const std::optional<std::string> chosen = UserDialogs().SaveFileAs(spec);
     if (!chosen)
         return;
-    settings.SetValue(kEximPath, FolderOfPath(*chosen));
+    settings.SetValue(text::kSettingEximPath, FolderOfPath(*chosen));
     if (!TXmlCommands::ConfirmOverwriteReadOnly(*chosen))
         return;
     ExportDefinitionFile(*chosen, name, form);
@@ -149,13 +149,13 @@ void TDefinitionCommands::miImportClassDefinitionClick() {
     TVRegistry& settings = host_.Settings();
     TFileDialogSpec spec;
     spec.Filter = text::kImportDefinitionFilter;
-    spec.InitialDir = settings.GetValue(kEximPath).AsString();
+    spec.InitialDir = settings.GetValue(text::kSettingEximPath).AsString();
     const std::optional<std::vector<std::string>> files = UserDialogs().OpenFileNames(spec);
     if (!files || files->empty())
         return;
     int answer = oaNone;
     for (const std::string& fileName : *files) {
-        settings.SetValue(kEximPath, FolderOfPath(fileName));
+        settings.SetValue(text::kSettingEximPath, FolderOfPath(fileName));
         if (LocalPathExtension(fileName) == ".cdl") {
             cdl_.ImportCDLFile(fileName, answer);
             if (answer == oaCancel)

@@ -22,6 +22,7 @@
 #include "serverlink/CacheDialog.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "serverlink/Strings.h"
 #include "sources/Strings.h"
 
 #include <QFile>
@@ -35,7 +36,6 @@ namespace {
 
 TXmlCommandsWindow kNoWindow;
 
-constexpr char kEximPath[] = "EXIMPath";
 constexpr char kCdlWithoutHeader[] = "ExportCDLWithoutHeader";
 
 // Export options kinds, as the options form numbers them.
@@ -217,7 +217,7 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
     if (!perItem) {
         TFileDialogSpec spec;
         spec.Caption = names.size() == 1 ? text::kSaveAsTitle : text::kSaveMultipleAsTitle;
-        spec.InitialDir = settings.GetValue(kEximPath).AsString();
+        spec.InitialDir = settings.GetValue(text::kSettingEximPath).AsString();
         spec.Filter = classes ? text::kClassSaveFilter : text::kXmlSaveFilter;
         spec.FilterIndex = classes || kind.options == okRoutines ? format : 1;
         switch (kind.options) {
@@ -255,7 +255,7 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
                                          {}) != TModalResult::mrYes)
                 return;
         }
-        settings.SetValue(kEximPath, FolderOfPath(fileName));
+        settings.SetValue(text::kSettingEximPath, FolderOfPath(fileName));
         if (!ConfirmOverwriteReadOnly(fileName))
             return;
         TWriter writer;
@@ -288,10 +288,10 @@ void TXmlCommands::Export(const TExportKind& kind, int format, const std::vector
     if (classes && !Window().ChooseClassFormat(format))
         return;
     const std::optional<std::string> folder =
-        UserDialogs().ChooseFolder(kind.folderCaption, settings.GetValue(kEximPath).AsString());
+        UserDialogs().ChooseFolder(kind.folderCaption, settings.GetValue(text::kSettingEximPath).AsString());
     if (!folder)
         return;
-    settings.SetValue(kEximPath, *folder);
+    settings.SetValue(text::kSettingEximPath, *folder);
     const bool cdl = classes && format == 1;
     std::function<std::string(const std::string&)> fileOf;
     TWriter writer;
@@ -495,7 +495,7 @@ void TXmlCommands::ImportXMLFiles() {
     spec.Caption = text::kImportXmlTitle;
     spec.Filter = text::kImportXmlFilter;
     spec.DefaultExt = text::kImportXmlDefaultExt;
-    spec.InitialDir = host_.Settings().GetValue(kEximPath).AsString();
+    spec.InitialDir = host_.Settings().GetValue(text::kSettingEximPath).AsString();
     const std::optional<std::vector<std::string>> files = UserDialogs().OpenFileNames(spec);
 
     TImportRun run;
@@ -507,7 +507,7 @@ void TXmlCommands::ImportXMLFiles() {
     };
     if (files && !files->empty()) {
         done = true;
-        host_.Settings().SetValue(kEximPath, FolderOfPath(files->front()));
+        host_.Settings().SetValue(text::kSettingEximPath, FolderOfPath(files->front()));
         host_.ShowOutputWindow(true);
         window.ClearImportLog();
         host_.ShowProgress();

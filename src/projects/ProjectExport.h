@@ -74,7 +74,7 @@ public:
     virtual int ExportServerMajorVersion() = 0;
     // Projects are kept through the server's project class.
     virtual bool ExportServerClassInstalled() = 0;
-    // The setting "EXIMPath", stored with its trailing delimiter.
+    // The setting text::kSettingEximPath, stored with its trailing delimiter.
     virtual std::string EximPath() = 0;
     virtual void SetEximPath(const std::string& path) = 0;
     // The open project's save question; false on Cancel.

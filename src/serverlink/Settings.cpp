@@ -232,7 +232,7 @@ void DeclareProgramSettings(TVRegistry& registry) {
     static const Row rows[] = {
         {"CompileOptions", "", "u", T::etString},
         {"RunOptions", "", "1", T::etInteger},
-        {"EXIMPath", "", "", T::etString},
+        {text::kSettingEximPath, "", "", T::etString},
         {"FontName", "", "Courier New", T::etString},
         {"FontSize", "", "10", T::etString},
         {"FontCharSet", "", "0", T::etInteger},

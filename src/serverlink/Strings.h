@@ -19,6 +19,8 @@ inline constexpr char kSettingKindInteger[] = "integer";
 inline constexpr char kSettingKindBoolean[] = "Boolean";
 inline constexpr char kSettingKindFloat[] = "floating point";
 inline constexpr char kSettingHoldsPassword[] = "Passwords are not kept in the settings: '%s'";
+// The folder the last import or export file was chosen in, with its trailing delimiter.
+inline constexpr char kSettingEximPath[] = "EXIMPath";
 
 // Helpers.
 inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";

@@ -10,27 +10,22 @@
 #include "serverlink/CacheDialog.h"
 #include "serverlink/DataModule.h"
 #include "serverlink/Settings.h"
+#include "serverlink/Strings.h"
 
 #include <QTabWidget>
 
 namespace fenrik {
-
-namespace {
-
-constexpr char kEximPathSetting[] = "EXIMPath";
-
-} // namespace
 
 TMConnect& TMainForm::ProjectConnection() {
     return DataModule().CC;
 }
 
 std::string TMainForm::EximPath() {
-    return Settings().GetValue(kEximPathSetting).AsString();
+    return Settings().GetValue(text::kSettingEximPath).AsString();
 }
 
 void TMainForm::SetEximPath(const std::string& path) {
-    Settings().SetValue(kEximPathSetting, path);
+    Settings().SetValue(text::kSettingEximPath, path);
 }
 
 bool TMainForm::IsFormClass(const std::string& className) const {

@@ -11,6 +11,7 @@
 #include "serverlink/Connection.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "serverlink/Strings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,6 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kEximPathKey[] = "EXIMPath";
 constexpr int kXmlFilterIndex = 2;
 
 QLabel* Label(const char* text, QWidget* parent) {
@@ -324,13 +324,14 @@ void TImportProjectForm::sbSelectFileClick() {
     spec.Filter = text::kPrjImportOpenFilter;
     spec.FilterIndex = kXmlFilterIndex;
     spec.DefaultExt = text::kPrjImportDefaultExt;
-    spec.InitialDir = settings_.GetValue(kEximPathKey).AsString();
+    spec.InitialDir = settings_.GetValue(text::kSettingEximPath).AsString();
     const std::optional<std::vector<std::string>> chosen = UserDialogs().OpenFileNames(spec);
     if (!chosen || chosen->empty())
         return;
     const QString name = LocalPath(chosen->front());
     edtFileName->setText(name);
-    settings_.SetValue(kEximPathKey, TRegValue(LocalPathText(QFileInfo(name).absolutePath()) + "/"));
+    settings_.SetValue(text::kSettingEximPath,
+                       TRegValue(LocalPathText(QFileInfo(name).absolutePath()) + "/"));
 }
 
 void TImportProjectForm::Button1Click() {
