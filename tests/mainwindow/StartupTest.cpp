@@ -8,11 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using namespace fenrik;
 using namespace fenrik::test;
 
@@ -21,19 +16,6 @@ namespace {
 TEST(Startup, WindowTitle) {
     EXPECT_EQ(WindowTitle("srv", "USER", "User.Form1"), "[srv,USER] User.Form1");
     EXPECT_EQ(WindowTitle("", "USER", "User.Form1"), "[,USER] User.Form1");
-}
-
-// A loopback port where nobody listens: every connect is refused at once.
-int RefusingPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 class StartupLoop : public ::testing::Test {

@@ -539,6 +539,19 @@ void Connect(TMConnect& cc, const FakeServer& server, int timeOutMs) {
     cc.SetActive(true);
 }
 
+int RefusingPort() {
+    // A port the system handed out and took back: free, and nobody listens on it.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
 void EnsureCoreApplication() {
     static int argc = 1;
     static char name[] = "fenrik-test";

@@ -183,6 +183,9 @@ private:
 // A socket listening on the loopback port (0: a free one, written back); -1 when it cannot listen.
 int ListenOnLoopback(int& port);
 
+// A loopback port where nobody listens: every connect to it is refused at once.
+int RefusingPort();
+
 // Splits the client's bytes into requests: the size of the first complete one, or 0.
 std::size_t RequestLength(std::string_view bytes);
 
