@@ -25,110 +25,108 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Canonical names of the intrinsic functions, by every spelling accepted.
-const std::unordered_map<std::string, std::string>& FunctionNames() {
-    static const std::unordered_map<std::string, std::string> names = [] {
-        std::unordered_map<std::string, std::string> m;
-        auto add = [&m](std::initializer_list<const char*> spellings) {
-            const char* canon = *spellings.begin();
-            for (const char* s : spellings)
-                m[s] = canon;
-        };
-        add({"ASCII", "A"});
-        add({"CHAR", "C"});
-        add({"CASE"});
-        add({"DATA", "D"});
-        add({"EXTRACT", "E"});
-        add({"FIND", "F"});
-        add({"FNUMBER", "FN"});
-        add({"GET", "G"});
-        add({"INCREMENT", "I"});
-        add({"JUSTIFY", "J"});
-        add({"LENGTH", "L"});
-        add({"LIST", "LI"});
-        add({"LISTBUILD", "LB"});
-        add({"LISTDATA", "LD"});
-        add({"LISTFIND", "LF"});
-        add({"LISTGET", "LG"});
-        add({"LISTLENGTH", "LL"});
-        add({"LISTTOSTRING", "LTS"});
-        add({"LISTFROMSTRING", "LFS"});
-        add({"LISTVALID", "LV"});
-        add({"NAME", "NA"});
-        add({"NUMBER", "NUM"});
-        add({"ORDER", "O"});
-        add({"PIECE", "P"});
-        add({"QUERY", "Q"});
-        add({"QLENGTH", "QL"});
-        add({"QSUBSCRIPT", "QS"});
-        add({"RANDOM", "R"});
-        add({"REVERSE", "RE"});
-        add({"SELECT", "S"});
-        add({"TRANSLATE", "TR"});
-        add({"ZABS"});
-        add({"ZCONVERT", "ZCVT"});
-        add({"ZDATE", "ZD"});
-        add({"ZDATEH", "ZDH"});
-        add({"ZDATETIME", "ZDT"});
-        add({"ZDATETIMEH", "ZDTH"});
-        add({"ZTIME", "ZT"});
-        add({"ZTIMEH", "ZTH"});
-        add({"ZUTIL", "ZU"});
-        add({"ZSTRIP"});
-        add({"ZHEX", "ZH"});
-        add({"ZOBJREF"});
-        add({"ISOBJECT"});
-        add({"CLASSNAME"});
-        add({"CLASSMETHOD"});
-        add({"METHOD"});
-        add({"PROPERTY"});
-        add({"ZOBJCLASS"});
-        add({"ZOBJPROPERTY"});
-        add({"ZOBJMETHOD"});
-        add({"ZOBJCLASSMETHOD"});
-        return m;
-    }();
+// Canonical names by every spelling accepted.
+using TSpellings = std::unordered_map<std::string, std::string>;
+
+// Each row is a canonical name followed by its abbreviations.
+TSpellings Spellings(std::initializer_list<std::initializer_list<const char*>> rows) {
+    TSpellings names;
+    for (const auto& spellings : rows)
+        for (const char* s : spellings)
+            names[s] = *spellings.begin();
     return names;
 }
 
-const std::unordered_map<std::string, std::string>& SpecialNames() {
-    static const std::unordered_map<std::string, std::string> names = [] {
-        std::unordered_map<std::string, std::string> m;
-        auto add = [&m](std::initializer_list<const char*> spellings) {
-            const char* canon = *spellings.begin();
-            for (const char* s : spellings)
-                m[s] = canon;
-        };
-        add({"HOROLOG", "H"});
-        add({"TEST", "T"});
-        add({"JOB", "J"});
-        add({"ZHOROLOG", "ZH"});
-        add({"ZTIMESTAMP", "ZTS"});
-        add({"ZNSPACE"});
-        add({"ZVERSION", "ZV"});
-        add({"IO", "I"});
-        add({"X"});
-        add({"Y"});
-        add({"ZERROR", "ZE"});
-        add({"ECODE", "EC"});
-        add({"ETRAP", "ET"});
-        add({"ZTRAP", "ZT"});
-        add({"STACK", "ST"});
-        add({"ESTACK", "ES"});
-        add({"TLEVEL", "TL"});
-        add({"QUIT", "Q"});
-        add({"STORAGE", "S"});
-        add({"ZREFERENCE", "ZR"});
-        add({"ZPI"});
-        add({"ZNAME", "ZN"});
-        add({"DEVICE", "D"});
-        add({"KEY", "K"});
-        add({"PRINCIPAL", "P"});
-        add({"ZEOF"});
-        add({"USERNAME"});
-        add({"ZPARENT", "ZP"});
-        return m;
-    }();
+// The intrinsic functions.
+const TSpellings& FunctionNames() {
+    static const TSpellings names = Spellings({
+        {"ASCII", "A"},
+        {"CHAR", "C"},
+        {"CASE"},
+        {"DATA", "D"},
+        {"EXTRACT", "E"},
+        {"FIND", "F"},
+        {"FNUMBER", "FN"},
+        {"GET", "G"},
+        {"INCREMENT", "I"},
+        {"JUSTIFY", "J"},
+        {"LENGTH", "L"},
+        {"LIST", "LI"},
+        {"LISTBUILD", "LB"},
+        {"LISTDATA", "LD"},
+        {"LISTFIND", "LF"},
+        {"LISTGET", "LG"},
+        {"LISTLENGTH", "LL"},
+        {"LISTTOSTRING", "LTS"},
+        {"LISTFROMSTRING", "LFS"},
+        {"LISTVALID", "LV"},
+        {"NAME", "NA"},
+        {"NUMBER", "NUM"},
+        {"ORDER", "O"},
+        {"PIECE", "P"},
+        {"QUERY", "Q"},
+        {"QLENGTH", "QL"},
+        {"QSUBSCRIPT", "QS"},
+        {"RANDOM", "R"},
+        {"REVERSE", "RE"},
+        {"SELECT", "S"},
+        {"TRANSLATE", "TR"},
+        {"ZABS"},
+        {"ZCONVERT", "ZCVT"},
+        {"ZDATE", "ZD"},
+        {"ZDATEH", "ZDH"},
+        {"ZDATETIME", "ZDT"},
+        {"ZDATETIMEH", "ZDTH"},
+        {"ZTIME", "ZT"},
+        {"ZTIMEH", "ZTH"},
+        {"ZUTIL", "ZU"},
+        {"ZSTRIP"},
+        {"ZHEX", "ZH"},
+        {"ZOBJREF"},
+        {"ISOBJECT"},
+        {"CLASSNAME"},
+        {"CLASSMETHOD"},
+        {"METHOD"},
+        {"PROPERTY"},
+        {"ZOBJCLASS"},
+        {"ZOBJPROPERTY"},
+        {"ZOBJMETHOD"},
+        {"ZOBJCLASSMETHOD"},
+    });
+    return names;
+}
+
+const TSpellings& SpecialNames() {
+    static const TSpellings names = Spellings({
+        {"HOROLOG", "H"},
+        {"TEST", "T"},
+        {"JOB", "J"},
+        {"ZHOROLOG", "ZH"},
+        {"ZTIMESTAMP", "ZTS"},
+        {"ZNSPACE"},
+        {"ZVERSION", "ZV"},
+        {"IO", "I"},
+        {"X"},
+        {"Y"},
+        {"ZERROR", "ZE"},
+        {"ECODE", "EC"},
+        {"ETRAP", "ET"},
+        {"ZTRAP", "ZT"},
+        {"STACK", "ST"},
+        {"ESTACK", "ES"},
+        {"TLEVEL", "TL"},
+        {"QUIT", "Q"},
+        {"STORAGE", "S"},
+        {"ZREFERENCE", "ZR"},
+        {"ZPI"},
+        {"ZNAME", "ZN"},
+        {"DEVICE", "D"},
+        {"KEY", "K"},
+        {"PRINCIPAL", "P"},
+        {"ZEOF"},
+        {"USERNAME"},
+        {"ZPARENT", "ZP"},
+    });
     return names;
 }
 
