@@ -7,6 +7,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
 #include "serverlink/DocumentStamps.h"
@@ -526,7 +527,7 @@ bool TClassCommands::DeleteClassOnServer(TCacheClass& cls) {
     if (!cls.Modified && !lifeCycle.LockDocument(cls.Name, TDocumentType::Class))
         return false;
     try {
-        cls.DeleteFromServer(true);
+        classmodel::TClassServer(cls).DeleteClass(true);
     } catch (...) {
         // The lock goes on every path; the delete's error is the one reported.
         try {

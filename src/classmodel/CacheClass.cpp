@@ -1,5 +1,6 @@
 #include "classmodel/CacheClass.h"
 
+#include "classmodel/ClassLoader.h"
 #include "classmodel/ClassServer.h"
 
 #include "serverlink/Helpers.h"
@@ -190,7 +191,8 @@ TCacheTrigger* TCacheClass::FindTrigger(std::string_view name) {
 TCacheMethod* TCacheClass::FindMethod(std::string_view name) {
     if (TCacheMethod* method = FindByName(Methods, name))
         return method;
-    if (!FullyLoaded && LoadMethodByName(name))
+    // A model without a connection (read from a file, a snapshot) has nobody to ask.
+    if (!FullyLoaded && Connection && classmodel::TClassLoader(*Connection, *this).LoadMethodByName(name))
         return FindByName(Methods, name);
     return nullptr;
 }

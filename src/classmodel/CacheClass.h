@@ -12,7 +12,6 @@
 #include "classmodel/OwnedList.h"
 #include "classmodel/Storage.h"
 #include "classmodel/Strings.h"
-#include "serverlink/BlobNames.h"
 #include "serverlink/ServerRequests.h"
 
 #include <cstdint>
@@ -177,10 +176,6 @@ public:
     // Raises the connection's errors.
     std::int32_t GetServerVersion();
 
-    // Reads one method from the server's dictionary into the model; false when the server does
-    // not know it, or the model has no connection.
-    bool LoadMethodByName(std::string_view name);
-
     // Fills the model from the server's class dictionary through the class loader (ClassLoader.h).
     // The reload after a compile passes true: the member lists stay, the header, storages, design
     // and form flags are read again.
@@ -205,16 +200,6 @@ public:
     void SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine);
     // Rebuilds Design from DesignDefinition and its continuations; nothing without the method.
     void LoadDesignFromMethods();
-    // The BLOBs under the class's names are touched only when no other document claims the name
-    // (BlobNames.h). Reads the older design kept under the name; nothing when there is none.
-    void ReadDesignBlob(const std::string& name, std::string& stream);
-    // Deletes every BLOB registered under exactly the name.
-    void DeleteDesignBlob(const std::string& name);
-    // Deletes the BLOBs of the class's stored reports ("C.TRVReport.R").
-    void DeleteAllDesignBlobs();
-    // Deletes the class on the server under the name it was loaded with, then, with withDesign,
-    // its design and report BLOBs.
-    void DeleteFromServer(bool withDesign);
 
     // The class as CDL text, appended to list (CdlWriter.h). The versions are asked of the server
     // when the model has one; a design kept in the BLOB store follows the class as a form resource
@@ -232,10 +217,6 @@ public:
     // brackets holds the opening and the closing character.
     static std::string FormatCDLValue(std::string_view text, int indent, std::string_view brackets,
                                       bool colons, bool block);
-
-private:
-    // Deletes the BLOBs registered under exactly the name, unless another document claims it.
-    void DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self);
 };
 
 } // namespace fenrik

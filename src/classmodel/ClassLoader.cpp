@@ -397,7 +397,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
         if (c.FindMethod(text::kDesignMethodName))
             c.LoadDesignFromMethods();
         else
-            c.ReadDesignBlob(c.Name, c.Design);
+            server_.ReadDesignBlob(c.Name, c.Design);
     }
 
     // Cleared first, so a reload shows what the server says now.

@@ -24,11 +24,11 @@ public:
     TClassLoader(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Fills the model from the dictionary: the header, every member kind, the storage tree, then
-    // the design and the form flags. The model's name is taken as the server names the class
-    // (NormalizeClassName), as the class list registers it. The reload after a compile passes true: the
-    // member lists stay, the header, storages, design and form flags are read again. Raises ETarvelUserError
-    // for a name that is no class name, ECacheObjectError when the server cannot open the class,
-    // and the connection's errors; what was read before a failure stays in the model.
+    // the design and the form flags. The model's name is used as it stands: whoever registers the
+    // model names it as the server does (NormalizeClassName), once. The reload after a compile
+    // passes true: the member lists stay, the header, storages, design and form flags are read again. Raises
+    // ETarvelUserError for a name that is no class name, ECacheObjectError when the server cannot open the
+    // class, and the connection's errors; what was read before a failure stays in the model.
     void Load(bool headerAndStoragesOnly);
 
     // Reads the method object held by the server variable var into a new method of the model.

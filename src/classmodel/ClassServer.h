@@ -1,8 +1,9 @@
 #pragma once
 // The talking side of a class model, shared by the loader and the savers: the server the model is
 // read from and written to, the version that picks the dictionary's field lists, the variable that
-// holds the opened definition and the checked %Close and %Save calls. The model keeps what was
-// found out (the connection, the versions) as data; this object asks and sends.
+// holds the opened definition, the checked %Close and %Save calls, and the class's own BLOBs and
+// delete. The model keeps what was found out (the connection, the versions) as data; this object
+// asks and sends.
 
 #include "serverlink/ServerRequests.h"
 
@@ -13,6 +14,7 @@
 namespace fenrik {
 
 class TCacheClass;
+struct TBlobNameOwner;
 
 namespace classmodel {
 
@@ -45,11 +47,25 @@ public:
     // Saves it and, in the same request and only when the save succeeded, runs onSuccess.
     void SaveThen(const std::string& var, const std::string& onSuccess);
 
+    // The BLOBs under the class's names are touched only when no other document claims the name
+    // (BlobNames.h); they need the socket connection (StoredDesign.cpp). Reads the older design kept
+    // under the name; nothing when there is none.
+    void ReadDesignBlob(const std::string& name, std::string& stream);
+    // Deletes every BLOB registered under exactly the name.
+    void DeleteDesignBlob(const std::string& name);
+    // Deletes the BLOBs of the class's stored reports ("C.TRVReport.R").
+    void DeleteAllDesignBlobs();
+    // Deletes the class on the server under the name it was loaded with, then, with withDesign,
+    // its design and report BLOBs.
+    void DeleteClass(bool withDesign);
+
 private:
     // Calls the object's method, which answers a status, into statusVar; a status other than
     // success raises message filled with the variable and the server's error text.
     void CheckedObjectCall(const std::string& var, const char* method, const char* statusVar,
                            const char* message, const std::string& onSuccess = {});
+    // Deletes the BLOBs registered under exactly the name, unless another document claims it.
+    void DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self);
 
     TServerRequests& server_;
     TCacheClass& cls_;

@@ -70,14 +70,3 @@ bool TClassLoader::LoadMethodByName(std::string_view name) {
 }
 
 } // namespace fenrik::classmodel
-
-namespace fenrik {
-
-bool TCacheClass::LoadMethodByName(std::string_view name) {
-    // A model without a connection (read from a file, a snapshot) has nobody to ask.
-    if (!Connection)
-        return false;
-    return classmodel::TClassLoader(*Connection, *this).LoadMethodByName(name);
-}
-
-} // namespace fenrik

@@ -59,7 +59,72 @@ TMConnect& BlobConnection(TServerRequests* connection, const std::string& name) 
     return *cc;
 }
 
+// The name the class is known by on the server: the one it was loaded with, before a rename.
+const std::string& LoadedName(const TCacheClass& cls) {
+    return !cls.OldName.empty() && cls.OldName != cls.Name ? cls.OldName : cls.Name;
+}
+
 } // namespace
+
+void TClassServer::ReadDesignBlob(const std::string& name, std::string& stream) {
+    const auto n = NamedBlobNumber(server_, name);
+    // A name another document claims (a project's picture, a report) holds no design of this class.
+    if (!n || !OtherBlobNameOwners(server_, name, DesignOwner(name)).empty())
+        return;
+    TBlobTransfer blobs(BlobConnection(&server_, name));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    // A design that cannot be read must not look like an empty one: saving that would lose it.
+    if (blobs.ReadBlob(static_cast<int>(*n), buffer) == -1)
+        throw ETarvelUserError(Format(text::kDesignBlobLocked, {name}));
+    stream.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void TClassServer::DeleteDesignBlob(const std::string& name) {
+    DeleteOwnBlobs(name, DesignOwner(name));
+}
+
+void TClassServer::DeleteAllDesignBlobs() {
+    const std::string& base = LoadedName(cls_);
+    // The class's stored reports: "C.TRVReport.R". Other names that begin with the class name
+    // belong to other documents (class "C.X", the pictures of a project named "C").
+    const std::string prefix = ReportBlobName(base, std::string());
+    std::vector<std::string> keys;
+    TServerWalk walk(Format("^BLOB(%s)", {ServerValueLiteral(prefix)}));
+    for (std::string key = prefix;
+         walk.Take(key = server_.GetValue(Format("$o(^BLOB(%s))", {ServerValueLiteral(key)})));) {
+        if (!key.starts_with(prefix))
+            break;
+        keys.push_back(key);
+    }
+    for (const std::string& key : keys)
+        if (key.size() > prefix.size())
+            DeleteOwnBlobs(key, {TBlobNameOwner::TKind::StoredReport, base, key.substr(prefix.size())});
+}
+
+void TClassServer::DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self) {
+    if (!OtherBlobNameOwners(server_, name, self).empty())
+        return;
+    const std::vector<std::int64_t> numbers = BlobNumbersUnder(server_, name);
+    if (numbers.empty())
+        return;
+    TBlobTransfer blobs(BlobConnection(&server_, name));
+    // A BLOB another process holds is passed over: it is out of nobody's way.
+    for (std::int64_t n : numbers)
+        blobs.DeleteBlob(static_cast<int>(n));
+}
+
+void TClassServer::DeleteClass(bool withDesign) {
+    const std::string& name = LoadedName(cls_);
+    // The class goes first: a delete that stops before its BLOBs leaves them behind, never a class
+    // without its design.
+    server_.Execute(Format("d Delete^%%apiOBJ(%s)", {ServerValueLiteral(name)}));
+    if (cls_.HasDesign && withDesign) {
+        DeleteAllDesignBlobs();
+        DeleteDesignBlob(name);
+    }
+}
 
 } // namespace fenrik::classmodel
 
@@ -128,70 +193,6 @@ void TCacheClass::LoadDesignFromMethods() {
     // The design replaces what the stream held: a longer old design must not leave its tail.
     Design = std::move(design);
     HasDesign = true;
-}
-
-void TCacheClass::ReadDesignBlob(const std::string& name, std::string& stream) {
-    TServerRequests& server = classmodel::TClassServer(*this).Requests();
-    const auto n = NamedBlobNumber(server, name);
-    // A name another document claims (a project's picture, a report) holds no design of this class.
-    if (!n || !OtherBlobNameOwners(server, name, DesignOwner(name)).empty())
-        return;
-    TBlobTransfer blobs(BlobConnection(Connection, name));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadWrite);
-    // A design that cannot be read must not look like an empty one: saving that would lose it.
-    if (blobs.ReadBlob(static_cast<int>(*n), buffer) == -1)
-        throw ETarvelUserError(Format(text::kDesignBlobLocked, {name}));
-    stream.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-void TCacheClass::DeleteDesignBlob(const std::string& name) {
-    DeleteOwnBlobs(name, DesignOwner(name));
-}
-
-void TCacheClass::DeleteAllDesignBlobs() {
-    TServerRequests& server = classmodel::TClassServer(*this).Requests();
-    const std::string& base = !OldName.empty() && OldName != Name ? OldName : Name;
-    // The class's stored reports: "C.TRVReport.R". Other names that begin with the class name
-    // belong to other documents (class "C.X", the pictures of a project named "C").
-    const std::string prefix = ReportBlobName(base, std::string());
-    std::vector<std::string> keys;
-    TServerWalk walk(Format("^BLOB(%s)", {ServerValueLiteral(prefix)}));
-    for (std::string key = prefix;
-         walk.Take(key = server.GetValue(Format("$o(^BLOB(%s))", {ServerValueLiteral(key)})));) {
-        if (!key.starts_with(prefix))
-            break;
-        keys.push_back(key);
-    }
-    for (const std::string& key : keys)
-        if (key.size() > prefix.size())
-            DeleteOwnBlobs(key, {TBlobNameOwner::TKind::StoredReport, base, key.substr(prefix.size())});
-}
-
-void TCacheClass::DeleteOwnBlobs(const std::string& name, const TBlobNameOwner& self) {
-    TServerRequests& server = classmodel::TClassServer(*this).Requests();
-    if (!OtherBlobNameOwners(server, name, self).empty())
-        return;
-    const std::vector<std::int64_t> numbers = BlobNumbersUnder(server, name);
-    if (numbers.empty())
-        return;
-    TBlobTransfer blobs(BlobConnection(Connection, name));
-    // A BLOB another process holds is passed over: it is out of nobody's way.
-    for (std::int64_t n : numbers)
-        blobs.DeleteBlob(static_cast<int>(n));
-}
-
-void TCacheClass::DeleteFromServer(bool withDesign) {
-    TServerRequests& server = classmodel::TClassServer(*this).Requests();
-    const std::string& name = !OldName.empty() && OldName != Name ? OldName : Name;
-    // The class goes first: a delete that stops before its BLOBs leaves them behind, never a class
-    // without its design.
-    server.Execute(Format("d Delete^%%apiOBJ(%s)", {ServerValueLiteral(name)}));
-    if (HasDesign && withDesign) {
-        DeleteAllDesignBlobs();
-        DeleteDesignBlob(name);
-    }
 }
 
 } // namespace fenrik

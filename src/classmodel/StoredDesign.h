@@ -2,7 +2,8 @@
 // The form design text as it is kept inside a class: comment lines " ;<design line>" in the code
 // of the method DesignDefinition and, for a very long design, of continuation methods
 // DesignDefinition1, DesignDefinition2 ... The class model's operations on this store are
-// members of TCacheClass (StoredDesign.cpp); these are the text rules they share.
+// members of TCacheClass, those on the older BLOB store of classmodel::TClassServer
+// (StoredDesign.cpp); these are the text rules they share.
 
 #include "classmodel/ClassMembers.h"
 

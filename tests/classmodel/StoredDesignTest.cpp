@@ -4,6 +4,7 @@
 
 #include "classmodel/StoredDesign.h"
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
@@ -241,7 +242,7 @@ TEST(DesignBlob, TheOlderDesignIsReadFromTheBlobOfTheClassName) {
     TCacheClass cls;
     cls.Connection = &s.cc;
     std::string design = "old";
-    cls.ReadDesignBlob("User.Form", design);
+    classmodel::TClassServer(cls).ReadDesignBlob("User.Form", design);
     EXPECT_EQ(design, "object F: TF\r\nend\r\n");
 }
 
@@ -253,7 +254,7 @@ TEST(DesignBlob, ALockedBlobIsAnErrorNotAnEmptyDesign) {
     TCacheClass cls;
     cls.Connection = &s.cc;
     std::string design = "old";
-    EXPECT_THROW(cls.ReadDesignBlob("User.Form", design), ETarvelUserError);
+    EXPECT_THROW(classmodel::TClassServer(cls).ReadDesignBlob("User.Form", design), ETarvelUserError);
     EXPECT_EQ(design, "old");
 }
 
@@ -264,8 +265,8 @@ TEST(DesignBlob, NoNumberUnderTheNameMeansNoOlderDesign) {
     server.Answer("$o(^BLOB(\"A\"\"B\",\"\"))", "A\"B.x");
     server.AnswerPattern("^\\$lb\\(##class", "");
     std::string design = "kept";
-    cls.ReadDesignBlob("A\"B", design);
-    cls.DeleteDesignBlob("A\"B");
+    classmodel::TClassServer(cls).ReadDesignBlob("A\"B", design);
+    classmodel::TClassServer(cls).DeleteDesignBlob("A\"B");
     EXPECT_EQ(design, "kept");
     for (const std::string& sent : server.sent)
         EXPECT_FALSE(sent.starts_with("exec")) << sent;
@@ -287,7 +288,7 @@ TEST(DesignBlob, AClassDeletesOnlyItsOwnReportsNeverANameThatOnlyBeginsWithIt) {
     TCacheClass cls;
     cls.Connection = &s.cc;
     cls.SetClassName("A");
-    cls.DeleteAllDesignBlobs();
+    classmodel::TClassServer(cls).DeleteAllDesignBlobs();
     std::vector<std::string> deletes;
     for (const std::string& x : s.Executed())
         if (x.starts_with("d DeleteBLOB("))
@@ -306,7 +307,7 @@ TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameAndThenItsDesign) {
     cls.SetClassName("New.Form");
     cls.OldName = "Old.Form";
     cls.HasDesign = true;
-    cls.DeleteFromServer(true);
+    classmodel::TClassServer(cls).DeleteClass(true);
     const std::vector<std::string> executed = s.Executed();
     ASSERT_FALSE(executed.empty());
     EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"Old.Form\")") << "the class goes first";
@@ -319,7 +320,7 @@ TEST(DesignBlob, WithoutTheDesignFlagOnlyTheClassIsDeleted) {
     cls.Connection = &server;
     cls.SetClassName("A\"B");
     cls.HasDesign = true;
-    cls.DeleteFromServer(false);
+    classmodel::TClassServer(cls).DeleteClass(false);
     EXPECT_EQ(server.sent, std::vector<std::string>{"exec d Delete^%apiOBJ(\"A\"\"B\")"});
 }
 
@@ -333,7 +334,7 @@ TEST(DesignBlob, ALockedDesignBlobIsLeftBehindTheDeletedClass) {
     cls.Connection = &s.cc;
     cls.SetClassName("A");
     cls.HasDesign = true;
-    EXPECT_NO_THROW(cls.DeleteFromServer(true));
+    EXPECT_NO_THROW(classmodel::TClassServer(cls).DeleteClass(true));
     const std::vector<std::string> executed = s.Executed();
     ASSERT_FALSE(executed.empty());
     EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"A\")");

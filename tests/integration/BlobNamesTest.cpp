@@ -4,6 +4,7 @@
 // and a save whose picture name another document claims is refused with nothing written.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "projects/Project.h"
 #include "serverlink/Blob.h"
@@ -79,7 +80,7 @@ void DeleteClass(TMConnect& cc, const std::string& name) {
     c.Connection = &cc;
     c.SetClassName(name);
     c.HasDesign = true;
-    c.DeleteFromServer(true);
+    classmodel::TClassServer(c).DeleteClass(true);
 }
 
 void Open(TMConnect& cc, const emu::Emulator& emulator) {

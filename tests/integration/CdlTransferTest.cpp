@@ -14,6 +14,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CdlCanonical.h"
 #include "classmodel/CdlReader.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
 #include "integration/SameModel.h"
@@ -76,7 +77,7 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
         TCacheClass gone;
         gone.Connection = &b;
         gone.SetClassName(c.name);
-        gone.DeleteFromServer(false);
+        classmodel::TClassServer(gone).DeleteClass(false);
         ASSERT_FALSE(Exists(b, c.name)) << c.name;
     }
 

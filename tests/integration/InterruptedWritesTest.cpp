@@ -5,6 +5,7 @@
 // class's edit lock is free again.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "projects/Project.h"
 #include "serverlink/Blob.h"
@@ -435,7 +436,7 @@ TEST(InterruptedWrites, AClassDeleteLeavesTheClassWithItsDesignOrNoClass) {
             c.Connection = &world.writer;
             c.SetClassName("App.Orders");
             c.HasDesign = true;
-            c.DeleteFromServer(true);
+            classmodel::TClassServer(c).DeleteClass(true);
         });
     };
     // A class that is there keeps its design and report; once it is gone what it left is no one's.

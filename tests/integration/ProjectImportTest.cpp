@@ -4,6 +4,7 @@
 
 #include "projects/ProjectImport.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
 #include "integration/DemoWindow.h"
@@ -198,7 +199,7 @@ TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
         TCacheClass gone;
         gone.Connection = &b;
         gone.SetClassName(cls);
-        gone.DeleteFromServer(true);
+        classmodel::TClassServer(gone).DeleteClass(true);
     }
     const std::string bytes = ExportXml(a, fromA);
     const std::string fileName = files.filePath("project.xml").toStdString();
@@ -468,7 +469,7 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
         TCacheClass gone;
         gone.Connection = &b;
         gone.SetClassName(cls);
-        gone.DeleteFromServer(true);
+        classmodel::TClassServer(gone).DeleteClass(true);
     }
 
     test::FakeClassList classList;

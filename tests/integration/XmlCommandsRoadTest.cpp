@@ -7,6 +7,7 @@
 #include "classeditor/ClassListService.h"
 #include "classeditor/ui/ImportCdlForm.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/EveryKind.h"
 #include "integration/DemoWindow.h"
 #include "integration/SameModel.h"
@@ -81,7 +82,7 @@ protected:
             TCacheClass gone;
             gone.Connection = &b;
             gone.SetClassName(c.name);
-            gone.DeleteFromServer(false);
+            classmodel::TClassServer(gone).DeleteClass(false);
             ASSERT_FALSE(Exists(b, c.name)) << c.name;
         }
         SetCacheDialogWindow(&typed);

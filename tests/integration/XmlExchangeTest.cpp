@@ -3,6 +3,7 @@
 // imported into B; and the export routine's BLOBs carrying subtrees from A to B.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
 #include "emulator/Interpreter.h"
@@ -117,7 +118,7 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
         gone.SetClassName(c.name);
         if (b.GetValue(std::string("##class(%Dictionary.ClassDefinition).%ExistsId(\"") + c.name + "\")") ==
             "1")
-            gone.DeleteFromServer(false);
+            classmodel::TClassServer(gone).DeleteClass(false);
     }
     std::vector<std::unique_ptr<TCacheClass>> fromA;
     pugi::xml_document doc;
