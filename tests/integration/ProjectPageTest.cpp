@@ -375,10 +375,10 @@ TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLas
     };
     QWidget* classPage = form->tsClass;
     ASSERT_EQ(form->PC->currentWidget(), classPage);
-    click(form->tsRoutinesList);
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsRoutinesList);
+    click(form->LeftPage(TLeftPage::Routines));
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Routines));
     EXPECT_EQ(form->FLastClassPage, classPage);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsRoutinesView);
+    EXPECT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::RoutinesView));
     EXPECT_GT(form->RoutineEditors().RoutinesListView->count(), 0);
 
     click(form->tsClasses);
