@@ -45,7 +45,6 @@ inline constexpr char kToolbarStateValue[] = "State";
 // Window and pages.
 inline constexpr char kClassesPage[] = "Classes";
 inline constexpr char kObjectInspectorPage[] = "Object Inspector";
-inline constexpr char kProjectPage[] = "Project";
 inline constexpr char kDesignPage[] = "Design";
 inline constexpr char kBasicPage[] = "Basic";
 inline constexpr char kCodePage[] = "Code";
@@ -56,7 +55,6 @@ inline constexpr char kQueryTextPage[] = "Query Text";
 inline constexpr char kParametersPage[] = "Parameters";
 inline constexpr char kQueriesPage[] = "Queries";
 inline constexpr char kStoragePage[] = "Storage";
-inline constexpr char kProjectOptionsPage[] = "Project Options";
 
 // Status bar.
 inline constexpr char kCapsPanel[] = " CAPS ";

@@ -270,7 +270,6 @@ void TMainForm::CreateLeftPages() {
     tsClasses = AddLeftPage(TLeftPage::Classes, text::kClassesPage);
     pcClasses->setTabVisible(pcClasses->indexOf(tsClasses), true);
     tsOI = AddLeftPage(TLeftPage::ObjectInspector, text::kObjectInspectorPage);
-    tsProject = AddLeftPage(TLeftPage::Project, text::kProjectPage);
 
     auto column = [](QWidget* page) {
         auto* layout = new QVBoxLayout(page);
@@ -316,7 +315,6 @@ void TMainForm::CreateEditorPages() {
     QueriesSheet = AddEditorPage(TEditorTab::Queries, text::kQueriesPage, 13);
     shStorage = AddEditorPage(TEditorTab::Storage, text::kStoragePage, 0);
     tsDesign = AddEditorPage(TEditorTab::Design, text::kDesignPage, 0);
-    tsProjOptions = AddEditorPage(TEditorTab::ProjectOptions, text::kProjectOptionsPage, 100);
     PC->setCurrentWidget(tsClass);
     connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
 
@@ -615,7 +613,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     TVRegistry& settings = DataModule().VR;
-    pcClasses->setTabVisible(pcClasses->indexOf(tsProject), false);
+    SetLeftPageVisible(TLeftPage::Project, false);
     FServerVersion = 0;
     SetApplicationTitle(GetWindowTitle());
     ReadServerVersion();

@@ -376,7 +376,6 @@ public:
     QTabWidget* pcClasses;
     QWidget* tsClasses;
     QWidget* tsOI;
-    QWidget* tsProject;
     QWidget* pnlClassesFilter;
     QWidget* tcObjectInspector;
     QWidget* pnlDescription;
@@ -385,8 +384,7 @@ public:
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
     QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign,
-        *tsProjOptions;
+        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign;
     QTableWidget* FStorageGrid;
     TLookUpComboBox* FMethodTypeCombo;
     TLookUpComboBox* FQueryTypeCombo;

@@ -23,7 +23,7 @@
 namespace fenrik {
 
 void TMainForm::CreateProjectPage() {
-    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_, tsProject, tsProjOptions));
+    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_));
     routines_->SetProject(projects_.get());
     globals_->SetProject(projects_.get());
     csp_->SetProject(projects_.get());
@@ -78,8 +78,8 @@ void TMainForm::pcClassesChange() {
         explorer.ShowKindPages(tag);
         PC->setCurrentWidget(sheet);
     };
-    if (page == tsProject) {
-        showKind(100, tsProjOptions);
+    if (page == LeftPage(TLeftPage::Project)) {
+        showKind(100, EditorPage(TEditorPage::ProjectOptions));
     } else if (page == tsClasses) {
         if (TClassTreeNode* node = explorer.ClassTree().Selected())
             explorer.ClassTreeChange(node);
