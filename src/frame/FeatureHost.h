@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace fenrik {
 
 class TCommandRegistry;
@@ -28,6 +30,32 @@ enum class TStatusField : int {
     Last,
 };
 
+// The tabs of the editor page control, in the order they stand. A class and each kind of member
+// have a "Basic" tab of their own.
+enum class TEditorTab {
+    PropertyBasic,
+    MethodBasic,
+    ParameterBasic,
+    ClassBasic,
+    MethodCode,
+    DFMCode,
+    Properties,
+    Methods,
+    QueryBasic,
+    QueryText,
+    Parameters,
+    Queries,
+    Storage,
+    Design,
+    ProjectOptions,
+    GlobalView,
+    RoutinesView,
+    CSPsView,
+};
+
+// The editor page a tab shows; None for the class's pages that count as its "Basic" page.
+TEditorPage EditorPageOfTab(TEditorTab tab);
+
 class TFeatureHost {
 public:
     virtual ~TFeatureHost() = default;
@@ -42,6 +70,11 @@ public:
     // Makes the page visible and current. TEditorPage::ClassPage is the class's "Basic" page.
     virtual void ShowLeftPage(TLeftPage page) = 0;
     virtual void ShowEditorPage(TEditorPage page) = 0;
+    // A feature's page becomes a tab of the left (editor) page control, which owns it from then
+    // on. The tab stands at its page's place whatever order the features are made in. A left
+    // page starts hidden; an editor page's Tag tells whose node shows it.
+    virtual void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) = 0;
+    virtual void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) = 0;
 
     // Where the feature registers what its commands do.
     virtual TCommandRegistry& CommandRegistry() = 0;

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
+#include "sources/Strings.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -70,14 +71,6 @@ std::vector<std::string> ClassFilterPresets(const std::vector<std::string>& clas
     }
     list.push_back(text::kAnyName);
     return Sorted(std::move(list));
-}
-
-std::vector<std::string> RoutineFilterPresets() {
-    return Sorted({"*.*", "*.MAC;*.INT;*.INC", "*.MAC;*.INC", "*.MAC", "*.INT", "*.INC", "*.BAS"});
-}
-
-std::vector<std::string> CSPFilterPresets() {
-    return Sorted({"*", "*.CSP", "*.CSR", "*.CSP;*.CSR"});
 }
 
 bool ClassFilterPresetsApply(int serverMajorVersion) {

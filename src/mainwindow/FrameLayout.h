@@ -46,8 +46,6 @@ void WritePlacement(TVRegistry& settings, const TWindowPlacement& normalBounds, 
 // Presets of the filter boxes, sorted, each once. The class presets are only made on servers of
 // major version 4 and later; an empty answer then means: keep the box as it is.
 std::vector<std::string> ClassFilterPresets(const std::vector<std::string>& classNames);
-std::vector<std::string> RoutineFilterPresets();
-std::vector<std::string> CSPFilterPresets();
 bool ClassFilterPresetsApply(int serverMajorVersion);
 
 // The documentation page of a class or member; names go into the address percent-encoded.

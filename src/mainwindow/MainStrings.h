@@ -35,8 +35,6 @@ inline constexpr char kMainToolbarValue[] = "Main";
 inline constexpr char kPaletteValue[] = "Palette";
 inline constexpr char kClassFilterValue[] = "ClassFilter";
 inline constexpr char kFilterActiveValue[] = "FilterActive";
-inline constexpr char kGlobalFilterValue[] = "GlobalFilter";
-inline constexpr char kGlobalFilterActiveValue[] = "GlobalFilterActive";
 inline constexpr char kNavigationVisibleValue[] = "NavigationVisible";
 inline constexpr char kCodeCompleteValue[] = "CodeComplete";
 inline constexpr char kCodeCompleteTimeOutValue[] = "CodeCompleteTimeOut";
@@ -47,10 +45,6 @@ inline constexpr char kToolbarStateValue[] = "State";
 // Window and pages.
 inline constexpr char kClassesPage[] = "Classes";
 inline constexpr char kObjectInspectorPage[] = "Object Inspector";
-inline constexpr char kGlobalsPage[] = "Globals";
-inline constexpr char kRoutinesPage[] = "Routines";
-inline constexpr char kProjectPage[] = "Project";
-inline constexpr char kCSPPage[] = "CSP";
 inline constexpr char kDesignPage[] = "Design";
 inline constexpr char kBasicPage[] = "Basic";
 inline constexpr char kCodePage[] = "Code";
@@ -61,10 +55,6 @@ inline constexpr char kQueryTextPage[] = "Query Text";
 inline constexpr char kParametersPage[] = "Parameters";
 inline constexpr char kQueriesPage[] = "Queries";
 inline constexpr char kStoragePage[] = "Storage";
-inline constexpr char kProjectOptionsPage[] = "Project Options";
-inline constexpr char kViewGlobalPage[] = "View Global";
-inline constexpr char kViewRoutinesPage[] = "View Routines";
-inline constexpr char kViewCSPsPage[] = "View CSPs";
 
 // Status bar.
 inline constexpr char kCapsPanel[] = " CAPS ";
@@ -88,9 +78,5 @@ inline constexpr char kJumpBraceHint[] = "Jump to matching brace/parenthesis";
 
 // Menu of this edition; its items take their captions from the command table.
 inline constexpr char kFileMenu[] = "&File";
-
-// Filter controls.
-inline constexpr char kAnyName[] = "*";
-inline constexpr char kAnyRoutine[] = "*.*";
 
 } // namespace fenrik::text

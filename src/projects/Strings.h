@@ -54,6 +54,8 @@ inline constexpr char kProjectFileFilter[] = "Project File (*.prj)|*.prj";
 inline constexpr char kSaveProjectAsCaption[] = "Save Project %s As";
 inline constexpr char kSaveProjectAsFilter[] = "Project Files (*.prj)|*.prj";
 inline constexpr char kProjectExtension[] = ".prj";
+inline constexpr char kProjectPage[] = "Project";
+inline constexpr char kProjectOptionsPage[] = "Project Options";
 inline constexpr char kProjectChanged[] = "Project '%s' was changed. Do\r\nyou want to save changes?";
 inline constexpr char kCantDeleteOpenProject[] =
     "Can not delete project '%s'. It is opened in editor.\r\nClose project and try to delete it again.";

@@ -138,4 +138,12 @@ std::string CSPBrowserAddress(const std::string& root, const std::string& nameSp
     return address;
 }
 
+std::vector<std::string> RoutineFilterPresets() {
+    return {"*.*", "*.BAS", "*.INC", "*.INT", "*.MAC", "*.MAC;*.INC", "*.MAC;*.INT;*.INC"};
+}
+
+std::vector<std::string> CSPFilterPresets() {
+    return {"*", "*.CSP", "*.CSP;*.CSR", "*.CSR"};
+}
+
 } // namespace fenrik

@@ -38,6 +38,10 @@ std::string OtherRoutineName(const std::string& routineName);
 // The routine filter as applied: an inactive filter counts as empty, an empty one as "*.*".
 std::string RoutineFilterText(const std::string& text, bool active);
 
+// The presets of the routine and CSP filter boxes, sorted, each once.
+std::vector<std::string> RoutineFilterPresets();
+std::vector<std::string> CSPFilterPresets();
+
 // The name matches one of the filter's masks (separated by ";", case-sensitive).
 bool MatchesFilter(std::string_view name, std::string_view filter, bool caseSensitive);
 

@@ -17,6 +17,17 @@ inline constexpr char kSaveCSPAsFilter[] = "Cache Server Pages (*.csp, *.csr)|*.
 inline constexpr char kSaveGlobalAsCaption[] = "Save Global %s As";
 inline constexpr char kGlobalExtension[] = ".glb";
 
+// Pages, the filters' texts that pass everything, and the globals filter's settings.
+inline constexpr char kGlobalsPage[] = "Globals";
+inline constexpr char kCSPPage[] = "CSP";
+inline constexpr char kViewGlobalPage[] = "View Global";
+inline constexpr char kViewRoutinesPage[] = "View Routines";
+inline constexpr char kViewCSPsPage[] = "View CSPs";
+inline constexpr char kAnyName[] = "*";
+inline constexpr char kAnyRoutine[] = "*.*";
+inline constexpr char kGlobalFilterValue[] = "GlobalFilter";
+inline constexpr char kGlobalFilterActiveValue[] = "GlobalFilterActive";
+
 // Routines.
 inline constexpr char kRoutinesListPage[] = "Routines";
 inline constexpr char kRoutineChanged[] = "Routine '%s' was changed. Do\r\nyou want to save changes?";

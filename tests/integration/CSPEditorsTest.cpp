@@ -73,7 +73,10 @@ protected:
         return count;
     }
     std::string Caption() {
-        return form->CSPControls->tabText(form->CSPControls->currentIndex()).toStdString();
+        return form->CSPEditors()
+            .TabControl()
+            ->tabText(form->CSPEditors().TabControl()->currentIndex())
+            .toStdString();
     }
 
     QTemporaryDir dir;
@@ -134,7 +137,7 @@ TEST_F(CSPEditorsTest, TheTreeListsTheApplicationsFilesAndOpensThem) {
     Editors().OpenSelected();
     EXPECT_EQ(Caption(), "/csp/user/page.csp");
     EXPECT_TRUE(Editors().CloseCSPClick());
-    EXPECT_EQ(form->CSPControls->count(), 0);
+    EXPECT_EQ(form->CSPEditors().TabControl()->count(), 0);
 }
 
 TEST_F(CSPEditorsTest, TabsKeepTheirBookmarksAndApplyChangesSavesTheTabShown) {
@@ -147,14 +150,14 @@ TEST_F(CSPEditorsTest, TabsKeepTheirBookmarksAndApplyChangesSavesTheTabShown) {
     form->ShowEditorPage(TEditorPage::CSPsView);
 
     // A mark set on one tab is reached from the other; closing the tab frees the number.
-    form->CSPControls->setCurrentIndex(0);
+    form->CSPEditors().TabControl()->setCurrentIndex(0);
     page->setFocus();
     page->setCursorPosition(1, 2);
     QTest::keyClick(page, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
     const TGlobalBookmark* mark = form->EditorServices().Bookmarks().FindBookmark(2);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->Owner, TBookmarkOwner::Sheet("/csp/user/page.csp", "csp"));
-    form->CSPControls->setCurrentIndex(1);
+    form->CSPEditors().TabControl()->setCurrentIndex(1);
     other->setFocus();
     QTest::keyClick(other, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(Caption(), "/csp/user/page.csp");
@@ -247,10 +250,10 @@ TEST_F(CSPEditorsTest, SaveAsCopiesTheFileReadsThePageAgainAndOpensTheCopy) {
     std::ifstream in(root / "csp" / "user" / "copy.csp");
     const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(copied, "<html>changed</html>\r\n");
-    ASSERT_EQ(form->CSPControls->count(), 2);
+    ASSERT_EQ(form->CSPEditors().TabControl()->count(), 2);
     EXPECT_EQ(Caption(), "/csp/user/copy.csp");
     // The source's tab was read again on the way.
-    form->CSPControls->setCurrentIndex(0);
+    form->CSPEditors().TabControl()->setCurrentIndex(0);
     EXPECT_EQ(Editors().GetActiveCSPEditor()->text(), "<html>changed</html>\r\n");
 
     fs::remove_all(root / "csp" / "user");
@@ -260,7 +263,7 @@ TEST_F(CSPEditorsTest, SaveAsCopiesTheFileReadsThePageAgainAndOpensTheCopy) {
     };
     form->DocumentCommands().miSaveAsClick();
     EXPECT_FALSE(fs::exists(root / "csp" / "user" / "other.csp"));
-    EXPECT_EQ(form->CSPControls->count(), 2);
+    EXPECT_EQ(form->CSPEditors().TabControl()->count(), 2);
     EXPECT_EQ(Caption(), "/csp/user/page.csp");
 }
 

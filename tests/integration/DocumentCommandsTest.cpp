@@ -115,7 +115,7 @@ TEST_F(DemoDocumentCommands, SaveAsOfARoutineWithoutExtensionUnderAllRoutinesMak
     EXPECT_NE(dialogs.shown[0].text.find("ZqTarget.int"), std::string::npos);
     EXPECT_EQ(store.Read("ZqTarget.INT"), (std::vector<std::string>{"ZqSource ; copied", " q"}));
     EXPECT_TRUE(store.Exists("ZqSource.MAC"));
-    QTabWidget* tabs = form->RoutinesControl;
+    QTabWidget* tabs = form->RoutineEditors().TabControl();
     EXPECT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()).toStdString(), "ZqTarget.INT");
     EXPECT_EQ(editors.GetActiveRoutineEditor()->text().toStdString(), "ZqSource ; copied\r\n q");
@@ -128,8 +128,8 @@ TEST_F(DemoDocumentCommands, SaveAsOfAGlobalReplacesTheTargetAndShowsIt) {
     form->SetLeftPageVisible(TLeftPage::Globals, true);
     form->ShowLeftPage(TLeftPage::Globals);
     dm->CC.Execute("k ^ZqSrc,^ZqDst s ^ZqSrc(1)=\"a\",^ZqSrc(2,3)=\"b\",^ZqDst(9)=9");
-    form->FGlobalFilter->SetFilter("^ZqSrc");
-    form->FGlobalFilter->SetActive(true);
+    form->GlobalsPage().Filter().SetFilter("^ZqSrc");
+    form->GlobalsPage().Filter().SetActive(true);
     TGlobalsPage& page = form->GlobalsPage();
     ASSERT_EQ(page.GlobalsListView->count(), 1);
     page.GlobalsListView->setCurrentRow(0);
@@ -178,7 +178,7 @@ TEST_F(DemoDocumentCommands, SaveAsOfANewRoutineSavesItFirst) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
     EXPECT_EQ(store.Read("ZqFresh.MAC"), (std::vector<std::string>{"ZqFresh ; new", " q"}));
-    QTabWidget* tabs = form->RoutinesControl;
+    QTabWidget* tabs = form->RoutineEditors().TabControl();
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "ZqFresh.MAC");
 }
@@ -200,7 +200,7 @@ TEST_F(DemoDocumentCommands, ARefusedRoutineCopyLeavesThingsAsTheyWere) {
     form->DocumentCommands().miSaveAsClick();
     ASSERT_EQ(dialogs.shown.size(), 1u) << "only the question about the existing routine";
     EXPECT_EQ(store.Read("ZqTarget.MAC"), (std::vector<std::string>{" old"}));
-    QTabWidget* tabs = form->RoutinesControl;
+    QTabWidget* tabs = form->RoutineEditors().TabControl();
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "ZqSource.MAC");
 }
@@ -231,7 +231,7 @@ TEST_F(DemoDocumentCommands, RefreshAllOfTheRoutinesReadsTheListAndAsksAboutAnEd
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(editors.GetActiveRoutineEditor()->text().toStdString(), "ZqLate ; b\r\n q");
     EXPECT_FALSE(editors.ActiveUnsaved());
-    EXPECT_EQ(form->RoutinesControl->tabText(0).toStdString(), "ZqLate.MAC");
+    EXPECT_EQ(form->RoutineEditors().TabControl()->tabText(0).toStdString(), "ZqLate.MAC");
 }
 
 // The globals page: a copy onto itself says why and writes nothing; opening a global the filter
@@ -240,8 +240,8 @@ TEST_F(DemoDocumentCommands, GlobalsRefuseAnOverlappingCopyAndOpenByName) {
     form->SetLeftPageVisible(TLeftPage::Globals, true);
     form->ShowLeftPage(TLeftPage::Globals);
     dm->CC.Execute("k ^ZqSrc,^ZqOut s ^ZqSrc(1)=\"a\",^ZqOut(1)=\"z\"");
-    form->FGlobalFilter->SetFilter("^ZqSrc");
-    form->FGlobalFilter->SetActive(true);
+    form->GlobalsPage().Filter().SetFilter("^ZqSrc");
+    form->GlobalsPage().Filter().SetActive(true);
     TGlobalsPage& page = form->GlobalsPage();
     ASSERT_EQ(page.GlobalsListView->count(), 1);
     int asked = 0;

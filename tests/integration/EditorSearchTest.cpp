@@ -165,7 +165,7 @@ TEST_F(DemoEditorSearch, FindAndF3SearchTheRoutineTabShownWhileItHasTheFocus) {
 
     // With the focus away from the tab's editor there is nothing to search in.
     editor->setCursorPosition(0, 0);
-    form->RoutinesControl->setFocus();
+    form->RoutineEditors().TabControl()->setFocus();
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     ASSERT_NE(QApplication::focusWidget(), editor);

@@ -114,7 +114,7 @@ protected:
 
     TRoutineEditors& Editors() { return form->RoutineEditors(); }
     std::string Caption() const {
-        QTabWidget* tabs = form->RoutinesControl;
+        QTabWidget* tabs = form->RoutineEditors().TabControl();
         return tabs->tabText(tabs->currentIndex()).toStdString();
     }
     std::vector<std::string> ServerCopy() { return store->Read(kRoutine); }

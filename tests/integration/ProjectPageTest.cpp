@@ -126,7 +126,7 @@ protected:
 } // namespace
 
 TEST_F(DemoProjectPage, NewGivesAModifiedProjectNamedNewProjectOnItsTab) {
-    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->tsProject)));
+    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->LeftPage(TLeftPage::Project))));
     EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
     Run(TCommandId::ProjectNew);
     const TTarvelProject* p = form->Projects().GetProject();
@@ -134,7 +134,7 @@ TEST_F(DemoProjectPage, NewGivesAModifiedProjectNamedNewProjectOnItsTab) {
     EXPECT_EQ(p->Name, "New project");
     EXPECT_TRUE(p->Modified);
     EXPECT_EQ(Window().events, (std::vector<std::string>{"PostModify New project"}));
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Project));
     EXPECT_EQ(Tree(), "New project(Classes Images Icons StringTables Includes Routines Globals CSP pages)");
     EXPECT_EQ(Page().SelectedNodeKind(), TProjectNodeKind::Project);
     EXPECT_NE(Tabs().find("Project Options|"), std::string::npos) << Tabs();
@@ -161,7 +161,7 @@ TEST_F(DemoProjectPage, OpenOfSalesPrjOpensSalesWithoutPostModify) {
     EXPECT_EQ(Window().events, (std::vector<std::string>{"PreRead Sales", "PostRead Sales"}));
     EXPECT_EQ(Tree(), "Sales(Classes(A(B(User.DemoForm)) User.Person) Images Icons StringTables Includes "
                       "Routines(Sales.MAC) Globals(^Sales) CSP pages)");
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Project));
     EXPECT_TRUE(Enabled(TCommandId::ProjectExport));
     ASSERT_EQ(Page().listClasses->count(), 2);
     EXPECT_EQ(Page().listClasses->item(0)->text(), "User.DemoForm");
@@ -183,7 +183,7 @@ TEST_F(DemoProjectPage, CloseWithYesSavesTheProjectOnlyOpensYesSavesItsClassesTo
     EXPECT_EQ(form->Projects().GetProject(), nullptr);
     EXPECT_TRUE(Window().savedClasses.empty());
     EXPECT_EQ(Stored("Sales")->Routines.Count(), 0);
-    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->tsProject)));
+    EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->LeftPage(TLeftPage::Project))));
     EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
     EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
     EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
@@ -354,7 +354,7 @@ TEST_F(DemoProjectPage, TheSelectedClassOrRoutineIsTheDocumentAndCompileTakesThe
 TEST_F(DemoProjectPage, AClassItemTheClassTreeDoesNotHoldIsNotFoundAndThePageStays) {
     Store("Sales");
     Open("Sales.PRJ");
-    ASSERT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    ASSERT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Project));
     ASSERT_EQ(form->ClassEditor().Explorer().ClassNode("User.Person"), nullptr);
     try {
         Page().treeProjectDblClick(Node(TProjectNodeKind::Class, "User.Person"));
@@ -362,7 +362,7 @@ TEST_F(DemoProjectPage, AClassItemTheClassTreeDoesNotHoldIsNotFoundAndThePageSta
     } catch (const ETarvelUserError& e) {
         EXPECT_EQ(std::string(e.what()), "Class 'User.Person' not found");
     }
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsProject);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Project));
 }
 
 TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLastPage) {
@@ -375,10 +375,10 @@ TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLas
     };
     QWidget* classPage = form->tsClass;
     ASSERT_EQ(form->PC->currentWidget(), classPage);
-    click(form->tsRoutinesList);
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsRoutinesList);
+    click(form->LeftPage(TLeftPage::Routines));
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Routines));
     EXPECT_EQ(form->FLastClassPage, classPage);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsRoutinesView);
+    EXPECT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::RoutinesView));
     EXPECT_GT(form->RoutineEditors().RoutinesListView->count(), 0);
 
     click(form->tsClasses);

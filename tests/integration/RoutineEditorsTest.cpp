@@ -42,7 +42,7 @@ protected:
     }
     TRoutineEditors& Editors() { return form->RoutineEditors(); }
     std::string Caption(int i = -1) {
-        QTabWidget* tabs = form->RoutinesControl;
+        QTabWidget* tabs = form->RoutineEditors().TabControl();
         return tabs->tabText(i < 0 ? tabs->currentIndex() : i).toStdString();
     }
     std::unique_ptr<TRoutineStore> store;
@@ -87,7 +87,7 @@ TEST_F(RoutineEditorsTest, OpeningAnOpenUnmodifiedRoutineReadsItAgain) {
     Editors().OpenRoutine("ZqAgain.INT", true);
     store->Write("ZqAgain.INT", {"b"});
     Editors().OpenRoutine("ZqAgain.INT", true);
-    EXPECT_EQ(form->RoutinesControl->count(), 1);
+    EXPECT_EQ(form->RoutineEditors().TabControl()->count(), 1);
     EXPECT_EQ(Editors().GetActiveRoutineEditor()->text(), "b");
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -99,7 +99,7 @@ TEST_F(RoutineEditorsTest, CancelWhileClosingTheWindowKeepsEverything) {
     dialogs.answers.push_back(TModalResult::mrCancel);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(form->RoutinesControl->count(), 1);
+    ASSERT_EQ(form->RoutineEditors().TabControl()->count(), 1);
     EXPECT_EQ(Caption(), "ZqKeep.MAC *");
     EXPECT_TRUE(Editors().GetActiveRoutineEditor()->isModified());
     EXPECT_EQ(store->Read("ZqKeep.MAC"), (std::vector<std::string>{" q"}));
@@ -118,13 +118,13 @@ TEST_F(RoutineEditorsTest, NewRoutinesAreNumberedAndCloseAsksFirst) {
     EXPECT_EQ(Caption(), "Noname2 *") << "the smallest number no open tab carries";
     dialogs.answers.push_back(TModalResult::mrCancel);
     EXPECT_FALSE(Editors().miCloseRoutineClick());
-    EXPECT_EQ(form->RoutinesControl->count(), 2);
+    EXPECT_EQ(form->RoutineEditors().TabControl()->count(), 2);
 }
 
 TEST_F(RoutineEditorsTest, RenameAndDeleteWorkOnTheListAndTheOpenTab) {
     store->Write("ZqOld.MAC", {" q"});
-    form->FRoutineFilter->SetFilter("Zq*");
-    form->FRoutineFilter->SetActive(true);
+    form->RoutineEditors().Filter().SetFilter("Zq*");
+    form->RoutineEditors().Filter().SetActive(true);
     ASSERT_EQ(Editors().RoutinesListView->count(), 1);
     Editors().RoutinesListView->setCurrentRow(0);
     Editors().OpenRoutine("ZqOld.MAC", true);
@@ -139,7 +139,7 @@ TEST_F(RoutineEditorsTest, RenameAndDeleteWorkOnTheListAndTheOpenTab) {
     Editors().miRoutineDeleteClick();
     EXPECT_FALSE(store->Exists("ZqNew.MAC"));
     EXPECT_EQ(Editors().RoutinesListView->count(), 0);
-    EXPECT_EQ(form->RoutinesControl->count(), 0);
+    EXPECT_EQ(form->RoutineEditors().TabControl()->count(), 0);
 }
 
 namespace {
@@ -171,8 +171,8 @@ TEST_F(RoutineEditorsTest, KillingARootRemovesItsGlobalFromTheList) {
     form->SetLeftPageVisible(TLeftPage::Globals, true);
     form->ShowLeftPage(TLeftPage::Globals);
     dm->CC.Execute("k ^ZqRoot s ^ZqRoot(1)=1");
-    form->FGlobalFilter->SetFilter("^ZqRoot");
-    form->FGlobalFilter->SetActive(true);
+    form->GlobalsPage().Filter().SetFilter("^ZqRoot");
+    form->GlobalsPage().Filter().SetActive(true);
     TGlobalsPage& page = form->GlobalsPage();
     ASSERT_EQ(page.GlobalsListView->count(), 1);
     page.GlobalsListView->setCurrentRow(0);
@@ -299,7 +299,7 @@ TEST_F(RoutineBookmarksTest, TabsKeepTheirMarksAndClosingDropsThem) {
 
     // A record made while the tab is hidden shows on its editor when the tab comes forward.
     Marks().SetSheetBookmark(4, ownerA, 1, 3);
-    form->RoutinesControl->setCurrentIndex(0);
+    form->RoutineEditors().TabControl()->setCurrentIndex(0);
     int column = 0, line = 0;
     ASSERT_TRUE(a->GetBookmark(4, column, line));
     EXPECT_EQ(line, 3);
@@ -309,7 +309,7 @@ TEST_F(RoutineBookmarksTest, TabsKeepTheirMarksAndClosingDropsThem) {
     QTest::keyClick(a, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_NE(Marks().FindBookmark(1), nullptr);
     EXPECT_EQ(Marks().FindBookmark(1)->Owner, ownerA);
-    form->RoutinesControl->setCurrentIndex(1);
+    form->RoutineEditors().TabControl()->setCurrentIndex(1);
     QTest::keyClick(b, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(Caption(), "ZqMarkA.MAC");
     a->getCursorPosition(&line, &column);

@@ -62,14 +62,12 @@ TEST(Placement, DefaultsThenWrittenValuesComeBack) {
     EXPECT_EQ(p.WindowState, 2);
 }
 
-TEST(FilterPresets, ClassesRoutinesAndCSPFiles) {
+TEST(FilterPresets, Classes) {
     EXPECT_EQ(ClassFilterPresets({"User.A", "User.B", "Plain"}),
               (std::vector<std::string>{"*", ".*", "User.*"}));
     EXPECT_EQ(ClassFilterPresets({"My.Pkg.Form"}), (std::vector<std::string>{"*", "My.Pkg.*"}));
     EXPECT_FALSE(ClassFilterPresetsApply(3));
     EXPECT_TRUE(ClassFilterPresetsApply(4));
-    EXPECT_EQ(RoutineFilterPresets().size(), 7u);
-    EXPECT_EQ(CSPFilterPresets(), (std::vector<std::string>{"*", "*.CSP", "*.CSP;*.CSR", "*.CSR"}));
 }
 
 TEST(Documentation, NamesArePercentEncoded) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace fenrik;
 
 TEST(RoutineEditing, NewNamesTakeTheSmallestNumberNoTabCarries) {
@@ -69,6 +71,15 @@ TEST(RoutineEditing, IncludeLinesNameTheWordAtTheCaret) {
         EXPECT_EQ(IncludeTarget(c.line, c.column), c.target);
     }
     EXPECT_EQ(WordAtColumn("a(bc,d)", 3), "bc");
+}
+
+TEST(RoutineEditing, FilterPresetsAreSortedEachOnce) {
+    for (const std::vector<std::string>& presets : {RoutineFilterPresets(), CSPFilterPresets()}) {
+        EXPECT_TRUE(std::is_sorted(presets.begin(), presets.end()));
+        EXPECT_EQ(std::adjacent_find(presets.begin(), presets.end()), presets.end());
+    }
+    EXPECT_EQ(RoutineFilterPresets().size(), 7u);
+    EXPECT_EQ(CSPFilterPresets(), (std::vector<std::string>{"*", "*.CSP", "*.CSP;*.CSR", "*.CSR"}));
 }
 
 TEST(RoutineEditing, NamesFiltersAndAddresses) {

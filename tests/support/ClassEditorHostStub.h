@@ -61,6 +61,11 @@ public:
     void HideProgress() override { ++progressHidden; }
     void ShowLeftPage(TLeftPage page) override { leftPage = page; }
     void ShowEditorPage(TEditorPage page) override { editorPage = page; }
+    // Placed pages are listed, not owned: a test that makes pages deletes them.
+    void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
+    void PlaceEditorPage(TEditorTab, QWidget* widget, const char*, int) override {
+        placedPages.push_back(widget);
+    }
     TCommandRegistry& CommandRegistry() override { return registry; }
     TDocuments& Documents() override { return documents; }
     void CommandsChanged() override { ++commandsChanged; }
@@ -101,6 +106,7 @@ public:
     TServerRequests* server = nullptr;
     NoServer noServer;
     TCommandRegistry registry;
+    std::vector<QWidget*> placedPages;
     TDocuments documents;
     TFilterState filter;
     int major = 5;

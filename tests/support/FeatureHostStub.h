@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fenrik::test {
 
@@ -20,6 +21,11 @@ public:
     void HideProgress() override {}
     void ShowLeftPage(TLeftPage page) override { leftPageShown = page; }
     void ShowEditorPage(TEditorPage) override {}
+    // Placed pages are listed, not owned: a test that makes pages deletes them.
+    void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
+    void PlaceEditorPage(TEditorTab, QWidget* widget, const char*, int) override {
+        placedPages.push_back(widget);
+    }
     TCommandRegistry& CommandRegistry() override { return registry; }
     void CommandsChanged() override {}
     TDM& DataModule() const override { throw std::logic_error("no data module in this test"); }
@@ -44,6 +50,7 @@ public:
     void EndWaitCursor() override { --waitCursors; }
 
     TCommandRegistry registry;
+    std::vector<QWidget*> placedPages;
     std::string currentClass;
     TServerRequests* server = nullptr;
     TVRegistry* settings = nullptr;

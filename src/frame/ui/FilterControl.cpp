@@ -2,6 +2,7 @@
 
 #include "frame/FrameStrings.h"
 #include "frame/ui/ErrorGuard.h"
+#include "frame/ui/FrameIcons.h"
 #include "platform/CodePage.h"
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace fenrik {
 
@@ -37,6 +39,15 @@ TFilterControl::TFilterControl(QObject* owner, QWidget* panel, const QPixmap& gl
 }
 
 TFilterControl::~TFilterControl() = default;
+
+TFilterControl* AddFilterPanel(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* panel = new QWidget(page);
+    column->addWidget(panel, 0, Qt::AlignTop);
+    return new TFilterControl(panel, panel, FilterIcon().pixmap(16, 16));
+}
 
 void TFilterControl::AddHistory(const std::string& text) {
     if (HistoryHasItem(History(), text))

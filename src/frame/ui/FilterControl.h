@@ -40,4 +40,8 @@ private:
     QPixmap glyph_;
 };
 
+// A list page's filter with the funnel on its button: the page gets a column without margins
+// with the filter's panel at the top, for its list to go below.
+TFilterControl* AddFilterPanel(QWidget* page);
+
 } // namespace fenrik

@@ -1,10 +1,12 @@
 #pragma once
-// The widget of each page of a page control, registered where the page is made: the widget of a
-// page and the page a widget shows are look-ups.
+// The widget of each page of a page control, registered where the page is placed: the widget of
+// a page and the page a widget shows are look-ups.
 
 #include <QWidget>
 #include <utility>
 #include <vector>
+
+class QTabWidget;
 
 namespace fenrik {
 
@@ -29,5 +31,9 @@ public:
 private:
     std::vector<std::pair<Page, QWidget*>> widgets_;
 };
+
+// Adds the page as a tab after every tab of a lower or equal order and before the others, so the
+// tabs stand in their order whatever order they are placed in. Returns the tab's index.
+int PlaceTab(QTabWidget* control, QWidget* page, const QString& caption, int order);
 
 } // namespace fenrik

@@ -15,12 +15,12 @@
 #include "designer/ui/FormWizardDialog.h"
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/FilterControl.h"
+#include "frame/ui/FrameIcons.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/TabNavigation.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ui/Commands.h"
-#include "mainwindow/ui/FrameIcons.h"
 #include "output/ui/OutputWindow.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramLauncher.h"
@@ -69,13 +69,6 @@ namespace {
 void SetHint(QAction* action, const char* hint) {
     action->setToolTip(UiText(ShortHint(hint)));
     action->setStatusTip(UiText(LongHint(hint)));
-}
-
-QWidget* AddPage(QTabWidget* control, const char* caption, int tag = 0) {
-    auto* page = new QWidget(control);
-    page->setProperty("Tag", tag);
-    control->addTab(page, UiText(caption));
-    return page;
 }
 
 // A status panel of a fixed width: the width it was made with, or more when its text, or the
@@ -273,22 +266,10 @@ void TMainForm::CreateLeftPages() {
     pcClasses->setTabPosition(QTabWidget::South);
     // A left page stepped to by keys is the user's switch, as a click on its tab.
     StepOverHiddenTabs(pcClasses, [this] { userLeftSwitch_ = true; });
-    tsClasses = AddPage(pcClasses, text::kClassesPage);
-    tsOI = AddPage(pcClasses, text::kObjectInspectorPage);
-    tsGlobals = AddPage(pcClasses, text::kGlobalsPage);
-    tsRoutinesList = AddPage(pcClasses, text::kRoutinesPage);
-    tsProject = AddPage(pcClasses, text::kProjectPage);
-    tsCSPs = AddPage(pcClasses, text::kCSPPage);
-    for (const auto& [page, widget] : {std::pair<TLeftPage, QWidget*>{TLeftPage::Classes, tsClasses},
-                                       {TLeftPage::ObjectInspector, tsOI},
-                                       {TLeftPage::Globals, tsGlobals},
-                                       {TLeftPage::Routines, tsRoutinesList},
-                                       {TLeftPage::Project, tsProject},
-                                       {TLeftPage::CSP, tsCSPs}})
-        leftPages_.Register(page, widget);
     // Only "Classes" is shown; the others belong to their features.
-    for (int i = 1; i < pcClasses->count(); ++i)
-        pcClasses->setTabVisible(i, false);
+    tsClasses = AddLeftPage(TLeftPage::Classes, text::kClassesPage);
+    pcClasses->setTabVisible(pcClasses->indexOf(tsClasses), true);
+    tsOI = AddLeftPage(TLeftPage::ObjectInspector, text::kObjectInspectorPage);
 
     auto column = [](QWidget* page) {
         auto* layout = new QVBoxLayout(page);
@@ -299,12 +280,6 @@ void TMainForm::CreateLeftPages() {
     pnlClassesFilter = new QWidget(tsClasses);
     column(tsClasses)->addWidget(pnlClassesFilter, 0, Qt::AlignTop);
     tsClasses->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    pnlGlobalsFilter = new QWidget(tsGlobals);
-    column(tsGlobals)->addWidget(pnlGlobalsFilter, 0, Qt::AlignTop);
-    pnlRoutinesFilter = new QWidget(tsRoutinesList);
-    column(tsRoutinesList)->addWidget(pnlRoutinesFilter, 0, Qt::AlignTop);
-    pnlCSPFilter = new QWidget(tsCSPs);
-    column(tsCSPs)->addWidget(pnlCSPFilter, 0, Qt::AlignTop);
 
     auto* oi = column(tsOI);
     tcObjectInspector = new QWidget(tsOI);
@@ -326,39 +301,20 @@ void TMainForm::CreateEditorPages() {
     PC = new QTabWidget;
     // A node's pages are the shown tabs; keys never bring a hidden one to the front.
     StepOverHiddenTabs(PC);
-    tsProperty = AddPage(PC, text::kBasicPage, 1);
-    tsMethod = AddPage(PC, text::kBasicPage, 2);
-    tsParameter = AddPage(PC, text::kBasicPage, 3);
-    tsClass = AddPage(PC, text::kBasicPage, 0);
-    tsMethodCode = AddPage(PC, text::kCodePage, 2);
-    DFMSheet = AddPage(PC, text::kDFMCodePage, -1);
-    PropsSheet = AddPage(PC, text::kPropertiesPage, 10);
-    MethodsSheet = AddPage(PC, text::kMethodsPage, 11);
-    tsQuery = AddPage(PC, text::kBasicPage, 4);
-    QTextSheet = AddPage(PC, text::kQueryTextPage, 4);
-    tsParamsList = AddPage(PC, text::kParametersPage, 12);
-    QueriesSheet = AddPage(PC, text::kQueriesPage, 13);
-    shStorage = AddPage(PC, text::kStoragePage, 0);
-    tsDesign = AddPage(PC, text::kDesignPage, 0);
-    tsProjOptions = AddPage(PC, text::kProjectOptionsPage, 100);
-    tsGlobalView = AddPage(PC, text::kViewGlobalPage, 200);
-    tsRoutinesView = AddPage(PC, text::kViewRoutinesPage, 300);
-    tsCSPsView = AddPage(PC, text::kViewCSPsPage, 400);
-    for (const auto& [page, widget] : {std::pair<TEditorPage, QWidget*>{TEditorPage::ClassPage, tsClass},
-                                       {TEditorPage::MethodCode, tsMethodCode},
-                                       {TEditorPage::QueryText, QTextSheet},
-                                       {TEditorPage::DFMCode, DFMSheet},
-                                       {TEditorPage::Storage, shStorage},
-                                       {TEditorPage::Design, tsDesign},
-                                       {TEditorPage::ProjectOptions, tsProjOptions},
-                                       {TEditorPage::GlobalView, tsGlobalView},
-                                       {TEditorPage::RoutinesView, tsRoutinesView},
-                                       {TEditorPage::CSPsView, tsCSPsView}})
-        editorPages_.Register(page, widget);
-    RoutinesControl = new QTabWidget(tsRoutinesView);
-    (new QVBoxLayout(tsRoutinesView))->addWidget(RoutinesControl);
-    CSPControls = new QTabWidget(tsCSPsView);
-    (new QVBoxLayout(tsCSPsView))->addWidget(CSPControls);
+    tsProperty = AddEditorPage(TEditorTab::PropertyBasic, text::kBasicPage, 1);
+    tsMethod = AddEditorPage(TEditorTab::MethodBasic, text::kBasicPage, 2);
+    tsParameter = AddEditorPage(TEditorTab::ParameterBasic, text::kBasicPage, 3);
+    tsClass = AddEditorPage(TEditorTab::ClassBasic, text::kBasicPage, 0);
+    tsMethodCode = AddEditorPage(TEditorTab::MethodCode, text::kCodePage, 2);
+    DFMSheet = AddEditorPage(TEditorTab::DFMCode, text::kDFMCodePage, -1);
+    PropsSheet = AddEditorPage(TEditorTab::Properties, text::kPropertiesPage, 10);
+    MethodsSheet = AddEditorPage(TEditorTab::Methods, text::kMethodsPage, 11);
+    tsQuery = AddEditorPage(TEditorTab::QueryBasic, text::kBasicPage, 4);
+    QTextSheet = AddEditorPage(TEditorTab::QueryText, text::kQueryTextPage, 4);
+    tsParamsList = AddEditorPage(TEditorTab::Parameters, text::kParametersPage, 12);
+    QueriesSheet = AddEditorPage(TEditorTab::Queries, text::kQueriesPage, 13);
+    shStorage = AddEditorPage(TEditorTab::Storage, text::kStoragePage, 0);
+    tsDesign = AddEditorPage(TEditorTab::Design, text::kDesignPage, 0);
     PC->setCurrentWidget(tsClass);
     connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
 
@@ -519,11 +475,31 @@ void TMainForm::CreateCommands() {
     commands_->AddFollower(TCommandId::Save, tbSave);
     commands_->AddFollower(TCommandId::Compile, tbCompile);
     connect(pcClasses, &QTabWidget::currentChanged, commands_, [this] { commands_->UpdateCommandState(); });
-    // The first document opened and the last one closed change the current tab from and to none.
-    for (QTabWidget* documents : {RoutinesControl, CSPControls})
-        connect(documents, &QTabWidget::currentChanged, commands_,
-                [this] { commands_->UpdateCommandState(); });
     commands_->UpdateCommandState();
+}
+
+QWidget* TMainForm::AddLeftPage(TLeftPage page, const char* caption) {
+    auto* widget = new QWidget;
+    PlaceLeftPage(page, widget, caption);
+    return widget;
+}
+
+QWidget* TMainForm::AddEditorPage(TEditorTab tab, const char* caption, int tag) {
+    auto* widget = new QWidget;
+    PlaceEditorPage(tab, widget, caption, tag);
+    return widget;
+}
+
+void TMainForm::PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) {
+    pcClasses->setTabVisible(PlaceTab(pcClasses, widget, UiText(caption), static_cast<int>(page)), false);
+    leftPages_.Register(page, widget);
+}
+
+void TMainForm::PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) {
+    widget->setProperty("Tag", tag);
+    PlaceTab(PC, widget, UiText(caption), static_cast<int>(tab));
+    if (const TEditorPage page = EditorPageOfTab(tab); page != TEditorPage::None)
+        editorPages_.Register(page, widget);
 }
 
 QWidget* TMainForm::LeftPage(TLeftPage page) const {
@@ -545,8 +521,6 @@ TCommandWindowState TMainForm::CommandWindowState() const {
     for (const auto& feature : features_)
         if (feature->SelectedClassNode(className, member))
             state.classCurrent = true;
-    state.documentTabOpen = (state.editorPage == TEditorPage::RoutinesView && RoutinesControl->count() > 0) ||
-                            (state.editorPage == TEditorPage::CSPsView && CSPControls->count() > 0);
     for (const auto& feature : features_)
         feature->FillCommandWindowState(state);
     return state;
@@ -615,13 +589,6 @@ void TMainForm::CreateLookupCombos() {
 void TMainForm::CreateFilterPanels() {
     const QPixmap glyph = FilterIcon().pixmap(16, 16);
     FClassFilter = new TFilterControl(this, pnlClassesFilter, glyph);
-    FRoutineFilter = new TFilterControl(this, pnlRoutinesFilter, glyph);
-    FGlobalFilter = new TFilterControl(this, pnlGlobalsFilter, glyph);
-    FCSPFilter = new TFilterControl(this, pnlCSPFilter, glyph);
-    // Not active yet, so these fire nothing.
-    FRoutineFilter->SetFilter(text::kAnyRoutine);
-    FGlobalFilter->SetFilter(text::kAnyName);
-    FCSPFilter->SetFilter(text::kAnyName);
 }
 
 // ---- creating, showing, closing ----------------------------------------------------------------
@@ -646,7 +613,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
     TVRegistry& settings = DataModule().VR;
-    pcClasses->setTabVisible(pcClasses->indexOf(tsProject), false);
+    SetLeftPageVisible(TLeftPage::Project, false);
     FServerVersion = 0;
     SetApplicationTitle(GetWindowTitle());
     ReadServerVersion();
@@ -656,9 +623,6 @@ void TMainForm::FormShow() {
     miMainToolbar->setChecked(settings.GetValue(text::kMainToolbarValue, toolbars).AsInteger() != 0);
     tlbMain->setVisible(miMainToolbar->isChecked());
     miComponentPaletteToolbar->setChecked(settings.GetValue(text::kPaletteValue, toolbars).AsInteger() != 0);
-
-    FGlobalFilter->SetFilter(settings.GetValue(text::kGlobalFilterValue).AsString());
-    FGlobalFilter->SetActive(settings.GetValue(text::kGlobalFilterActiveValue).AsBool());
 
     FOutput.StatusBarHeight = statusBar()->sizeHint().height();
     ShowOutputWindow(true);
@@ -685,13 +649,11 @@ void TMainForm::FormShow() {
     RestorePlacement();
     miNavigationToolbar->setChecked(settings.GetValue(text::kNavigationVisibleValue).AsBool());
 
-    SetRoutineTabsStyle();
-    SetCSPTabsStyle();
     UpdateLayout();
     tmControlFocus->setInterval(text::kControlFocusIntervalMs);
     FillFilterPresets();
     // Navigation works on routines only.
-    EnableNavigation(pcClasses->currentWidget() == tsRoutinesList);
+    EnableNavigation(Documents().Page(LeftPageShown()).UsesNavigation());
     btJumpNextBrance->setEnabled(false);
 }
 
@@ -719,8 +681,6 @@ bool TMainForm::FormClose() {
     WritePlacement(settings, FNormalBounds, state);
     settings.SetValue(text::kClassFilterValue, FClassFilter->Filter());
     settings.SetValue(text::kFilterActiveValue, FClassFilter->Active());
-    settings.SetValue(text::kGlobalFilterValue, FGlobalFilter->Filter());
-    settings.SetValue(text::kGlobalFilterActiveValue, FGlobalFilter->Active());
     settings.SetValue(text::kNavigationVisibleValue, miNavigationToolbar->isChecked());
     for (const auto& feature : features_)
         feature->WriteSettings();
@@ -848,35 +808,11 @@ void TMainForm::FillFilterPresets() {
         for (const std::string& preset : ClassFilterPresets(names))
             FClassFilter->AddHistory(preset);
     }
-    FRoutineFilter->ClearHistory();
-    for (const std::string& preset : RoutineFilterPresets())
-        FRoutineFilter->AddHistory(preset);
-    FCSPFilter->ClearHistory();
-    for (const std::string& preset : CSPFilterPresets())
-        FCSPFilter->AddHistory(preset);
 }
 
 void TMainForm::EnableNavigation(bool enabled) {
     cbLabelsList->setEnabled(enabled);
     tbViewOther->setEnabled(enabled);
-}
-
-namespace {
-
-void SetTabsStyle(QTabWidget* control) {
-    const bool open = control->count() > 0;
-    control->setTabPosition(open ? QTabWidget::South : QTabWidget::North);
-    control->setDocumentMode(!open);
-}
-
-} // namespace
-
-void TMainForm::SetRoutineTabsStyle() {
-    SetTabsStyle(RoutinesControl);
-}
-
-void TMainForm::SetCSPTabsStyle() {
-    SetTabsStyle(CSPControls);
 }
 
 // ---- toggles -----------------------------------------------------------------------------------

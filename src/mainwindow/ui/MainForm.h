@@ -186,6 +186,11 @@ public:
     void HideProgress() override;
     void ShowLeftPage(TLeftPage page) override;
     void ShowEditorPage(TEditorPage page) override;
+    void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) override;
+    void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) override;
+    // The widget of a left or editor page; none for a page no feature placed.
+    QWidget* LeftPage(TLeftPage page) const;
+    QWidget* EditorPage(TEditorPage page) const;
     TCommandRegistry& CommandRegistry() override;
     void CommandsChanged() override;
     TDM& DataModule() const override;
@@ -266,9 +271,6 @@ public:
     // The keep-alive and the checks on activation may ask the server now: the link is up, no
     // request runs and no box waits for the user (its event loop would run them).
     bool UnaskedRequestsMayRun() const;
-    // The editor on the routine's (CSP file's) tab becomes read-only or editable.
-    void SetRoutineReadOnly(const std::string& name, bool readOnly);
-    void SetCSPReadOnly(const std::string& address, bool readOnly);
     // What Run asks of the window (MainFormRun.cpp).
     TMConnect& RunConnection() override;
     void ApplyPendingPageEdits() override;
@@ -335,7 +337,6 @@ public:
 
     // The routine, CSP and global editors (MainFormDocuments.cpp).
     TRoutineEditors& RoutineEditors() const { return *routines_; }
-    TRoutineWidgets RoutineWidgets() override;
     bool ExecuteServerDialog(TCustomCacheDialog& dialog) override;
     void AttachRoutineEditor(TSynEdit* editor, bool basic) override;
     const THighlighter* RoutineHighlighter(bool basic) override;
@@ -344,14 +345,12 @@ public:
     void RoutineTabsChanged() override;
     TGlobalsPage& GlobalsPage() const { return *globals_; }
     TCSPEditors& CSPEditors() const { return *csp_; }
-    TCSPWidgets CSPWidgets() override;
     std::string CSPRoot() const override;
     void CSPTabsChanged() override;
     void AttachCSPEditor(TSynEdit* editor) override;
     void DetachCSPEditor(TSynEdit* editor) override;
     TEditorServices* SheetEditorServices() override;
     void FocusControlLater(QWidget* control) override;
-    TGlobalWidgets GlobalWidgets() override;
     std::string ConnectionNamespace() const override;
     bool ConfirmNodeDelete() const override;
     // View > Toolbars > Navigation: the bar's visibility follows the check mark.
@@ -370,9 +369,6 @@ public:
     void FillFilterPresets();
     // The navigation bar's label box and its go-to button work on routines only.
     void EnableNavigation(bool enabled);
-    // Tabs at the bottom while documents are open, buttons at the top while none is.
-    void SetRoutineTabsStyle();
-    void SetCSPTabsStyle();
     // Opens the documentation page of a class or one of its members (empty member: the class).
     void ShowClassDocumentation(const std::string& className, const std::string& member);
 
@@ -380,14 +376,7 @@ public:
     QTabWidget* pcClasses;
     QWidget* tsClasses;
     QWidget* tsOI;
-    QWidget* tsGlobals;
-    QWidget* tsRoutinesList;
-    QWidget* tsProject;
-    QWidget* tsCSPs;
     QWidget* pnlClassesFilter;
-    QWidget* pnlGlobalsFilter;
-    QWidget* pnlRoutinesFilter;
-    QWidget* pnlCSPFilter;
     QWidget* tcObjectInspector;
     QWidget* pnlDescription;
     QTextEdit* FDescriptionEdit;
@@ -395,10 +384,7 @@ public:
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
     QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign,
-        *tsProjOptions, *tsGlobalView, *tsRoutinesView, *tsCSPsView;
-    QTabWidget* RoutinesControl;
-    QTabWidget* CSPControls;
+        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign;
     QTableWidget* FStorageGrid;
     TLookUpComboBox* FMethodTypeCombo;
     TLookUpComboBox* FQueryTypeCombo;
@@ -437,9 +423,6 @@ public:
     QAction* miReconnect;
 
     TFilterControl* FClassFilter;
-    TFilterControl* FRoutineFilter;
-    TFilterControl* FGlobalFilter;
-    TFilterControl* FCSPFilter;
 
     QTimer* ConnectTimer;
     QTimer* tmControlFocus;
@@ -489,9 +472,10 @@ private:
     void PCChange();
     std::vector<TCloseParticipant*> CloseParticipants() const;
     void AddFrameFeature(std::unique_ptr<TFrameFeature> feature);
-    QWidget* LeftPage(TLeftPage page) const;
-    QWidget* EditorPage(TEditorPage page) const;
-    // The widget of each left and editor page, registered where the page is made.
+    // The window's own pages, at their places as a feature's are.
+    QWidget* AddLeftPage(TLeftPage page, const char* caption);
+    QWidget* AddEditorPage(TEditorTab tab, const char* caption, int tag);
+    // The widget of each left and editor page, registered where the page is placed.
     TPageWidgets<TLeftPage> leftPages_;
     TPageWidgets<TEditorPage> editorPages_;
 

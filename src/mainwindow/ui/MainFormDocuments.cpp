@@ -1,4 +1,4 @@
-// The window's part of the routine, CSP and global editors: the places they fill, the server
+// The window's part of the routine, CSP and global editors: the navigation bar, the server
 // dialogs and completion for their editors.
 
 #include "classeditor/ClassCommands.h"
@@ -27,6 +27,7 @@ void TMainForm::CreateDocumentEditors() {
     documentAssist_ = codeAssist_;
     documentServices_ = editorServices_;
     routines_ = &AddFeature(std::make_unique<TRoutineEditors>(*this));
+    routines_->SetLabelsBox(cbLabelsList);
     globals_ = &AddFeature(std::make_unique<TGlobalsPage>(*this));
     csp_ = &AddFeature(std::make_unique<TCSPEditors>(*this));
     connect(tbViewOther, &QAction::triggered, this,
@@ -37,9 +38,10 @@ void TMainForm::CreateDocumentEditors() {
 void TMainForm::ConnectDocumentEditors() {
     // Apply Changes saves the routine or CSP tab shown; elsewhere it applies the class page.
     CommandRegistry().SetHandler(TCommandId::ApplyChanges, [this] {
-        if (PC->currentWidget() == tsRoutinesView)
+        const TEditorPage shown = EditorPageShown();
+        if (shown == TEditorPage::RoutinesView)
             routines_->SaveActiveRoutine();
-        else if (PC->currentWidget() == tsCSPsView)
+        else if (shown == TEditorPage::CSPsView)
             csp_->SaveActiveCSP();
         else
             classPages_->miApplyChangesClick();
@@ -64,22 +66,13 @@ void TMainForm::Navigation1Click() {
     EnableNavigation(Documents().Page(LeftPageShown()).UsesNavigation());
 }
 
-TCSPWidgets TMainForm::CSPWidgets() {
-    return {tsCSPs, CSPControls, FCSPFilter};
-}
-
 std::string TMainForm::CSPRoot() const {
     return DataModule().VR.GetValue(text::kCSPRootSetting).AsString();
 }
 
 void TMainForm::CSPTabsChanged() {
-    SetCSPTabsStyle();
     UpdateLayout();
     CommandsChanged();
-}
-
-TGlobalWidgets TMainForm::GlobalWidgets() {
-    return {tsGlobals, tsGlobalView, FGlobalFilter};
 }
 
 std::string TMainForm::ConnectionNamespace() const {
@@ -88,10 +81,6 @@ std::string TMainForm::ConnectionNamespace() const {
 
 bool TMainForm::ConfirmNodeDelete() const {
     return DataModule().VR.GetValue("GlobalConfirmNodeDelete").AsBool();
-}
-
-TRoutineWidgets TMainForm::RoutineWidgets() {
-    return {tsRoutinesList, RoutinesControl, cbLabelsList, FRoutineFilter};
 }
 
 bool TMainForm::ExecuteServerDialog(TCustomCacheDialog& dialog) {
@@ -135,7 +124,6 @@ bool TMainForm::Guarded(const std::function<void()>& work) {
 }
 
 void TMainForm::RoutineTabsChanged() {
-    SetRoutineTabsStyle();
     UpdateLayout();
     CommandsChanged();
 }

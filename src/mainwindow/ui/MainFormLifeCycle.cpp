@@ -1,5 +1,5 @@
-// The window's part of the document life cycle: who logged in, the open project's hook routine,
-// the busy mark of the class editor, and the read-only switch of routine and CSP editor tabs.
+// The window's part of the document life cycle: who logged in, the open project's hook routine
+// and the busy mark of the class editor.
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
@@ -17,21 +17,6 @@
 #include <QTabWidget>
 
 namespace fenrik {
-
-namespace {
-
-// The first editor of the first tab whose caption, without the change mark, is the name.
-void SetSheetEditorReadOnly(QTabWidget* tabs, const std::string& name, bool readOnly) {
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (StripModifiedMark(FromQString(tabs->tabText(i))) != name)
-            continue;
-        if (auto* editor = tabs->widget(i)->findChild<TSynEdit*>())
-            SetControlsReadOnly({editor}, readOnly);
-        return;
-    }
-}
-
-} // namespace
 
 TLifeCycle& TMainForm::LifeCycle() const {
     return lifeCycle_->LifeCycle();
@@ -64,14 +49,6 @@ void TMainForm::ReopenLink() {
 bool TMainForm::UnaskedRequestsMayRun() const {
     return DM && KeepAliveMayRun(DM->CC.Active() && !DM->CC.LinkLost(), DM->CC.IsBusy(),
                                  QApplication::activeModalWidget() != nullptr || UserDialogShown());
-}
-
-void TMainForm::SetRoutineReadOnly(const std::string& name, bool readOnly) {
-    SetSheetEditorReadOnly(RoutinesControl, name, readOnly);
-}
-
-void TMainForm::SetCSPReadOnly(const std::string& address, bool readOnly) {
-    SetSheetEditorReadOnly(CSPControls, address, readOnly);
 }
 
 } // namespace fenrik

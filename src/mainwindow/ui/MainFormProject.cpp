@@ -55,7 +55,7 @@ void TMainForm::SaveProjectClass(const std::string& className) {
 }
 
 void TMainForm::ShowProjectTab(bool visible) {
-    pcClasses->setTabVisible(pcClasses->indexOf(tsProject), visible);
+    SetLeftPageVisible(TLeftPage::Project, visible);
 }
 
 bool TMainForm::BeginClassTreeUpdate() {

@@ -23,7 +23,7 @@
 namespace fenrik {
 
 void TMainForm::CreateProjectPage() {
-    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_, tsProject, tsProjOptions));
+    projectPage_ = &AddFeature(std::make_unique<TProjectPage>(*this, *projects_));
     routines_->SetProject(projects_.get());
     globals_->SetProject(projects_.get());
     csp_->SetProject(projects_.get());
@@ -78,8 +78,8 @@ void TMainForm::pcClassesChange() {
         explorer.ShowKindPages(tag);
         PC->setCurrentWidget(sheet);
     };
-    if (page == tsProject) {
-        showKind(100, tsProjOptions);
+    if (page == LeftPage(TLeftPage::Project)) {
+        showKind(100, EditorPage(TEditorPage::ProjectOptions));
     } else if (page == tsClasses) {
         if (TClassTreeNode* node = explorer.ClassTree().Selected())
             explorer.ClassTreeChange(node);
@@ -93,16 +93,16 @@ void TMainForm::pcClassesChange() {
         }
     } else if (page == tsOI) {
         PC->setCurrentWidget(tsDesign);
-    } else if (page == tsGlobals) {
-        showKind(200, tsGlobalView);
+    } else if (page == LeftPage(TLeftPage::Globals)) {
+        showKind(200, EditorPage(TEditorPage::GlobalView));
         if (globals_->GlobalsListView->count() == 0)
             globals_->RefreshGlobalsList();
-    } else if (page == tsRoutinesList) {
-        showKind(300, tsRoutinesView);
+    } else if (page == LeftPage(TLeftPage::Routines)) {
+        showKind(300, EditorPage(TEditorPage::RoutinesView));
         if (routines_->RoutinesListView->count() == 0)
             routines_->RefreshRoutinesList();
-    } else if (page == tsCSPs) {
-        showKind(400, tsCSPsView);
+    } else if (page == LeftPage(TLeftPage::CSP)) {
+        showKind(400, EditorPage(TEditorPage::CSPsView));
         if (csp_->treeCSPs->topLevelItemCount() == 0)
             csp_->RefreshCSPTree();
     }

@@ -115,10 +115,11 @@ QIcon ProjectTreeIcon(int image) {
 
 // ---- the page ----------------------------------------------------------------------------------
 
-TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject,
-                           QWidget* tsProjOptions)
+TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects)
     : host_(host), projects_(projects), lifeCycle_(host.LifeCycle()) {
-    BuildTree(tsProject);
+    treePage_ = new QWidget;
+    host_.PlaceLeftPage(TLeftPage::Project, treePage_, text::kProjectPage);
+    BuildTree(treePage_);
     BuildMenus();
     listClasses = MakeList("listClasses");
     listIncludes = MakeList("listIncludes");
@@ -128,8 +129,10 @@ TProjectPage::TProjectPage(TProjectPageHost& host, TProjectManager& projects, QW
     for (QListWidget* list : {listClasses, listIncludes, listRoutines, listCSP, listGlobals})
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this, list](QListWidgetItem* item) { RunGuarded([&] { OpenListItem(list, item); }); });
-    options_ = new TProjectOptionsPage(host, tsProjOptions);
-    (new QVBoxLayout(tsProjOptions))->addWidget(options_);
+    optionsPage_ = new QWidget;
+    options_ = new TProjectOptionsPage(host, optionsPage_);
+    (new QVBoxLayout(optionsPage_))->addWidget(options_);
+    host_.PlaceEditorPage(TEditorTab::ProjectOptions, optionsPage_, text::kProjectOptionsPage, 100);
     options_->PlaceItemList(kClassesPage, listClasses);
     options_->PlaceItemList(kIncludesPage, listIncludes);
     options_->PlaceItemList(kRoutinesPage, listRoutines);
@@ -156,11 +159,10 @@ void TProjectPage::SetItemsReadOnly(bool readOnly) {
         action->setEnabled(!readOnly);
 }
 
-void TProjectPage::BuildTree(QWidget* tsProject) {
-    treeProject = new TProjectTreeView(*this, tsProject);
+void TProjectPage::BuildTree(QWidget* page) {
+    treeProject = new TProjectTreeView(*this, page);
     treeProject->setObjectName(QStringLiteral("treeProject"));
-    auto* layout =
-        tsProject->layout() ? static_cast<QVBoxLayout*>(tsProject->layout()) : new QVBoxLayout(tsProject);
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(treeProject);
     connect(treeProject, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now) {

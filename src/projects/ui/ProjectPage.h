@@ -53,13 +53,15 @@ class TProjectPage : public QObject,
                      public TDocumentSite {
     Q_OBJECT
 public:
-    // Builds the tab's widgets on tsProject and the options sheet on tsProjOptions, registers the
-    // project commands and takes its left page in the documents and the life cycle.
-    TProjectPage(TProjectPageHost& host, TProjectManager& projects, QWidget* tsProject,
-                 QWidget* tsProjOptions);
+    // Places the Project tab and the options sheet, registers the project commands and takes its
+    // left page in the documents and the life cycle.
+    TProjectPage(TProjectPageHost& host, TProjectManager& projects);
     ~TProjectPage() override;
 
     TProjectManager& Projects() const { return projects_; }
+    // The left page with the project's tree and the editor page with its options.
+    QWidget* TreePage() const { return treePage_; }
+    QWidget* OptionsPage() const { return optionsPage_; }
     TProjectOptionsPage& Options() const { return *options_; }
     // The pop-up's item commands follow the project's read-only state.
     void SetItemsReadOnly(bool readOnly);
@@ -180,7 +182,9 @@ public:
     void SaveProjectAs(const std::string& name);
 
 private:
-    void BuildTree(QWidget* tsProject);
+    void BuildTree(QWidget* page);
+    QWidget* treePage_ = nullptr;
+    QWidget* optionsPage_ = nullptr;
     void BuildMenus();
     void RegisterCommands();
     void Rebuild(TProjectNode* select);

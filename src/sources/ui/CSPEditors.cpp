@@ -3,7 +3,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "documents/DocumentKinds.h"
-#include "frame/FilterState.h"
+#include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "projects/Strings.h"
@@ -23,15 +23,13 @@ namespace fenrik {
 
 namespace {
 
-constexpr char kAnyFile[] = "*";
-
 // A name without an extension is a new page.
 bool HasExtension(const std::string& address) {
     return FileNameOnly(address).find('.') != std::string::npos;
 }
 
 std::string AppliedFilter(const std::string& filter, bool active) {
-    return active && !filter.empty() ? filter : std::string(kAnyFile);
+    return active && !filter.empty() ? filter : std::string(text::kAnyName);
 }
 
 } // namespace
@@ -48,6 +46,12 @@ constexpr TSourceKind kCSPKind{CSPDocumentType,
                                IsCSPType,
                                TLeftPage::CSP,
                                TEditorPage::CSPsView,
+                               text::kCSPPage,
+                               TEditorTab::CSPsView,
+                               text::kViewCSPsPage,
+                               400,
+                               text::kAnyName,
+                               CSPFilterPresets,
                                "ce",
                                text::kCSPChanged,
                                TSourceKind::TUnlockAfterNo::Reread,
@@ -58,11 +62,10 @@ constexpr TSourceKind kCSPKind{CSPDocumentType,
 } // namespace
 
 TCSPEditors::TCSPEditors(TCSPEditorsHost& host)
-    : TSourceEditors(host, kCSPKind, host.CSPWidgets()), cspHost_(host), widgets_(host.CSPWidgets()),
-      htmlHighlighter_(std::make_unique<THtmlHighlighter>()) {
-    treeCSPs = new QTreeWidget(widgets_.ListPage);
+    : TSourceEditors(host, kCSPKind), cspHost_(host), htmlHighlighter_(std::make_unique<THtmlHighlighter>()) {
+    treeCSPs = new QTreeWidget(ListPage());
     treeCSPs->setHeaderHidden(true);
-    PlaceList(treeCSPs, widgets_.ListPage, "treeCSPs");
+    PlaceList(treeCSPs, ListPage(), "treeCSPs");
     pmTreeCSP = new QMenu(treeCSPs);
     AddMenuItem(pmTreeCSP, text::kOpenReload, "mmiCSPOpenReload", [this] { OpenSelected(); });
     AddMenuItem(pmTreeCSP, text::kDelete, "mmiCSPDelete", [this] { mmiCSPDeleteClick(); });
@@ -100,9 +103,8 @@ void TCSPEditors::DetachEditor(TSynEdit* editor) {
 void TCSPEditors::RefreshList() {
     if (!cspHost_.ServerClassInstalled())
         return;
-    const std::string filter = widgets_.Filter && !widgets_.Filter->Filter().empty()
-                                   ? widgets_.Filter->Filter()
-                                   : std::string(kAnyFile);
+    const std::string filter =
+        filter_ && !filter_->Filter().empty() ? filter_->Filter() : std::string(text::kAnyName);
     roots_ = BuildCSPTree(cspHost_.RunConnection(), filter);
     treeCSPs->clear();
     nodes_.clear();
@@ -145,7 +147,7 @@ void TCSPEditors::DeleteOnServer(const std::string& address) {
 }
 
 void TCSPEditors::DocumentsArrived(TDocumentType type) {
-    if ((type == TDocumentType::None || Opens(type)) && widgets_.Filter && widgets_.Filter->Active())
+    if ((type == TDocumentType::None || Opens(type)) && filter_ && filter_->Active())
         RefreshAll();
 }
 

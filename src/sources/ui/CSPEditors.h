@@ -20,17 +20,13 @@ class QWidget;
 
 namespace fenrik {
 
-class TFilterState;
 class THtmlHighlighter;
 class TMConnect;
 class TSynEdit;
 
-using TCSPWidgets = TSourceWidgets;
-
 class TCSPEditorsHost : public virtual TSourceEditorsHost {
 public:
     virtual TMConnect& RunConnection() = 0;
-    virtual TCSPWidgets CSPWidgets() = 0;
     // The setting "CSPRoot".
     virtual std::string CSPRoot() const = 0;
     virtual void CSPTabsChanged() = 0;
@@ -107,7 +103,6 @@ private:
     void AddItems(QTreeWidgetItem* parent, TCSPNode& node);
 
     TCSPEditorsHost& cspHost_;
-    TSourceWidgets widgets_;
     std::unique_ptr<THtmlHighlighter> htmlHighlighter_;
     std::vector<std::unique_ptr<TCSPNode>> roots_;
     std::map<QTreeWidgetItem*, TCSPNode*> nodes_;

@@ -1,13 +1,14 @@
 #include "sources/ui/GlobalsPage.h"
 
 #include "frame/CommandRegistry.h"
-#include "frame/FilterState.h"
+#include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
 #include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/Settings.h"
 #include "sources/GlobalViewerSettings.h"
 #include "sources/RoutineEditing.h"
 #include "sources/Strings.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr char kTempVar[] = "tmp";
 constexpr char kSetIndirect[] = "s @tmp";
 constexpr char kBitString[] = "##class(%%TarvProject).GetGlobalNodeAsBitString(%s)";
-constexpr char kAnyGlobal[] = "*";
 
 QPlainTextEdit* Memo(QTabWidget* pages, const char* caption, const char* name) {
     auto* memo = new QPlainTextEdit;
@@ -44,13 +44,16 @@ QPlainTextEdit* Memo(QTabWidget* pages, const char* caption, const char* name) {
 
 } // namespace
 
-TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
-    : host_(host), widgets_(host.GlobalWidgets()), viewer_(host.Server()) {
-    GlobalsListView = new QListWidget(widgets_.ListPage);
+TGlobalsPage::TGlobalsPage(TGlobalsHost& host) : host_(host), viewer_(host.Server()) {
+    listPage_ = new QWidget;
+    filter_ = AddFilterPanel(listPage_);
+    // Not active yet, so this fires nothing.
+    filter_->SetFilter(text::kAnyName);
+    host_.PlaceLeftPage(TLeftPage::Globals, listPage_, text::kGlobalsPage);
+    GlobalsListView = new QListWidget(listPage_);
     GlobalsListView->setObjectName(QStringLiteral("GlobalsListView"));
     GlobalsListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    if (widgets_.ListPage && widgets_.ListPage->layout())
-        widgets_.ListPage->layout()->addWidget(GlobalsListView);
+    listPage_->layout()->addWidget(GlobalsListView);
     GlobalsListView->installEventFilter(this);
     connect(GlobalsListView, &QListWidget::itemDoubleClicked, this,
             [this] { host_.Guarded([this] { GlobalsListDblClick(); }); });
@@ -75,7 +78,8 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
         pmGlobals->popup(GlobalsListView->mapToGlobal(at));
     });
 
-    QWidget* view = widgets_.ViewPage;
+    viewPage_ = new QWidget;
+    QWidget* view = viewPage_;
     auto* column = new QVBoxLayout(view);
     ReferenceEdit = new QComboBox(view);
     ReferenceEdit->setObjectName(QStringLiteral("ReferenceEdit"));
@@ -145,10 +149,11 @@ TGlobalsPage::TGlobalsPage(TGlobalsHost& host)
         pmGlobalViewer->popup(GlobalTreeView->viewport()->mapToGlobal(at));
     });
 
-    if (widgets_.Filter)
-        widgets_.Filter->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
-            host_.Guarded([&] { ApplyGlobalsFilter(filter, active); });
-        };
+    host_.PlaceEditorPage(TEditorTab::GlobalView, viewPage_, text::kViewGlobalPage, 200);
+
+    filter_->OnApplyFilter = [this](TFilterState&, const std::string& filter, bool active) {
+        host_.Guarded([&] { ApplyGlobalsFilter(filter, active); });
+    };
     host_.Documents().Register(TLeftPage::Globals, this);
 }
 
@@ -157,24 +162,22 @@ TGlobalsPage::~TGlobalsPage() {
 }
 
 void TGlobalsPage::RefreshGlobalsList() {
-    const std::string filter = widgets_.Filter && !widgets_.Filter->Filter().empty()
-                                   ? widgets_.Filter->Filter()
-                                   : std::string(kAnyGlobal);
+    const std::string filter = !filter_->Filter().empty() ? filter_->Filter() : std::string(text::kAnyName);
     const std::vector<std::string> names = ListGlobals(host_.Server(), filter, host_.ConnectionNamespace());
     GlobalsListView->clear();
     for (const std::string& n : names)
         GlobalsListView->addItem(ToQString(n));
-    if (names.empty() && widgets_.Filter && widgets_.Filter->Active()) {
+    if (names.empty() && filter_->Active()) {
         host_.Dialogs().MessageDlg(text::kNoGlobalsFound, TMsgDlgType::mtInformation, mbOK,
                                    ApplicationTitle());
-        widgets_.Filter->SetActive(false);
+        filter_->SetActive(false);
     }
 }
 
 void TGlobalsPage::ApplyGlobalsFilter(const std::string& filter, bool active) {
-    const std::string applied = active && !filter.empty() ? filter : std::string(kAnyGlobal);
-    if (active && widgets_.Filter && widgets_.Filter->Filter() != applied)
-        widgets_.Filter->SetFilter(applied);
+    const std::string applied = active && !filter.empty() ? filter : std::string(text::kAnyName);
+    if (active && filter_->Filter() != applied)
+        filter_->SetFilter(applied);
     RefreshGlobalsList();
 }
 
@@ -472,9 +475,18 @@ void TGlobalsPage::SelectInList(const std::string& name) {
 }
 
 void TGlobalsPage::FrameShown() {
+    TVRegistry& settings = host_.Settings();
+    filter_->SetFilter(settings.GetValue(text::kGlobalFilterValue).AsString());
+    filter_->SetActive(settings.GetValue(text::kGlobalFilterActiveValue).AsBool());
     const TGlobalViewerFont font = ReadGlobalViewerFont(host_.Settings());
     SetGlobalViewerFont(font.Name, font.Size, font.CharSet);
     TakeLimits();
+}
+
+void TGlobalsPage::WriteSettings() {
+    TVRegistry& settings = host_.Settings();
+    settings.SetValue(text::kGlobalFilterValue, filter_->Filter());
+    settings.SetValue(text::kGlobalFilterActiveValue, filter_->Active());
 }
 
 // The limits are the program's, read at show and changed by the options: each fetch takes them as

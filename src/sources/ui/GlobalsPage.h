@@ -26,17 +26,10 @@ class QWidget;
 
 namespace fenrik {
 
-class TFilterState;
-
-struct TGlobalWidgets {
-    QWidget* ListPage = nullptr;
-    QWidget* ViewPage = nullptr;
-    TFilterState* Filter = nullptr;
-};
+class TFilterControl;
 
 class TGlobalsHost : public virtual TDocumentsHost {
 public:
-    virtual TGlobalWidgets GlobalWidgets() = 0;
     virtual bool Guarded(const std::function<void()>& work) = 0;
     // The setting "GlobalConfirmNodeDelete".
     virtual bool ConfirmNodeDelete() const = 0;
@@ -54,6 +47,10 @@ public:
     // Where the viewer's "Export to XML..." sends the node's reference; without it, nowhere.
     void SetXmlExport(std::function<void(const std::string&)> exporter) { xmlExport_ = std::move(exporter); }
     TGlobalViewer& Viewer() { return viewer_; }
+    // The list's page with the filter above the list, and the viewer's page.
+    QWidget* ListPage() const { return listPage_; }
+    QWidget* ViewPage() const { return viewPage_; }
+    TFilterControl& Filter() const { return *filter_; }
 
     QListWidget* GlobalsListView = nullptr;
     QComboBox* ReferenceEdit = nullptr;
@@ -82,8 +79,9 @@ public:
     std::string SelectedGlobal() const;
     void SetGlobalViewerFont(const std::string& name, const std::string& size, int charSet);
 
-    // TFrameFeature: the font settings and the limits.
+    // TFrameFeature: the filter, the font settings and the limits; the filter is kept.
     void FrameShown() override;
+    void WriteSettings() override;
     // TDocumentPage: the list, then the node shown.
     void RefreshAll() override;
     // Writes the selected global under the name chosen, replacing what the target held, and shows
@@ -120,7 +118,9 @@ private:
     void TakeLimits();
 
     TGlobalsHost& host_;
-    TGlobalWidgets widgets_;
+    QWidget* listPage_ = nullptr;
+    QWidget* viewPage_ = nullptr;
+    TFilterControl* filter_ = nullptr;
     TGlobalViewer viewer_;
     std::map<QTreeWidgetItem*, TGlobalNode*> nodes_;
     TProjectManager* projects_ = nullptr;

@@ -5,7 +5,7 @@
 #include "codeeditor/ui/EditorServices.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "documents/DocumentKinds.h"
-#include "frame/FilterState.h"
+#include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
@@ -41,16 +41,18 @@ constexpr TSourceKind kRoutineKind{RoutineDocumentType,
                                    IsRoutineType,
                                    TLeftPage::Routines,
                                    TEditorPage::RoutinesView,
+                                   text::kRoutinesListPage,
+                                   TEditorTab::RoutinesView,
+                                   text::kViewRoutinesPage,
+                                   300,
+                                   text::kAnyRoutine,
+                                   RoutineFilterPresets,
                                    "re",
                                    text::kRoutineChanged,
                                    TSourceKind::TUnlockAfterNo::Close,
                                    text::kSaveRoutineAsCaption,
                                    text::kSaveRoutineAsFilter,
                                    5};
-
-TSourceWidgets SourceWidgets(const TRoutineWidgets& widgets) {
-    return {widgets.ListPage, widgets.Tabs, widgets.Filter};
-}
 
 bool IsBasicName(const std::string& name) {
     return RoutineDocumentType(name) == TDocumentType::Basic;
@@ -63,10 +65,9 @@ void TRoutineEditorsHost::FocusControlLater(QWidget* control) {
 }
 
 TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
-    : TSourceEditors(host, kRoutineKind, SourceWidgets(host.RoutineWidgets())), routineHost_(host),
-      widgets_(host.RoutineWidgets()) {
-    RoutinesListView = new QListWidget(widgets_.ListPage);
-    PlaceList(RoutinesListView, widgets_.ListPage, "RoutinesListView");
+    : TSourceEditors(host, kRoutineKind), routineHost_(host) {
+    RoutinesListView = new QListWidget(ListPage());
+    PlaceList(RoutinesListView, ListPage(), "RoutinesListView");
     pmRoutines = new QMenu(RoutinesListView);
     AddMenuItem(pmRoutines, text::kOpenReload, "miOpenRoutine", [this] { OpenSelected(); });
     AddMenuItem(pmRoutines, text::kOpenReadOnly, "miOpenRoutineReadOnly", [] {});
@@ -80,15 +81,17 @@ TRoutineEditors::TRoutineEditors(TRoutineEditorsHost& host)
         pmRoutinesPopup();
         pmRoutines->popup(RoutinesListView->mapToGlobal(at));
     });
-    if (widgets_.Labels) {
-        widgets_.Labels->OnGetLookUpItems = [this](TLookUpComboBox&, QStringList& items) {
-            items.clear();
-            if (TSynEdit* editor = GetActiveRoutineEditor())
-                CollectLineLabels(editor->text().split('\n'), items);
-        };
-        connect(widgets_.Labels, &QComboBox::textActivated, this,
-                [this](const QString& target) { host_.Guarded([&] { JumpToLabel(target); }); });
-    }
+}
+
+void TRoutineEditors::SetLabelsBox(TLookUpComboBox* labels) {
+    labels_ = labels;
+    labels_->OnGetLookUpItems = [this](TLookUpComboBox&, QStringList& items) {
+        items.clear();
+        if (TSynEdit* editor = GetActiveRoutineEditor())
+            CollectLineLabels(editor->text().split('\n'), items);
+    };
+    connect(labels_, &QComboBox::textActivated, this,
+            [this](const QString& target) { host_.Guarded([&] { JumpToLabel(target); }); });
 }
 
 TRoutineEditors::~TRoutineEditors() {
@@ -117,8 +120,7 @@ void TRoutineEditors::RefreshList() {
     routineHost_.BeginWaitCursor();
     std::exception_ptr error;
     try {
-        const std::string filter =
-            widgets_.Filter ? RoutineFilterText(widgets_.Filter->Filter(), true) : "*.*";
+        const std::string filter = filter_ ? RoutineFilterText(filter_->Filter(), true) : "*.*";
         TRoutineStore store(routineHost_.Server(), routineHost_.ServerMajorVersion());
         const std::vector<std::string> names = store.ListRoutines(filter);
         RoutinesListView->setUpdatesEnabled(false);
@@ -267,8 +269,7 @@ bool TRoutineEditors::Write(const std::string& name, const std::vector<std::stri
 void TRoutineEditors::Saved(const std::string& name) {
     if (QListWidgetItem* item = FindListItem(name))
         item->setData(kImageRole, RoutineTypeByExt(name).ImageIndex);
-    else if (widgets_.Filter &&
-             MatchesFilter(name, RoutineFilterText(widgets_.Filter->Filter(), true), true)) {
+    else if (filter_ && MatchesFilter(name, RoutineFilterText(filter_->Filter(), true), true)) {
         QListWidgetItem* added = AddRoutineListItem(name);
         RoutinesListView->setCurrentItem(added);
         RoutinesListView->scrollToItem(added);
@@ -361,8 +362,8 @@ void TRoutineEditors::Rename1Click() {
     DropTab(newName);
     if (const int t = sheets_.FindTab(oldName); t >= 0) {
         const bool marked = sheets_.Tag(t) == 1;
-        widgets_.Tabs->setTabText(t, ToQString(marked ? newName + " *" : newName));
-        widgets_.Tabs->setCurrentIndex(t);
+        TabControl()->setTabText(t, ToQString(marked ? newName + " *" : newName));
+        TabControl()->setCurrentIndex(t);
     }
     if (QListWidgetItem* existing = FindListItem(newName); existing && existing != item)
         delete existing;
@@ -419,14 +420,14 @@ void TRoutineEditors::tbViewOtherClick() {
 }
 
 void TRoutineEditors::cbLabelsListDropDown() {
-    if (!widgets_.Labels)
+    if (!labels_)
         return;
     QStringList labels;
     if (TSynEdit* editor = GetActiveRoutineEditor())
         CollectLineLabels(editor->text().split('\n'), labels);
-    const QSignalBlocker block(widgets_.Labels);
-    widgets_.Labels->clear();
-    widgets_.Labels->addItems(labels);
+    const QSignalBlocker block(labels_);
+    labels_->clear();
+    labels_->addItems(labels);
 }
 
 void TRoutineEditors::JumpToLabel(const QString& target) {

@@ -20,23 +20,14 @@ class QWidget;
 namespace fenrik {
 
 class THighlighter;
-class TFilterState;
 class TLookUpComboBox;
 class TMConnect;
 class TSynEdit;
-
-struct TRoutineWidgets {
-    QWidget* ListPage = nullptr; // the left page the list goes on
-    QTabWidget* Tabs = nullptr;  // the editor tabs
-    TLookUpComboBox* Labels = nullptr;
-    TFilterState* Filter = nullptr;
-};
 
 class TRoutineEditorsHost : public virtual TSourceEditorsHost {
 public:
     // The connection the server dialogs list on.
     virtual TMConnect* DialogConnection() = 0;
-    virtual TRoutineWidgets RoutineWidgets() = 0;
     // Completion and hints for a new editor, and their release before it dies.
     virtual void AttachRoutineEditor(TSynEdit* editor, bool basic) = 0;
     virtual void DetachRoutineEditor(TSynEdit* editor) = 0;
@@ -55,6 +46,10 @@ class TRoutineEditors : public TSourceEditors {
 public:
     explicit TRoutineEditors(TRoutineEditorsHost& host);
     ~TRoutineEditors() override;
+
+    // The navigation bar's box of the active routine's labels: it lists them and jumps to the
+    // one chosen.
+    void SetLabelsBox(TLookUpComboBox* labels);
 
     QListWidget* RoutinesListView = nullptr;
     QMenu* pmRoutines = nullptr;
@@ -135,7 +130,7 @@ private:
     QListWidgetItem* FindListItem(const std::string& name) const;
 
     TRoutineEditorsHost& routineHost_;
-    TRoutineWidgets widgets_;
+    TLookUpComboBox* labels_ = nullptr;
 };
 
 } // namespace fenrik

@@ -4,6 +4,7 @@
 #include "codeeditor/ui/EditorServices.h"
 #include "frame/FilterState.h"
 #include "frame/FrameStrings.h"
+#include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
@@ -16,15 +17,46 @@
 #include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace fenrik {
 
-TSourceEditors::TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind,
-                               const TSourceWidgets& widgets)
-    : host_(host), kind_(kind), sheets_(widgets.Tabs, kind.EditorPrefix), filter_(widgets.Filter) {
-    if (widgets.Tabs)
-        connect(widgets.Tabs, &QTabWidget::currentChanged, this,
-                [this] { host_.Guarded([this] { TabShown(); }); });
+namespace {
+
+// Tabs at the bottom while documents are open, buttons at the top while none is.
+void SetTabsStyle(QTabWidget* control) {
+    const bool open = control->count() > 0;
+    control->setTabPosition(open ? QTabWidget::South : QTabWidget::North);
+    control->setDocumentMode(!open);
+}
+
+} // namespace
+
+TSourceEditors::TPages TSourceEditors::PlacePages(TSourceEditorsHost& host, const TSourceKind& kind) {
+    TPages pages;
+    pages.ListPage = new QWidget;
+    pages.Filter = AddFilterPanel(pages.ListPage);
+    // Not active yet, so this fires nothing.
+    pages.Filter->SetFilter(kind.AnyName);
+    for (const std::string& preset : kind.FilterPresets())
+        pages.Filter->AddHistory(preset);
+    host.PlaceLeftPage(kind.ListPage, pages.ListPage, kind.ListCaption);
+    pages.ViewPage = new QWidget;
+    pages.Tabs = new QTabWidget(pages.ViewPage);
+    (new QVBoxLayout(pages.ViewPage))->addWidget(pages.Tabs);
+    SetTabsStyle(pages.Tabs);
+    host.PlaceEditorPage(kind.ViewTab, pages.ViewPage, kind.ViewCaption, kind.ViewTag);
+    return pages;
+}
+
+TSourceEditors::TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind)
+    : host_(host), kind_(kind), pages_(PlacePages(host, kind)), sheets_(pages_.Tabs, kind.EditorPrefix),
+      filter_(pages_.Filter) {
+    // The first document opened and the last one closed change the current tab from and to none.
+    connect(pages_.Tabs, &QTabWidget::currentChanged, this, [this] {
+        host_.Guarded([this] { TabShown(); });
+        host_.CommandsChanged();
+    });
     if (filter_)
         filter_->OnApplyFilter = [this](TFilterState&, const std::string& text, bool active) {
             host_.Guarded([&] { ApplyFilter(text, active); });
@@ -39,6 +71,11 @@ TSourceEditors::~TSourceEditors() {
     if (bookmarkServices_)
         bookmarkServices_->RemoveBookmarkOwners(this);
     host_.Documents().Register(kind_.ListPage, nullptr);
+}
+
+void TSourceEditors::FillCommandWindowState(TCommandWindowState& state) const {
+    if (state.editorPage == kind_.EditorPage && sheets_.Count() > 0)
+        state.documentTabOpen = true;
 }
 
 void TSourceEditors::DetachEditors() {
@@ -172,6 +209,7 @@ void TSourceEditors::OpenTab(const std::string& name, bool load) {
     } catch (...) {
         error = std::current_exception();
     }
+    SetTabsStyle(pages_.Tabs);
     TabsChanged();
     editor->setFocus();
     if (error)
@@ -260,6 +298,7 @@ void TSourceEditors::DestroyTab(int index) {
 void TSourceEditors::DropTab(const std::string& name) {
     if (const int index = sheets_.FindTab(name); index >= 0) {
         DestroyTab(index);
+        SetTabsStyle(pages_.Tabs);
         TabsChanged();
     }
 }
@@ -285,6 +324,7 @@ bool TSourceEditors::CloseActive() {
     const std::string closed = ActiveTabName();
     DestroyTab(tabs->currentIndex());
     lifeCycle_->DocumentEvent(TDocumentEvent::PostClose, closed, TypeOf(closed));
+    SetTabsStyle(pages_.Tabs);
     TabsChanged();
     if (TSynEdit* editor = ActiveEditor())
         editor->setFocus();

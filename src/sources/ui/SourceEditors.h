@@ -30,7 +30,7 @@ namespace fenrik {
 
 class TCustomCacheDialog;
 class TEditorServices;
-class TFilterState;
+class TFilterControl;
 class TMConnect;
 class TSynEdit;
 
@@ -58,6 +58,14 @@ struct TSourceKind {
     bool (*Opens)(TDocumentType type);
     TLeftPage ListPage;
     TEditorPage EditorPage;
+    // The pages the kind places: the list's on the left, the tabs' among the editor pages.
+    const char* ListCaption;
+    TEditorTab ViewTab;
+    const char* ViewCaption;
+    int ViewTag;
+    // The filter's text at the start, and the presets its box offers.
+    const char* AnyName;
+    std::vector<std::string> (*FilterPresets)();
     const char* EditorPrefix; // of the editors' object names
     const char* ChangedQuestion;
     // Where "No" to the changed question releases the edit lock: when the document is read again,
@@ -67,13 +75,6 @@ struct TSourceKind {
     const char* SaveAsCaption;
     const char* SaveAsFilter;
     int SaveAsFilterIndex;
-};
-
-// The widgets the window makes for a kind.
-struct TSourceWidgets {
-    QWidget* ListPage = nullptr; // the left page the list goes on
-    QTabWidget* Tabs = nullptr;  // the editor tabs
-    TFilterState* Filter = nullptr;
 };
 
 class TSourceEditors : public QObject,
@@ -112,6 +113,12 @@ public:
     // A tab becomes active: its lock state and its bookmarks.
     void TabShown();
 
+    // The kind's pages: the list's with the filter above it, and the editor tabs' page.
+    QWidget* ListPage() const { return pages_.ListPage; }
+    QWidget* ViewPage() const { return pages_.ViewPage; }
+    QTabWidget* TabControl() const { return pages_.Tabs; }
+    TFilterControl& Filter() const { return *pages_.Filter; }
+
     // Reads the list of the server's documents again.
     virtual void RefreshList() = 0;
     // Opens what the list has selected.
@@ -119,6 +126,8 @@ public:
 
     // TFrameFeature and TDocumentPage.
     TCloseParticipant* CloseParticipant() override { return this; }
+    // A document tab open on the kind's page shown.
+    void FillCommandWindowState(TCommandWindowState& state) const override;
     // TDocumentPage: the document commands on the kind's page.
     void New() override { NewDocument(); }
     void Save() override;
@@ -160,7 +169,7 @@ public:
     TSynEdit* ShowOwner(const TBookmarkOwner& owner) override;
 
 protected:
-    TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind, const TSourceWidgets& widgets);
+    TSourceEditors(TSourceEditorsHost& host, const TSourceKind& kind);
 
     TDocumentType TypeOf(const std::string& name) const { return kind_.TypeOf(name); }
     bool Named(const std::string& name) const { return kind_.Named(name); }
@@ -217,10 +226,20 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    struct TPages {
+        QWidget* ListPage = nullptr;
+        QWidget* ViewPage = nullptr;
+        QTabWidget* Tabs = nullptr;
+        TFilterControl* Filter = nullptr;
+    };
+    // Makes the kind's pages and hands them to the window.
+    static TPages PlacePages(TSourceEditorsHost& host, const TSourceKind& kind);
+
     TSourceEditorsHost& host_;
     const TSourceKind& kind_;
+    const TPages pages_;
     TDocumentSheets sheets_;
-    TFilterState* filter_;
+    TFilterControl* filter_;
     QAbstractItemView* list_ = nullptr;
     TLifeCycle* lifeCycle_ = nullptr;             // outlives this feature, made before it
     TEditorServices* bookmarkServices_ = nullptr; // likewise

@@ -1,5 +1,6 @@
 #include "frame/ui/FilterControl.h"
 #include "frame/ui/LookUpComboBox.h"
+#include "frame/ui/PageWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -184,3 +186,28 @@ TEST_F(LookUpComboTest, DelimiterRenameAndTheCompletionList) {
 }
 
 } // namespace
+
+// Pages placed in any order stand in theirs; pages of one order keep the order they came in.
+TEST(PlaceTab, TabsStandInTheirOrderWhateverOrderTheyArePlacedIn) {
+    QTabWidget control;
+    const std::pair<const char*, int> placed[] = {{"c", 30},  {"a", 10},  {"e", 50}, {"b", 20},
+                                                  {"d1", 40}, {"d2", 40}, {"z", 0}};
+    for (const auto& [caption, order] : placed)
+        PlaceTab(&control, new QWidget, QString::fromLatin1(caption), order);
+    std::vector<std::string> captions;
+    for (int i = 0; i < control.count(); ++i)
+        captions.push_back(control.tabText(i).toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"z", "a", "b", "c", "d1", "d2", "e"}));
+}
+
+// A page placed before the current one leaves the current page current and says nothing.
+TEST(PlaceTab, APagePlacedBeforeTheCurrentLeavesItCurrent) {
+    QTabWidget control;
+    auto* later = new QWidget;
+    PlaceTab(&control, later, QStringLiteral("later"), 5);
+    QSignalSpy changed(&control, &QTabWidget::currentChanged);
+    const int index = PlaceTab(&control, new QWidget, QStringLiteral("first"), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(control.currentWidget(), later);
+    EXPECT_EQ(changed.count(), 0);
+}

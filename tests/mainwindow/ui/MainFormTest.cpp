@@ -198,6 +198,47 @@ TEST_F(MainFormTest, NineStatusPanelsAndTheProgressGauge) {
     EXPECT_FALSE(gauge->isEnabled());
 }
 
+// The features place their own pages; the tabs stand in one order, with their captions and tags,
+// whatever order the features are made in.
+TEST_F(MainFormTest, PagesStandInTheirOrderWithTheirCaptionsAndTags) {
+    auto form = Show();
+    auto tabs = [](QTabWidget* control) {
+        std::vector<std::string> list;
+        for (int i = 0; i < control->count(); ++i)
+            list.push_back(control->tabText(i).toStdString() + ":" +
+                           std::to_string(control->widget(i)->property("Tag").toInt()));
+        return list;
+    };
+    EXPECT_EQ(tabs(form->pcClasses), (std::vector<std::string>{"Classes:0", "Object Inspector:0", "Globals:0",
+                                                               "Routines:0", "Project:0", "CSP:0"}));
+    EXPECT_EQ(tabs(form->PC), (std::vector<std::string>{
+                                  "Basic:1", "Basic:2", "Basic:3", "Basic:0", "Code:2", "DFM Code:-1",
+                                  "Properties:10", "Methods:11", "Basic:4", "Query Text:4", "Parameters:12",
+                                  "Queries:13", "Storage:0", "Design:0", "Project Options:100",
+                                  "View Global:200", "View Routines:300", "View CSPs:400"}));
+    const std::pair<TLeftPage, const char*> left[] = {
+        {TLeftPage::Classes, "Classes"}, {TLeftPage::ObjectInspector, "Object Inspector"},
+        {TLeftPage::Globals, "Globals"}, {TLeftPage::Routines, "Routines"},
+        {TLeftPage::Project, "Project"}, {TLeftPage::CSP, "CSP"}};
+    for (const auto& [page, caption] : left)
+        EXPECT_EQ(form->pcClasses->tabText(form->pcClasses->indexOf(form->LeftPage(page))), caption)
+            << caption;
+    const std::pair<TEditorPage, const char*> editor[] = {{TEditorPage::ClassPage, "Basic"},
+                                                          {TEditorPage::MethodCode, "Code"},
+                                                          {TEditorPage::QueryText, "Query Text"},
+                                                          {TEditorPage::DFMCode, "DFM Code"},
+                                                          {TEditorPage::Storage, "Storage"},
+                                                          {TEditorPage::Design, "Design"},
+                                                          {TEditorPage::ProjectOptions, "Project Options"},
+                                                          {TEditorPage::GlobalView, "View Global"},
+                                                          {TEditorPage::RoutinesView, "View Routines"},
+                                                          {TEditorPage::CSPsView, "View CSPs"}};
+    for (const auto& [page, caption] : editor)
+        EXPECT_EQ(form->PC->tabText(form->PC->indexOf(form->EditorPage(page))), caption) << caption;
+    // The class's own "Basic" page, not a member's.
+    EXPECT_EQ(form->EditorPage(TEditorPage::ClassPage)->property("Tag").toInt(), 0);
+}
+
 TEST_F(MainFormTest, StatusPanelsKeepTheirOrderAndNeverOverlap) {
     auto form = Show();
     QStatusBar* bar = form->statusBar();
@@ -436,8 +477,8 @@ TEST_F(MainFormTest, KeepAliveSkipsWhileAModalBoxIsUp) {
 TEST_F(MainFormTest, FilterPresetsFromTheLoadedClasses) {
     auto form = Show();
     EXPECT_EQ(form->FClassFilter->History(), (std::vector<std::string>{"*", "User.*"}));
-    EXPECT_EQ(form->FRoutineFilter->History().size(), 7u);
-    EXPECT_EQ(form->FCSPFilter->History().size(), 4u);
+    EXPECT_EQ(form->RoutineEditors().Filter().History().size(), 7u);
+    EXPECT_EQ(form->CSPEditors().Filter().History().size(), 4u);
 }
 
 TEST_F(MainFormTest, DocumentationAddressOfTheSelectedNode) {
@@ -568,15 +609,15 @@ TEST_F(MainFormTest, TheWindowCarriesEveryCommandAndExitCloses) {
 TEST_F(MainFormTest, OpeningAndClosingADocumentUpdatesTheCommands) {
     auto form = Show();
     TMainCommands* commands = form->Commands();
-    form->pcClasses->setTabVisible(form->pcClasses->indexOf(form->tsRoutinesList), true);
-    form->pcClasses->setCurrentWidget(form->tsRoutinesList);
-    form->PC->setTabVisible(form->PC->indexOf(form->tsRoutinesView), true);
-    form->PC->setCurrentWidget(form->tsRoutinesView);
+    form->pcClasses->setTabVisible(form->pcClasses->indexOf(form->LeftPage(TLeftPage::Routines)), true);
+    form->pcClasses->setCurrentWidget(form->LeftPage(TLeftPage::Routines));
+    form->PC->setTabVisible(form->PC->indexOf(form->EditorPage(TEditorPage::RoutinesView)), true);
+    form->PC->setCurrentWidget(form->EditorPage(TEditorPage::RoutinesView));
     EXPECT_FALSE(commands->State().Enabled(TCommandId::Close));
-    form->RoutinesControl->addTab(new QWidget, QStringLiteral("A.mac"));
+    form->RoutineEditors().TabControl()->addTab(new QWidget, QStringLiteral("A.mac"));
     EXPECT_TRUE(commands->State().Enabled(TCommandId::Close));
     EXPECT_TRUE(commands->State().Enabled(TCommandId::Find));
-    delete form->RoutinesControl->widget(0);
+    delete form->RoutineEditors().TabControl()->widget(0);
     EXPECT_FALSE(commands->State().Enabled(TCommandId::Close));
     EXPECT_FALSE(commands->State().Enabled(TCommandId::Find));
 }

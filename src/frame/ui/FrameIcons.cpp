@@ -1,4 +1,4 @@
-#include "mainwindow/ui/FrameIcons.h"
+#include "frame/ui/FrameIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
