@@ -980,11 +980,14 @@ bool XmlImportClass(TXmlElement element, TCacheClass& cls, TXmlLog* log, std::st
 }
 
 bool XmlExportClass(TXmlElement element, TCacheClass& cls) {
+    // The depth is found once; every element below knows its own from its parent's.
+    return XmlExportClass(XmlParentOf(element), cls);
+}
+
+bool XmlExportClass(TXmlParent out, TCacheClass& cls) {
     const int major =
         cls.Connection ? cls.GetServerVersion() : (cls.ServerVersion == -1 ? 5 : cls.ServerVersion);
-    XmlSetAttribute(element, "name", cls.Name);
-    // The depth is found once; every element below knows its own from its parent's.
-    const TXmlParent out = XmlParentOf(element);
+    XmlSetAttribute(out, "name", cls.Name);
     WriteRows<H>(out, cls, HeaderRows());
     WriteMembers(out, "Query", cls.Queries, QueryRows());
     WriteMembers(out, "Parameter", cls.Parameters, ParameterRows());

@@ -14,6 +14,8 @@ class TCacheClass;
 // types are compared in the form of the model's server version (asked of the server when the
 // model has a connection and does not know it yet); a server error there reaches the caller.
 bool XmlExportClass(TXmlElement element, TCacheClass& cls);
+// The same into an element of a document or of a text being written (TXmlTextWriter).
+bool XmlExportClass(TXmlParent element, TCacheClass& cls);
 
 // Fills cls, a new model, from the element; unknown child elements are reported into log. The
 // model is marked fully loaded, so that saving it removes on the server what the file's class no
