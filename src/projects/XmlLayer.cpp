@@ -417,8 +417,10 @@ int XmlElementDepth(TXmlElement element) {
     return depth - 1;
 }
 
+TXmlParent::TXmlParent(TXmlElement element) : Element(element), Depth(XmlElementDepth(element)) {}
+
 TXmlParent XmlParentOf(TXmlElement element) {
-    return {element, XmlElementDepth(element)};
+    return {element};
 }
 
 TXmlParent XmlAddTopElement(TXmlParent root, const char* name) {
@@ -470,6 +472,13 @@ void XmlSetAttribute(TXmlParent element, const char* name, std::string_view valu
         element.Text->SetAttribute(element, name, value);
     else
         XmlSetAttribute(element.Element, name, value);
+}
+
+void XmlAppendCData(TXmlParent element, std::string_view text) {
+    if (element.Text)
+        element.Text->AppendCData(element, text);
+    else
+        XmlAppendCData(element.Element, text);
 }
 
 // ---- Text writer --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 // The XML export file: reading it into a DOM, writing a DOM back as bytes, and the element
-// builders every writer uses so that line breaks and indentation come out alike.
+// builders every writer uses so that line breaks and indentation come out alike. The builders
+// also write straight into the file's text (TXmlTextWriter), with the same bytes as a DOM saved.
 //
 // The DOM holds UTF-8; everything the program hands in or takes out is Windows-1251 bytes, and the
 // two meet only in this file. Documents are parsed by pugixml and written by our own serialiser,
@@ -72,6 +73,11 @@ class TXmlTextWriter;
 // takes its depth from its parent's, and nothing is walked. The element lies either in a document
 // (Element) or in the text a TXmlTextWriter is writing (Text, Id); the builders below take both.
 struct TXmlParent {
+    TXmlParent() = default;
+    // An element of a document, its depth found by walking up.
+    TXmlParent(TXmlElement element); // NOLINT(google-explicit-constructor)
+    TXmlParent(TXmlElement element, int depth, TXmlTextWriter* text = nullptr, std::uint32_t id = 0)
+        : Element(element), Depth(depth), Text(text), Id(id) {}
     TXmlElement Element;
     int Depth = 0;
     TXmlTextWriter* Text = nullptr;
@@ -86,6 +92,7 @@ TXmlParent XmlAddCDataElement(TXmlParent parent, const char* name, std::string_v
 void XmlAddClosingLine(TXmlParent element);
 void XmlAddLineFeed(TXmlParent element);
 void XmlSetAttribute(TXmlParent element, const char* name, std::string_view value);
+void XmlAppendCData(TXmlParent element, std::string_view text);
 
 // Writes a file's bytes straight from the builders' calls, the same bytes XmlSaveDocument gives
 // for the same calls made on a document, without building one. What is added is written at once,
