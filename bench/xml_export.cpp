@@ -1,7 +1,8 @@
 // Classes through the XML export file: a project of 200 (and 400) classes, each with ten
-// properties, twenty methods of thirty lines and an SQL storage, exported to bytes (the elements
-// built, then our serialiser) against pugixml's own save of the same document, and imported (the
-// parse and one class reader per element) against pugixml's parse of the same bytes.
+// properties, twenty methods of thirty lines and an SQL storage, exported to bytes (written
+// straight from the models by the text writer) against pugixml's own save of the same document,
+// and imported (the parse and one class reader per element) against pugixml's parse of the same
+// bytes.
 
 #include "classmodel/CacheClass.h"
 #include "projects/XmlClass.h"
@@ -88,25 +89,24 @@ TProjectOf& Project(int count) {
 
 void BM_Export(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
-    std::size_t size = 0;
+    std::string bytes;
     auto exportAll = [&] {
-        pugi::xml_document doc;
-        TXmlElement root = XmlNewExportDocument(doc, "1");
+        TXmlTextWriter out("1");
+        const TXmlParent root = out.Root();
         for (auto& c : p.classes) {
             XmlExportClass(XmlAddTopElement(root, "Class"), *c);
             XmlAddLineFeed(root);
         }
-        const std::string bytes = XmlSaveDocument(doc);
-        size = bytes.size();
+        bytes = out.Take();
         benchmark::DoNotOptimize(bytes.data());
     };
     // Once untimed: the first run of a size takes its memory from the kernel, page by page.
     exportAll();
     for (auto _ : state)
         exportAll();
-    if (size != p.bytes.size())
-        state.SkipWithError("the export differs from the prepared one");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    if (bytes != p.bytes)
+        state.SkipWithError("the export differs from the document's");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Export)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -191,8 +191,9 @@ bool TProjectExporter::ExportXML(const std::string& fileName, const TExportSelec
                                  bool withData) {
     TMConnect& server = host_.ExportConnection();
     const int major = host_.ExportServerMajorVersion();
-    pugi::xml_document doc;
-    const TXmlElement root = XmlNewExportDocument(doc, kXmlRootVersionGlobals, text::kXmlExporter);
+    // The file's text is written as the elements come, without a document in between.
+    TXmlTextWriter out(kXmlRootVersionGlobals, text::kXmlExporter);
+    const TXmlParent root = out.Root();
 
     TTarvelProject temp(project_.Name, host_.ExportServerClassInstalled() ? TProjectStorageMode::ServerClass
                                                                           : TProjectStorageMode::Global);
@@ -250,7 +251,7 @@ bool TProjectExporter::ExportXML(const std::string& fileName, const TExportSelec
         CheckWriter(XmlExportProjectPictures(root, temp, Progress, &error), error);
     }
     XmlAddLineFeed(root);
-    const std::string bytes = XmlSaveDocument(doc);
+    const std::string bytes = out.Take();
     WriteThroughSaveFile(fileName, [&](QSaveFile& file) {
         if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
             file.cancelWriting();

@@ -7,10 +7,10 @@
 
 #include <QBuffer>
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 
 namespace fenrik {
@@ -41,32 +41,67 @@ template <typename T> struct TRow {
     void (*Read)(T&, TXmlElement, TXmlLog*) = nullptr;
 };
 
+// Row names by a hash of their length and end letters, probed in turn from there: a table is at
+// most a few dozen names, and every element read asks it once, so the lookup must be cheap.
+template <typename T> class TNameIndex {
+public:
+    // The first row given a name keeps it.
+    void Add(std::string_view name, const TRow<T>* row) {
+        for (std::size_t i = Slot(name);; i = (i + 1) % kSlots) {
+            if (!slots_[i].Row) {
+                slots_[i] = {name, row};
+                return;
+            }
+            if (slots_[i].Name == name)
+                return;
+        }
+    }
+    const TRow<T>* Find(std::string_view name) const {
+        if (name.empty())
+            return nullptr;
+        for (std::size_t i = Slot(name); slots_[i].Row; i = (i + 1) % kSlots)
+            if (slots_[i].Name == name)
+                return slots_[i].Row;
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 128; // more than twice the longest table
+    static std::size_t Slot(std::string_view name) {
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        return (name.size() * 37 + first * 11 + last) % kSlots;
+    }
+    struct TSlot {
+        std::string_view Name;
+        const TRow<T>* Row = nullptr;
+    };
+    std::array<TSlot, kSlots> slots_{};
+};
+
 // A table of rows with its names indexed: an element is matched by one lookup, not by comparing
 // its name with every row's.
 template <typename T> class TRows {
 public:
     TRows(std::initializer_list<TRow<T>> rows) : rows_(rows) {
         for (const TRow<T>& row : rows_) {
-            named_.emplace(row.Name, &row);
+            named_.Add(row.Name, &row);
             // The first row of a name that reads its element is the one that reads it.
             if (row.Kind != TKind::Custom || row.Read)
-                readers_.emplace(row.Name, &row);
+                readers_.Add(row.Name, &row);
         }
     }
     TRows(const TRows&) = delete; // the index points into rows_
     TRows& operator=(const TRows&) = delete;
     auto begin() const { return rows_.begin(); }
     auto end() const { return rows_.end(); }
-    const TRow<T>* Reader(std::string_view name) const {
-        const auto it = readers_.find(name);
-        return it == readers_.end() ? nullptr : it->second;
-    }
-    bool Has(std::string_view name) const { return named_.count(name) != 0; }
+    const TRow<T>* Reader(std::string_view name) const { return readers_.Find(name); }
+    bool Has(std::string_view name) const { return named_.Find(name) != nullptr; }
 
 private:
     std::vector<TRow<T>> rows_;
-    std::unordered_map<std::string_view, const TRow<T>*> named_;
-    std::unordered_map<std::string_view, const TRow<T>*> readers_;
+    TNameIndex<T> named_;
+    TNameIndex<T> readers_;
 };
 
 bool FlagOf(const std::string& text) {
@@ -979,12 +1014,10 @@ bool XmlImportClass(TXmlElement element, TCacheClass& cls, TXmlLog* log, std::st
     });
 }
 
-bool XmlExportClass(TXmlElement element, TCacheClass& cls) {
+bool XmlExportClass(TXmlParent out, TCacheClass& cls) {
     const int major =
         cls.Connection ? cls.GetServerVersion() : (cls.ServerVersion == -1 ? 5 : cls.ServerVersion);
-    XmlSetAttribute(element, "name", cls.Name);
-    // The depth is found once; every element below knows its own from its parent's.
-    const TXmlParent out = XmlParentOf(element);
+    XmlSetAttribute(out, "name", cls.Name);
     WriteRows<H>(out, cls, HeaderRows());
     WriteMembers(out, "Query", cls.Queries, QueryRows());
     WriteMembers(out, "Parameter", cls.Parameters, ParameterRows());

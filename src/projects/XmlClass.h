@@ -10,10 +10,11 @@ namespace fenrik {
 
 class TCacheClass;
 
-// Fills an empty "Class" element, created and placed by the caller, from the model. Storage
+// Fills an empty "Class" element, created and placed by the caller in a document or in a text
+// being written (TXmlTextWriter), from the model. Storage
 // types are compared in the form of the model's server version (asked of the server when the
 // model has a connection and does not know it yet); a server error there reaches the caller.
-bool XmlExportClass(TXmlElement element, TCacheClass& cls);
+bool XmlExportClass(TXmlParent element, TCacheClass& cls);
 
 // Fills cls, a new model, from the element; unknown child elements are reported into log. The
 // model is marked fully loaded, so that saving it removes on the server what the file's class no

@@ -88,7 +88,7 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
-void AddSubscript(TXmlElement node, const std::string& subscript) {
+void AddSubscript(TXmlParent node, const std::string& subscript) {
     if (subscript.empty())
         return;
     if (XmlNeedsBase64(subscript))
@@ -97,14 +97,14 @@ void AddSubscript(TXmlElement node, const std::string& subscript) {
         XmlAddTextElement(node, "Sub", subscript);
 }
 
-void AddValue(TXmlElement node, const std::string& value) {
+void AddValue(TXmlParent node, const std::string& value) {
     if (XmlNeedsBase64(value))
         XmlAddCDataElement(node, "DataBase64", XmlBase64Lines(value));
     else
         XmlAddTextElement(node, "Data", value);
 }
 
-void ExportLevel(TServerRequests& server, TXmlElement parent, const std::string& prefix) {
+void ExportLevel(TServerRequests& server, TXmlParent parent, const std::string& prefix) {
     const std::string joiner = Joiner(prefix);
     std::string last;
     for (;;) {
@@ -119,7 +119,7 @@ void ExportLevel(TServerRequests& server, TXmlElement parent, const std::string&
         const std::string data = answer.GetItem(2);
         if (data != "1" && data != "10" && data != "11")
             continue;
-        TXmlElement node = XmlAddChildElement(parent, "Node");
+        TXmlParent node = XmlAddChildElement(parent, "Node");
         AddSubscript(node, subscript);
         if (data != "10")
             AddValue(node, answer.GetItem(3));
@@ -207,8 +207,8 @@ void KillQuietly(TServerRequests& server, const std::string& name) {
     }
 }
 
-void ExportPicture(TXmlElement root, const char* kind, const TImageItem& item) {
-    TXmlElement e = XmlAddTopElement(root, kind);
+void ExportPicture(TXmlParent root, const char* kind, const TImageItem& item) {
+    TXmlParent e = XmlAddTopElement(root, kind);
     XmlExportImage(e, item.Name, &item.Stream);
     XmlAddClosingLine(e);
 }
@@ -217,7 +217,7 @@ void ExportPicture(TXmlElement root, const char* kind, const TImageItem& item) {
 
 // ---- Routines ----------------------------------------------------------------------------------
 
-bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string& routineName,
+bool XmlExportRoutine(TXmlServer server, TXmlParent element, const std::string& routineName,
                       std::string* errorText) {
     return XmlGuarded(errorText, [&] {
         const TRoutineType type = RoutineTypeByExt(routineName);
@@ -264,7 +264,7 @@ bool XmlImportRoutine(TXmlServer server, TXmlElement element, TXmlLog* log, std:
 
 // ---- Globals -----------------------------------------------------------------------------------
 
-bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& reference,
+bool XmlExportGlobal(TXmlServer server, TXmlParent element, const std::string& reference,
                      std::string* errorText) {
     return XmlGuarded(errorText, [&] {
         if (!IsGlobalReference(reference))
@@ -274,7 +274,7 @@ bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& 
         const std::string data = top.GetItem(1);
         if (data != "1" && data != "10" && data != "11")
             return;
-        TXmlElement node = XmlAddChildElement(element, "Node");
+        TXmlParent node = XmlAddChildElement(element, "Node");
         XmlAddTextElement(node, "Sub", reference);
         if (data != "10")
             AddValue(node, top.GetItem(2));
@@ -348,7 +348,7 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
 
 // ---- CSP files ---------------------------------------------------------------------------------
 
-bool XmlExportCSP(TXmlServer server, TXmlElement element, const std::string& address,
+bool XmlExportCSP(TXmlServer server, TXmlParent element, const std::string& address,
                   const std::string& fileName, std::string* errorText) {
     return XmlGuarded(errorText, [&] {
         if (!IsCspAddress(address))
@@ -379,7 +379,7 @@ bool XmlImportCSP(TXmlServer server, TXmlElement element, std::string* errorText
 
 // ---- Pictures ----------------------------------------------------------------------------------
 
-bool XmlExportImage(TXmlElement element, const std::string& name, const std::string* bytes) {
+bool XmlExportImage(TXmlParent element, const std::string& name, const std::string* bytes) {
     XmlSetAttribute(element, "name", name);
     QByteArray data;
     if (bytes)
@@ -414,7 +414,7 @@ bool XmlImportImage(TXmlElement element, std::string& name, std::string* bytes) 
 
 // ---- Projects ----------------------------------------------------------------------------------
 
-bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelProject& project,
+bool XmlExportProjectItems(TXmlServer server, TXmlParent root, const TTarvelProject& project,
                            const std::vector<TCacheClass*>& classes, TXmlProgress* progress,
                            std::string* errorText) {
     return XmlGuarded(errorText, [&] {
@@ -446,19 +446,19 @@ bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelPro
         }
         for (const TRoutineItems* list : {&project.Includes, &project.Routines})
             for (const auto& item : *list) {
-                TXmlElement e = XmlAddTopElement(root, "Routine");
+                TXmlParent e = XmlAddTopElement(root, "Routine");
                 check(XmlExportRoutine(server, e, item->Name, &reason), reason);
                 XmlAddClosingLine(e);
                 step();
             }
         for (const auto& item : project.CSPPages) {
-            TXmlElement e = XmlAddTopElement(root, "CSP");
+            TXmlParent e = XmlAddTopElement(root, "CSP");
             check(XmlExportCSP(server, e, item->Name, item->Value, &reason), reason);
             XmlAddClosingLine(e);
             step();
         }
         for (const auto& item : project.Globals) {
-            TXmlElement e = XmlAddTopElement(root, "Global");
+            TXmlParent e = XmlAddTopElement(root, "Global");
             check(XmlExportGlobal(server, e, item->Name, &reason), reason);
             XmlAddClosingLine(e);
             step();
@@ -474,7 +474,7 @@ bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelPro
     });
 }
 
-bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, TXmlProgress* progress,
+bool XmlExportProjectPictures(TXmlParent root, const TTarvelProject& project, TXmlProgress* progress,
                               std::string* errorText) {
     return XmlGuarded(errorText, [&] {
         if (progress)
@@ -492,7 +492,7 @@ bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, T
     });
 }
 
-bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std::string& lastModified,
+bool XmlExportProject(TXmlParent root, const TTarvelProject& project, const std::string& lastModified,
                       TXmlProgress* progress, std::string* errorText) {
     return XmlGuarded(errorText, [&] {
         auto step = [&] {
@@ -504,13 +504,13 @@ bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std
                             project.Globals.Count() + project.CSPPages.Count() + project.Icons.Count() +
                             project.Images.Count() + project.AutoCreate.Count() +
                             project.StringTables.Count() + 2);
-        TXmlElement p = XmlAddTopElement(root, "Project");
+        TXmlParent p = XmlAddTopElement(root, "Project");
         XmlSetAttribute(p, "name", project.Name);
         XmlSetAttribute(p, "LastModified", lastModified);
 
-        TXmlElement items = XmlAddChildElement(p, "Items");
+        TXmlParent items = XmlAddChildElement(p, "Items");
         auto row = [&](const std::string& name, const char* type, const std::string* folder = nullptr) {
-            TXmlElement e = XmlAddChildElement(items, "ProjectItem");
+            TXmlParent e = XmlAddChildElement(items, "ProjectItem");
             XmlSetAttribute(e, "name", name);
             if (folder)
                 XmlSetAttribute(e, "folder", *folder);
@@ -543,7 +543,7 @@ bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std
         step();
         XmlAddClosingLine(items);
 
-        TXmlElement settings = XmlAddChildElement(p, "ApplicationSetting");
+        TXmlParent settings = XmlAddChildElement(p, "ApplicationSetting");
         XmlAddTextElement(settings, "AppTitle", project.Title);
         XmlAddTextElement(settings, "HelpFile", project.HelpFile);
         XmlAddTextElement(settings, "LogoImage", project.LogoImage);
@@ -554,10 +554,10 @@ bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std
         step();
         XmlAddClosingLine(settings);
 
-        TXmlElement forms = XmlAddChildElement(p, "ApplicationForms");
+        TXmlParent forms = XmlAddChildElement(p, "ApplicationForms");
         XmlSetAttribute(forms, "MainForm", project.MainForm);
         for (const std::string& line : project.AutoCreate.Lines) {
-            TXmlElement e = XmlAddChildElement(forms, "AUTO");
+            TXmlParent e = XmlAddChildElement(forms, "AUTO");
             XmlSetAttribute(e, "classname", TNameValueList::NameOf(line));
             XmlSetAttribute(e, "oref", TNameValueList::ValueOf(line));
             step();
@@ -565,10 +565,10 @@ bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std
         XmlAddClosingLine(forms);
 
         for (const auto& table : project.StringTables) {
-            TXmlElement t = XmlAddChildElement(p, "StringTable");
+            TXmlParent t = XmlAddChildElement(p, "StringTable");
             XmlSetAttribute(t, "Locale", table->Locale);
             for (const std::string& line : table->Strings.Lines) {
-                TXmlElement e = XmlAddChildElement(t, "ITEM");
+                TXmlParent e = XmlAddChildElement(t, "ITEM");
                 XmlSetAttribute(e, "id", TNameValueList::NameOf(line));
                 XmlSetAttribute(e, "string", TNameValueList::ValueOf(line));
             }

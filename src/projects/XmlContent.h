@@ -32,7 +32,7 @@ struct TXmlServer {
 
 // "Routine": attributes name, type, languagemode and (when the routine has one) timestamp, the
 // lines joined by LF in one CDATA section. routineName carries its extension.
-bool XmlExportRoutine(TXmlServer server, TXmlElement element, const std::string& routineName,
+bool XmlExportRoutine(TXmlServer server, TXmlParent element, const std::string& routineName,
                       std::string* errorText = nullptr);
 // Writes the element's routine; when log is not empty its last line becomes "Imported routine:
 // NAME.TYPE". A missing timestamp becomes the time of the import.
@@ -40,7 +40,7 @@ bool XmlImportRoutine(TXmlServer server, TXmlElement element, TXmlLog* log, std:
 
 // "Global": one "Node" per node of the reference (a global name or a node of it), one request per
 // node.
-bool XmlExportGlobal(TXmlServer server, TXmlElement element, const std::string& reference,
+bool XmlExportGlobal(TXmlServer server, TXmlParent element, const std::string& reference,
                      std::string* errorText = nullptr);
 // The reference the element holds: the first "Sub" of its first child element when that is a
 // "Node"; empty otherwise.
@@ -50,28 +50,28 @@ bool XmlImportGlobal(TXmlServer server, TXmlElement element, std::string* errorT
 
 // "CSP": attribute name (the address), a line feed, the file's text as CDATA with every CR LF
 // made CR. fileName is the server file behind the address.
-bool XmlExportCSP(TXmlServer server, TXmlElement element, const std::string& address,
+bool XmlExportCSP(TXmlServer server, TXmlParent element, const std::string& address,
                   const std::string& fileName, std::string* errorText = nullptr);
 // Writes the CDATA text, each line end made CR LF again, to the server file of the address.
 bool XmlImportCSP(TXmlServer server, TXmlElement element, std::string* errorText = nullptr);
 
 // "Icon" and "Image": attribute name, a line feed, the bytes as hex lines of 80 digits, each
 // followed by CR LF. bytes may be null (no bytes).
-bool XmlExportImage(TXmlElement element, const std::string& name, const std::string* bytes);
+bool XmlExportImage(TXmlParent element, const std::string& name, const std::string* bytes);
 bool XmlImportImage(TXmlElement element, std::string& name, std::string* bytes);
 
 // Appends to root the content elements of every member of the project: classes (looked up by
 // exact name in classes), includes, routines, CSP pages, globals, icons and images. A class
 // missing from classes ends the writing there with "Class '%s' not found!".
-bool XmlExportProjectItems(TXmlServer server, TXmlElement root, const TTarvelProject& project,
+bool XmlExportProjectItems(TXmlServer server, TXmlParent root, const TTarvelProject& project,
                            const std::vector<TCacheClass*>& classes, TXmlProgress* progress,
                            std::string* errorText = nullptr);
 // Appends only the project's "Icon" and "Image" elements.
-bool XmlExportProjectPictures(TXmlElement root, const TTarvelProject& project, TXmlProgress* progress,
+bool XmlExportProjectPictures(TXmlParent root, const TTarvelProject& project, TXmlProgress* progress,
                               std::string* errorText = nullptr);
 // Appends the "Project" element (items, application settings, forms, string tables). lastModified
 // is the export time as the user's short date and long time.
-bool XmlExportProject(TXmlElement root, const TTarvelProject& project, const std::string& lastModified,
+bool XmlExportProject(TXmlParent root, const TTarvelProject& project, const std::string& lastModified,
                       TXmlProgress* progress, std::string* errorText = nullptr);
 
 } // namespace fenrik

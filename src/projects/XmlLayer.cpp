@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace fenrik {
 
@@ -116,6 +117,48 @@ void AppendEscaped(TBlockWriter& out, const char* text) {
     }
 }
 
+// The same for a text that is not terminated. It ends at a zero byte as well, as a document's
+// value does.
+void AppendEscaped(TBlockWriter& out, std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (;;) {
+        const char* run = at;
+        while (at != end && !kEscapeStops.Stop[static_cast<unsigned char>(*at)])
+            ++at;
+        out.Append(run, static_cast<std::size_t>(at - run));
+        if (at == end)
+            return;
+        switch (*at) {
+        case '\0':
+            return;
+        case '"':
+            out.Append("&#34;", 5);
+            break;
+        case '&':
+            out.Append("&#38;", 5);
+            break;
+        case '\'':
+            out.Append("&#39;", 5);
+            break;
+        case '<':
+            out.Append("&#60;", 5);
+            break;
+        default:
+            out.Append("&#62;", 5);
+            break;
+        }
+        ++at;
+    }
+}
+
+// Up to a zero byte, as a document's value holds it.
+std::string_view UpToZero(std::string_view text) {
+    const void* zero = std::memchr(text.data(), 0, text.size());
+    return zero ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()))
+                : text;
+}
+
 void AppendClosingTag(TBlockWriter& out, const char* name) {
     out.Append("</", 2);
     out.AppendShort(name);
@@ -194,10 +237,15 @@ void WriteTree(TBlockWriter& out, pugi::xml_node top) {
     writer.CloseDownTo(0);
 }
 
+constexpr char kLine[] = "\n                                ";
+
+std::size_t BlanksOf(int depth) {
+    return depth > 1 ? static_cast<std::size_t>(2 * (depth - 1)) : 0;
+}
+
 // A line feed and the blanks of the depth, set as a new text node of the element.
 void AppendIndentation(TXmlElement element, int depth) {
-    static constexpr char kLine[] = "\n                                ";
-    const std::size_t blanks = depth > 1 ? static_cast<std::size_t>(2 * (depth - 1)) : 0;
+    const std::size_t blanks = BlanksOf(depth);
     pugi::xml_node text = element.append_child(pugi::node_pcdata);
     if (blanks < sizeof kLine - 1) {
         text.set_value(kLine, 1 + blanks);
@@ -231,6 +279,20 @@ template <typename Set> void WithUtf8(std::string_view bytes, Set&& set) {
     } else {
         const std::string utf8 = ToQString(bytes).toUtf8().toStdString();
         set(std::string_view(utf8));
+    }
+}
+
+// "]]>" would end a section early: the part up to "]]" goes into one section and the rest, from
+// ">", into the next. An empty text is one empty section.
+template <typename Add> void ForEachCDataSection(std::string_view utf8, Add&& add) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = utf8.find(kCDataEnd, from);
+        const std::size_t end = at == std::string::npos ? utf8.size() : at + 2;
+        add(utf8.substr(from, end - from));
+        if (at == std::string::npos)
+            return;
+        from = end;
     }
 }
 
@@ -355,29 +417,201 @@ int XmlElementDepth(TXmlElement element) {
     return depth - 1;
 }
 
+TXmlParent::TXmlParent(TXmlElement element) : Element(element), Depth(XmlElementDepth(element)) {}
+
 TXmlParent XmlParentOf(TXmlElement element) {
-    return {element, XmlElementDepth(element)};
+    return {element};
+}
+
+TXmlParent XmlAddTopElement(TXmlParent root, const char* name) {
+    // The line feed before a depth-1 element is its indentation.
+    return XmlAddChildElement(root, name);
 }
 
 TXmlParent XmlAddChildElement(TXmlParent parent, const char* name) {
+    if (parent.Text)
+        return parent.Text->AddChild(parent, name);
     AppendIndentation(parent.Element, parent.Depth + 1);
     return {parent.Element.append_child(name), parent.Depth + 1};
 }
 
 TXmlParent XmlAddTextElement(TXmlParent parent, const char* name, std::string_view text) {
     const TXmlParent e = XmlAddChildElement(parent, name);
-    XmlAppendText(e.Element, text);
+    if (e.Text)
+        e.Text->AppendText(e, text);
+    else
+        XmlAppendText(e.Element, text);
     return e;
 }
 
 TXmlParent XmlAddCDataElement(TXmlParent parent, const char* name, std::string_view text) {
     const TXmlParent e = XmlAddChildElement(parent, name);
-    XmlAppendCData(e.Element, text);
+    if (e.Text)
+        e.Text->AppendCData(e, text);
+    else
+        XmlAppendCData(e.Element, text);
     return e;
 }
 
 void XmlAddClosingLine(TXmlParent element) {
-    AppendIndentation(element.Element, element.Depth);
+    if (element.Text)
+        element.Text->AppendIndentation(element, element.Depth);
+    else
+        AppendIndentation(element.Element, element.Depth);
+}
+
+void XmlAddLineFeed(TXmlParent element) {
+    if (element.Text)
+        element.Text->AppendIndentation(element, 0);
+    else
+        XmlAddLineFeed(element.Element);
+}
+
+void XmlSetAttribute(TXmlParent element, const char* name, std::string_view value) {
+    if (element.Text)
+        element.Text->SetAttribute(element, name, value);
+    else
+        XmlSetAttribute(element.Element, name, value);
+}
+
+void XmlAppendCData(TXmlParent element, std::string_view text) {
+    if (element.Text)
+        element.Text->AppendCData(element, text);
+    else
+        XmlAppendCData(element.Element, text);
+}
+
+// ---- Text writer --------------------------------------------------------------------------------
+
+struct TXmlTextWriter::TState {
+    struct TOpen {
+        std::string Name;
+        std::uint32_t Id = 0;
+    };
+    TBlockWriter Out;
+    // The open elements, the root first; entries past Count keep their memory for the next.
+    std::vector<TOpen> Open;
+    std::size_t Count = 0;
+    std::uint32_t LastId = 0;
+    bool TagOpen = false; // the last start tag still takes attributes
+
+    std::uint32_t Push(const char* name) {
+        if (Count == Open.size())
+            Open.emplace_back();
+        TOpen& top = Open[Count++];
+        top.Name.assign(name);
+        top.Id = ++LastId;
+        TagOpen = true;
+        return top.Id;
+    }
+    void FinishTag() {
+        if (TagOpen) {
+            Out.Append('>');
+            TagOpen = false;
+        }
+    }
+    void CloseTop() {
+        FinishTag();
+        --Count;
+        AppendClosingTag(Out, Open[Count].Name.c_str());
+    }
+    // Makes the element the innermost open one, closing those opened below it.
+    void Reach(const TXmlTextWriter* writer, const TXmlParent& e) {
+        const auto depth = static_cast<std::size_t>(e.Depth);
+        if (e.Text != writer || e.Depth < 0 || depth >= Count || Open[depth].Id != e.Id)
+            throw std::logic_error("XML text writer: the element is not open");
+        while (Count > depth + 1)
+            CloseTop();
+    }
+    void Indent(int depth) {
+        const std::size_t blanks = BlanksOf(depth);
+        if (blanks < sizeof kLine - 1) {
+            Out.Append(kLine, 1 + blanks);
+        } else {
+            Out.Append('\n');
+            for (std::size_t i = 0; i < blanks; ++i)
+                Out.Append(' ');
+        }
+    }
+};
+
+TXmlTextWriter::TXmlTextWriter(std::string_view version, std::string_view exporter)
+    : state_(std::make_unique<TState>()) {
+    state_->Out.Append(kDeclaration, sizeof kDeclaration - 1);
+    state_->Out.Append('<');
+    state_->Out.AppendShort(kXmlRootName);
+    state_->Push(kXmlRootName);
+    const TXmlParent root = Root();
+    SetAttribute(root, "generator", text::kXmlGenerator);
+    SetAttribute(root, "version", version);
+    if (!exporter.empty())
+        SetAttribute(root, "exporter", exporter);
+}
+
+TXmlTextWriter::~TXmlTextWriter() = default;
+
+TXmlParent TXmlTextWriter::Root() const {
+    return {{}, 0, const_cast<TXmlTextWriter*>(this), state_->Open.front().Id};
+}
+
+std::string TXmlTextWriter::Take() {
+    TState& s = *state_;
+    if (s.Count == 0)
+        throw std::logic_error("XML text writer: taken twice");
+    while (s.Count > 0)
+        s.CloseTop();
+    s.Out.Append('\n');
+    return s.Out.Take();
+}
+
+TXmlParent TXmlTextWriter::AddChild(const TXmlParent& parent, const char* name) {
+    TState& s = *state_;
+    s.Reach(this, parent);
+    s.FinishTag();
+    s.Indent(parent.Depth + 1);
+    s.Out.Append('<');
+    s.Out.AppendShort(name);
+    return {{}, parent.Depth + 1, this, s.Push(name)};
+}
+
+void TXmlTextWriter::SetAttribute(const TXmlParent& element, const char* name, std::string_view value) {
+    TState& s = *state_;
+    s.Reach(this, element);
+    if (!s.TagOpen)
+        throw std::logic_error("XML text writer: an attribute after the element's content");
+    s.Out.Append(' ');
+    s.Out.AppendShort(name);
+    s.Out.Append("=\"", 2);
+    WithUtf8(value, [&](std::string_view utf8) { AppendEscaped(s.Out, utf8); });
+    s.Out.Append('"');
+}
+
+void TXmlTextWriter::AppendText(const TXmlParent& element, std::string_view text) {
+    TState& s = *state_;
+    s.Reach(this, element);
+    s.FinishTag();
+    WithUtf8(text, [&](std::string_view utf8) { AppendEscaped(s.Out, utf8); });
+}
+
+void TXmlTextWriter::AppendCData(const TXmlParent& element, std::string_view text) {
+    TState& s = *state_;
+    s.Reach(this, element);
+    s.FinishTag();
+    WithUtf8(text, [&](std::string_view utf8) {
+        ForEachCDataSection(utf8, [&](std::string_view section) {
+            section = UpToZero(section);
+            s.Out.Append("<![CDATA[", 9);
+            s.Out.Append(section.data(), section.size());
+            s.Out.Append(kCDataEnd, 3);
+        });
+    });
+}
+
+void TXmlTextWriter::AppendIndentation(const TXmlParent& element, int depth) {
+    TState& s = *state_;
+    s.Reach(this, element);
+    s.FinishTag();
+    s.Indent(depth);
 }
 
 TXmlElement XmlAddChildElement(TXmlElement parent, const char* name) {
@@ -412,17 +646,9 @@ void XmlAppendText(TXmlElement element, std::string_view text) {
 
 void XmlAppendCData(TXmlElement element, std::string_view text) {
     WithUtf8(text, [&](std::string_view utf8) {
-        // "]]>" would end the section early: the part up to "]]" goes into one section and the
-        // rest, from ">", into the next.
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t at = utf8.find(kCDataEnd, from);
-            const std::size_t end = at == std::string::npos ? utf8.size() : at + 2;
-            element.append_child(pugi::node_cdata).set_value(utf8.data() + from, end - from);
-            if (at == std::string::npos)
-                return;
-            from = end;
-        }
+        ForEachCDataSection(utf8, [&](std::string_view section) {
+            element.append_child(pugi::node_cdata).set_value(section.data(), section.size());
+        });
     });
 }
 

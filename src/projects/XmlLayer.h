@@ -1,6 +1,7 @@
 #pragma once
 // The XML export file: reading it into a DOM, writing a DOM back as bytes, and the element
-// builders every writer uses so that line breaks and indentation come out alike.
+// builders every writer uses so that line breaks and indentation come out alike. The builders
+// also write straight into the file's text (TXmlTextWriter), with the same bytes as a DOM saved.
 //
 // The DOM holds UTF-8; everything the program hands in or takes out is Windows-1251 bytes, and the
 // two meet only in this file. Documents are parsed by pugixml and written by our own serialiser,
@@ -15,8 +16,10 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,19 +67,61 @@ void XmlAddLineFeed(TXmlElement element);
 // The element's depth: 1 for a child of "Export", found by walking up to the element so named.
 int XmlElementDepth(TXmlElement element);
 
+class TXmlTextWriter;
+
 // An element with its depth, for writers that add many elements below one: each new element
-// takes its depth from its parent's, and nothing is walked. It stands for its element wherever
-// one is asked for.
+// takes its depth from its parent's, and nothing is walked. The element lies either in a document
+// (Element) or in the text a TXmlTextWriter is writing (Text, Id); the builders below take both.
 struct TXmlParent {
+    TXmlParent() = default;
+    // An element of a document, its depth found by walking up.
+    TXmlParent(TXmlElement element); // NOLINT(google-explicit-constructor)
+    TXmlParent(TXmlElement element, int depth, TXmlTextWriter* text = nullptr, std::uint32_t id = 0)
+        : Element(element), Depth(depth), Text(text), Id(id) {}
     TXmlElement Element;
     int Depth = 0;
-    operator TXmlElement() const { return Element; } // NOLINT(google-explicit-constructor)
+    TXmlTextWriter* Text = nullptr;
+    std::uint32_t Id = 0; // which of the writer's elements
 };
 TXmlParent XmlParentOf(TXmlElement element);
+// A top element (XmlAddTopElement) below the root.
+TXmlParent XmlAddTopElement(TXmlParent root, const char* name);
 TXmlParent XmlAddChildElement(TXmlParent parent, const char* name);
 TXmlParent XmlAddTextElement(TXmlParent parent, const char* name, std::string_view text);
 TXmlParent XmlAddCDataElement(TXmlParent parent, const char* name, std::string_view text);
 void XmlAddClosingLine(TXmlParent element);
+void XmlAddLineFeed(TXmlParent element);
+void XmlSetAttribute(TXmlParent element, const char* name, std::string_view value);
+void XmlAppendCData(TXmlParent element, std::string_view text);
+
+// Writes a file's bytes straight from the builders' calls, the same bytes XmlSaveDocument gives
+// for the same calls made on a document, without building one. What is added is written at once,
+// so the calls must come in document order: an element's attributes before anything below it,
+// and once something is added to an element, the elements opened below it since are closed.
+// Breaking that order throws std::logic_error.
+class TXmlTextWriter {
+public:
+    // The declaration and the root as XmlNewExportDocument makes it.
+    explicit TXmlTextWriter(std::string_view version, std::string_view exporter = {});
+    ~TXmlTextWriter();
+    TXmlTextWriter(const TXmlTextWriter&) = delete;
+    TXmlTextWriter& operator=(const TXmlTextWriter&) = delete;
+
+    TXmlParent Root() const;
+    // Closes what is open and hands over the file's bytes; the writer is then spent.
+    std::string Take();
+
+    // The builders' steps; call those instead.
+    TXmlParent AddChild(const TXmlParent& parent, const char* name);
+    void SetAttribute(const TXmlParent& element, const char* name, std::string_view value);
+    void AppendText(const TXmlParent& element, std::string_view text);
+    void AppendCData(const TXmlParent& element, std::string_view text);
+    void AppendIndentation(const TXmlParent& element, int depth);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
 
 // The indentation text node for the new element, then the new empty element.
 TXmlElement XmlAddChildElement(TXmlElement parent, const char* name);

@@ -27,6 +27,14 @@ std::string Write(TCacheClass& c) {
     return XmlSaveDocument(doc);
 }
 
+// The same class written straight as the file's text, without a document.
+std::string WriteAsText(TCacheClass& c) {
+    TXmlTextWriter out("1");
+    XmlExportClass(XmlAddTopElement(out.Root(), "Class"), c);
+    XmlAddLineFeed(out.Root());
+    return out.Take();
+}
+
 bool Read(const std::string& bytes, TCacheClass& c, TXmlLog& log) {
     pugi::xml_document doc;
     if (!XmlParseDocument(bytes, doc))
@@ -62,6 +70,24 @@ TEST(XmlClassTest, EveryKindIsWrittenAsTheGoldenFile) {
     test::FillEveryKind(c);
     c.ServerVersion = 5;
     test::ExpectGolden("xml_class.xml", Write(c));
+    test::ExpectGolden("xml_class.xml", WriteAsText(c));
+}
+
+// Both ways give the same bytes beyond the golden class too: texts in the code page past ASCII
+// (converted to UTF-8 in texts, CDATA and attributes) and a CDATA end inside a description.
+TEST(XmlClassTest, WrittenAsTextOrAsADocumentTheBytesAreTheSame) {
+    TCacheClass c;
+    test::FillEveryKind(c);
+    c.ServerVersion = 5;
+    c.Description = "\xCA\xEB\xE0\xF1\xF1 ]]> \"x\"";
+    c.Methods[0].Code.push_back(" w \"\xEF\xF0\xE8\xE2\xE5\xF2\"");
+    c.Properties[0].Parameters.push_back("CAPTION=\xC8\xEC\xFF");
+    c.Properties[0].Type = "User.\xD2\xE8\xEF";
+    c.Storages.GetItem(0).DataDefinitions.GetItem(0).Values.GetItem(0).Value = "\xC4\xE0";
+    const std::string text = WriteAsText(c);
+    EXPECT_EQ(text, Write(c));
+    EXPECT_NE(text.find("<Type>User.\xD0\xA2\xD0\xB8\xD0\xBF</Type>"), std::string::npos);
+    EXPECT_NE(text.find("value=\"\xD0\x98\xD0\xBC\xD1\x8F\""), std::string::npos);
 }
 
 // The header's edges: the class kind words, the SOAP defaults and the trimmed texts.

@@ -44,65 +44,72 @@ struct XmlContentTest : ::testing::Test {
     TXmlServer xml{server, 5};
 };
 
-TEST_F(XmlContentTest, TheWritersBuildTheGoldenDocument) {
+// The same writers into a document and straight into the file's text: the golden bytes both ways.
+TEST(XmlContentWriters, TheWritersBuildTheGoldenDocument) {
+    const auto write = [](TXmlParent root) {
+        ScriptedRequests server;
+        TXmlServer xml{server, 5};
+        std::string error;
+
+        for (const auto& [name, stamp] : {std::pair{"Stamped", "60000,1"}, std::pair{"Plain", ""}}) {
+            AnswerRoutine(server, name, stamp);
+            TXmlParent e = XmlAddTopElement(root, "Routine");
+            EXPECT_TRUE(XmlExportRoutine(xml, e, std::string(name) + ".MAC", &error)) << error;
+            XmlAddClosingLine(e);
+        }
+
+        AnswerGlobalWalk(server);
+        TXmlParent g = XmlAddTopElement(root, "Global");
+        ASSERT_TRUE(XmlExportGlobal(xml, g, "^G", &error)) << error;
+        XmlAddClosingLine(g);
+
+        // A CSP file read through the server's %File object, line by line.
+        server.Answer("cspage.Exists(\"/srv/p.csp\")", "1");
+        server.Answer("cspage.AtEnd", "0");
+        server.Answer("cspage.AtEnd", "0");
+        server.Answer("cspage.AtEnd", "1");
+        server.Answer("cspage.Read(16000)", "<p class=\"x\">");
+        server.Answer("cspage.Read(16000)", "</p>");
+        TXmlParent csp = XmlAddTopElement(root, "CSP");
+        ASSERT_TRUE(XmlExportCSP(xml, csp, "/csp/user/p.csp", "/srv/p.csp", &error)) << error;
+        XmlAddClosingLine(csp);
+
+        TTarvelProject empty("Empty", TProjectStorageMode::Global);
+        ASSERT_TRUE(XmlExportProject(root, empty, "16.12.2026 20:00:00", nullptr, &error)) << error;
+
+        TTarvelProject full("Full \"One\"", TProjectStorageMode::Global);
+        full.Classes.Add() = {"User.A", "Forms\\Main"};
+        full.Includes.Add().Name = "Inc.INC";
+        full.Routines.Add().Name = "Pre.MAC";
+        full.Routines.Add().Name = "Work.MAC";
+        full.PrePostRoutine = "Pre.MAC";
+        full.HookRoutine = "Hook.MAC";
+        full.Globals.Add().Name = "^G";
+        full.CSPPages.Add() = {"/csp/user/p.csp", "/srv/p.csp", {}};
+        for (int size : {0, 39, 40, 41}) {
+            TImageItem& icon = (size % 2 ? full.Images : full.Icons).Add();
+            icon.Name = "pic" + std::to_string(size);
+            for (int i = 0; i < size; ++i)
+                icon.Stream += static_cast<char>(i * 7);
+        }
+        full.Title = "T & T";
+        full.LogoTime = 3;
+        full.RunSingleCopy = true;
+        full.MainForm = "User.A";
+        full.AutoCreate.Add("User.A=FormA");
+        TStringTableItem& table = full.StringTables.Add();
+        table.Locale = "ru";
+        table.Strings.Add("hello=\xCF\xF0\xE8\xE2\xE5\xF2");
+        ASSERT_TRUE(XmlExportProjectPictures(root, full, nullptr, &error)) << error;
+        ASSERT_TRUE(XmlExportProject(root, full, "16.12.2026 20:00:00", nullptr, &error)) << error;
+        XmlAddLineFeed(root);
+    };
     pugi::xml_document doc;
-    TXmlElement root = XmlNewExportDocument(doc, "8", "Ostravine");
-    std::string error;
-
-    for (const auto& [name, stamp] : {std::pair{"Stamped", "60000,1"}, std::pair{"Plain", ""}}) {
-        AnswerRoutine(server, name, stamp);
-        TXmlElement e = XmlAddTopElement(root, "Routine");
-        EXPECT_TRUE(XmlExportRoutine(xml, e, std::string(name) + ".MAC", &error)) << error;
-        XmlAddClosingLine(e);
-    }
-
-    AnswerGlobalWalk(server);
-    TXmlElement g = XmlAddTopElement(root, "Global");
-    ASSERT_TRUE(XmlExportGlobal(xml, g, "^G", &error)) << error;
-    XmlAddClosingLine(g);
-
-    // A CSP file read through the server's %File object, line by line.
-    server.Answer("cspage.Exists(\"/srv/p.csp\")", "1");
-    server.Answer("cspage.AtEnd", "0");
-    server.Answer("cspage.AtEnd", "0");
-    server.Answer("cspage.AtEnd", "1");
-    server.Answer("cspage.Read(16000)", "<p class=\"x\">");
-    server.Answer("cspage.Read(16000)", "</p>");
-    TXmlElement csp = XmlAddTopElement(root, "CSP");
-    ASSERT_TRUE(XmlExportCSP(xml, csp, "/csp/user/p.csp", "/srv/p.csp", &error)) << error;
-    XmlAddClosingLine(csp);
-
-    TTarvelProject empty("Empty", TProjectStorageMode::Global);
-    ASSERT_TRUE(XmlExportProject(root, empty, "16.12.2026 20:00:00", nullptr, &error)) << error;
-
-    TTarvelProject full("Full \"One\"", TProjectStorageMode::Global);
-    full.Classes.Add() = {"User.A", "Forms\\Main"};
-    full.Includes.Add().Name = "Inc.INC";
-    full.Routines.Add().Name = "Pre.MAC";
-    full.Routines.Add().Name = "Work.MAC";
-    full.PrePostRoutine = "Pre.MAC";
-    full.HookRoutine = "Hook.MAC";
-    full.Globals.Add().Name = "^G";
-    full.CSPPages.Add() = {"/csp/user/p.csp", "/srv/p.csp", {}};
-    for (int size : {0, 39, 40, 41}) {
-        TImageItem& icon = (size % 2 ? full.Images : full.Icons).Add();
-        icon.Name = "pic" + std::to_string(size);
-        for (int i = 0; i < size; ++i)
-            icon.Stream += static_cast<char>(i * 7);
-    }
-    full.Title = "T & T";
-    full.LogoTime = 3;
-    full.RunSingleCopy = true;
-    full.MainForm = "User.A";
-    full.AutoCreate.Add("User.A=FormA");
-    TStringTableItem& table = full.StringTables.Add();
-    table.Locale = "ru";
-    table.Strings.Add("hello=\xCF\xF0\xE8\xE2\xE5\xF2");
-    ASSERT_TRUE(XmlExportProjectPictures(root, full, nullptr, &error)) << error;
-    ASSERT_TRUE(XmlExportProject(root, full, "16.12.2026 20:00:00", nullptr, &error)) << error;
-    XmlAddLineFeed(root);
-
+    write(XmlNewExportDocument(doc, "8", "Ostravine"));
     test::ExpectGolden("xml_document.xml", XmlSaveDocument(doc));
+    TXmlTextWriter text("8", "Ostravine");
+    write(text.Root());
+    test::ExpectGolden("xml_document.xml", text.Take());
 }
 
 TEST_F(XmlContentTest, AGlobalWalkCostsOneRequestPerNode) {

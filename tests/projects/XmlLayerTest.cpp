@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace fenrik {
@@ -35,6 +36,76 @@ TEST(XmlLayerTest, TextsAndAttributesEscapeExactlyTheFiveCharactersAndNeverSelfC
                           "    <Sub>x</Sub>\n"
                           "  </Node>\n"
                           "</Routine></Export>\n");
+}
+
+// The same calls made on a document and on the text writer give the same bytes: escaping,
+// code page, split CDATA, empty elements, indentation past the short blank line, closing lines.
+TEST(XmlLayerTest, TheTextWriterWritesWhatTheDocumentSaves) {
+    const auto build = [](TXmlParent root) {
+        const TXmlParent top = XmlAddTopElement(root, "Routine");
+        XmlSetAttribute(top, "name", "a\"b&c'd<e>f \xC0");
+        XmlSetAttribute(top, "type", "");
+        XmlAddTextElement(top, "Data", "a\"b&c'd<e>f\t\xC0");
+        XmlAddTextElement(top, "Empty", "");
+        XmlAddCDataElement(top, "Code", "a]]>b\xC0 <&>");
+        XmlAddCDataElement(top, "None", "");
+        TXmlParent deeper = XmlAddChildElement(top, "Node");
+        for (int i = 0; i < 20; ++i)
+            deeper = XmlAddChildElement(deeper, "Node");
+        XmlAddTextElement(deeper, "Sub", "x");
+        XmlAddClosingLine(deeper);
+        XmlAddClosingLine(top);
+        XmlAddLineFeed(root);
+        XmlAddTopElement(root, "Global");
+        XmlAddLineFeed(root);
+    };
+    pugi::xml_document doc;
+    build(XmlParentOf(XmlNewExportDocument(doc, "8", "Ostravine")));
+    TXmlTextWriter text("8", "Ostravine");
+    build(text.Root());
+    EXPECT_EQ(text.Take(), Saved(doc));
+}
+
+// The writer cannot go back: what breaks document order is refused, not written wrong.
+TEST(XmlLayerTest, TheTextWriterRefusesCallsOutOfOrder) {
+    const struct {
+        const char* what;
+        void (*call)(TXmlTextWriter&);
+    } cases[] = {
+        {"an attribute after content",
+         [](TXmlTextWriter& w) {
+             const TXmlParent e = XmlAddTopElement(w.Root(), "Class");
+             XmlAddTextElement(e, "Super", "x");
+             XmlSetAttribute(e, "name", "late");
+         }},
+        {"an element closed by its sibling",
+         [](TXmlTextWriter& w) {
+             const TXmlParent first = XmlAddTopElement(w.Root(), "Class");
+             XmlAddTopElement(w.Root(), "Class");
+             XmlAddTextElement(first, "Super", "x");
+         }},
+        {"an element of another writer",
+         [](TXmlTextWriter& w) {
+             TXmlTextWriter other("1");
+             w.AddChild(other.Root(), "Class");
+         }},
+        {"taken twice",
+         [](TXmlTextWriter& w) {
+             w.Take();
+             w.Take();
+         }},
+        {"written after it was taken",
+         [](TXmlTextWriter& w) {
+             const TXmlParent root = w.Root();
+             w.Take();
+             XmlAddTopElement(root, "Class");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TXmlTextWriter w("1");
+        EXPECT_THROW(c.call(w), std::logic_error);
+    }
 }
 
 TEST(XmlLayerTest, Base64BreaksAfterEvery76CharactersOnly) {
@@ -97,12 +168,13 @@ std::string CorpusFile(const std::string& name) {
     return bytes.str();
 }
 
-// "Export" and depth - 1 elements inside it, each with text on both sides of its child.
-std::string Nested(int depth) {
+// "Export" and depth - 1 elements inside it, each with text on both sides of its child; open
+// is the start tag of each, the innermost holds inner.
+std::string Nested(int depth, const std::string& open = "<a>", const std::string& inner = "x") {
     std::string file = "<Export>";
     for (int i = 1; i < depth; ++i)
-        file += "<a>(";
-    file += "x";
+        file += open + "(";
+    file += inner;
     for (int i = 1; i < depth; ++i)
         file += ")</a>";
     return file + "</Export>";
@@ -112,6 +184,7 @@ std::string Nested(int depth) {
 // nothing of it is kept. At the limit the text of every level reads back in document order.
 TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
     const std::string tooDeep = "Invalid XML file format (elements nested deeper than 1000 levels)";
+    const std::string markupInText = "<![CDATA[" + std::string(1000, '<') + "<a>]]><!--<a><a>--><?p <a>?>";
     const struct {
         const char* what;
         std::string bytes;
@@ -119,6 +192,9 @@ TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
     } cases[] = {
         {"at the limit", Nested(kXmlMaxDepth), true},
         {"one level more", Nested(kXmlMaxDepth + 1), false},
+        {"an empty element one level past", Nested(kXmlMaxDepth, "<a>", "x<b/>"), false},
+        {"tags in CDATA, comments and instructions are no elements",
+         Nested(kXmlMaxDepth, "<a>", "x" + markupInText), true},
         {"20,000 nested global nodes", CorpusFile("xml_import-nested-nodes.xml"), false},
         {"50,000 elements in a description", CorpusFile("xml_import-nested-description.xml"), false},
     };
@@ -129,8 +205,8 @@ TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
         std::string error;
         EXPECT_EQ(XmlParseDocument(c.bytes, doc, &error), c.read);
         if (c.read) {
-            EXPECT_EQ(XmlElementText(XmlExportRoot(doc)),
-                      std::string(kXmlMaxDepth - 1, '(') + "x" + std::string(kXmlMaxDepth - 1, ')'));
+            const std::string text = XmlElementText(XmlExportRoot(doc));
+            EXPECT_EQ(text.substr(0, kXmlMaxDepth), std::string(kXmlMaxDepth - 1, '(') + "x");
         } else {
             EXPECT_EQ(error, tooDeep);
             EXPECT_FALSE(doc.first_child());
