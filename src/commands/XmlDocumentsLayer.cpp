@@ -16,12 +16,11 @@ namespace {
 
 class TLayerExportDocument : public TXmlExportDocument {
 public:
-    TLayerExportDocument(TXmlContent content, TServerRequests& server, int major) : server_{server, major} {
-        const bool globals = content == TXmlContent::Globals;
-        root_ =
-            XmlNewExportDocument(document_, globals ? kXmlRootVersionGlobals : kXmlRootVersionClasses,
-                                 content == TXmlContent::Classes ? std::string_view() : text::kXmlExporter);
-    }
+    // Written straight to text as the elements come: a large export never stands as a document.
+    TLayerExportDocument(TXmlContent content, TServerRequests& server, int major)
+        : server_{server, major},
+          writer_(content == TXmlContent::Globals ? kXmlRootVersionGlobals : kXmlRootVersionClasses,
+                  content == TXmlContent::Classes ? std::string_view() : text::kXmlExporter) {}
     bool AddClass(TCacheClass& cls) override { return Added(XmlExportClass(Element("Class"), cls)); }
     bool AddRoutine(const std::string& name) override {
         return Added(XmlExportRoutine(server_, Element("Routine"), name, &error_));
@@ -34,19 +33,18 @@ public:
             TCacheCSP::GetFileNameByUrl(server_.Server, server_.MajorVersion, address);
         return Added(XmlExportCSP(server_, Element("CSP"), address, fileName, &error_));
     }
-    std::string Bytes() override { return XmlSaveDocument(document_); }
+    std::string Bytes() override { return writer_.Take(); }
     std::string LastError() const override { return error_; }
 
 private:
-    TXmlElement Element(const char* name) { return XmlAddTopElement(root_, name); }
+    TXmlParent Element(const char* name) { return XmlAddTopElement(writer_.Root(), name); }
     bool Added(bool ok) {
         // The main window's writers leave a blank line after each element.
-        XmlAddLineFeed(root_);
+        XmlAddLineFeed(writer_.Root());
         return ok;
     }
     TXmlServer server_;
-    pugi::xml_document document_;
-    TXmlElement root_;
+    TXmlTextWriter writer_;
     std::string error_;
 };
 
