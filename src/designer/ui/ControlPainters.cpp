@@ -6,11 +6,13 @@
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -19,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <qdrawutil.h>
 #include <unordered_map>
 #include <vector>
@@ -523,6 +526,179 @@ std::size_t TCaptionLayouts::TKeyHash::operator()(const TKey& k) const {
                       k.Size.height());
 }
 
+namespace {
+
+// One line laid out as drawText lays it out: in the painter's direction, on a line too wide to break.
+std::unique_ptr<QTextLayout> LayOutLine(const QString& text, const QFont& font,
+                                        Qt::LayoutDirection direction) {
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    QTextOption option = layout->textOption();
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+// Text layouts measure in 1/64 pixel: their values convert exactly.
+int To64(qreal v) {
+    return static_cast<int>(std::lround(v * 64));
+}
+
+// Where a text layout puts a point it is given: cut to 1/64 pixel towards zero.
+int Cut64(qreal v) {
+    return static_cast<int>(v * 64);
+}
+
+// The characters whose captions may be put together from their glyphs: the ones of scripts that
+// are neither joined nor reordered. Spaces are left out: a line measures a space at its end apart.
+bool SimpleChar(char16_t c) {
+    return (c > 0x20 && c < 0x7F) || (c >= 0x400 && c < 0x460);
+}
+
+// The glyphs a layout of a short sample draws, with their pen positions and the line's measures.
+struct TSample {
+    std::vector<quint32> Glyphs;
+    std::vector<QPoint> Pens;
+    int Advance = 0;
+    int Natural = 0;
+    int Ascent = 0;
+    int Descent = 0;
+};
+
+// False when a glyph comes from another face than the font's own or is decorated.
+bool Sample(const QString& text, const QFont& font, Qt::LayoutDirection direction, const QRawFont& face,
+            TSample& out) {
+    const auto layout = LayOutLine(text, font, direction);
+    const QTextLine line = layout->lineAt(0);
+    for (const QGlyphRun& run : layout->glyphRuns()) {
+        if (run.rawFont() != face || run.flags() != QGlyphRun::GlyphRunFlags())
+            return false;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> pens = run.positions();
+        if (glyphs.size() != pens.size())
+            return false;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            out.Glyphs.push_back(glyphs[i]);
+            out.Pens.emplace_back(To64(pens[i].x()), To64(pens[i].y()));
+        }
+    }
+    out.Advance = To64(line.horizontalAdvance());
+    out.Natural = To64(line.naturalTextWidth());
+    out.Ascent = To64(line.ascent());
+    out.Descent = To64(line.descent());
+    return true;
+}
+
+} // namespace
+
+// What one font's characters draw alone and next to each other, learned from layouts of one and
+// two characters: a caption whose characters each draw one glyph of the font's own face and whose
+// neighbours do not join draws its characters' glyphs side by side, each pair kerned as alone.
+struct TCaptionLayouts::TFontGlyphs {
+    struct TChar {
+        quint32 Glyph = 0;
+        int Advance = 0;
+        int Overhang = 0; // what a line ending in it adds to its advance for its natural width
+        bool Simple = false;
+    };
+    QRawFont Face;
+    bool HasMetrics = false;
+    int Ascent = 0;
+    int Descent = 0;
+    std::unordered_map<char16_t, TChar> Chars;
+    std::unordered_map<quint32, std::optional<int>> Pairs;
+};
+
+std::size_t TCaptionLayouts::TFontKeyHash::operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const {
+    return qHashMulti(0, k.first, static_cast<int>(k.second));
+}
+
+bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
+                                   Qt::LayoutDirection direction) {
+    for (const QChar ch : text)
+        if (!SimpleChar(ch.unicode()))
+            return false;
+    auto& slot = fonts_[{font, direction}];
+    if (!slot) {
+        slot = std::make_unique<TFontGlyphs>();
+        slot->Face = QRawFont::fromFont(font);
+    }
+    TFontGlyphs& f = *slot;
+    if (!f.Face.isValid())
+        return false;
+    const auto charOf = [&](char16_t c) -> const TFontGlyphs::TChar& {
+        auto [it, added] = f.Chars.try_emplace(c);
+        if (added) {
+            TSample s;
+            if (!Sample(QString(QChar(c)), font, direction, f.Face, s) || s.Glyphs.size() != 1)
+                return it->second;
+            if (!f.HasMetrics) {
+                f.HasMetrics = true;
+                f.Ascent = s.Ascent;
+                f.Descent = s.Descent;
+            }
+            if (s.Ascent != f.Ascent || s.Descent != f.Descent || s.Pens[0] != QPoint(0, f.Ascent))
+                return it->second;
+            it->second = {s.Glyphs[0], s.Advance, s.Natural - s.Advance, true};
+        }
+        return it->second;
+    };
+    // What a pair's kerning adds to its first character's advance, or none when the pair draws
+    // anything else than its two glyphs on one baseline.
+    const auto kerning = [&](char16_t a, char16_t b) -> std::optional<int> {
+        auto [it, added] = f.Pairs.try_emplace((quint32(a) << 16) | b);
+        if (added) {
+            const TFontGlyphs::TChar& first = charOf(a);
+            const TFontGlyphs::TChar& second = charOf(b);
+            TSample s;
+            const QChar both[] = {QChar(a), QChar(b)};
+            if (!Sample(QString(both, 2), font, direction, f.Face, s) ||
+                s.Glyphs != std::vector<quint32>{first.Glyph, second.Glyph} ||
+                s.Pens[0] != QPoint(0, f.Ascent) || s.Pens[1].y() != f.Ascent)
+                return it->second;
+            const int kern = s.Pens[1].x() - first.Advance;
+            if (s.Advance == first.Advance + kern + second.Advance &&
+                s.Natural - s.Advance == second.Overhang)
+                it->second = kern;
+        }
+        return it->second;
+    };
+    QList<quint32> glyphs;
+    std::vector<int> pens;
+    glyphs.reserve(text.size());
+    pens.reserve(text.size());
+    int pen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const TFontGlyphs::TChar& info = charOf(c);
+        if (!info.Simple)
+            return false;
+        if (i > 0) {
+            const std::optional<int> kern = kerning(text[i - 1].unicode(), c);
+            if (!kern)
+                return false;
+            pen += *kern;
+        }
+        glyphs.push_back(info.Glyph);
+        pens.push_back(pen);
+        pen += info.Advance;
+    }
+    kept.Glyphs = std::move(glyphs);
+    kept.Pens = std::move(pens);
+    kept.Ascent = f.Ascent;
+    kept.Font = &f.Face;
+    kept.Advance = pen / 64.0;
+    kept.Width = (pen + charOf(text.back().unicode()).Overhang) / 64.0;
+    kept.Height = (f.Ascent + f.Descent) / 64.0;
+    return true;
+}
+
 void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, const QString& text) {
     if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
         return;
@@ -534,20 +710,9 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         layouts_.try_emplace(TKey{text, painter.font(), flags, painter.layoutDirection(), rect.size()});
     TLayout& kept = it->second;
     kept.Used = true;
-    if (added) {
-        // Laid out as drawText lays out one line: in the painter's direction, on a line too wide
-        // to break.
-        kept.Layout = std::make_unique<QTextLayout>(text, painter.font());
-        kept.Layout->setCacheEnabled(true);
-        QTextOption option = kept.Layout->textOption();
-        option.setTextDirection(painter.layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        kept.Layout->setTextOption(option);
-        kept.Layout->beginLayout();
-        QTextLine line = kept.Layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        kept.Layout->endLayout();
+    if (added && !LayOutGlyphs(kept, text, painter.font(), painter.layoutDirection())) {
+        kept.Layout = LayOutLine(text, painter.font(), painter.layoutDirection());
+        const QTextLine line = kept.Layout->lineAt(0);
         kept.Advance = line.horizontalAdvance();
         kept.Width = line.naturalTextWidth();
         kept.Height = line.ascent() + line.descent();
@@ -567,8 +732,28 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    kept.Layout->lineAt(0).draw(
-        &painter, QPointF(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff));
+    const QPointF at(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff);
+    const QTransform& t = painter.transform();
+    if (kept.Layout) {
+        kept.Layout->lineAt(0).draw(&painter, at);
+    } else if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+               t.dy() != std::floor(t.dy())) {
+        // Pens moved by a part of a pixel are cut differently: drawText itself draws there.
+        painter.drawText(rect, flags, text);
+    } else {
+        // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline
+        // below it.
+        const int x = Cut64(at.x()), y = Cut64(at.y()) + kept.Ascent;
+        QList<QPointF> positions;
+        positions.reserve(kept.Glyphs.size());
+        for (const int pen : kept.Pens)
+            positions.append(QPointF((x + pen) / 64.0, y / 64.0));
+        QGlyphRun run;
+        run.setRawFont(*kept.Font);
+        run.setGlyphIndexes(kept.Glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(), run);
+    }
     if (clip)
         painter.restore();
 }

@@ -6,14 +6,17 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
+class QRawFont;
 class QTextLayout;
 class QWidget;
 
@@ -74,14 +77,27 @@ private:
     struct TKeyHash {
         std::size_t operator()(const TKey& k) const;
     };
+    // A caption is kept as its text layout or, when its characters are simple, as its glyphs: the
+    // glyphs and pen positions (in 1/64 pixel) put together from the font's characters.
     struct TLayout {
         std::unique_ptr<QTextLayout> Layout;
+        QList<quint32> Glyphs;
+        std::vector<int> Pens;
+        int Ascent = 0;
+        const QRawFont* Font = nullptr;
         qreal Advance = 0;
         qreal Width = 0;
         qreal Height = 0;
         bool Used = true;
     };
+    struct TFontGlyphs;
+    struct TFontKeyHash {
+        std::size_t operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const;
+    };
+    bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font, Qt::LayoutDirection direction);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
+    std::unordered_map<std::pair<QFont, Qt::LayoutDirection>, std::unique_ptr<TFontGlyphs>, TFontKeyHash>
+        fonts_;
 };
 
 // Draws a caption from the active set of layouts, or straight when there is none.
