@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -20,6 +21,7 @@
 #include <QWidget>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <qdrawutil.h>
@@ -555,10 +557,17 @@ int Cut64(qreal v) {
     return static_cast<int>(v * 64);
 }
 
-// The characters whose captions may be put together from their glyphs: the ones of scripts that
-// are neither joined nor reordered. Spaces are left out: a line measures a space at its end apart.
-bool SimpleChar(char16_t c) {
-    return (c > 0x20 && c < 0x7F) || (c >= 0x400 && c < 0x460);
+// The characters whose captions may be put together from their glyphs, numbered: the ones of
+// scripts that are neither joined nor reordered. Spaces are left out: a line measures a space at
+// its end apart.
+constexpr int kSimpleChars = 94 + 96;
+
+int SimpleIndex(char16_t c) {
+    if (c > 0x20 && c < 0x7F)
+        return c - 0x21;
+    if (c >= 0x400 && c < 0x460)
+        return 94 + (c - 0x400);
+    return -1;
 }
 
 // The glyphs a layout of a short sample draws, with their pen positions and the line's measures.
@@ -595,92 +604,140 @@ bool Sample(const QString& text, const QFont& font, Qt::LayoutDirection directio
     return true;
 }
 
-} // namespace
-
 // What one font's characters draw alone and next to each other, learned from layouts of one and
 // two characters: a caption whose characters each draw one glyph of the font's own face and whose
 // neighbours do not join draws its characters' glyphs side by side, each pair kerned as alone.
-struct TCaptionLayouts::TFontGlyphs {
+class TFontGlyphs {
+public:
     struct TChar {
         quint32 Glyph = 0;
         int Advance = 0;
         int Overhang = 0; // what a line ending in it adds to its advance for its natural width
         bool Simple = false;
     };
-    QRawFont Face;
-    bool HasMetrics = false;
+
+    TFontGlyphs(const QFont& font, Qt::LayoutDirection direction)
+        : Face(std::make_shared<const QRawFont>(QRawFont::fromFont(font))), font_(font),
+          direction_(direction), pairs_(static_cast<std::size_t>(kSimpleChars) * kSimpleChars, kUnknown) {}
+
+    const TChar& Char(int index) {
+        TChar& c = chars_[static_cast<std::size_t>(index)];
+        if (!charKnown_[static_cast<std::size_t>(index)]) {
+            charKnown_[static_cast<std::size_t>(index)] = true;
+            TSample s;
+            if (Face->isValid() && Sample(QString(CharAt(index)), font_, direction_, *Face, s) &&
+                s.Glyphs.size() == 1) {
+                if (!hasMetrics_) {
+                    hasMetrics_ = true;
+                    Ascent = s.Ascent;
+                    Descent = s.Descent;
+                }
+                if (s.Ascent == Ascent && s.Descent == Descent && s.Pens[0] == QPoint(0, Ascent))
+                    c = {s.Glyphs[0], s.Advance, s.Natural - s.Advance, true};
+            }
+        }
+        return c;
+    }
+
+    // What a pair's kerning adds to its first character's advance, or none when the pair draws
+    // anything else than its two glyphs on one baseline. Both characters are simple.
+    std::optional<int> Kerning(int a, int b) {
+        int& kern = pairs_[static_cast<std::size_t>(a) * kSimpleChars + static_cast<std::size_t>(b)];
+        if (kern == kUnknown) {
+            kern = kNoFit;
+            const TChar& first = Char(a);
+            const TChar& second = Char(b);
+            TSample s;
+            const QChar both[] = {CharAt(a), CharAt(b)};
+            if (Sample(QString(both, 2), font_, direction_, *Face, s) &&
+                s.Glyphs == std::vector<quint32>{first.Glyph, second.Glyph} &&
+                s.Pens[0] == QPoint(0, Ascent) && s.Pens[1].y() == Ascent) {
+                const int k = s.Pens[1].x() - first.Advance;
+                if (s.Advance == first.Advance + k + second.Advance &&
+                    s.Natural - s.Advance == second.Overhang)
+                    kern = k;
+            }
+        }
+        if (kern == kNoFit)
+            return std::nullopt;
+        return kern;
+    }
+
+    const std::shared_ptr<const QRawFont> Face;
     int Ascent = 0;
     int Descent = 0;
-    std::unordered_map<char16_t, TChar> Chars;
-    std::unordered_map<quint32, std::optional<int>> Pairs;
+
+private:
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+    static constexpr int kNoFit = kUnknown + 1;
+
+    static QChar CharAt(int index) {
+        return QChar(static_cast<char16_t>(index < 94 ? 0x21 + index : 0x400 + (index - 94)));
+    }
+
+    QFont font_;
+    Qt::LayoutDirection direction_;
+    bool hasMetrics_ = false;
+    std::array<TChar, kSimpleChars> chars_{};
+    std::array<bool, kSimpleChars> charKnown_{};
+    std::vector<int> pairs_;
 };
 
-std::size_t TCaptionLayouts::TFontKeyHash::operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const {
-    return qHashMulti(0, k.first, static_cast<int>(k.second));
+// Every surface draws from the same knowledge of its fonts; a change of the fonts installed starts
+// it afresh.
+TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction) {
+    struct TFontKeyHash {
+        std::size_t operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const {
+            return qHashMulti(0, k.first, static_cast<int>(k.second));
+        }
+    };
+    static std::unordered_map<std::pair<QFont, Qt::LayoutDirection>, std::unique_ptr<TFontGlyphs>,
+                              TFontKeyHash>
+        fonts;
+    static TFontGlyphs* last = nullptr;
+    static QFont lastFont;
+    static Qt::LayoutDirection lastDirection = Qt::LayoutDirectionAuto;
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] {
+                last = nullptr;
+                fonts.clear();
+            });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    if (last && direction == lastDirection && font == lastFont)
+        return *last;
+    auto& slot = fonts[{font, direction}];
+    if (!slot)
+        slot = std::make_unique<TFontGlyphs>(font, direction);
+    last = slot.get();
+    lastFont = font;
+    lastDirection = direction;
+    return *last;
 }
+
+} // namespace
 
 bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
                                    Qt::LayoutDirection direction) {
     for (const QChar ch : text)
-        if (!SimpleChar(ch.unicode()))
+        if (SimpleIndex(ch.unicode()) < 0)
             return false;
-    auto& slot = fonts_[{font, direction}];
-    if (!slot) {
-        slot = std::make_unique<TFontGlyphs>();
-        slot->Face = QRawFont::fromFont(font);
-    }
-    TFontGlyphs& f = *slot;
-    if (!f.Face.isValid())
-        return false;
-    const auto charOf = [&](char16_t c) -> const TFontGlyphs::TChar& {
-        auto [it, added] = f.Chars.try_emplace(c);
-        if (added) {
-            TSample s;
-            if (!Sample(QString(QChar(c)), font, direction, f.Face, s) || s.Glyphs.size() != 1)
-                return it->second;
-            if (!f.HasMetrics) {
-                f.HasMetrics = true;
-                f.Ascent = s.Ascent;
-                f.Descent = s.Descent;
-            }
-            if (s.Ascent != f.Ascent || s.Descent != f.Descent || s.Pens[0] != QPoint(0, f.Ascent))
-                return it->second;
-            it->second = {s.Glyphs[0], s.Advance, s.Natural - s.Advance, true};
-        }
-        return it->second;
-    };
-    // What a pair's kerning adds to its first character's advance, or none when the pair draws
-    // anything else than its two glyphs on one baseline.
-    const auto kerning = [&](char16_t a, char16_t b) -> std::optional<int> {
-        auto [it, added] = f.Pairs.try_emplace((quint32(a) << 16) | b);
-        if (added) {
-            const TFontGlyphs::TChar& first = charOf(a);
-            const TFontGlyphs::TChar& second = charOf(b);
-            TSample s;
-            const QChar both[] = {QChar(a), QChar(b)};
-            if (!Sample(QString(both, 2), font, direction, f.Face, s) ||
-                s.Glyphs != std::vector<quint32>{first.Glyph, second.Glyph} ||
-                s.Pens[0] != QPoint(0, f.Ascent) || s.Pens[1].y() != f.Ascent)
-                return it->second;
-            const int kern = s.Pens[1].x() - first.Advance;
-            if (s.Advance == first.Advance + kern + second.Advance &&
-                s.Natural - s.Advance == second.Overhang)
-                it->second = kern;
-        }
-        return it->second;
-    };
+    TFontGlyphs& f = FontGlyphs(font, direction);
     QList<quint32> glyphs;
     std::vector<int> pens;
     glyphs.reserve(text.size());
-    pens.reserve(text.size());
+    pens.reserve(static_cast<std::size_t>(text.size()));
     int pen = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const TFontGlyphs::TChar& info = charOf(c);
+    int previous = -1;
+    for (const QChar ch : text) {
+        const int index = SimpleIndex(ch.unicode());
+        const TFontGlyphs::TChar& info = f.Char(index);
         if (!info.Simple)
             return false;
-        if (i > 0) {
-            const std::optional<int> kern = kerning(text[i - 1].unicode(), c);
+        if (previous >= 0) {
+            const std::optional<int> kern = f.Kerning(previous, index);
             if (!kern)
                 return false;
             pen += *kern;
@@ -688,13 +745,14 @@ bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFo
         glyphs.push_back(info.Glyph);
         pens.push_back(pen);
         pen += info.Advance;
+        previous = index;
     }
     kept.Glyphs = std::move(glyphs);
     kept.Pens = std::move(pens);
     kept.Ascent = f.Ascent;
-    kept.Font = &f.Face;
+    kept.Font = f.Face;
     kept.Advance = pen / 64.0;
-    kept.Width = (pen + charOf(text.back().unicode()).Overhang) / 64.0;
+    kept.Width = (pen + f.Char(previous).Overhang) / 64.0;
     kept.Height = (f.Ascent + f.Descent) / 64.0;
     return true;
 }

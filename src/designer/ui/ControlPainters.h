@@ -84,20 +84,15 @@ private:
         QList<quint32> Glyphs;
         std::vector<int> Pens;
         int Ascent = 0;
-        const QRawFont* Font = nullptr;
+        std::shared_ptr<const QRawFont> Font;
         qreal Advance = 0;
         qreal Width = 0;
         qreal Height = 0;
         bool Used = true;
     };
-    struct TFontGlyphs;
-    struct TFontKeyHash {
-        std::size_t operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const;
-    };
-    bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font, Qt::LayoutDirection direction);
+    static bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
+                             Qt::LayoutDirection direction);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
-    std::unordered_map<std::pair<QFont, Qt::LayoutDirection>, std::unique_ptr<TFontGlyphs>, TFontKeyHash>
-        fonts_;
 };
 
 // Draws a caption from the active set of layouts, or straight when there is none.
