@@ -524,8 +524,9 @@ TCaptionLayouts::TCaptionLayouts() = default;
 TCaptionLayouts::~TCaptionLayouts() = default;
 
 std::size_t TCaptionLayouts::TKeyHash::operator()(const TKey& k) const {
-    return qHashMulti(0, k.Text, k.Font, k.Flags, static_cast<int>(k.Direction), k.Size.width(),
-                      k.Size.height());
+    // The font is left to the comparison: hashing it costs more than the rare captions that differ
+    // in their font only.
+    return qHashMulti(0, k.Text, k.Flags, static_cast<int>(k.Direction), k.Size.width(), k.Size.height());
 }
 
 namespace {
