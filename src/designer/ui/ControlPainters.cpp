@@ -618,15 +618,15 @@ public:
     };
 
     TFontGlyphs(const QFont& font, Qt::LayoutDirection direction)
-        : Face(std::make_shared<const QRawFont>(QRawFont::fromFont(font))), font_(font),
-          direction_(direction), pairs_(static_cast<std::size_t>(kSimpleChars) * kSimpleChars, kUnknown) {}
+        : Face(QRawFont::fromFont(font)), font_(font), direction_(direction),
+          pairs_(static_cast<std::size_t>(kSimpleChars) * kSimpleChars, kUnknown) {}
 
     const TChar& Char(int index) {
         TChar& c = chars_[static_cast<std::size_t>(index)];
         if (!charKnown_[static_cast<std::size_t>(index)]) {
             charKnown_[static_cast<std::size_t>(index)] = true;
             TSample s;
-            if (Face->isValid() && Sample(QString(CharAt(index)), font_, direction_, *Face, s) &&
+            if (Face.isValid() && Sample(QString(CharAt(index)), font_, direction_, Face, s) &&
                 s.Glyphs.size() == 1) {
                 if (!hasMetrics_) {
                     hasMetrics_ = true;
@@ -650,7 +650,7 @@ public:
             const TChar& second = Char(b);
             TSample s;
             const QChar both[] = {CharAt(a), CharAt(b)};
-            if (Sample(QString(both, 2), font_, direction_, *Face, s) &&
+            if (Sample(QString(both, 2), font_, direction_, Face, s) &&
                 s.Glyphs == std::vector<quint32>{first.Glyph, second.Glyph} &&
                 s.Pens[0] == QPoint(0, Ascent) && s.Pens[1].y() == Ascent) {
                 const int k = s.Pens[1].x() - first.Advance;
@@ -664,7 +664,7 @@ public:
         return kern;
     }
 
-    const std::shared_ptr<const QRawFont> Face;
+    const QRawFont Face;
     int Ascent = 0;
     int Descent = 0;
 
@@ -727,9 +727,9 @@ bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFo
             return false;
     TFontGlyphs& f = FontGlyphs(font, direction);
     QList<quint32> glyphs;
-    std::vector<int> pens;
+    QList<QPointF> pens;
     glyphs.reserve(text.size());
-    pens.reserve(static_cast<std::size_t>(text.size()));
+    pens.reserve(text.size());
     int pen = 0;
     int previous = -1;
     for (const QChar ch : text) {
@@ -744,14 +744,14 @@ bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFo
             pen += *kern;
         }
         glyphs.push_back(info.Glyph);
-        pens.push_back(pen);
+        pens.push_back(QPointF(pen / 64.0, 0));
         pen += info.Advance;
         previous = index;
     }
-    kept.Glyphs = std::move(glyphs);
-    kept.Pens = std::move(pens);
+    kept.Glyphs.setRawFont(f.Face);
+    kept.Glyphs.setGlyphIndexes(glyphs);
+    kept.Glyphs.setPositions(pens);
     kept.Ascent = f.Ascent;
-    kept.Font = f.Face;
     kept.Advance = pen / 64.0;
     kept.Width = (pen + f.Char(previous).Overhang) / 64.0;
     kept.Height = (f.Ascent + f.Descent) / 64.0;
@@ -801,17 +801,9 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.drawText(rect, flags, text);
     } else {
         // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline
-        // below it.
+        // below it; the glyphs' own pens add whole 1/64 pixels to it.
         const int x = Cut64(at.x()), y = Cut64(at.y()) + kept.Ascent;
-        QList<QPointF> positions;
-        positions.reserve(kept.Glyphs.size());
-        for (const int pen : kept.Pens)
-            positions.append(QPointF((x + pen) / 64.0, y / 64.0));
-        QGlyphRun run;
-        run.setRawFont(*kept.Font);
-        run.setGlyphIndexes(kept.Glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(), run);
+        painter.drawGlyphRun(QPointF(x / 64.0, y / 64.0), kept.Glyphs);
     }
     if (clip)
         painter.restore();

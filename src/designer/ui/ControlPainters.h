@@ -6,7 +6,7 @@
 
 #include <QColor>
 #include <QFont>
-#include <QList>
+#include <QGlyphRun>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -16,7 +16,6 @@
 #include <vector>
 
 class QPainter;
-class QRawFont;
 class QTextLayout;
 class QWidget;
 
@@ -77,14 +76,12 @@ private:
     struct TKeyHash {
         std::size_t operator()(const TKey& k) const;
     };
-    // A caption is kept as its text layout or, when its characters are simple, as its glyphs: the
-    // glyphs and pen positions (in 1/64 pixel) put together from the font's characters.
+    // A caption is kept as its text layout or, when its characters are simple, as its glyphs put
+    // together from the font's characters.
     struct TLayout {
         std::unique_ptr<QTextLayout> Layout;
-        QList<quint32> Glyphs;
-        std::vector<int> Pens;
+        QGlyphRun Glyphs; // placed from the pen's start on the baseline
         int Ascent = 0;
-        std::shared_ptr<const QRawFont> Font;
         qreal Advance = 0;
         qreal Width = 0;
         qreal Height = 0;
