@@ -526,7 +526,8 @@ TCaptionLayouts::~TCaptionLayouts() = default;
 std::size_t TCaptionLayouts::TKeyHash::operator()(const TKey& k) const {
     // The font is left to the comparison: hashing it costs more than the rare captions that differ
     // in their font only.
-    return qHashMulti(0, k.Text, k.Flags, static_cast<int>(k.Direction), k.Size.width(), k.Size.height());
+    return qHashMulti(0, k.Text, k.Dpi, k.Flags, static_cast<int>(k.Direction), k.Size.width(),
+                      k.Size.height());
 }
 
 namespace {
@@ -686,18 +687,25 @@ private:
 
 // Every surface draws from the same knowledge of its fonts; a change of the fonts installed starts
 // it afresh.
-TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction) {
+// A font in points draws its size by the resolution of the device: the same font is other glyphs
+// on another.
+TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction, int dpi) {
+    struct TFontKey {
+        QFont Font;
+        Qt::LayoutDirection Direction;
+        int Dpi;
+        bool operator==(const TFontKey&) const = default;
+    };
     struct TFontKeyHash {
-        std::size_t operator()(const std::pair<QFont, Qt::LayoutDirection>& k) const {
-            return qHashMulti(0, k.first, static_cast<int>(k.second));
+        std::size_t operator()(const TFontKey& k) const {
+            return qHashMulti(0, k.Font, static_cast<int>(k.Direction), k.Dpi);
         }
     };
-    static std::unordered_map<std::pair<QFont, Qt::LayoutDirection>, std::unique_ptr<TFontGlyphs>,
-                              TFontKeyHash>
-        fonts;
+    static std::unordered_map<TFontKey, std::unique_ptr<TFontGlyphs>, TFontKeyHash> fonts;
     static TFontGlyphs* last = nullptr;
     static QFont lastFont;
     static Qt::LayoutDirection lastDirection = Qt::LayoutDirectionAuto;
+    static int lastDpi = 0;
     static const bool watching = [] {
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] {
@@ -707,25 +715,26 @@ TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction) {
         return true;
     }();
     Q_UNUSED(watching);
-    if (last && direction == lastDirection && font == lastFont)
+    if (last && direction == lastDirection && dpi == lastDpi && font == lastFont)
         return *last;
-    auto& slot = fonts[{font, direction}];
+    auto& slot = fonts[{font, direction, dpi}];
     if (!slot)
         slot = std::make_unique<TFontGlyphs>(font, direction);
     last = slot.get();
     lastFont = font;
     lastDirection = direction;
+    lastDpi = dpi;
     return *last;
 }
 
 } // namespace
 
 bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
-                                   Qt::LayoutDirection direction) {
+                                   Qt::LayoutDirection direction, int dpi) {
     for (const QChar ch : text)
         if (SimpleIndex(ch.unicode()) < 0)
             return false;
-    TFontGlyphs& f = FontGlyphs(font, direction);
+    TFontGlyphs& f = FontGlyphs(font, direction, dpi);
     QList<quint32> glyphs;
     QList<QPointF> pens;
     glyphs.reserve(text.size());
@@ -765,11 +774,12 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.drawText(rect, flags, text);
         return;
     }
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     auto [it, added] =
-        layouts_.try_emplace(TKey{text, painter.font(), flags, painter.layoutDirection(), rect.size()});
+        layouts_.try_emplace(TKey{text, painter.font(), dpi, flags, painter.layoutDirection(), rect.size()});
     TLayout& kept = it->second;
     kept.Used = true;
-    if (added && !LayOutGlyphs(kept, text, painter.font(), painter.layoutDirection())) {
+    if (added && !LayOutGlyphs(kept, text, painter.font(), painter.layoutDirection(), dpi)) {
         kept.Layout = LayOutLine(text, painter.font(), painter.layoutDirection());
         const QTextLine line = kept.Layout->lineAt(0);
         kept.Advance = line.horizontalAdvance();

@@ -68,6 +68,7 @@ private:
     struct TKey {
         QString Text;
         QFont Font;
+        int Dpi; // a font in points is another size on a device of another resolution
         int Flags;
         Qt::LayoutDirection Direction;
         QSize Size;
@@ -88,7 +89,7 @@ private:
         bool Used = true;
     };
     static bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
-                             Qt::LayoutDirection direction);
+                             Qt::LayoutDirection direction, int dpi);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
 };
 

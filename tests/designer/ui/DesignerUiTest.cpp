@@ -445,6 +445,33 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
     EXPECT_EQ(kept.Size(), 1u);
 }
 
+// A font in points is other glyphs on a device of another resolution: what was learned of it on
+// one picture does not draw on the next.
+TEST(CaptionLayouts, AFontInPointsDrawsByTheResolutionOfEachDevice) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    const QString text = QStringLiteral("Button17");
+    TCaptionLayouts kept;
+    for (const int dpi : {96, 192, 96}) {
+        const auto paint = [&](const auto& draw) {
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(dpi / 0.0254));
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            draw(painter, QRect(4, 4, 190, 50));
+            return image;
+        };
+        const QImage expected =
+            paint([&](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, text); });
+        const QImage drawn =
+            paint([&](QPainter& p, const QRect& r) { kept.Draw(p, r, Qt::AlignCenter, text); });
+        EXPECT_TRUE(drawn == expected) << dpi << " dpi";
+    }
+}
+
 // The surface keeps its captions' layouts between paints and lays an edit's frame on its fill as
 // one picture: a repaint draws what a new surface draws, also after a caption, a font, a size or a
 // colour changed, and what the style draws itself into a window's format.
