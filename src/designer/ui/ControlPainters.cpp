@@ -6,11 +6,14 @@
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -18,7 +21,9 @@
 #include <QWidget>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <qdrawutil.h>
 #include <unordered_map>
 #include <vector>
@@ -519,8 +524,247 @@ TCaptionLayouts::TCaptionLayouts() = default;
 TCaptionLayouts::~TCaptionLayouts() = default;
 
 std::size_t TCaptionLayouts::TKeyHash::operator()(const TKey& k) const {
-    return qHashMulti(0, k.Text, k.Font, k.Flags, static_cast<int>(k.Direction), k.Size.width(),
+    // The font is left to the comparison: hashing it costs more than the rare captions that differ
+    // in their font only.
+    return qHashMulti(0, k.Text, k.Dpi, k.Flags, static_cast<int>(k.Direction), k.Size.width(),
                       k.Size.height());
+}
+
+namespace {
+
+// One line laid out as drawText lays it out: in the painter's direction, on a line too wide to break.
+std::unique_ptr<QTextLayout> LayOutLine(const QString& text, const QFont& font,
+                                        Qt::LayoutDirection direction) {
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    QTextOption option = layout->textOption();
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+// Text layouts measure in 1/64 pixel: their values convert exactly.
+int To64(qreal v) {
+    return static_cast<int>(std::lround(v * 64));
+}
+
+// Where a text layout puts a point it is given: cut to 1/64 pixel towards zero.
+int Cut64(qreal v) {
+    return static_cast<int>(v * 64);
+}
+
+// The characters whose captions may be put together from their glyphs, numbered: the ones of
+// scripts that are neither joined nor reordered. Spaces are left out: a line measures a space at
+// its end apart.
+constexpr int kSimpleChars = 94 + 96;
+
+int SimpleIndex(char16_t c) {
+    if (c > 0x20 && c < 0x7F)
+        return c - 0x21;
+    if (c >= 0x400 && c < 0x460)
+        return 94 + (c - 0x400);
+    return -1;
+}
+
+// The glyphs a layout of a short sample draws, with their pen positions and the line's measures.
+struct TSample {
+    std::vector<quint32> Glyphs;
+    std::vector<QPoint> Pens;
+    int Advance = 0;
+    int Natural = 0;
+    int Ascent = 0;
+    int Descent = 0;
+};
+
+// False when a glyph comes from another face than the font's own or is decorated.
+bool Sample(const QString& text, const QFont& font, Qt::LayoutDirection direction, const QRawFont& face,
+            TSample& out) {
+    const auto layout = LayOutLine(text, font, direction);
+    const QTextLine line = layout->lineAt(0);
+    for (const QGlyphRun& run : layout->glyphRuns()) {
+        if (run.rawFont() != face || run.flags() != QGlyphRun::GlyphRunFlags())
+            return false;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> pens = run.positions();
+        if (glyphs.size() != pens.size())
+            return false;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            out.Glyphs.push_back(glyphs[i]);
+            out.Pens.emplace_back(To64(pens[i].x()), To64(pens[i].y()));
+        }
+    }
+    out.Advance = To64(line.horizontalAdvance());
+    out.Natural = To64(line.naturalTextWidth());
+    out.Ascent = To64(line.ascent());
+    out.Descent = To64(line.descent());
+    return true;
+}
+
+// What one font's characters draw alone and next to each other, learned from layouts of one and
+// two characters: a caption whose characters each draw one glyph of the font's own face and whose
+// neighbours do not join draws its characters' glyphs side by side, each pair kerned as alone.
+class TFontGlyphs {
+public:
+    struct TChar {
+        quint32 Glyph = 0;
+        int Advance = 0;
+        int Overhang = 0; // what a line ending in it adds to its advance for its natural width
+        bool Simple = false;
+    };
+
+    TFontGlyphs(const QFont& font, Qt::LayoutDirection direction)
+        : Face(QRawFont::fromFont(font)), font_(font), direction_(direction),
+          pairs_(static_cast<std::size_t>(kSimpleChars) * kSimpleChars, kUnknown) {}
+
+    const TChar& Char(int index) {
+        TChar& c = chars_[static_cast<std::size_t>(index)];
+        if (!charKnown_[static_cast<std::size_t>(index)]) {
+            charKnown_[static_cast<std::size_t>(index)] = true;
+            TSample s;
+            if (Face.isValid() && Sample(QString(CharAt(index)), font_, direction_, Face, s) &&
+                s.Glyphs.size() == 1) {
+                if (!hasMetrics_) {
+                    hasMetrics_ = true;
+                    Ascent = s.Ascent;
+                    Descent = s.Descent;
+                }
+                if (s.Ascent == Ascent && s.Descent == Descent && s.Pens[0] == QPoint(0, Ascent))
+                    c = {s.Glyphs[0], s.Advance, s.Natural - s.Advance, true};
+            }
+        }
+        return c;
+    }
+
+    // What a pair's kerning adds to its first character's advance, or none when the pair draws
+    // anything else than its two glyphs on one baseline. Both characters are simple.
+    std::optional<int> Kerning(int a, int b) {
+        int& kern = pairs_[static_cast<std::size_t>(a) * kSimpleChars + static_cast<std::size_t>(b)];
+        if (kern == kUnknown) {
+            kern = kNoFit;
+            const TChar& first = Char(a);
+            const TChar& second = Char(b);
+            TSample s;
+            const QChar both[] = {CharAt(a), CharAt(b)};
+            if (Sample(QString(both, 2), font_, direction_, Face, s) &&
+                s.Glyphs == std::vector<quint32>{first.Glyph, second.Glyph} &&
+                s.Pens[0] == QPoint(0, Ascent) && s.Pens[1].y() == Ascent) {
+                const int k = s.Pens[1].x() - first.Advance;
+                if (s.Advance == first.Advance + k + second.Advance &&
+                    s.Natural - s.Advance == second.Overhang)
+                    kern = k;
+            }
+        }
+        if (kern == kNoFit)
+            return std::nullopt;
+        return kern;
+    }
+
+    const QRawFont Face;
+    int Ascent = 0;
+    int Descent = 0;
+
+private:
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+    static constexpr int kNoFit = kUnknown + 1;
+
+    static QChar CharAt(int index) {
+        return QChar(static_cast<char16_t>(index < 94 ? 0x21 + index : 0x400 + (index - 94)));
+    }
+
+    QFont font_;
+    Qt::LayoutDirection direction_;
+    bool hasMetrics_ = false;
+    std::array<TChar, kSimpleChars> chars_{};
+    std::array<bool, kSimpleChars> charKnown_{};
+    std::vector<int> pairs_;
+};
+
+// Every surface draws from the same knowledge of its fonts; a change of the fonts installed starts
+// it afresh.
+// A font in points draws its size by the resolution of the device: the same font is other glyphs
+// on another.
+TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction, int dpi) {
+    struct TFontKey {
+        QFont Font;
+        Qt::LayoutDirection Direction;
+        int Dpi;
+        bool operator==(const TFontKey&) const = default;
+    };
+    struct TFontKeyHash {
+        std::size_t operator()(const TFontKey& k) const {
+            return qHashMulti(0, k.Font, static_cast<int>(k.Direction), k.Dpi);
+        }
+    };
+    static std::unordered_map<TFontKey, std::unique_ptr<TFontGlyphs>, TFontKeyHash> fonts;
+    static TFontGlyphs* last = nullptr;
+    static QFont lastFont;
+    static Qt::LayoutDirection lastDirection = Qt::LayoutDirectionAuto;
+    static int lastDpi = 0;
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] {
+                last = nullptr;
+                fonts.clear();
+            });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    if (last && direction == lastDirection && dpi == lastDpi && font == lastFont)
+        return *last;
+    auto& slot = fonts[{font, direction, dpi}];
+    if (!slot)
+        slot = std::make_unique<TFontGlyphs>(font, direction);
+    last = slot.get();
+    lastFont = font;
+    lastDirection = direction;
+    lastDpi = dpi;
+    return *last;
+}
+
+} // namespace
+
+bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
+                                   Qt::LayoutDirection direction, int dpi) {
+    for (const QChar ch : text)
+        if (SimpleIndex(ch.unicode()) < 0)
+            return false;
+    TFontGlyphs& f = FontGlyphs(font, direction, dpi);
+    QList<quint32> glyphs;
+    QList<QPointF> pens;
+    glyphs.reserve(text.size());
+    pens.reserve(text.size());
+    int pen = 0;
+    int previous = -1;
+    for (const QChar ch : text) {
+        const int index = SimpleIndex(ch.unicode());
+        const TFontGlyphs::TChar& info = f.Char(index);
+        if (!info.Simple)
+            return false;
+        if (previous >= 0) {
+            const std::optional<int> kern = f.Kerning(previous, index);
+            if (!kern)
+                return false;
+            pen += *kern;
+        }
+        glyphs.push_back(info.Glyph);
+        pens.push_back(QPointF(pen / 64.0, 0));
+        pen += info.Advance;
+        previous = index;
+    }
+    kept.Glyphs.setRawFont(f.Face);
+    kept.Glyphs.setGlyphIndexes(glyphs);
+    kept.Glyphs.setPositions(pens);
+    kept.Ascent = f.Ascent;
+    kept.Advance = pen / 64.0;
+    kept.Width = (pen + f.Char(previous).Overhang) / 64.0;
+    kept.Height = (f.Ascent + f.Descent) / 64.0;
+    return true;
 }
 
 void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, const QString& text) {
@@ -530,24 +774,14 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.drawText(rect, flags, text);
         return;
     }
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     auto [it, added] =
-        layouts_.try_emplace(TKey{text, painter.font(), flags, painter.layoutDirection(), rect.size()});
+        layouts_.try_emplace(TKey{text, painter.font(), dpi, flags, painter.layoutDirection(), rect.size()});
     TLayout& kept = it->second;
     kept.Used = true;
-    if (added) {
-        // Laid out as drawText lays out one line: in the painter's direction, on a line too wide
-        // to break.
-        kept.Layout = std::make_unique<QTextLayout>(text, painter.font());
-        kept.Layout->setCacheEnabled(true);
-        QTextOption option = kept.Layout->textOption();
-        option.setTextDirection(painter.layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        kept.Layout->setTextOption(option);
-        kept.Layout->beginLayout();
-        QTextLine line = kept.Layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        kept.Layout->endLayout();
+    if (added && !LayOutGlyphs(kept, text, painter.font(), painter.layoutDirection(), dpi)) {
+        kept.Layout = LayOutLine(text, painter.font(), painter.layoutDirection());
+        const QTextLine line = kept.Layout->lineAt(0);
         kept.Advance = line.horizontalAdvance();
         kept.Width = line.naturalTextWidth();
         kept.Height = line.ascent() + line.descent();
@@ -567,8 +801,20 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    kept.Layout->lineAt(0).draw(
-        &painter, QPointF(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff));
+    const QPointF at(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff);
+    const QTransform& t = painter.transform();
+    if (kept.Layout) {
+        kept.Layout->lineAt(0).draw(&painter, at);
+    } else if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+               t.dy() != std::floor(t.dy())) {
+        // Pens moved by a part of a pixel are cut differently: drawText itself draws there.
+        painter.drawText(rect, flags, text);
+    } else {
+        // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline
+        // below it; the glyphs' own pens add whole 1/64 pixels to it.
+        const int x = Cut64(at.x()), y = Cut64(at.y()) + kept.Ascent;
+        painter.drawGlyphRun(QPointF(x / 64.0, y / 64.0), kept.Glyphs);
+    }
     if (clip)
         painter.restore();
 }

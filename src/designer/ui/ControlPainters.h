@@ -6,12 +6,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -66,6 +68,7 @@ private:
     struct TKey {
         QString Text;
         QFont Font;
+        int Dpi; // a font in points is another size on a device of another resolution
         int Flags;
         Qt::LayoutDirection Direction;
         QSize Size;
@@ -74,13 +77,19 @@ private:
     struct TKeyHash {
         std::size_t operator()(const TKey& k) const;
     };
+    // A caption is kept as its text layout or, when its characters are simple, as its glyphs put
+    // together from the font's characters.
     struct TLayout {
         std::unique_ptr<QTextLayout> Layout;
+        QGlyphRun Glyphs; // placed from the pen's start on the baseline
+        int Ascent = 0;
         qreal Advance = 0;
         qreal Width = 0;
         qreal Height = 0;
         bool Used = true;
     };
+    static bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
+                             Qt::LayoutDirection direction, int dpi);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
 };
 

@@ -7,6 +7,7 @@
 #include "designer/PaletteClasses.h"
 #include "designer/ui/ControlPainters.h"
 #include "platform/CodePage.h"
+#include "serverlink/Helpers.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -93,9 +94,14 @@ TDesignObject* TDesignSurface::ObjectAt(const QPoint& pos) const {
 }
 
 QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& parentFont) const {
-    const TDesignValue* parentFontFlag = object->Value("ParentFont");
-    const bool own = object->Value("Font.Name") || object->Value("Font.Height") ||
-                     object->Value("Font.Style") || (parentFontFlag && parentFontFlag->Text == "False");
+    // One pass over the properties: most controls have none of the font's.
+    bool own = false;
+    for (const TDesignProperty& p : object->Properties())
+        if (SameText(p.Name, "Font.Name") || SameText(p.Name, "Font.Height") ||
+            SameText(p.Name, "Font.Style") || (SameText(p.Name, "ParentFont") && p.Value.Text == "False")) {
+            own = true;
+            break;
+        }
     if (!own)
         return parentFont;
     QFont f = parentFont;

@@ -357,8 +357,10 @@ TEST(DesignSurface, EveryEditRepaintsWithTheNewLook) {
 }
 
 // A kept caption layout draws what QPainter::drawText draws, the first time and from the kept
-// layout at another place; captions it does not keep (several lines, mnemonics, spaces at the
-// ends, right alignment, decorated fonts, a right-to-left painter) are drawn by drawText itself.
+// layout at other places, also on a painter moved by whole pixels or a part of one; captions whose
+// glyphs are put side by side include kerned and joined neighbours and marks. Captions it does not
+// keep (several lines, mnemonics, spaces at the ends, right alignment, decorated fonts, a
+// right-to-left painter) are drawn by drawText itself.
 TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(11);
@@ -369,7 +371,9 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
     italic.setItalic(true);
     QFont underlined = plain;
     underlined.setUnderline(true);
-    const QFont fonts[] = {plain, bold, italic, underlined};
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPixelSize(13);
+    const QFont fonts[] = {plain, bold, italic, underlined, serif};
     const QString texts[] = {QStringLiteral("Button17"),
                              QStringLiteral("fj jf"),
                              QString::fromUtf8("Кнопка Ок"),
@@ -378,7 +382,11 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
                              QStringLiteral("A&B"),
                              QStringLiteral("two\nlines"),
                              QStringLiteral(" padded "),
-                             QStringLiteral("W")};
+                             QStringLiteral("W"),
+                             QStringLiteral("AVATAR"),
+                             QStringLiteral("Toffee,LT.Yo"),
+                             QString::fromUtf8("Кнопка1,Г."),
+                             QString::fromUtf8("Lat\u0301ńé")};
     const int flagSets[] = {Qt::AlignCenter | Qt::TextShowMnemonic,
                             Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute | Qt::TextShowMnemonic,
                             Qt::AlignLeft | Qt::AlignTop,
@@ -387,12 +395,16 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
     const QSize sizes[] = {{140, 31}, {23, 9}};
     const Qt::LayoutDirection directions[] = {Qt::LayoutDirectionAuto, Qt::LeftToRight, Qt::RightToLeft};
-    const QPoint first(7, 5), second(180, 44);
+    // The third box starts left of the picture: pens there are cut towards zero.
+    const QPoint first(7, 5), second(180, 44), third(-9, 60);
+    const QPointF shifts[] = {{0, 0}, {40, -3}, {0.3, 0.7}};
 
-    const auto paint = [](const QFont& font, Qt::LayoutDirection direction, const auto& draw) {
+    const auto paint = [](const QFont& font, Qt::LayoutDirection direction, const QPointF& shift,
+                          const auto& draw) {
         QImage image(340, 90, QImage::Format_RGB32);
         image.fill(QColor(212, 208, 200));
         QPainter painter(&image);
+        painter.translate(shift);
         painter.setLayoutDirection(direction);
         painter.setFont(font);
         painter.setPen(QColor(20, 40, 120));
@@ -405,21 +417,22 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
         for (const QString& text : texts)
             for (const int flags : flagSets)
                 for (const QSize& size : sizes)
-                    for (const Qt::LayoutDirection direction : directions) {
-                        const QRect at(first, size), again(second, size);
-                        const QImage expected = paint(font, direction, [&](QPainter& p) {
-                            p.drawText(at, flags, text);
-                            p.drawText(again, flags, text);
-                        });
-                        const QImage drawn = paint(font, direction, [&](QPainter& p) {
-                            kept.Draw(p, at, flags, text);
-                            kept.Draw(p, again, flags, text);
-                        });
-                        EXPECT_TRUE(drawn == expected)
-                            << text.toStdString() << " in " << font.toString().toStdString() << " flags "
-                            << flags << " " << size.width() << "x" << size.height() << " direction "
-                            << direction;
-                    }
+                    for (const Qt::LayoutDirection direction : directions)
+                        for (const QPointF& shift : shifts) {
+                            const QRect boxes[] = {{first, size}, {second, size}, {third, size}};
+                            const QImage expected = paint(font, direction, shift, [&](QPainter& p) {
+                                for (const QRect& box : boxes)
+                                    p.drawText(box, flags, text);
+                            });
+                            const QImage drawn = paint(font, direction, shift, [&](QPainter& p) {
+                                for (const QRect& box : boxes)
+                                    kept.Draw(p, box, flags, text);
+                            });
+                            EXPECT_TRUE(drawn == expected)
+                                << text.toStdString() << " in " << font.toString().toStdString() << " flags "
+                                << flags << " " << size.width() << "x" << size.height() << " direction "
+                                << direction << " shifted " << shift.x() << "," << shift.y();
+                        }
     // One layout per caption, font, flags, direction and box size, kept while it is drawn.
     EXPECT_GT(kept.Size(), 0u);
     kept.DropUnused();
@@ -430,6 +443,33 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
     kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, QStringLiteral("W"));
     kept.DropUnused();
     EXPECT_EQ(kept.Size(), 1u);
+}
+
+// A font in points is other glyphs on a device of another resolution: what was learned of it on
+// one picture does not draw on the next.
+TEST(CaptionLayouts, AFontInPointsDrawsByTheResolutionOfEachDevice) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    const QString text = QStringLiteral("Button17");
+    TCaptionLayouts kept;
+    for (const int dpi : {96, 192, 96}) {
+        const auto paint = [&](const auto& draw) {
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(dpi / 0.0254));
+            image.setDotsPerMeterY(qRound(dpi / 0.0254));
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            draw(painter, QRect(4, 4, 190, 50));
+            return image;
+        };
+        const QImage expected =
+            paint([&](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, text); });
+        const QImage drawn =
+            paint([&](QPainter& p, const QRect& r) { kept.Draw(p, r, Qt::AlignCenter, text); });
+        EXPECT_TRUE(drawn == expected) << dpi << " dpi";
+    }
 }
 
 // The surface keeps its captions' layouts between paints and lays an edit's frame on its fill as
