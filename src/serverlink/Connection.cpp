@@ -12,9 +12,11 @@
 #include <QObject>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace fenrik {
@@ -64,14 +66,18 @@ bool IsCountedTag(std::string_view tag) {
     return tag == text::kTagGoOn || tag == text::kTagCallback || tag == text::kTagServerEvent;
 }
 
+void AppendCounted(std::string& out, std::string_view head, std::string_view payload) {
+    out.reserve(out.size() + head.size() + payload.size() + 24);
+    out += head;
+    out += ':';
+    out += std::to_string(payload.size());
+    out += '\0';
+    out += payload;
+}
+
 std::string CountedRequest(std::string_view head, std::string_view payload) {
     std::string r;
-    r.reserve(head.size() + payload.size() + 8);
-    r += head;
-    r += ':';
-    r += std::to_string(payload.size());
-    r += '\0';
-    r += payload;
+    AppendCounted(r, head, payload);
     return r;
 }
 
@@ -675,8 +681,8 @@ void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
         *lastPayload = data;
 }
 
-std::string TMConnect::Transact(std::string request) {
-    SendRequest(std::move(request));
+std::string TMConnect::Transact() {
+    SendBuffer(lastRequest_);
     std::string result;
     int groups = 0;
     bool stopped = false; // a group handler cleared Continue: the rest is read and dropped
@@ -760,13 +766,19 @@ std::string TMConnect::Transact(std::string request) {
 std::string TMConnect::Request(const char* command, std::initializer_list<std::string_view> args) {
     CheckActive();
     BusyGuard busy(*this);
-    std::vector<TListValue> values;
-    values.reserve(args.size());
-    for (std::string_view a : args)
-        values.emplace_back(std::string(a));
+    // The arguments of a request are few: no allocation for their list.
+    std::array<TListValue, 2> few;
+    std::vector<TListValue> many(args.size() > few.size() ? args.size() : 0);
+    std::span<TListValue> values =
+        many.empty() ? std::span<TListValue>(few.data(), args.size()) : std::span<TListValue>(many);
+    std::transform(args.begin(), args.end(), values.begin(),
+                   [](std::string_view a) { return std::string(a); });
     TCacheList list;
     list.Build(values);
-    return Transact(CountedRequest(command, list.Text()));
+    // Written into the last request's own storage, which a long session keeps.
+    lastRequest_.clear();
+    AppendCounted(lastRequest_, command, list.Text());
+    return Transact();
 }
 
 std::string TMConnect::GetValue(const std::string& expression) {

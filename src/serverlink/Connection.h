@@ -203,7 +203,8 @@ private:
     void SendRequest(std::string request);
     // A counted frame's data goes into data when given (TFrameReader::Extract).
     std::string ReceiveFrame(std::string* data = nullptr);
-    std::string Transact(std::string request);
+    // Sends lastRequest_ and reads its reply to the end.
+    std::string Transact();
     std::string Request(const char* command, std::initializer_list<std::string_view> args);
     void CheckActive();
     void PropertyLocked();
