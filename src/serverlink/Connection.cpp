@@ -12,9 +12,11 @@
 #include <QObject>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace fenrik {
@@ -64,14 +66,18 @@ bool IsCountedTag(std::string_view tag) {
     return tag == text::kTagGoOn || tag == text::kTagCallback || tag == text::kTagServerEvent;
 }
 
+void AppendCounted(std::string& out, std::string_view head, std::string_view payload) {
+    out.reserve(out.size() + head.size() + payload.size() + 24);
+    out += head;
+    out += ':';
+    out += std::to_string(payload.size());
+    out += '\0';
+    out += payload;
+}
+
 std::string CountedRequest(std::string_view head, std::string_view payload) {
     std::string r;
-    r.reserve(head.size() + payload.size() + 8);
-    r += head;
-    r += ':';
-    r += std::to_string(payload.size());
-    r += '\0';
-    r += payload;
+    AppendCounted(r, head, payload);
     return r;
 }
 
@@ -87,6 +93,21 @@ std::string_view FrameTag(std::string_view frame) {
 
 // ---- TFrameReader ----
 
+namespace {
+
+// The data length a counted frame's header announces; nullopt when the header is not a counted
+// frame's. A count that is no number (or negative) counts as 0.
+std::optional<std::size_t> CountOf(std::string_view header) {
+    if (!IsCountedTag(FrameTag(header)))
+        return std::nullopt;
+    std::size_t gt = header.find('>');
+    std::size_t colon = header.find(':', gt + 1);
+    long long n = colon == std::string_view::npos ? 0 : ServerTextToIntDef(header.substr(colon + 1), 0);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+} // namespace
+
 TFrameReader::TFrameReader() : buf_(new char[Capacity]) {}
 
 void TFrameReader::Compact() {
@@ -98,16 +119,85 @@ void TFrameReader::Compact() {
     start_ = 0;
 }
 
-char* TFrameReader::FreeSpace() {
+TFrameReader::TSpans TFrameReader::ReceiveSpans() {
+    TSpans s;
+    dataSpan_ = 0;
+    guessed_ = false;
     Compact();
-    return buf_.get() + end_;
+    if (state_ == rsCounted && end_ == 0 && pending_ > 0) {
+        // Room is added as the data arrives, so a false count cannot claim much memory.
+        if (filled_ == partialData_.size())
+            partialData_.resize(filled_ + std::min(pending_, std::max(filled_, Capacity)));
+        dataSpan_ = std::min(partialData_.size() - filled_, pending_);
+        s.part[s.count++] = {partialData_.data() + filled_, dataSpan_};
+    } else if (state_ == rsNormal && !terminalWanted_ && end_ == 0 && guessCount_ > 0) {
+        // The spans add up to the buffer, so a failed guess can always be put back into it.
+        guessed_ = true;
+        dataSpan_ = std::min(guessCount_, Capacity - guessHeader_);
+        guessData_.resize(dataSpan_);
+        s.part[s.count++] = {buf_.get(), guessHeader_};
+        s.part[s.count++] = {guessData_.data(), dataSpan_};
+        if (std::size_t rest = Capacity - guessHeader_ - dataSpan_)
+            s.part[s.count++] = {buf_.get() + guessHeader_, rest};
+        return s;
+    }
+    s.part[s.count++] = {buf_.get() + end_, Capacity - end_};
+    return s;
+}
+
+void TFrameReader::Received(std::size_t n) {
+    if (guessed_) {
+        guessed_ = false;
+        if (TakeGuess(n))
+            return;
+        // Another frame: the bytes go back into the buffer in the order they came.
+        const std::size_t header = std::min(n, guessHeader_);
+        const std::size_t data = std::min(n - header, dataSpan_);
+        if (data) {
+            std::memmove(buf_.get() + header + data, buf_.get() + header, n - header - data);
+            std::memcpy(buf_.get() + header, guessData_.data(), data);
+        }
+        end_ = n;
+        guessCount_ = 0;
+        return;
+    }
+    if (dataSpan_) {
+        std::size_t k = std::min(n, dataSpan_);
+        filled_ += k;
+        pending_ -= k;
+        n -= k;
+        dataSpan_ = 0;
+    }
+    end_ += n;
+}
+
+bool TFrameReader::TakeGuess(std::size_t n) {
+    const std::size_t header = guessHeader_;
+    if (n < header || std::memchr(buf_.get(), 0, header) != buf_.get() + header - 1)
+        return false;
+    const std::size_t data = std::min(n - header, dataSpan_);
+    std::optional<std::size_t> count = CountOf(std::string_view(buf_.get(), header - 1));
+    // A shorter frame than guessed has bytes of the next one in the data string.
+    if (!count || *count < data)
+        return false;
+    partial_.assign(buf_.get(), header);
+    partialData_.swap(guessData_);
+    partialData_.resize(std::min(dataSpan_, *count));
+    guessData_.clear();
+    filled_ = data;
+    pending_ = *count - data;
+    start_ = header;
+    end_ = n - data;
+    state_ = rsCounted;
+    return true;
 }
 
 std::size_t TFrameReader::Append(std::string_view bytes) {
     std::size_t n = std::min(bytes.size(), FreeSize());
     if (n) {
-        std::memcpy(FreeSpace(), bytes.data(), n);
-        Commit(n);
+        Compact();
+        std::memcpy(buf_.get() + end_, bytes.data(), n);
+        end_ += n;
     }
     return n;
 }
@@ -123,6 +213,10 @@ void TFrameReader::Clear() {
     pending_ = 0;
     partial_.clear();
     partialData_.clear();
+    filled_ = 0;
+    guessHeader_ = guessCount_ = 0;
+    dataSpan_ = 0;
+    guessed_ = false;
 }
 
 void TFrameReader::SetTerminal(bool on) {
@@ -136,6 +230,30 @@ void TFrameReader::SetTerminal(bool on) {
         if (state_ == rsTerminal)
             state_ = rsNormal;
     }
+}
+
+void TFrameReader::BeginCounted(std::size_t len, std::size_t count) {
+    pending_ = count;
+    partial_.assign(buf_.get() + start_, len);
+    partialData_.clear();
+    partialData_.reserve(std::min<std::size_t>(pending_, 1 << 20));
+    filled_ = 0;
+    start_ += len;
+    state_ = rsCounted;
+    if (count >= DirectSize) {
+        guessHeader_ = len;
+        guessCount_ = count;
+    }
+}
+
+void TFrameReader::TakeData(const char* p, std::size_t n) {
+    if (filled_ + n <= partialData_.size()) {
+        std::memcpy(partialData_.data() + filled_, p, n);
+    } else {
+        partialData_.resize(filled_);
+        partialData_.append(p, n);
+    }
+    filled_ += n;
 }
 
 bool TFrameReader::Extract(std::string& frame, std::string* data) {
@@ -153,12 +271,13 @@ bool TFrameReader::Extract(std::string& frame, std::string* data) {
         if (state_ == rsCounted) {
             // Counted data streams into the frame, so a frame may be longer than the buffer.
             std::size_t take = std::min(pending_, avail);
-            partialData_.append(p, take);
+            TakeData(p, take);
             start_ += take;
             pending_ -= take;
             if (pending_ > 0)
                 return false;
             state_ = rsNormal;
+            partialData_.resize(filled_);
             frame.swap(partial_);
             partial_.clear();
             if (data) {
@@ -167,6 +286,7 @@ bool TFrameReader::Extract(std::string& frame, std::string* data) {
                 frame += partialData_;
             }
             partialData_.clear();
+            filled_ = 0;
             return completed();
         }
         if (avail == 0)
@@ -185,19 +305,8 @@ bool TFrameReader::Extract(std::string& frame, std::string* data) {
         if (!nul)
             return false;
         std::size_t len = static_cast<std::size_t>(nul - p) + 1;
-        std::string_view header(p, len - 1);
-        std::string_view tag = FrameTag(header);
-        if (IsCountedTag(tag)) {
-            std::size_t gt = header.find('>');
-            std::size_t colon = header.find(':', gt + 1);
-            long long n =
-                colon == std::string_view::npos ? 0 : ServerTextToIntDef(header.substr(colon + 1), 0);
-            pending_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-            partial_.assign(p, len);
-            partialData_.clear();
-            partialData_.reserve(std::min<std::size_t>(pending_, 1 << 20));
-            start_ += len;
-            state_ = rsCounted;
+        if (std::optional<std::size_t> count = CountOf(std::string_view(p, len - 1))) {
+            BeginCounted(len, *count);
             continue;
         }
         frame.assign(p, len);
@@ -508,11 +617,12 @@ std::string TMConnect::ReceiveFrame(std::string* data) {
         if (ready && readable && !failed) {
             if (reader_.Stuck())
                 LoseLink(); // no frame end within the whole buffer: the reply is broken
-            n = socket_->ReceiveBuf(reader_.FreeSpace(), reader_.FreeSize());
+            TFrameReader::TSpans spans = reader_.ReceiveSpans();
+            n = socket_->ReceiveBufs({spans.part.data(), spans.count});
         }
         if (n > 0) {
             last.reset();
-            reader_.Commit(static_cast<std::size_t>(n));
+            reader_.Received(static_cast<std::size_t>(n));
             if (reader_.Extract(frame, data))
                 return frame;
             continue;
@@ -571,8 +681,8 @@ void TMConnect::HandlePush(const std::string& frame, std::string* lastPayload,
         *lastPayload = data;
 }
 
-std::string TMConnect::Transact(std::string request) {
-    SendRequest(std::move(request));
+std::string TMConnect::Transact() {
+    SendBuffer(lastRequest_);
     std::string result;
     int groups = 0;
     bool stopped = false; // a group handler cleared Continue: the rest is read and dropped
@@ -656,13 +766,19 @@ std::string TMConnect::Transact(std::string request) {
 std::string TMConnect::Request(const char* command, std::initializer_list<std::string_view> args) {
     CheckActive();
     BusyGuard busy(*this);
-    std::vector<TListValue> values;
-    values.reserve(args.size());
-    for (std::string_view a : args)
-        values.emplace_back(std::string(a));
+    // The arguments of a request are few: no allocation for their list.
+    std::array<TListValue, 2> few;
+    std::vector<TListValue> many(args.size() > few.size() ? args.size() : 0);
+    std::span<TListValue> values =
+        many.empty() ? std::span<TListValue>(few.data(), args.size()) : std::span<TListValue>(many);
+    std::transform(args.begin(), args.end(), values.begin(),
+                   [](std::string_view a) { return std::string(a); });
     TCacheList list;
     list.Build(values);
-    return Transact(CountedRequest(command, list.Text()));
+    // Written into the last request's own storage, which a long session keeps.
+    lastRequest_.clear();
+    AppendCounted(lastRequest_, command, list.Text());
+    return Transact();
 }
 
 std::string TMConnect::GetValue(const std::string& expression) {

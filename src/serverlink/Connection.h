@@ -8,12 +8,14 @@
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Socket.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,21 +31,32 @@ namespace fenrik {
 class TFrameReader {
 public:
     static constexpr std::size_t Capacity = 32768;
+    // Counted data from this size on is received into its own string rather than copied there.
+    static constexpr std::size_t DirectSize = 4096;
     enum TState { rsNormal = 0, rsCounted = 1, rsTerminal = 2 };
 
     TFrameReader();
 
-    // Where the socket writes: the free tail of the buffer. Commit(n) adds n written bytes.
-    char* FreeSpace();
+    // Where one receive may write, in stream order. While counted data is awaited that is the
+    // data's own storage, then the buffer. With the buffer empty after a large counted frame, the
+    // next frame is expected to have the same header: its header goes to the buffer and its data
+    // straight to a string of the same length; a guess that fails costs one copy.
+    struct TSpans {
+        std::array<std::span<char>, 3> part;
+        std::size_t count = 0;
+    };
+    TSpans ReceiveSpans();
+    // n bytes were written across the spans of the last ReceiveSpans, in order.
+    void Received(std::size_t n);
+
     std::size_t FreeSize() const { return Capacity - end_ + start_; }
-    void Commit(std::size_t n) { end_ += n; }
     // Copies in as much as fits; returns the count taken.
     std::size_t Append(std::string_view bytes);
 
     // Cuts the next complete frame into `frame`; false when more bytes are needed. In terminal
     // state each call with bytes buffered gives one "<TERMINAL>" NUL <output> frame. With data
     // given, a counted frame comes apart: `frame` gets its header and NUL, `data` its bytes, so a
-    // large reply is copied once on its way to the caller.
+    // large reply reaches the caller without a copy.
     bool Extract(std::string& frame, std::string* data = nullptr);
 
     TState State() const { return state_; }
@@ -59,6 +72,12 @@ public:
 
 private:
     void Compact();
+    // Starts the counted frame whose header, with its NUL, is the len bytes at start_.
+    void BeginCounted(std::size_t len, std::size_t count);
+    // Adds data bytes to the counted frame in progress.
+    void TakeData(const char* p, std::size_t n);
+    // Takes a receive into guessed spans as the guessed frame; false when it is another one.
+    bool TakeGuess(std::size_t n);
 
     std::unique_ptr<char[]> buf_;
     std::size_t start_ = 0, end_ = 0;
@@ -66,7 +85,15 @@ private:
     bool terminalWanted_ = false;
     std::size_t pending_ = 0; // data bytes still missing from the counted frame in progress
     std::string partial_;     // the header and NUL of the counted frame in progress
-    std::string partialData_; // and its data read so far
+    // Its data: the first filled_ bytes are read; the rest is room a receive may write into.
+    std::string partialData_;
+    std::size_t filled_ = 0;
+    // The header length and count of the last large counted frame: the guess for the next one.
+    std::size_t guessHeader_ = 0, guessCount_ = 0;
+    std::string guessData_; // where a guessed frame's data is received
+    // What the last ReceiveSpans handed out: the length of its data span, and whether it guessed.
+    std::size_t dataSpan_ = 0;
+    bool guessed_ = false;
 };
 
 // The tag of a frame: from its first "<" to its first ">", empty when there is none.
@@ -176,7 +203,8 @@ private:
     void SendRequest(std::string request);
     // A counted frame's data goes into data when given (TFrameReader::Extract).
     std::string ReceiveFrame(std::string* data = nullptr);
-    std::string Transact(std::string request);
+    // Sends lastRequest_ and reads its reply to the end.
+    std::string Transact();
     std::string Request(const char* command, std::initializer_list<std::string_view> args);
     void CheckActive();
     void PropertyLocked();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fenrik {
@@ -337,6 +339,41 @@ long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
         if (OnReceive)
             OnReceive(*this, static_cast<const char*>(buffer), n);
         bytesReceived_ += n;
+    }
+    return n;
+}
+
+long TTcpClient::ReceiveBufs(std::span<const std::span<char>> parts) {
+    if (parts.size() == 1)
+        return ReceiveBuf(parts[0].data(), parts[0].size());
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    if (!ApplyDescriptorMode())
+        return -1;
+    std::array<iovec, 4> iov{};
+    const std::size_t count = std::min(parts.size(), iov.size());
+    for (std::size_t i = 0; i < count; ++i)
+        iov[i] = {parts[i].data(), parts[i].size()};
+    msghdr m{};
+    m.msg_iov = iov.data();
+    m.msg_iovlen = count;
+    long n;
+    do {
+        n = ::recvmsg(fd_, &m, 0);
+    } while (n < 0 && errno == EINTR);
+    n = CheckResult(n);
+    if (n > 0) {
+        bytesReceived_ += n;
+        if (OnReceive) {
+            long left = n;
+            for (std::size_t i = 0; i < count && left > 0; ++i) {
+                long len = std::min(left, static_cast<long>(parts[i].size()));
+                left -= len;
+                OnReceive(*this, parts[i].data(), len);
+            }
+        }
     }
     return n;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class QSocketNotifier;
@@ -70,6 +71,8 @@ public:
     long SendBuf(const void* data, std::size_t length);
     // One receive; the count received (0 when the peer closed) or -1.
     long ReceiveBuf(void* buffer, std::size_t size);
+    // One receive that fills the parts in order; the count received (0 when the peer closed) or -1.
+    long ReceiveBufs(std::span<const std::span<char>> parts);
     // One receive that leaves the data queued.
     long PeekBuf(void* buffer, std::size_t size);
     // Receives, without waiting, at most `limit` of the bytes that are available now.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace fenrik {
 namespace {
@@ -103,6 +104,108 @@ TEST(FrameReader, FullBufferWithoutFrameEndIsStuck) {
     std::string frame;
     EXPECT_FALSE(reader.Extract(frame));
     EXPECT_TRUE(reader.Stuck());
+}
+
+// One receive as the socket makes it: the spans filled in order from bytes, as far as they go.
+std::size_t Fill(const TFrameReader::TSpans& spans, std::string_view bytes) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < spans.count && n < bytes.size(); ++i) {
+        std::size_t k = std::min(spans.part[i].size(), bytes.size() - n);
+        std::memcpy(spans.part[i].data(), bytes.data() + n, k);
+        n += k;
+    }
+    return n;
+}
+
+std::size_t ReceiveInto(TFrameReader& reader, std::string_view bytes) {
+    std::size_t n = Fill(reader.ReceiveSpans(), bytes);
+    reader.Received(n);
+    return n;
+}
+
+// Replies one after the other, as the answers to requests come, each in receives of at most
+// `piece` bytes and cut as a request cuts them (counted data apart); frames put back together.
+std::vector<std::string> ReceiveAll(const std::vector<std::string>& replies, std::size_t piece) {
+    TFrameReader reader;
+    std::vector<std::string> frames;
+    std::string frame, data;
+    for (std::string_view r : replies) {
+        for (std::size_t i = 0; i < r.size();) {
+            std::size_t n = ReceiveInto(reader, r.substr(i, std::min(piece, r.size() - i)));
+            if (n == 0)
+                return frames; // stuck: the comparison shows where
+            i += n;
+            while (reader.Extract(frame, &data)) {
+                frames.push_back(frame + data);
+                data.clear();
+            }
+        }
+    }
+    return frames;
+}
+
+TEST(FrameReader, RepliesReceivedIntoTheirOwnStringsComeOutWhole) {
+    const std::string a(30000, 'a'), b(30000, 'b'), c(29999, 'c'), d(5000, 'd'), g(50000, 'g'), m(40000, 'm');
+    // A large reply makes the next receive expect one like it; each line misses that guess in
+    // another way, or meets it.
+    const std::vector<std::vector<std::string>> replies = {
+        {reply::GoOn(a), reply::Ok()},
+        {reply::GoOn(b), reply::Ok()},                        // the same header and length
+        {reply::GoOn(c), reply::Ok()},                        // one byte shorter: "<OK>" follows early
+        {reply::GoOn(d), reply::Ok()},                        // a shorter header
+        {reply::Callback(1, d), reply::GoOn(d), reply::Ok()}, // another tag, the same length
+        {"<UNDEFINED>*x\0"s},                                 // no counted frame
+        {reply::GoOn(g), reply::Ok()},                        // longer than the buffer
+        {reply::GoOn(g), reply::Ok()},
+        {reply::GoOn(m), reply::GoOn(d), reply::Ok()}, // shorter, still longer than the buffer
+        {reply::GoOn(d), reply::Ok()},
+        {reply::Ok()}, // shorter than the expected header
+        {reply::GoOn("66000,43200"), reply::Ok()},
+    };
+    std::vector<std::string> stream, expected;
+    for (const auto& frames : replies) {
+        stream.emplace_back();
+        for (const std::string& f : frames) {
+            stream.back() += f;
+            expected.push_back(f);
+        }
+    }
+    for (std::size_t piece : {1, 2, 13, 14, 15, 4096, 30013, 32768, 100000})
+        ASSERT_EQ(ReceiveAll(stream, piece), expected) << "receives of " << piece << " bytes";
+}
+
+TEST(FrameReader, LargeDataIsReceivedWhereItIsHandedOut) {
+    TFrameReader reader;
+    std::string frame, data;
+    const std::string first = reply::GoOn(std::string(30000, 'a')) + reply::Ok();
+    // Once the header is in, the rest of the data has its own span.
+    ASSERT_EQ(ReceiveInto(reader, std::string_view(first).substr(0, 20)), 20u);
+    EXPECT_FALSE(reader.Extract(frame, &data));
+    TFrameReader::TSpans spans = reader.ReceiveSpans();
+    ASSERT_EQ(spans.count, 2u);
+    ASSERT_EQ(spans.part[0].size(), 30000u - 6);
+    const char* where = spans.part[0].data() - 6;
+    reader.Received(Fill(spans, std::string_view(first).substr(20)));
+    ASSERT_TRUE(reader.Extract(frame, &data));
+    EXPECT_EQ(frame, "<GO ON>:30000\0"s);
+    EXPECT_EQ(data, std::string(30000, 'a'));
+    EXPECT_EQ(data.data(), where);
+    ASSERT_TRUE(reader.Extract(frame, &data));
+    EXPECT_EQ(frame, reply::Ok());
+
+    // The next reply like it goes whole into one receive, its data into a string of its own.
+    const std::string second = reply::GoOn(std::string(30000, 'b')) + reply::Ok();
+    spans = reader.ReceiveSpans();
+    ASSERT_EQ(spans.count, 3u);
+    ASSERT_EQ(spans.part[1].size(), 30000u);
+    where = spans.part[1].data();
+    reader.Received(Fill(spans, second));
+    ASSERT_TRUE(reader.Extract(frame, &data));
+    EXPECT_EQ(data, std::string(30000, 'b'));
+    EXPECT_EQ(data.data(), where);
+    ASSERT_TRUE(reader.Extract(frame, &data));
+    EXPECT_EQ(frame, reply::Ok());
+    EXPECT_FALSE(reader.Pending());
 }
 
 // ---- the connection against the fake server ----
@@ -447,6 +550,33 @@ TEST_F(ConnectionTest, GroupLongerThanTheBufferArrivesWhole) {
     big[39999] = 'e';
     server.On(request::Get("big"), reply::Value(big));
     EXPECT_EQ(cc.GetValue("big"), big);
+}
+
+// Bytes of every value, NUL included, so a byte out of place shows.
+std::string Pattern(std::size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 7 + seed) % 256);
+    return s;
+}
+
+TEST_F(ConnectionTest, LargeRepliesArriveWholeInAnyPieces) {
+    Open();
+    struct Case {
+        std::size_t size, piece;
+    };
+    // Pieces the size of the whole reply arrive in one send; a receive may still cut them.
+    const Case cases[] = {{100000, 1000}, {100000, 100019}, {30000, 7},    {30000, 30019},
+                          {11, 3},        {30000, 30019},   {29999, 30019}};
+    unsigned seed = 0;
+    for (const Case& c : cases) {
+        const std::string value = Pattern(c.size, ++seed);
+        const std::string name = "v" + std::to_string(seed);
+        server.On(request::Get(name), Reply::Split(reply::Value(value), c.piece, 0));
+        EXPECT_EQ(cc.GetValue(name), value) << c.size << " bytes in pieces of " << c.piece;
+    }
+    EXPECT_TRUE(cc.Active());
+    EXPECT_TRUE(server.Unmatched().empty());
 }
 
 struct CallbackCase {
