@@ -111,5 +111,9 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 TModalResult AskYesNoCancel(const std::string& text, const std::string& caption) {
     return UserDialogs().MessageDlg(text, TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, caption);
 }
+TModalResult ShowMessageDlg(const std::string& text, unsigned buttons, TMsgDlgType type,
+                            const std::string& caption) {
+    return UserDialogs().MessageDlg(text, type, buttons, caption.empty() ? ApplicationTitle() : caption);
+}
 
 } // namespace fenrik

@@ -94,5 +94,7 @@ void ShowInfoMsg(const std::string& text);
 void ShowErrorMsg(const std::string& text);
 bool AskYesNo(const std::string& text, const std::string& caption = {});
 TModalResult AskYesNoCancel(const std::string& text, const std::string& caption = {});
+TModalResult ShowMessageDlg(const std::string& text, unsigned buttons, TMsgDlgType type,
+                            const std::string& caption = {});
 
 } // namespace fenrik

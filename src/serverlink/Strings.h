@@ -22,18 +22,12 @@ inline constexpr char kSettingHoldsPassword[] = "Passwords are not kept in the s
 // The folder the last import or export file was chosen in, with its trailing delimiter.
 inline constexpr char kSettingEximPath[] = "EXIMPath";
 
-// Helpers.
+// Routine texts and the user-code markers of generated methods.
 inline constexpr char kUnknownRoutineExtension[] = "Unknown routine extension: %s";
 inline constexpr char kRoutineReplyDamaged[] = "The server's answer for routine %s is damaged";
 inline constexpr char kUserCodeBegin[] = " ;Beginning of user code";
 inline constexpr char kUserCodeBeginOld[] = " ;Begining of user code";
 inline constexpr char kUserCodeEnd[] = " ;End of user code";
-
-// Keys of the program's version block, in the order they are listed.
-inline constexpr const char* kVersionInfoKeys[] = {
-    "CompanyName",     "FileDescription",  "FileVersion", "InternalName",   "LegalCopyright",
-    "LegalTradeMarks", "OriginalFileName", "ProductName", "ProductVersion", "Comments",
-};
 
 // Names refused before they become server code.
 inline constexpr char kBadVariableName[] = "'%s' is not a valid server variable name.";

@@ -41,3 +41,16 @@ TEST(UserDialogs, ADialogIsKnownToBeUpWhileItsServiceRunsIt) {
     EXPECT_FALSE(UserDialogShown());
     EXPECT_EQ(upInside, std::vector<bool>{true});
 }
+
+TEST(UserDialogs, ShowMessageDlgUsesTheDialogServiceAndTheApplicationTitle) {
+    test::ScriptedDialogs dialogs;
+    SetApplicationTitle("Fenrik");
+    dialogs.answers.push_back(TModalResult::mrYes);
+    EXPECT_EQ(ShowMessageDlg("Delete?", mbYes | mbNo, TMsgDlgType::mtConfirmation), TModalResult::mrYes);
+    EXPECT_EQ(ShowMessageDlg("Note", mbOK, TMsgDlgType::mtWarning, "Own caption"), TModalResult::mrOk);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].caption, "Fenrik");
+    EXPECT_EQ(dialogs.shown[0].buttons, unsigned(mbYes | mbNo));
+    EXPECT_EQ(dialogs.shown[1].caption, "Own caption");
+    EXPECT_EQ(dialogs.shown[1].type, TMsgDlgType::mtWarning);
+}

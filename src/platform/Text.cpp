@@ -1,0 +1,344 @@
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace fenrik {
+
+std::string Format(std::string_view format, std::initializer_list<TFormatArg> args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= format.size())
+            throw std::invalid_argument("Format '" + std::string(format) + "' invalid");
+        const char d = format[++i];
+        if (d == '%') {
+            out += '%';
+            continue;
+        }
+        if (next == args.end())
+            throw std::invalid_argument("Format '" + std::string(format) + "' has too few arguments");
+        if (d == 's' && std::holds_alternative<std::string>(*next))
+            out += std::get<std::string>(*next);
+        else if (d == 'd' && std::holds_alternative<std::int64_t>(*next))
+            out += std::to_string(std::get<std::int64_t>(*next));
+        else
+            throw std::invalid_argument("Format '" + std::string(format) +
+                                        "' invalid or incompatible with argument");
+        ++next;
+    }
+    return out;
+}
+
+// ---- Case and blanks ---------------------------------------------------------------------------
+
+namespace {
+// Upper case of one byte of the code page (Latin and Cyrillic letters).
+constexpr unsigned char UpperByte(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 0xE0)
+        return c - 32;
+    switch (c) {
+    case 0x83:
+        return 0x81;
+    case 0x90:
+        return 0x80;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9D:
+        return 0x8D;
+    case 0x9E:
+        return 0x8E;
+    case 0x9F:
+        return 0x8F;
+    case 0xA2:
+        return 0xA1;
+    case 0xB3:
+        return 0xB2;
+    case 0xB4:
+        return 0xA5;
+    case 0xB8:
+        return 0xA8;
+    case 0xBA:
+        return 0xAA;
+    case 0xBC:
+        return 0xA3;
+    case 0xBE:
+        return 0xBD;
+    case 0xBF:
+        return 0xAF;
+    default:
+        return c;
+    }
+}
+
+struct TCaseTables {
+    unsigned char upper[256];
+    unsigned char lower[256];
+};
+
+// Lower case is the inverse of upper case.
+constexpr TCaseTables MakeCaseTables() {
+    TCaseTables t{};
+    for (int c = 0; c < 256; ++c)
+        t.lower[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c) {
+        t.upper[c] = UpperByte(static_cast<unsigned char>(c));
+        if (t.upper[c] != c)
+            t.lower[t.upper[c]] = static_cast<unsigned char>(c);
+    }
+    return t;
+}
+
+constexpr TCaseTables kCase = MakeCaseTables();
+
+std::string Mapped(std::string_view text, const unsigned char (&table)[256]) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return out;
+}
+} // namespace
+
+std::string Lower(std::string_view text) {
+    return Mapped(text, kCase.lower);
+}
+
+std::string Upper(std::string_view text) {
+    return Mapped(text, kCase.upper);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (kCase.upper[static_cast<unsigned char>(a[i])] != kCase.upper[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// ---- Texts and quoting -------------------------------------------------------------------------
+
+std::string DoubleQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out;
+}
+
+std::string UndoubleQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+            out += '"';
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The line feeds of a text, eight bytes at a time: a byte-wise count is as slow as the split
+// it sizes the list for.
+std::size_t CountLineFeeds(std::string_view text) {
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aull;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::size_t count = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ kFeeds; // a zero byte where a line feed was
+        // One in exactly the zero bytes (no borrow runs between bytes), then the bytes summed
+        // by a multiply: without a population count instruction to rely on.
+        const std::uint64_t ones = ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
+        count += static_cast<std::size_t>((ones * 0x0101010101010101ull) >> 56);
+    }
+    for (; n > 0; ++p, --n)
+        count += *p == '\n' ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    lines.reserve(CountLineFeeds(text) + 1);
+    // The next CR and the next LF are each found by memchr and kept until passed: a search for
+    // either of two characters would test every byte against both, one at a time.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    auto next = [end](const char* from, char c) {
+        const void* at = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = next(begin, '\r');
+    const char* lf = next(begin, '\n');
+    const char* start = begin;
+    while (start < end) {
+        if (cr < start)
+            cr = next(start, '\r');
+        if (lf < start)
+            lf = next(start, '\n');
+        const char* stop = std::min(cr, lf);
+        lines.emplace_back(start, static_cast<std::size_t>(stop - start));
+        if (stop == end)
+            break;
+        start = stop + 1;
+        if (*stop == '\r' && start < end && *start == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
+    if (oldText.empty())
+        return std::string(text);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(oldText); at != std::string_view::npos; at = text.find(oldText, from)) {
+        out.append(text.substr(from, at - from));
+        out.append(newText);
+        from = at + oldText.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+std::string ReplaceChar(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == from)
+            c = to;
+    return out;
+}
+
+std::string RepeatChar(char c, int n) {
+    return n > 0 ? std::string(static_cast<std::size_t>(n), c) : std::string();
+}
+
+std::string TextAfterLastChar(std::string_view text, char c) {
+    const std::size_t at = text.rfind(c);
+    return std::string(at == std::string_view::npos ? text : text.substr(at + 1));
+}
+
+std::string RemoveExtension(std::string_view text) {
+    const std::size_t at = text.rfind('.');
+    return std::string(at == std::string_view::npos ? text : text.substr(0, at));
+}
+
+std::string ExtractPackageName(std::string_view name) {
+    const std::size_t at = name.rfind('.');
+    return at == std::string_view::npos ? std::string() : std::string(name.substr(0, at));
+}
+
+void CutAtComma(std::string& text) {
+    const std::size_t at = text.find(',');
+    if (at != std::string::npos)
+        text.erase(at);
+}
+
+std::string FileNameOnly(std::string_view path) {
+    const std::size_t at = path.find_last_of("/\\");
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string JoinNames(const std::vector<TJoinValue>& parts, int mode) {
+    const char separator = mode < 4 ? '.' : ':';
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        if (parts[i])
+            out += *parts[i];
+    }
+    return out;
+}
+
+std::string JoinNames(std::initializer_list<TJoinValue> parts, int mode) {
+    return JoinNames(std::vector<TJoinValue>(parts), mode);
+}
+
+// ---- Masks and searches ------------------------------------------------------------------------
+
+bool MatchesMask(std::string_view text, std::string_view mask, bool caseSensitive, char many, char one) {
+    std::string upperText, upperMask;
+    if (!caseSensitive) {
+        upperText = Upper(text);
+        upperMask = Upper(mask);
+        text = upperText;
+        mask = upperMask;
+    }
+    // The many-character sign takes the shortest run that lets the rest match: on a mismatch
+    // the last one seen takes one character more.
+    std::size_t t = 0, m = 0;
+    std::size_t starMask = std::string_view::npos, starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && mask[m] == many) {
+            starMask = m++;
+            starText = t;
+        } else if (m < mask.size() && (mask[m] == one || mask[m] == text[t])) {
+            ++m;
+            ++t;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == many)
+        ++m;
+    return m == mask.size();
+}
+
+bool ListHasPrefix(const std::vector<std::string>& list, std::string_view text) {
+    if (text.empty())
+        return false;
+    for (const std::string& item : list)
+        if (std::string_view(item).substr(0, text.size()) == text)
+            return true;
+    return false;
+}
+
+} // namespace fenrik
