@@ -8,7 +8,7 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>

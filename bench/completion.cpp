@@ -13,7 +13,7 @@
 #include "codeeditor/ui/Highlighters.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/RoutineText.h"
 #include "serverlink/ServerRequests.h"
 #include "support/FeatureHostStub.h"
 

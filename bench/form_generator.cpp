@@ -14,7 +14,7 @@
 #include "designer/FormClassGenerator.h"
 #include "designer/PaletteClasses.h"
 #include "designer/PictureFixtures.h"
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 namespace {
 

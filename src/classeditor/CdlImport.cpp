@@ -9,7 +9,8 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/CdlReader.h"
 #include "frame/FrameStrings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 #include <QFile>
 #include <algorithm>

@@ -10,10 +10,13 @@
 #include "classmodel/ClassServer.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/DocumentStamps.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 #include <QDateTime>
 

@@ -2,8 +2,8 @@
 
 #include "classeditor/ClassCommandStrings.h"
 #include "frame/CommandRegistry.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 

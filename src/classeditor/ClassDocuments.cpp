@@ -2,7 +2,7 @@
 
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/ControlProperties.h"
 
 #include <QObject>
 #include <algorithm>

@@ -7,7 +7,9 @@
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
 #include "frame/FilterState.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/Piece.h"
 #include "serverlink/Settings.h"
 

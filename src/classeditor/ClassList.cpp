@@ -2,7 +2,8 @@
 
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 #include <algorithm>
 

@@ -9,7 +9,9 @@
 #include "classmodel/CacheClass.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/TypeKind.h"
 
 #include <QDateTime>

@@ -9,10 +9,12 @@
 #include "classmodel/FormClassTest.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Settings.h"
 
 namespace fenrik {

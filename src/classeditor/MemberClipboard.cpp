@@ -5,7 +5,7 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/CdlReader.h"
 #include "platform/ClipboardFormat.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

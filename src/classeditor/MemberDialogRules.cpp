@@ -5,7 +5,7 @@
 #include "classeditor/StorageStrings.h"
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ObjectHolder.h"
 
 namespace fenrik {

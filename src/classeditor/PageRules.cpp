@@ -6,9 +6,11 @@
 #include "classeditor/ClassList.h"
 #include "classeditor/PageStrings.h"
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ObjectHolder.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,9 @@
 #include "classeditor/PageRules.h"
 #include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 
 namespace fenrik {

@@ -5,9 +5,10 @@
 #include "classeditor/ClassCommandStrings.h"
 #include "classeditor/PageStrings.h"
 #include "classeditor/StorageStrings.h"
+#include "platform/Text.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

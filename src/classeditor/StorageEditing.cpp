@@ -4,7 +4,7 @@
 
 #include "classeditor/StorageStrings.h"
 #include "classmodel/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

@@ -8,9 +8,10 @@
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 
 #include <algorithm>
 #include <functional>

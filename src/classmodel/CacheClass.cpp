@@ -3,7 +3,7 @@
 #include "classmodel/ClassLoader.h"
 #include "classmodel/ClassServer.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <string>
 

@@ -7,7 +7,9 @@
 
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <string_view>

@@ -6,8 +6,9 @@
 #include "classmodel/CdlWriter.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
 
 #include <QBuffer>
 #include <QByteArray>

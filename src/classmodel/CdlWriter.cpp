@@ -8,7 +8,8 @@
 #include "classmodel/FormResource.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 #include <cmath>
 

@@ -1,7 +1,8 @@
 #include "classmodel/ClassCompile.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

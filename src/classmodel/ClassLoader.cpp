@@ -8,10 +8,12 @@
 #include "classmodel/FormClassTest.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/DataSetStrings.h"
 #include "serverlink/DictionaryFields.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 #include <optional>
 #include <utility>

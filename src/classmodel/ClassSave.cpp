@@ -7,8 +7,9 @@
 #include "classmodel/DictionaryWrite.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik::classmodel {
 

@@ -3,8 +3,9 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik::classmodel {
 

@@ -5,8 +5,9 @@
 
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <algorithm>

@@ -10,9 +10,10 @@
 #include "classmodel/DictionaryWrite.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <string>

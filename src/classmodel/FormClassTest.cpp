@@ -1,6 +1,7 @@
 #include "classmodel/FormClassTest.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

@@ -4,9 +4,10 @@
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/DictionaryFields.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik::classmodel {
 

@@ -1,6 +1,6 @@
 #include "classmodel/Scanner.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 

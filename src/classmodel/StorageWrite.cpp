@@ -6,7 +6,8 @@
 #include "classmodel/DictionaryWrite.h"
 
 #include "classmodel/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik::classmodel {
 

@@ -7,10 +7,11 @@
 #include "classmodel/ClassServer.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/Blob.h"
 #include "serverlink/BlobNames.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "classmodel/CacheClass.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

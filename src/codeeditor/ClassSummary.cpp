@@ -3,10 +3,12 @@
 #include "codeeditor/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 #include <vector>
 

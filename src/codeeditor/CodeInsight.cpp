@@ -4,7 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <QFile>
 #include <QSaveFile>

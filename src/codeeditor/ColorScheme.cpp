@@ -3,7 +3,7 @@
 #include "codeeditor/Strings.h"
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "codeeditor/Strings.h"
 #include "codeeditor/TextFormat.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/RoutineText.h"
 
 namespace fenrik {
 

@@ -3,7 +3,7 @@
 #include "codeeditor/Strings.h"
 #include "codeeditor/TextFormat.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

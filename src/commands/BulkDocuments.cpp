@@ -4,9 +4,9 @@
 #include "commands/CompileStrings.h"
 #include "commands/DocumentCommands.h"
 #include "frame/CommandRegistry.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
-#include "serverlink/Helpers.h"
 #include "sources/Strings.h"
 
 namespace fenrik {

@@ -8,9 +8,9 @@
 #include "frame/FrameStrings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogNames.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
 
 #include <QDateTime>

@@ -15,10 +15,12 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "projects/DefinitionStrings.h"
 #include "projects/Strings.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Settings.h"
 #include "serverlink/Strings.h"
 

@@ -4,7 +4,6 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CommonStrings.h"
-#include "serverlink/Helpers.h"
 #include "sources/RoutineEditing.h"
 
 namespace fenrik {

@@ -8,7 +8,6 @@
 #include "projects/XmlLayer.h"
 #include "projects/XmlStrings.h"
 #include "serverlink/CacheCSP.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 

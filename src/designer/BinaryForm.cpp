@@ -4,7 +4,8 @@
 #include "designer/DesignText.h"
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
 
 #include <QString>
 #include <bit>

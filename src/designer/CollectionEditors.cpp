@@ -1,7 +1,7 @@
 #include "designer/CollectionEditors.h"
 
 #include "designer/ComponentMetadata.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <map>
 

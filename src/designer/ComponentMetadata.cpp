@@ -1,6 +1,6 @@
 #include "designer/ComponentMetadata.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>

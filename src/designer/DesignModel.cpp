@@ -2,7 +2,7 @@
 
 #include "designer/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <functional>

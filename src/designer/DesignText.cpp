@@ -2,7 +2,9 @@
 
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "designer/DesignValues.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 
 #include <algorithm>
 #include <set>

@@ -12,9 +12,10 @@
 #include "designer/PaletteClasses.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <algorithm>

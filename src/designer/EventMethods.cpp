@@ -4,7 +4,7 @@
 #include "designer/DesignModel.h"
 #include "designer/PaletteClasses.h"
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/Strings.h"
 
 namespace fenrik {

@@ -9,8 +9,8 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "serverlink/DocumentStamps.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/TypeKind.h"
 
 namespace fenrik {

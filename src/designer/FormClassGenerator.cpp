@@ -9,7 +9,9 @@
 #include "designer/PaletteClasses.h"
 #include "designer/Pictures.h"
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "serverlink/ServerText.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -9,7 +9,7 @@
 #include "designer/NameRules.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <functional>

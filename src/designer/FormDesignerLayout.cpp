@@ -7,7 +7,7 @@
 #include "designer/FormDesigner.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <numeric>

@@ -11,13 +11,15 @@
 #include "designer/FormWizardStrings.h"
 #include "frame/FeatureHost.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataModule.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/ObjectHolder.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Settings.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "designer/FormWizardCode.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
 

@@ -16,9 +16,11 @@
 #include "designer/PaletteClasses.h"
 #include "designer/Pictures.h"
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/RowSet.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <algorithm>

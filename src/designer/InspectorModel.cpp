@@ -5,7 +5,8 @@
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 
 #include <algorithm>
 #include <cctype>

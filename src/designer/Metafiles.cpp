@@ -6,7 +6,8 @@
 #include "designer/Metafiles.h"
 
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "designer/DesignModel.h"
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

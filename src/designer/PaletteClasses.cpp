@@ -1,7 +1,7 @@
 #include "designer/PaletteClasses.h"
 
 #include "designer/Strings.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 

@@ -7,7 +7,8 @@
 #include "designer/Metafiles.h"
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
 
 #include <QBuffer>
 #include <QByteArray>

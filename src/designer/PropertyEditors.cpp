@@ -5,7 +5,7 @@
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ObjectHolder.h"
 
 #include <QDir>

@@ -4,8 +4,10 @@
 #include "designer/FormDesigner.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/BlobNames.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <algorithm>

@@ -6,12 +6,15 @@
 #include "documents/DocumentKinds.h"
 #include "documents/LifeCycleStrings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/DocumentStamps.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/RoutineText.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

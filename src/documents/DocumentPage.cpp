@@ -1,6 +1,6 @@
 #include "documents/DocumentPage.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

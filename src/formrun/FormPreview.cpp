@@ -2,9 +2,11 @@
 
 #include "classmodel/FormClassTest.h"
 #include "formrun/PlayerStrings.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <exception>
 

@@ -4,10 +4,12 @@
 #include "formrun/Strings.h"
 #include "frame/CommandRegistry.h"
 #include "platform/Errors.h"
+#include "platform/LocalFiles.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QString>
 #include <QUrl>

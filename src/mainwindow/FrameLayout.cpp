@@ -2,7 +2,7 @@
 
 #include "mainwindow/MainStrings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/Settings.h"
 #include "sources/Strings.h"
 

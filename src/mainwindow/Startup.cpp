@@ -2,8 +2,8 @@
 
 #include "formrun/StartupSwitches.h"
 #include "mainwindow/MainStrings.h"
+#include "platform/Text.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 

@@ -2,7 +2,7 @@
 
 #include "options/OptionsStrings.h"
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/Settings.h"
 #include "serverlink/Strings.h"
 

@@ -2,12 +2,14 @@
 
 #include "designer/StoredReports.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "projects/DefinitionStrings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <QBuffer>

@@ -1,11 +1,11 @@
 #include "projects/Project.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/ProjectStorage.h"
 #include "projects/Strings.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 

@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "projects/Project.h"
 #include "projects/ProjectExportStrings.h"
@@ -12,8 +14,8 @@
 #include "serverlink/Blob.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -4,11 +4,13 @@
 #include "classmodel/CacheClass.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "projects/ProjectFileStrings.h"
 #include "projects/Strings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QBuffer>
 #include <QIODevice>

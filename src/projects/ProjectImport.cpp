@@ -5,6 +5,8 @@
 #include "classmodel/ClassCompile.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "projects/ImportStrings.h"
 #include "projects/Project.h"
@@ -16,9 +18,9 @@
 #include "serverlink/BlobNames.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "projects/ProjectItems.h"
 
 #include "documents/DocumentPage.h"
+#include "platform/Text.h"
 #include "projects/ProjectTree.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 

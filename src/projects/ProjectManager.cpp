@@ -3,12 +3,12 @@
 #include "designer/Pictures.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/ProjectItems.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 
 #include <exception>
 

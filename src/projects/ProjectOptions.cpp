@@ -1,7 +1,7 @@
 #include "projects/ProjectOptions.h"
 
+#include "platform/TextConvert.h"
 #include "projects/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 

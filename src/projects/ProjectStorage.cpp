@@ -1,13 +1,15 @@
 #include "projects/ProjectStorage.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "projects/Strings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/BlobNames.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <QBuffer>

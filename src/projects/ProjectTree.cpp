@@ -1,8 +1,8 @@
 #include "projects/ProjectTree.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "projects/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 

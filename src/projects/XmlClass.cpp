@@ -2,8 +2,10 @@
 
 #include "classmodel/CacheClass.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "projects/XmlStrings.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QBuffer>
 

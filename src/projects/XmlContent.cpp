@@ -2,15 +2,18 @@
 
 #include "classmodel/CacheClass.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "projects/Project.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlStrings.h"
 #include "serverlink/CacheCSP.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/RoutineStore.h"
+#include "serverlink/RoutineText.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <QBuffer>

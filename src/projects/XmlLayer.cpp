@@ -1,8 +1,8 @@
 #include "projects/XmlLayer.h"
 
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "projects/XmlStrings.h"
-#include "serverlink/Helpers.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "runtime/Calculator.h"
 
+#include "platform/TextConvert.h"
 #include "runtime/DisplayText.h"
 #include "runtime/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "runtime/DBGridRows.h"
 
+#include "platform/Text.h"
 #include "runtime/DataSource.h"
 #include "runtime/EventDataSet.h"
 #include "runtime/RowStore.h"
-#include "serverlink/Helpers.h"
 
 #include <QPointer>
 

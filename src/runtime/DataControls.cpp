@@ -1,6 +1,7 @@
 #include "runtime/DataControls.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/DataFields.h"
 #include "runtime/EventDataSet.h"
 #include "runtime/Strings.h"

@@ -6,9 +6,9 @@
 // when the user changes it. A control's own FieldWritten comes back to it through the source and
 // is skipped; the update counter keeps a refresh from being taken for a user change.
 
+#include "platform/TextConvert.h"
 #include "runtime/DataSource.h"
 #include "runtime/EventDataSet.h"
-#include "serverlink/Helpers.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "designer/Pictures.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/DisplayText.h"
 #include "runtime/EventDataSet.h"
 #include "runtime/Strings.h"

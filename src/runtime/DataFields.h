@@ -3,8 +3,8 @@
 // "." decimals, $HOROLOG dates, "True" and "False". It has no value at all until the first one
 // is stored. Writing through a field asks the dataset to edit first; loading a record does not.
 
+#include "platform/TextConvert.h"
 #include "runtime/ReportDataSet.h"
-#include "serverlink/Helpers.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // The choices the calculator and date edits publish, and the date edit's text rules: the format
 // its text follows, the input mask it reports and how a typed text becomes a date.
 
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "runtime/DisplayText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // times in the user's formats (FormatSettings), and texts compared the way the user's language
 // orders them. Values themselves travel in the server's forms ("." decimals, $HOROLOG dates).
 
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 #include <QCollator>
 

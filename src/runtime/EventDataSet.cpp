@@ -2,8 +2,9 @@
 
 #include "designer/DesignModel.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "runtime/Strings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 
 #include <set>

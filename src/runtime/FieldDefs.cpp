@@ -1,8 +1,8 @@
 #include "runtime/FieldDefs.h"
 
+#include "platform/TextConvert.h"
 #include "runtime/EventDataSet.h"
 #include "runtime/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,10 @@
 #include "runtime/RowStore.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "runtime/DisplayText.h"
 #include "runtime/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 #include <cmath>

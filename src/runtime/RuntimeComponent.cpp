@@ -4,7 +4,7 @@
 #include "designer/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
+#include "platform/Text.h"
 #include "serverlink/DataModuleStrings.h"
-#include "serverlink/Helpers.h"
 
 #include <QString>
 #include <algorithm>

@@ -2,10 +2,12 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/BlobNames.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <QBuffer>

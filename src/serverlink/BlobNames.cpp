@@ -1,7 +1,9 @@
 #include "serverlink/BlobNames.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 #include "serverlink/Strings.h"
 

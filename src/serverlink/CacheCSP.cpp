@@ -1,10 +1,12 @@
 #include "serverlink/CacheCSP.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <cstdint>

@@ -1,11 +1,13 @@
 #include "serverlink/CacheDataSet.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/CacheDialogModel.h"
@@ -9,7 +10,7 @@
 #include "serverlink/CacheDialogStrings.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

@@ -1,11 +1,12 @@
 #include "serverlink/CacheDialogListers.h"
 
+#include "platform/Text.h"
 #include "serverlink/CacheDialogNames.h"
 #include "serverlink/CacheDialogStrings.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/ObjectHolder.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 
 #include <algorithm>

@@ -3,12 +3,13 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheDialogNames.h"
 #include "serverlink/CacheDialogStrings.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "serverlink/CacheDialogNames.h"
 
+#include "platform/Text.h"
 #include "serverlink/CacheDialogStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 
 namespace fenrik {

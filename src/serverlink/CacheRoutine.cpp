@@ -1,8 +1,11 @@
 #include "serverlink/CacheRoutine.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/RoutineText.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

@@ -1,11 +1,14 @@
 #include "serverlink/Connection.h"
 
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "serverlink/ConnectionValues.h"
 
+#include "platform/TextConvert.h"
 #include "serverlink/DataModuleStrings.h"
-#include "serverlink/Helpers.h"
 
 namespace fenrik {
 int PortOf(const TConnectionValues& values) {

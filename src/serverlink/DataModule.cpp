@@ -1,12 +1,13 @@
 #include "serverlink/DataModule.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
 #include "serverlink/DataModuleStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Strings.h"
 
 #include <algorithm>

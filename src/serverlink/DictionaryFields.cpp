@@ -1,6 +1,8 @@
 #include "serverlink/DictionaryFields.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "serverlink/ServerText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,9 @@
 #include "serverlink/DocumentStamps.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 
 namespace fenrik {
 

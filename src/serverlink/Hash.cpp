@@ -1,6 +1,6 @@
 #include "serverlink/Hash.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/Strings.h"
 
 namespace fenrik {

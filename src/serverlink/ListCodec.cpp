@@ -1,8 +1,8 @@
 #include "serverlink/ListCodec.h"
 
 #include "platform/Errors.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ConnectionStrings.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "serverlink/NameGrammar.h"
 
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/Strings.h"
 
 #include <iterator>

@@ -1,13 +1,15 @@
 #include "serverlink/ObjectHolder.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/CacheDataSet.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataSetStrings.h"
 #include "serverlink/DictionaryFields.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/NameGrammar.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/TypeKind.h"
 
 #include <algorithm>

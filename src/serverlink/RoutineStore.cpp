@@ -1,10 +1,13 @@
 #include "serverlink/RoutineStore.h"
 
+#include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/CacheRoutine.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
+#include "serverlink/RoutineText.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 #include "serverlink/Strings.h"
 

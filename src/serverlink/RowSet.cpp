@@ -1,5 +1,6 @@
 #include "serverlink/RowSet.h"
 
+#include "platform/Text.h"
 #include "serverlink/DataSetStrings.h"
 
 #include <QIODevice>

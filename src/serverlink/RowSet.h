@@ -8,8 +8,8 @@
 // Values are kept in the server's forms: numbers with ".", booleans "1"/"0", dates and times as
 // $HOROLOG days and seconds.
 
+#include "platform/TextConvert.h"
 #include "serverlink/FieldType.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 
 #include <cstdint>

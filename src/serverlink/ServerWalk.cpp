@@ -1,7 +1,7 @@
 #include "serverlink/ServerWalk.h"
 
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ServerRequests.h"
 #include "serverlink/Strings.h"
 

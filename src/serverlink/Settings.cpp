@@ -2,7 +2,8 @@
 
 #include "platform/Errors.h"
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Strings.h"
 
 #include <charconv>

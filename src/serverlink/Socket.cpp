@@ -1,9 +1,9 @@
 #include "serverlink/Socket.h"
 
 #include "platform/Errors.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "serverlink/ConnectionStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Strings.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,6 +1,6 @@
 #include "serverlink/ValueLiteral.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 namespace fenrik {
 

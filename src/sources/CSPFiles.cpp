@@ -1,7 +1,8 @@
 #include "sources/CSPFiles.h"
 
+#include "platform/Text.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "sources/RoutineEditing.h"
 
 namespace fenrik {

@@ -1,10 +1,12 @@
 #include "sources/GlobalViewer.h"
 
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/ServerWalk.h"
 #include "serverlink/ValueLiteral.h"
 #include "sources/RoutineEditing.h"

@@ -1,7 +1,7 @@
 #include "sources/GlobalViewerSettings.h"
 
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Settings.h"
 #include "sources/Strings.h"
 

@@ -2,8 +2,9 @@
 
 #include "codeeditor/RoutineLabels.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/CacheRoutine.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 #include "serverlink/Strings.h"
 #include "sources/Strings.h"

@@ -6,7 +6,9 @@
 #include "../classmodel/Fixtures.h"
 #include "ExplorerFixture.h"
 #include "classeditor/CompileOptions.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ExplorerFixture.h"
 #include "classeditor/ClassCommands.h"
 #include "platform/ClipboardFormat.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "classeditor/PageRules.h"
 #include "ExplorerFixture.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 

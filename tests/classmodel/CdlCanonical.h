@@ -12,7 +12,8 @@
 // the integration tests.
 
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "serverlink/ServerText.h"
 
 #include <gtest/gtest.h>
 

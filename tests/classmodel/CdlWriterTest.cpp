@@ -7,7 +7,7 @@
 #include "Fixtures.h"
 #include "classmodel/FormResource.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "classmodel/FormClassTest.h"
 #include "Fixtures.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@
 #include "designer/DesignText.h"
 #include "designer/ImageListData.h"
 #include "designer/Pictures.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 
 #include <gtest/gtest.h>
 

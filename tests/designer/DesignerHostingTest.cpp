@@ -4,7 +4,8 @@
 #include "designer/DesignerHosting.h"
 #include "classeditor/ExplorerFixture.h"
 #include "designer/EventMethods.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/UserDialogs.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,9 @@
 #include "classmodel/StoredDesign.h"
 #include "designer/BitmapFile.h"
 #include "designer/DesignText.h"
-#include "serverlink/Helpers.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 
 #include <gtest/gtest.h>
 

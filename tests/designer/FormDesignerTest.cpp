@@ -5,7 +5,7 @@
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignText.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,11 @@
 
 #include "serverlink/RoutineStore.h"
 #include "integration/DemoConnection.h"
+#include "platform/Text.h"
 #include "serverlink/CacheDialog.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/DocumentStamps.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/RoutineText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "frame/CommandRegistry.h"
 #include "platform/Errors.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Transcript.h"
 

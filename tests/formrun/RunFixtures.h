@@ -3,7 +3,8 @@
 // records the addresses.
 
 #include "formrun/FormRun.h"
-#include "serverlink/Helpers.h"
+#include "platform/LocalFiles.h"
+#include "platform/UserDialogs.h"
 #include "support/FeatureHostStub.h"
 #include "support/RecordingProgram.h"
 

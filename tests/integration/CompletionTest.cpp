@@ -18,7 +18,7 @@
 #include "codeeditor/ui/ParamHintWindow.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/RoutineText.h"
 #include "support/FakeServer.h"
 
 using namespace fenrik;

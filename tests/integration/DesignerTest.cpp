@@ -11,7 +11,7 @@
 #include "designer/ui/DesignerFeature.h"
 #include "designer/ui/ObjectInspector.h"
 #include "integration/DemoWindow.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QToolButton>
 #include <QTreeView>

@@ -11,8 +11,8 @@
 #include "designer/GeneratorFixtures.h"
 #include "designer/PictureFixtures.h"
 #include "emulator/Emulator.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "support/FakeServer.h"
 
 using namespace fenrik;

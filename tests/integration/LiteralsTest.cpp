@@ -8,8 +8,8 @@
 #include "serverlink/Blob.h"
 #include "serverlink/CacheCSP.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/RoutineStore.h"
+#include "serverlink/ServerText.h"
 #include "sources/GlobalViewer.h"
 #include "support/FakeServer.h"
 

@@ -4,8 +4,8 @@
 // records the exchange in the golden transcripts' form (see classmodel/Fixtures.h).
 
 #include "classmodel/Fixtures.h"
+#include "platform/Text.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "support/FakeServer.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // from a file with the class that was written, everything else compared whole.
 
 #include "classmodel/CacheClass.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 

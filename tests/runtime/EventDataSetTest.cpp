@@ -1,5 +1,6 @@
 #include "ScriptedForm.h"
 
+#include "platform/Errors.h"
 #include "runtime/EventDataSet.h"
 #include "serverlink/ListCodec.h"
 

@@ -2,7 +2,7 @@
 // The user's separators and formats for one test: a thousand blank, a decimal comma, day-first
 // dates and 24-hour times, two currency decimals. The formats before come back after it.
 
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 namespace fenrik::testing {
 

@@ -2,7 +2,6 @@
 
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 

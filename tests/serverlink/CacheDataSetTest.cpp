@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "serverlink/DataSetServer.h"
+#include "serverlink/ServerText.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "serverlink/ObjectHolder.h"
 
 #include "platform/Errors.h"
+#include "platform/TextConvert.h"
 #include "serverlink/DataSetServer.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "support/ScriptedDialogs.h"
 

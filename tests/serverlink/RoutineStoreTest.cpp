@@ -6,9 +6,11 @@
 #include "serverlink/RoutineStore.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/RoutineText.h"
+#include "serverlink/ServerText.h"
 #include "support/FakeServer.h"
 #include "support/Transcript.h"
 

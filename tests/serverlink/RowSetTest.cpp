@@ -1,6 +1,6 @@
 #include "serverlink/RowSet.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "sources/GlobalViewer.h"
 
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListCodec.h"
 #include "serverlink/ServerRequests.h"
+#include "serverlink/ServerText.h"
 #include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "classeditor/Strings.h"
 #include "platform/CodePage.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Settings.h"
 
 #include <QCheckBox>

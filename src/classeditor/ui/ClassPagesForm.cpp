@@ -22,8 +22,9 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
-#include "serverlink/Helpers.h"
 
 #include <algorithm>
 

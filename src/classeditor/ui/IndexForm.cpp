@@ -11,9 +11,9 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
-#include "serverlink/Helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ListQuery.h"
 #include "serverlink/ObjectHolder.h"
 

@@ -12,9 +12,10 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
-#include "serverlink/Helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

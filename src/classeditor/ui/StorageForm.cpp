@@ -11,8 +11,8 @@
 #include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "platform/ui/MemoText.h"
-#include "serverlink/Helpers.h"
 
 #include <QAction>
 #include <QComboBox>

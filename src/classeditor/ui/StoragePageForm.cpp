@@ -12,7 +12,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -12,9 +12,9 @@
 #include "classeditor/ui/DialogItems.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
-#include "serverlink/Helpers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

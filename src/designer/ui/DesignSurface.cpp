@@ -7,7 +7,7 @@
 #include "designer/PaletteClasses.h"
 #include "designer/ui/ControlPainters.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <QImage>
 #include <QKeyEvent>

@@ -9,8 +9,9 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/DataModuleStrings.h"
-#include "serverlink/Helpers.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -7,8 +7,8 @@
 #include "designer/FormWizardStrings.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "designer/ui/SeriesListEditor.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "serverlink/Helpers.h"
+#include "platform/TextConvert.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>

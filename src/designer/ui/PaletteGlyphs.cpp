@@ -4,7 +4,7 @@
 
 #include "designer/ui/ControlPainters.h"
 
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -6,7 +6,7 @@
 #include "formrun/FormPreview.h"
 #include "formrun/PlayerStrings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 
 #include <QImage>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "formrun/PlayerStrings.h"
 #include "formrun/ui/PlayerWindow.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/MainStrings.h"
 #include "platform/CodePage.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 #include "mainwindow/DialogStrings.h"
 #include "mainwindow/ui/AboutForm.h"
 #include "platform/CodePage.h"
+#include "platform/LocalFiles.h"
 #include "platform/LocalPath.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ui/WidgetHelpers.h"
 
 #include <QAbstractItemView>

@@ -14,8 +14,8 @@
 #include "mainwindow/ui/MainForm.h"
 #include "platform/LocalPath.h"
 #include "platform/SettingsHive.h"
+#include "platform/UserDialogs.h"
 #include "search/ui/EditorSearch.h"
-#include "serverlink/Helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

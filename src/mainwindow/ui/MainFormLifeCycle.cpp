@@ -11,7 +11,6 @@
 #include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -10,7 +10,6 @@
 #include "frame/ui/ErrorGuard.h"
 #include "mainwindow/ui/MainForm.h"
 #include "projects/ui/ProjectPage.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
 
 #include <QAction>

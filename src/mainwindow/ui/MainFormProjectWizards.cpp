@@ -11,7 +11,7 @@
 #include "projects/Project.h"
 #include "projects/ui/ProjectImportWizard.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 #include "serverlink/Settings.h"
 
 #include <QLineEdit>

@@ -5,7 +5,6 @@
 #include "frame/CommandRegistry.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
 
 #include <QLineEdit>

@@ -6,7 +6,8 @@
 #include "options/OptionsStrings.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsHive.h"
-#include "serverlink/Helpers.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "serverlink/Settings.h"
 #include "serverlink/ui/WidgetHelpers.h"
 

@@ -6,13 +6,13 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/Project.h"
 #include "projects/ProjectExportStrings.h"
 #include "projects/ProjectFile.h"
 #include "projects/XmlStrings.h"
 #include "projects/ui/WizardPicture.h"
-#include "serverlink/Helpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

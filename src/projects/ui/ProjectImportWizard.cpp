@@ -5,11 +5,11 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/ImportStrings.h"
 #include "projects/ui/WizardPicture.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Settings.h"
 #include "serverlink/Strings.h"
 

@@ -4,8 +4,10 @@
 #include "frame/CommandTable.h"
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
+#include "platform/ControlProperties.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/OptionsStrings.h"
 #include "projects/ProjectItems.h"
@@ -13,8 +15,8 @@
 #include "projects/Strings.h"
 #include "projects/ui/NewLocaleForm.h"
 #include "projects/ui/StringResourceForm.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/HookRoutineTemplate.h"
+#include "serverlink/ServerText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,11 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "projects/ProjectItems.h"
 #include "projects/Strings.h"
 #include "projects/ui/ProjectExportWizard.h"
-#include "serverlink/Helpers.h"
 
 #include <QAction>
 #include <QActionGroup>

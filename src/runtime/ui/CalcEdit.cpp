@@ -2,9 +2,10 @@
 
 #include "codeeditor/ui/Highlighters.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "runtime/DisplayText.h"
 #include "runtime/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -4,6 +4,7 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/Strings.h"
 
 #include <QAction>

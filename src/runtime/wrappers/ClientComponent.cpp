@@ -1,9 +1,11 @@
 #include "runtime/wrappers/ClientComponent.h"
 
 #include "designer/ComponentMetadata.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
+#include "platform/UserDialogs.h"
 #include "runtime/wrappers/Strings.h"
 #include "serverlink/DataModule.h"
-#include "serverlink/Helpers.h"
 
 #include <QMetaObject>
 

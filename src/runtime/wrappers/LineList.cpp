@@ -2,10 +2,10 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/Strings.h"
 #include "runtime/wrappers/ClientComponent.h"
 #include "runtime/wrappers/Strings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ObjectHolder.h"
 
 #include <QFile>

@@ -1,11 +1,12 @@
 #include "runtime/wrappers/StringListWrappers.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
+#include "platform/TextConvert.h"
 #include "runtime/wrappers/Strings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/RowSet.h"
 #include "serverlink/Strings.h"
 

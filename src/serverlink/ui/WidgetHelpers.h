@@ -2,8 +2,8 @@
 // The helpers that need widgets or the desktop: the focused control, list views to the
 // clipboard, bitmaps from the program's resources and opening documents with the desktop.
 
+#include "platform/LocalFiles.h"
 #include "platform/UserDialogs.h"
-#include "serverlink/Helpers.h"
 
 #include <QPixmap>
 #include <QString>

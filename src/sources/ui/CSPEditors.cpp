@@ -5,11 +5,12 @@
 #include "documents/DocumentKinds.h"
 #include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
+#include "platform/LocalFiles.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheRoutine.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "sources/RoutineEditing.h"
 #include "sources/Strings.h"
 

@@ -2,8 +2,10 @@
 
 #include "codeeditor/ui/CodeEditor.h"
 #include "platform/CodePage.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "serverlink/CacheRoutine.h"
-#include "serverlink/Helpers.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -6,9 +6,10 @@
 #include "frame/FrameStrings.h"
 #include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
+#include "platform/Text.h"
+#include "platform/UserDialogs.h"
 #include "projects/Strings.h"
 #include "serverlink/CacheDialog.h"
-#include "serverlink/Helpers.h"
 #include "sources/RoutineEditing.h"
 
 #include <QAbstractItemView>

@@ -7,7 +7,6 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "runtime/wrappers/Strings.h"
-#include "serverlink/Helpers.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "designer/LayoutRules.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/wrappers/Strings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/RowSet.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/TextConvert.h"
 #include "runtime/wrappers/Strings.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/Piece.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "runtime/wrappers/ui/ImageListWrapper.h"
 
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "runtime/wrappers/Strings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
-#include "serverlink/Helpers.h"
 #include "serverlink/ObjectHolder.h"
 
 #include <QBuffer>

@@ -2,9 +2,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/wrappers/Strings.h"
 #include "runtime/wrappers/ui/ImageListWrapper.h"
-#include "serverlink/Helpers.h"
 
 #include <QAction>
 #include <QIcon>

@@ -4,11 +4,12 @@
 #include "designer/Pictures.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Text.h"
 #include "runtime/wrappers/Strings.h"
 #include "serverlink/Blob.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DataSetStrings.h"
-#include "serverlink/Helpers.h"
+#include "serverlink/ServerText.h"
 
 #include <QBuffer>
 #include <QClipboard>
