@@ -88,31 +88,36 @@ struct TEscapeStops {
 };
 constexpr TEscapeStops kEscapeStops;
 
+// The entity written for one of the characters the escape table stops at ('>' the last).
+void AppendEntity(TBlockWriter& out, char c) {
+    switch (c) {
+    case '"':
+        out.Append("&#34;", 5);
+        break;
+    case '&':
+        out.Append("&#38;", 5);
+        break;
+    case '\'':
+        out.Append("&#39;", 5);
+        break;
+    case '<':
+        out.Append("&#60;", 5);
+        break;
+    default:
+        out.Append("&#62;", 5);
+        break;
+    }
+}
+
 void AppendEscaped(TBlockWriter& out, const char* text) {
     for (;;) {
         const char* run = text;
         while (!kEscapeStops.Stop[static_cast<unsigned char>(*text)])
             ++text;
         out.Append(run, static_cast<std::size_t>(text - run));
-        switch (*text) {
-        case '\0':
+        if (*text == '\0')
             return;
-        case '"':
-            out.Append("&#34;", 5);
-            break;
-        case '&':
-            out.Append("&#38;", 5);
-            break;
-        case '\'':
-            out.Append("&#39;", 5);
-            break;
-        case '<':
-            out.Append("&#60;", 5);
-            break;
-        default:
-            out.Append("&#62;", 5);
-            break;
-        }
+        AppendEntity(out, *text);
         ++text;
     }
 }
@@ -129,25 +134,9 @@ void AppendEscaped(TBlockWriter& out, std::string_view text) {
         out.Append(run, static_cast<std::size_t>(at - run));
         if (at == end)
             return;
-        switch (*at) {
-        case '\0':
+        if (*at == '\0')
             return;
-        case '"':
-            out.Append("&#34;", 5);
-            break;
-        case '&':
-            out.Append("&#38;", 5);
-            break;
-        case '\'':
-            out.Append("&#39;", 5);
-            break;
-        case '<':
-            out.Append("&#60;", 5);
-            break;
-        default:
-            out.Append("&#62;", 5);
-            break;
-        }
+        AppendEntity(out, *at);
         ++at;
     }
 }
