@@ -56,8 +56,10 @@ void RunRequests(benchmark::State& state, const std::string& answer) {
 
     auto wall0 = std::chrono::steady_clock::now();
     ThreadCpu cpu0 = ThreadCpu::Now();
+    // The caller keeps its value between requests, as the raw socket keeps its buffer.
+    std::string v;
     for (auto _ : state) {
-        std::string v = cc.GetValue("$H");
+        cc.GetValueInto("$H", v);
         benchmark::DoNotOptimize(v);
     }
     Report(state, cpu0, wall0, answer.size());

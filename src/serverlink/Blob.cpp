@@ -226,8 +226,9 @@ void TBlobTransfer::ReadStreamObject(const std::string& objectReference, QIODevi
     std::string bytes;
     std::int64_t total = 0;
     const std::string read = Format("$zobjref(%s).Read(.%s)", {ref, kTempStream});
+    std::string piece; // one buffer for every piece
     while (total < size) {
-        std::string piece = cc_.GetValue(read);
+        cc_.GetValueInto(read, piece);
         const std::int64_t count = IntOrZero(cc_.GetValue(kTempStream));
         // A read that brings nothing would never reach the size.
         if (piece.empty() || count <= 0)

@@ -137,7 +137,8 @@ TFrameReader::TSpans TFrameReader::ReceiveSpans() {
         // The spans add up to the buffer, so a failed guess can always be put back into it.
         guessed_ = true;
         dataSpan_ = std::min(guessCount_, Capacity - guessHeader_);
-        guessData_.resize(dataSpan_);
+        if (guessData_.size() < dataSpan_)
+            guessData_.resize(dataSpan_);
         s.part[s.count++] = {buf_.get(), guessHeader_};
         s.part[s.count++] = {guessData_.data(), dataSpan_};
         if (std::size_t rest = Capacity - guessHeader_ - dataSpan_)
@@ -185,7 +186,7 @@ bool TFrameReader::TakeGuess(std::size_t n) {
         return false;
     partial_.assign(buf_.get(), header);
     partialData_.swap(guessData_);
-    partialData_.resize(std::min(dataSpan_, *count));
+    partialData_.resize(std::min(partialData_.size(), *count));
     guessData_.clear();
     filled_ = data;
     pending_ = *count - data;
@@ -193,6 +194,11 @@ bool TFrameReader::TakeGuess(std::size_t n) {
     end_ = n - data;
     state_ = rsCounted;
     return true;
+}
+
+void TFrameReader::Recycle(std::string storage) {
+    if (storage.size() > guessData_.size() && storage.capacity() <= KeepLimit)
+        guessData_.swap(storage);
 }
 
 std::size_t TFrameReader::Append(std::string_view bytes) {
@@ -239,7 +245,10 @@ void TFrameReader::BeginCounted(std::size_t len, std::size_t count) {
     pending_ = count;
     partial_.assign(buf_.get() + start_, len);
     partialData_.clear();
-    partialData_.reserve(std::min<std::size_t>(pending_, 1 << 20));
+    if (count >= DirectSize && !guessData_.empty())
+        partialData_.swap(guessData_);
+    else
+        partialData_.reserve(std::min<std::size_t>(pending_, KeepLimit));
     filled_ = 0;
     start_ += len;
     state_ = rsCounted;
@@ -786,6 +795,17 @@ std::string TMConnect::Request(const char* command, std::initializer_list<std::s
 
 std::string TMConnect::GetValue(const std::string& expression) {
     return Request(text::kReqGetValue, {expression});
+}
+
+void TMConnect::GetValueInto(const std::string& expression, std::string& value) {
+    if (&value == &expression) {
+        // Asking for the value of the old value: the text is needed after its storage is gone.
+        const std::string copy = expression;
+        return GetValueInto(copy, value);
+    }
+    reader_.Recycle(std::move(value));
+    value.clear();
+    value = GetValue(expression);
 }
 
 std::string TMConnect::SetValue(const std::string& name, const std::string& value) {

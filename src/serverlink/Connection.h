@@ -33,6 +33,8 @@ public:
     static constexpr std::size_t Capacity = 32768;
     // Counted data from this size on is received into its own string rather than copied there.
     static constexpr std::size_t DirectSize = 4096;
+    // The most storage set aside ahead of data that has yet to arrive.
+    static constexpr std::size_t KeepLimit = 1 << 20;
     enum TState { rsNormal = 0, rsCounted = 1, rsTerminal = 2 };
 
     TFrameReader();
@@ -48,6 +50,10 @@ public:
     TSpans ReceiveSpans();
     // n bytes were written across the spans of the last ReceiveSpans, in order.
     void Received(std::size_t n);
+
+    // Storage a caller is done with, for the data of a large counted frame to come: kept in place
+    // of a smaller one, so its bytes are written by the receive alone, with no allocation.
+    void Recycle(std::string storage);
 
     std::size_t FreeSize() const { return Capacity - end_ + start_; }
     // Copies in as much as fits; returns the count taken.
@@ -90,7 +96,9 @@ private:
     std::size_t filled_ = 0;
     // The header length and count of the last large counted frame: the guess for the next one.
     std::size_t guessHeader_ = 0, guessCount_ = 0;
-    std::string guessData_; // where a guessed frame's data is received
+    // Where a guessed frame's data is received. Its size is kept between frames: growing a string
+    // clears the new bytes, and the receive overwrites them anyway.
+    std::string guessData_;
     // What the last ReceiveSpans handed out: the length of its data span, and whether it guessed.
     std::size_t dataSpan_ = 0;
     bool guessed_ = false;
@@ -155,6 +163,9 @@ public:
 
     // Requests. Each returns the data of the reply's last "<GO ON>" frame, or empty.
     std::string GetValue(const std::string& expression) override;
+    // The same, with the value received into value's own storage, so a caller that asks again
+    // and again keeps one buffer. On a failure value is empty.
+    void GetValueInto(const std::string& expression, std::string& value);
     std::string SetValue(const std::string& name, const std::string& value) override;
     std::string Execute(const std::string& commandLine) override;
     std::string Kill(const std::string& name) override;

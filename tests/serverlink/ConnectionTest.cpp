@@ -125,7 +125,10 @@ std::size_t ReceiveInto(TFrameReader& reader, std::string_view bytes) {
 
 // Replies one after the other, as the answers to requests come, each in receives of at most
 // `piece` bytes and cut as a request cuts them (counted data apart); frames put back together.
-std::vector<std::string> ReceiveAll(const std::vector<std::string>& replies, std::size_t piece) {
+// With recycle, each data string goes back to the reader once its frame is taken, as a caller
+// that keeps one buffer gives it.
+std::vector<std::string> ReceiveAll(const std::vector<std::string>& replies, std::size_t piece,
+                                    bool recycle = false) {
     TFrameReader reader;
     std::vector<std::string> frames;
     std::string frame, data;
@@ -137,6 +140,8 @@ std::vector<std::string> ReceiveAll(const std::vector<std::string>& replies, std
             i += n;
             while (reader.Extract(frame, &data)) {
                 frames.push_back(frame + data);
+                if (recycle)
+                    reader.Recycle(std::move(data));
                 data.clear();
             }
         }
@@ -170,8 +175,10 @@ TEST(FrameReader, RepliesReceivedIntoTheirOwnStringsComeOutWhole) {
             expected.push_back(f);
         }
     }
-    for (std::size_t piece : {1, 2, 13, 14, 15, 4096, 30013, 32768, 100000})
-        ASSERT_EQ(ReceiveAll(stream, piece), expected) << "receives of " << piece << " bytes";
+    for (bool recycle : {false, true})
+        for (std::size_t piece : {1, 2, 13, 14, 15, 4096, 30013, 32768, 100000})
+            ASSERT_EQ(ReceiveAll(stream, piece, recycle), expected)
+                << "receives of " << piece << " bytes" << (recycle ? ", storage recycled" : "");
 }
 
 TEST(FrameReader, LargeDataIsReceivedWhereItIsHandedOut) {
@@ -576,6 +583,40 @@ TEST_F(ConnectionTest, LargeRepliesArriveWholeInAnyPieces) {
         EXPECT_EQ(cc.GetValue(name), value) << c.size << " bytes in pieces of " << c.piece;
     }
     EXPECT_TRUE(cc.Active());
+    EXPECT_TRUE(server.Unmatched().empty());
+}
+
+TEST_F(ConnectionTest, ValuesReadIntoOneStringReuseItsStorage) {
+    Open();
+    // Sizes up and down around the kept storage's, in one piece and in many.
+    const std::size_t sizes[] = {30000, 30000, 40000, 30000, 5000, 11, 100000, 30000, 0, 30000};
+    std::string value;
+    unsigned seed = 0;
+    for (std::size_t size : sizes) {
+        const std::string expected = Pattern(size, ++seed);
+        const std::string name = "v" + std::to_string(seed);
+        server.On(request::Get(name), Reply::Split(reply::Value(expected), seed % 2 ? 30019 : 997, 0));
+        cc.GetValueInto(name, value);
+        ASSERT_EQ(value, expected) << size << " bytes, request " << seed;
+    }
+    // A reply like the last one lands in its storage.
+    const char* storage = value.data();
+    server.On(request::Get("same"), reply::Value(Pattern(30000, 99)));
+    cc.GetValueInto("same", value);
+    EXPECT_EQ(value, Pattern(30000, 99));
+    EXPECT_EQ(value.data(), storage);
+
+    // A failure leaves the value empty, and the next request is answered as ever.
+    server.On(request::Get("bad"), Reply(reply::Plain("<UNDEFINED>*bad")));
+    EXPECT_THROW(cc.GetValueInto("bad", value), EMConnectError);
+    EXPECT_EQ(value, "");
+    server.On(request::Get("next"), reply::Value("again"));
+    cc.GetValueInto("next", value);
+    EXPECT_EQ(value, "again");
+    // The old value may be the expression itself.
+    server.On(request::Get("again"), reply::Value(Pattern(30000, 3)));
+    cc.GetValueInto(value, value);
+    EXPECT_EQ(value, Pattern(30000, 3));
     EXPECT_TRUE(server.Unmatched().empty());
 }
 
