@@ -1,9 +1,14 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fenrik {
 
@@ -167,57 +172,55 @@ std::string UndoubleQuotes(std::string_view text) {
 
 namespace {
 
-// The line feeds of a text, eight bytes at a time: a byte-wise count is as slow as the split
-// it sizes the list for.
-std::size_t CountLineFeeds(std::string_view text) {
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
-    constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aull;
-    const char* p = text.data();
-    std::size_t n = text.size();
-    std::size_t count = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t x = word ^ kFeeds; // a zero byte where a line feed was
-        // One in exactly the zero bytes (no borrow runs between bytes), then the bytes summed
-        // by a multiply: without a population count instruction to rely on.
-        const std::uint64_t ones = ~(((x & kLow7) + kLow7) | x | kLow7) >> 7;
-        count += static_cast<std::size_t>((ones * 0x0101010101010101ull) >> 56);
+// Calls f with the offset of every CR and LF of the text, in order. Sixteen bytes are tested at a
+// time where the processor can: a line of code is a few dozen bytes, and a search started per
+// line spends more on starting than on searching.
+template <typename F> void ForEachBreak(std::string_view text, F&& f) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        for (; mask != 0; mask &= mask - 1)
+            f(i + static_cast<std::size_t>(std::countr_zero(mask)));
     }
-    for (; n > 0; ++p, --n)
-        count += *p == '\n' ? 1 : 0;
-    return count;
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n')
+            f(i);
+}
+
+// Calls f with the bounds of every line: CR LF, CR and LF each end one, and a break at the very
+// end starts no line after it.
+template <typename F> void ForEachLine(std::string_view text, F&& f) {
+    std::size_t start = 0;
+    ForEachBreak(text, [&](std::size_t at) {
+        if (at < start) // the LF of a CR LF
+            return;
+        f(start, at);
+        start = at + 1;
+        if (text[at] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    });
+    if (start < text.size())
+        f(start, text.size());
 }
 
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
+    // Counted first, so the list is made at its size: the lines are moved nowhere after.
+    std::size_t count = 0;
+    ForEachLine(text, [&](std::size_t, std::size_t) { ++count; });
     std::vector<std::string> lines;
-    lines.reserve(CountLineFeeds(text) + 1);
-    // The next CR and the next LF are each found by memchr and kept until passed: a search for
-    // either of two characters would test every byte against both, one at a time.
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    auto next = [end](const char* from, char c) {
-        const void* at = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
-        return at ? static_cast<const char*>(at) : end;
-    };
-    const char* cr = next(begin, '\r');
-    const char* lf = next(begin, '\n');
-    const char* start = begin;
-    while (start < end) {
-        if (cr < start)
-            cr = next(start, '\r');
-        if (lf < start)
-            lf = next(start, '\n');
-        const char* stop = std::min(cr, lf);
-        lines.emplace_back(start, static_cast<std::size_t>(stop - start));
-        if (stop == end)
-            break;
-        start = stop + 1;
-        if (*stop == '\r' && start < end && *start == '\n')
-            ++start;
-    }
+    lines.reserve(count);
+    ForEachLine(text,
+                [&](std::size_t from, std::size_t to) { lines.emplace_back(text.data() + from, to - from); });
     return lines;
 }
 

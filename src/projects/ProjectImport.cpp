@@ -14,6 +14,7 @@
 #include "projects/Strings.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
+#include "projects/XmlLayer.h"
 #include "serverlink/Blob.h"
 #include "serverlink/BlobNames.h"
 #include "serverlink/CacheRoutine.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace fenrik {
 
@@ -95,21 +97,28 @@ private:
     TTarvelProject*& slot_;
 };
 
-std::string ReadWholeFile(const std::string& fileName) {
+// The file's bytes in a buffer the document takes over: read once, and not copied again to be
+// parsed.
+std::pair<TXmlBuffer, std::size_t> ReadWholeFile(const std::string& fileName) {
     QFile file(LocalPath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
-    // Read straight into the text: a file of megabytes is not copied twice.
-    std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
-    const qint64 read = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    auto size = static_cast<std::size_t>(std::max<qint64>(file.size(), 0));
+    TXmlBuffer bytes = XmlNewBuffer(size);
+    const qint64 read = file.read(bytes.get(), static_cast<qint64>(size));
     if (read < 0)
         throw ETarvelUserError(Format(text::kPrjImportNoFile, {fileName}));
-    bytes.resize(static_cast<std::size_t>(read));
+    size = static_cast<std::size_t>(read);
     if (!file.atEnd()) {
+        // The file grew while it was read.
         const QByteArray rest = file.readAll();
-        bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+        TXmlBuffer whole = XmlNewBuffer(size + static_cast<std::size_t>(rest.size()));
+        std::memcpy(whole.get(), bytes.get(), size);
+        std::memcpy(whole.get() + size, rest.constData(), static_cast<std::size_t>(rest.size()));
+        size += static_cast<std::size_t>(rest.size());
+        bytes = std::move(whole);
     }
-    return bytes;
+    return {std::move(bytes), size};
 }
 
 } // namespace
@@ -272,7 +281,12 @@ bool TProjectImport::ReadProjectFile(const std::string& fileName) {
 }
 
 bool TProjectImport::ReadXMLProjectItems(const std::string& fileName) {
-    return ReadXMLProjectText(ReadWholeFile(fileName));
+    auto [bytes, size] = ReadWholeFile(fileName);
+    Clear();
+    std::string error;
+    if (!XmlParseDocument(std::move(bytes), size, document_, &error))
+        throw ETarvelUserError(error);
+    return ReadXMLProjectDocument();
 }
 
 bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
@@ -280,6 +294,10 @@ bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
     std::string error;
     if (!XmlParseDocument(bytes, document_, &error))
         throw ETarvelUserError(error);
+    return ReadXMLProjectDocument();
+}
+
+bool TProjectImport::ReadXMLProjectDocument() {
     root_ = document_.document_element();
     if (!XmlIsNamed(root_, kXmlRootName)) {
         root_ = TXmlElement();

@@ -164,6 +164,8 @@ public:
 
 private:
     void Clear();
+    // The item lists of the parsed file.
+    bool ReadXMLProjectDocument();
     void Step();
     void SetProgress(int position, int maximum);
     TXmlServer Server();

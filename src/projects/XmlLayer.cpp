@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace fenrik {
@@ -343,8 +344,9 @@ std::string XmlToAnsi(std::string_view utf8) {
     return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText) {
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kParseFlags);
+namespace {
+
+bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string* errorText) {
     // The parser itself does not recurse; what reads the document after it is spared the depth.
     if (result && !NestsDeeperThan(doc, kXmlMaxDepth))
         return true;
@@ -355,6 +357,29 @@ bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::stri
                              : result.description() + (", offset " + std::to_string(result.offset))) +
                      ")";
     return false;
+}
+
+} // namespace
+
+bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText) {
+    return Parsed(doc.load_buffer(bytes.data(), bytes.size(), kParseFlags), doc, errorText);
+}
+
+void TXmlBufferFree::operator()(char* bytes) const {
+    pugi::get_memory_deallocation_function()(bytes);
+}
+
+TXmlBuffer XmlNewBuffer(std::size_t size) {
+    // One byte more, so that an empty file still has a buffer of its own.
+    auto* bytes = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+    if (!bytes)
+        throw std::bad_alloc();
+    return TXmlBuffer(bytes);
+}
+
+bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc, std::string* errorText) {
+    // The document frees the buffer from here on, whatever the parse gives.
+    return Parsed(doc.load_buffer_inplace_own(bytes.release(), size, kParseFlags), doc, errorText);
 }
 
 TXmlElement XmlExportRoot(const pugi::xml_document& doc) {

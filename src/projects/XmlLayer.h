@@ -45,6 +45,16 @@ inline constexpr int kXmlMaxDepth = 1000;
 // with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML or
 // nest elements deeper than kXmlMaxDepth (doc is then empty).
 bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText = nullptr);
+// Memory a document can take over, from the parser's own allocator.
+struct TXmlBufferFree {
+    void operator()(char* bytes) const;
+};
+using TXmlBuffer = std::unique_ptr<char, TXmlBufferFree>;
+TXmlBuffer XmlNewBuffer(std::size_t size);
+// The same as above for the first size bytes of a buffer the document takes over: they are parsed
+// where they lie, without the copy the parser makes of bytes it is lent.
+bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc,
+                      std::string* errorText = nullptr);
 // The document element when it is named "Export" (exactly); an empty node otherwise, so a file
 // of another kind is skipped.
 TXmlElement XmlExportRoot(const pugi::xml_document& doc);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,34 @@ TEST(Text, TextRoutines) {
     EXPECT_EQ(SplitLines("a\n\r\nb\r\n"), (Lines{"a", "", "b"})); // no line after the last break
     EXPECT_EQ(SplitLines("\n\r"), (Lines{"", ""}));
     EXPECT_EQ(SplitLines(""), Lines{});
+}
+
+// Texts long enough to be searched in blocks: every break kind at every offset of a block, a CR LF
+// split across two blocks among them, and the last line with and without a break after it.
+TEST(Text, SplitLinesFindsEveryBreakWhereverItFalls) {
+    const struct {
+        const char* name;
+        std::string_view brk;
+    } breaks[] = {{"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}};
+    for (const auto& [name, brk] : breaks) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (closed ? ", closed" : ", open"));
+            std::vector<std::string> lines;
+            std::string text;
+            for (std::size_t length = 0; length <= 40; ++length) {
+                lines.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+                if (length > 0)
+                    text += brk;
+                text += lines.back();
+            }
+            if (closed)
+                text += brk;
+            EXPECT_EQ(SplitLines(text), lines);
+        }
+    }
+    // An empty line between a CR and a LF that do not pair, past the first block.
+    const std::string pad(20, 'x');
+    EXPECT_EQ(SplitLines(pad + "\n\r" + pad), (std::vector<std::string>{pad, "", pad}));
 }
 
 TEST(Text, JoinNamesBySeparatorMode) {

@@ -6,6 +6,7 @@
 #include "projects/ProjectFile.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -233,6 +234,52 @@ TEST_F(ReadItems, ABinaryFileAfterAnXmlFileShowsOnlyItsOwnItems) {
 
     EXPECT_FALSE(job.ReadProjectFile(dir.filePath("p.txt").toStdString()));
     EXPECT_TRUE(job.Classes.empty());
+}
+
+// A file is parsed in the buffer it was read into: a name past ASCII comes back in the code page, a
+// file in UTF-16 is read as well, and an empty or broken file shows why and offers nothing.
+TEST_F(ReadItems, FilesOfEveryFormReadFromDisk) {
+    const std::string utf8Name = "User.\xD0\xA2\xD0\xB8\xD0\xBF";
+    auto file = [](const std::string& name) {
+        return "<Export><Project name=\"P\"><Items><ProjectItem name=\"" + name +
+               "\" type=\"CLS\"/></Items></Project><Class name=\"" + name + "\"/></Export>";
+    };
+    std::string utf16("\xFF\xFE", 2);
+    for (const char c : file("User.A")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> classes; // empty: the file is refused
+    } cases[] = {
+        {"UTF-8 past ASCII", file(utf8Name), {"User.\xD2\xE8\xEF"}},
+        {"UTF-16 with its byte order mark", utf16, {"User.A"}},
+        {"empty", "", {}},
+        {"broken", file("User.A").substr(0, 40), {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir.filePath("f.xml").toStdString();
+        {
+            QFile f(QString::fromStdString(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        }
+        test::ScriptedDialogs dialogs;
+        EXPECT_EQ(job.ReadProjectFile(name), !c.classes.empty());
+        EXPECT_EQ(Names(job.Classes), c.classes);
+        if (c.classes.empty()) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].text.rfind("Invalid XML file format (", 0), 0u)
+                << dialogs.shown[0].text;
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty());
+            EXPECT_EQ(job.ProjectName, "P");
+        }
+    }
 }
 
 // The calls carry the routine without its extension and the project name as a literal; a routine
