@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -21,6 +22,7 @@
 #include <QWidget>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -729,16 +731,14 @@ TFontGlyphs& FontGlyphs(const QFont& font, Qt::LayoutDirection direction, int dp
 
 } // namespace
 
-bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
-                                   Qt::LayoutDirection direction, int dpi) {
+bool TCaptionLayouts::LayOutGlyphs(const QString& text, const QFont& font, Qt::LayoutDirection direction,
+                                   int dpi, TMeasures& measures) {
     for (const QChar ch : text)
         if (SimpleIndex(ch.unicode()) < 0)
             return false;
     TFontGlyphs& f = FontGlyphs(font, direction, dpi);
-    QList<quint32> glyphs;
-    QList<QPointF> pens;
-    glyphs.reserve(text.size());
-    pens.reserve(text.size());
+    glyphIndexes_.clear();
+    glyphPens_.clear();
     int pen = 0;
     int previous = -1;
     for (const QChar ch : text) {
@@ -752,18 +752,17 @@ bool TCaptionLayouts::LayOutGlyphs(TLayout& kept, const QString& text, const QFo
                 return false;
             pen += *kern;
         }
-        glyphs.push_back(info.Glyph);
-        pens.push_back(QPointF(pen / 64.0, 0));
+        glyphIndexes_.push_back(info.Glyph);
+        glyphPens_.emplace_back(pen / 64.0, 0);
         pen += info.Advance;
         previous = index;
     }
-    kept.Glyphs.setRawFont(f.Face);
-    kept.Glyphs.setGlyphIndexes(glyphs);
-    kept.Glyphs.setPositions(pens);
-    kept.Ascent = f.Ascent;
-    kept.Advance = pen / 64.0;
-    kept.Width = (pen + f.Char(previous).Overhang) / 64.0;
-    kept.Height = (f.Ascent + f.Descent) / 64.0;
+    glyphs_.setRawFont(f.Face);
+    glyphs_.setRawData(glyphIndexes_.data(), glyphPens_.data(), static_cast<int>(glyphIndexes_.size()));
+    measures.Ascent = f.Ascent;
+    measures.Advance = pen / 64.0;
+    measures.Width = (pen + f.Char(previous).Overhang) / 64.0;
+    measures.Height = (f.Ascent + f.Descent) / 64.0;
     return true;
 }
 
@@ -774,49 +773,122 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
         painter.drawText(rect, flags, text);
         return;
     }
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
-    auto [it, added] =
-        layouts_.try_emplace(TKey{text, painter.font(), dpi, flags, painter.layoutDirection(), rect.size()});
-    TLayout& kept = it->second;
-    kept.Used = true;
-    if (added && !LayOutGlyphs(kept, text, painter.font(), painter.layoutDirection(), dpi)) {
-        kept.Layout = LayOutLine(text, painter.font(), painter.layoutDirection());
-        const QTextLine line = kept.Layout->lineAt(0);
-        kept.Advance = line.horizontalAdvance();
-        kept.Width = line.naturalTextWidth();
-        kept.Height = line.ascent() + line.descent();
+    // A widget asks its screen for its resolution: during a paint the answer is asked once.
+    const QPaintDevice* device = painter.device();
+    int dpi = 0;
+    if (active_ > 0 && device && device == dpiDevice_) {
+        dpi = dpi_;
+    } else if (device) {
+        dpi = device->logicalDpiY();
+        if (active_ > 0) {
+            dpiDevice_ = device;
+            dpi_ = dpi;
+        }
     }
+    const QTransform& t = painter.transform();
+    // Pens moved by a part of a pixel are cut differently: glyphs are put together only on whole ones.
+    const bool whole =
+        t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    TMeasures glyphMeasures;
+    const TLayout* kept = nullptr;
+    if (!LayOutGlyphs(text, painter.font(), painter.layoutDirection(), dpi, glyphMeasures)) {
+        auto [it, added] = layouts_.try_emplace(
+            TKey{text, painter.font(), dpi, flags, painter.layoutDirection(), rect.size()});
+        TLayout& layout = it->second;
+        layout.Used = true;
+        if (added) {
+            layout.Layout = LayOutLine(text, painter.font(), painter.layoutDirection());
+            const QTextLine line = layout.Layout->lineAt(0);
+            layout.Measures = {0, line.horizontalAdvance(), line.naturalTextWidth(),
+                               line.ascent() + line.descent()};
+        }
+        kept = &layout;
+    } else if (!whole) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    const TMeasures& m = kept ? kept->Measures : glyphMeasures;
     // Placed and clipped as drawText places a line in its rectangle.
     const QRectF r(rect);
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)
-        yoff = r.height() - kept.Height;
+        yoff = r.height() - m.Height;
     else if (flags & Qt::AlignVCenter)
-        yoff = (r.height() - kept.Height) / 2;
+        yoff = (r.height() - m.Height) / 2;
     const bool centred = flags & Qt::AlignHCenter;
-    const QRectF bounds(r.x() + (centred ? (r.width() - kept.Width) / 2 : 0), r.y() + yoff, kept.Width,
-                        kept.Height);
+    const QRectF bounds(r.x() + (centred ? (r.width() - m.Width) / 2 : 0), r.y() + yoff, m.Width, m.Height);
     const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds);
+    const QPointF at(r.x() + (centred ? (r.width() - m.Advance) / 2 : 0), r.y() + yoff);
+    // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline below
+    // it; the glyphs' own pens add whole 1/64 pixels to it.
+    const QPointF pen(Cut64(at.x()) / 64.0, (Cut64(at.y()) + m.Ascent) / 64.0);
+    if (clip && !kept && DrawCut(painter, rect, pen))
+        return;
     if (clip) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
     }
-    const QPointF at(r.x() + (centred ? (r.width() - kept.Advance) / 2 : 0), r.y() + yoff);
-    const QTransform& t = painter.transform();
-    if (kept.Layout) {
-        kept.Layout->lineAt(0).draw(&painter, at);
-    } else if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-               t.dy() != std::floor(t.dy())) {
-        // Pens moved by a part of a pixel are cut differently: drawText itself draws there.
-        painter.drawText(rect, flags, text);
-    } else {
-        // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline
-        // below it; the glyphs' own pens add whole 1/64 pixels to it.
-        const int x = Cut64(at.x()), y = Cut64(at.y()) + kept.Ascent;
-        painter.drawGlyphRun(QPointF(x / 64.0, y / 64.0), kept.Glyphs);
-    }
+    if (kept)
+        kept->Layout->lineAt(0).draw(&painter, at);
+    else
+        painter.drawGlyphRun(pen, glyphs_);
     if (clip)
         painter.restore();
+}
+
+// A clip makes the raster engine set up every line of the device the first time a glyph crosses
+// it, which costs more than the caption. The pixels the caption may cover are copied out, drawn on
+// without a clip and copied back instead: the glyphs blend on them as they would in place.
+bool TCaptionLayouts::DrawCut(QPainter& painter, const QRect& box, const QPointF& pen) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto* device = static_cast<const QImage*>(engine->paintDevice());
+    const QTransform d = painter.deviceTransform();
+    if (d.type() > QTransform::TxTranslate || d.dx() != std::floor(d.dx()) || d.dy() != std::floor(d.dy()) ||
+        device->depth() < 8 || device->depth() % 8 != 0 || device->devicePixelRatio() != 1.0 ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.pen().brush().style() != Qt::SolidPattern)
+        return false;
+    QRegion area(box);
+    if (painter.hasClipping())
+        area &= painter.clipRegion();
+    const QPoint offset(static_cast<int>(d.dx()), static_cast<int>(d.dy()));
+    area.translate(offset);
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        area &= system;
+    area &= device->rect();
+    if (area.isEmpty())
+        return true;
+    if (area.rectCount() != 1)
+        return false;
+    const QRect target = area.boundingRect();
+    if (!scratchPainter_ || scratch_.format() != device->format() || scratch_.width() < target.width() ||
+        scratch_.height() < target.height() || scratch_.colorSpace() != device->colorSpace()) {
+        scratchPainter_.reset();
+        scratch_ = QImage(std::max(target.width(), scratch_.width()),
+                          std::max(target.height(), scratch_.height()), device->format());
+        scratch_.setColorSpace(device->colorSpace());
+        scratchBits_ = scratch_.bits();
+        scratchPainter_ = std::make_unique<QPainter>(&scratch_);
+    }
+    const int pixel = device->depth() / 8;
+    const auto bytes = static_cast<std::size_t>(target.width() * pixel);
+    const qsizetype stride = device->bytesPerLine(), scratchStride = scratch_.bytesPerLine();
+    // The device's own buffer, the one its painter draws on: never a detached copy.
+    uchar* const from = const_cast<uchar*>(device->constBits()) + target.y() * stride + target.x() * pixel;
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(scratchBits_ + y * scratchStride, from + y * stride, bytes);
+    QPainter& p = *scratchPainter_;
+    p.setWorldTransform(QTransform::fromTranslate(offset.x() - target.x(), offset.y() - target.y()));
+    p.setRenderHints(painter.renderHints());
+    p.setRenderHints(~painter.renderHints(), false);
+    p.setPen(painter.pen());
+    p.drawGlyphRun(pen, glyphs_);
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(from + y * stride, scratchBits_ + y * scratchStride, bytes);
+    return true;
 }
 
 void TCaptionLayouts::DropUnused() {
@@ -826,9 +898,14 @@ void TCaptionLayouts::DropUnused() {
 }
 
 TCaptionLayouts::TActive::TActive(TCaptionLayouts& layouts)
-    : previous_(std::exchange(activeCaptions, &layouts)) {}
+    : previous_(std::exchange(activeCaptions, &layouts)) {
+    ++layouts.active_;
+    layouts.dpiDevice_ = nullptr;
+}
 
 TCaptionLayouts::TActive::~TActive() {
+    --activeCaptions->active_;
+    activeCaptions->dpiDevice_ = nullptr;
     activeCaptions = previous_;
 }
 

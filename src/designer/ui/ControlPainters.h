@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QTextLayout;
 class QWidget;
@@ -38,7 +40,9 @@ using TControlPainter = std::function<void(const TPaintContext&)>;
 
 // Captions laid out once: a surface keeps each caption's layout (per text, font, flags and box
 // size) between its paints, so a repaint draws the kept glyphs instead of shaping the text again.
-// Only one-line captions are kept; the rest are drawn as QPainter::drawText draws them.
+// Only one-line captions are kept; the rest are drawn as QPainter::drawText draws them. A caption
+// of simple characters is put together from its font's glyphs each time: that costs less than
+// keeping it.
 class TCaptionLayouts {
 public:
     TCaptionLayouts();
@@ -77,20 +81,37 @@ private:
     struct TKeyHash {
         std::size_t operator()(const TKey& k) const;
     };
-    // A caption is kept as its text layout or, when its characters are simple, as its glyphs put
-    // together from the font's characters.
-    struct TLayout {
-        std::unique_ptr<QTextLayout> Layout;
-        QGlyphRun Glyphs; // placed from the pen's start on the baseline
-        int Ascent = 0;
+    // Where a line's glyphs stand and what it covers.
+    struct TMeasures {
+        int Ascent = 0; // in 1/64 pixel
         qreal Advance = 0;
         qreal Width = 0;
         qreal Height = 0;
+    };
+    struct TLayout {
+        std::unique_ptr<QTextLayout> Layout;
+        TMeasures Measures;
         bool Used = true;
     };
-    static bool LayOutGlyphs(TLayout& kept, const QString& text, const QFont& font,
-                             Qt::LayoutDirection direction, int dpi);
+    // The caption's glyphs put together from its font's characters into glyphs_, placed from the
+    // pen's start on the baseline; false when a character is not simple.
+    bool LayOutGlyphs(const QString& text, const QFont& font, Qt::LayoutDirection direction, int dpi,
+                      TMeasures& measures);
+    // Draws glyphs_ at pen cut to box and to the painter's clip; false where it cannot.
+    bool DrawCut(QPainter& painter, const QRect& box, const QPointF& pen);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
+    // Reused by every caption put together from glyphs: the run points into the buffers.
+    std::vector<quint32> glyphIndexes_;
+    std::vector<QPointF> glyphPens_;
+    QGlyphRun glyphs_;
+    // While active, the resolution of the device last drawn on.
+    int active_ = 0;
+    const QPaintDevice* dpiDevice_ = nullptr;
+    int dpi_ = 0;
+    // The pixels under a cut caption, drawn on without a clip.
+    QImage scratch_;
+    uchar* scratchBits_ = nullptr;
+    std::unique_ptr<QPainter> scratchPainter_;
 };
 
 // Draws a caption from the active set of layouts, or straight when there is none.

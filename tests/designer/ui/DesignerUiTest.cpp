@@ -433,16 +433,96 @@ TEST(CaptionLayouts, DrawWhatDrawTextDraws) {
                                 << flags << " " << size.width() << "x" << size.height() << " direction "
                                 << direction << " shifted " << shift.x() << "," << shift.y();
                         }
-    // One layout per caption, font, flags, direction and box size, kept while it is drawn.
+    // One layout per caption, font, flags, direction and box size, kept while it is drawn; a
+    // caption put together from its font's glyphs keeps none.
     EXPECT_GT(kept.Size(), 0u);
     kept.DropUnused();
     QImage image(60, 20, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setFont(plain);
-    kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, QStringLiteral("W"));
-    kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, QStringLiteral("W"));
+    for (const QString& text : {QStringLiteral("fj jf"), QStringLiteral("fj jf"), QStringLiteral("W")})
+        kept.Draw(painter, QRect(0, 0, 60, 20), Qt::AlignCenter, text);
     kept.DropUnused();
     EXPECT_EQ(kept.Size(), 1u);
+}
+
+// A caption cut by its box is drawn on a copy of the pixels under it: on every kind of picture,
+// within a clip of one rectangle or of several, across the picture's edges and through a widget
+// drawn at an offset, the pixels are the ones drawText leaves.
+TEST(CaptionLayouts, ACutCaptionDrawsWhatDrawTextDraws) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    const QString text = QStringLiteral("CheckBox1999");
+    const QRect boxes[] = {{30, 6, 40, 17}, {-20, 30, 45, 9}, {90, 40, 70, 30}, {150, 2, 40, 13}};
+    const std::pair<const char*, QRegion> clips[] = {
+        {"none", QRegion()},
+        {"a rectangle", QRegion(10, 4, 150, 60)},
+        {"two rectangles", QRegion(0, 0, 60, 70) + QRegion(100, 44, 60, 10)},
+    };
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_RGB16};
+    TCaptionLayouts kept;
+    for (const QImage::Format format : formats)
+        for (const auto& [what, region] : clips) {
+            const QRegion& clip = region;
+            const auto paint = [&](const auto& draw) {
+                QImage image(170, 70, format);
+                image.fill(QColor(212, 208, 200));
+                // Stripes under the captions: a copy of the wrong pixels shows.
+                QPainter painter(&image);
+                for (int x = 0; x < image.width(); x += 3)
+                    painter.fillRect(x, 0, 1, image.height(), QColor(40 + x % 200, 120, 220 - x % 150));
+                if (!clip.isEmpty())
+                    painter.setClipRegion(clip);
+                painter.setFont(font);
+                painter.setPen(QColor(20, 40, 120));
+                for (const QRect& box : boxes)
+                    draw(painter, box);
+                painter.end();
+                return image;
+            };
+            const QImage expected = paint([&](QPainter& p, const QRect& box) {
+                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            });
+            const QImage drawn = paint([&](QPainter& p, const QRect& box) {
+                kept.Draw(p, box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            });
+            EXPECT_TRUE(drawn == expected) << "format " << format << ", clip " << what;
+        }
+
+    // A widget drawn into a bigger picture at an offset, under a clip of the part drawn.
+    class Captions : public QWidget {
+    public:
+        Captions(TCaptionLayouts* layouts, QFont font) : layouts_(layouts), font_(std::move(font)) {
+            resize(120, 40);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(212, 208, 200));
+            p.setFont(font_);
+            p.setPen(Qt::black);
+            const QRect box(10, 10, 45, 20);
+            const QString text = QStringLiteral("CheckBox1999");
+            if (layouts_)
+                layouts_->Draw(p, box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            else
+                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+
+    private:
+        TCaptionLayouts* layouts_;
+        QFont font_;
+    };
+    const auto render = [](QWidget& w) {
+        QImage image(200, 90, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        w.render(&image, QPoint(33, 21), QRegion(0, 0, 50, 40));
+        return image;
+    };
+    Captions direct(nullptr, font), cut(&kept, font);
+    EXPECT_TRUE(render(cut) == render(direct));
 }
 
 // A font in points is other glyphs on a device of another resolution: what was learned of it on
