@@ -3,6 +3,7 @@
 #include "classmodel/ClassLoader.h"
 #include "classmodel/ClassServer.h"
 
+#include "platform/Errors.h"
 #include "platform/Text.h"
 
 #include <string>
@@ -222,11 +223,17 @@ void TCacheClass::SetConnection(TServerRequests* connection) {
     ServerVersionEx = 0;
 }
 
+TServerRequests& TCacheClass::RequireConnection() const {
+    if (!Connection)
+        throw EMConnectError(TConnectError::ceNotConnected);
+    return *Connection;
+}
+
 std::int32_t TCacheClass::GetServerVersion() {
     // A version already known needs no server: a model made in memory carries it.
     if (ServerVersion != -1)
         return ServerVersion;
-    return classmodel::TClassServer(*this).Version();
+    return classmodel::TClassServer(RequireConnection(), *this).Version();
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {

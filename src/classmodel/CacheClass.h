@@ -205,6 +205,8 @@ public:
     // when the model has one; a design kept in the BLOB store follows the class as a form resource
     // block. Raises ETarvelUserError naming the class when that design cannot be read.
     void ExportCDL(TStringList& list);
+    // The same with the versions the model carries and no server asked.
+    void WriteCDL(TStringList& list) const;
     // One member's CDL block at a level of nesting, as the member clipboard holds it.
     void MethodToCDL(int level, const TCacheMethod& method, TStringList& list) const;
     void ParameterToCDL(int level, const TCacheParameter& parameter, TStringList& list) const;
@@ -217,6 +219,10 @@ public:
     // brackets holds the opening and the closing character.
     static std::string FormatCDLValue(std::string_view text, int indent, std::string_view brackets,
                                       bool colons, bool block);
+
+private:
+    // Raises EMConnectError when the model has no connection.
+    TServerRequests& RequireConnection() const;
 };
 
 } // namespace fenrik

@@ -396,7 +396,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
 
     c.Design.clear();
     if (c.HasDesign) {
-        if (c.FindMethod(text::kDesignMethodName))
+        if (server_.FindMethod(text::kDesignMethodName))
             c.LoadDesignFromMethods();
         else
             server_.ReadDesignBlob(c.Name, c.Design);
@@ -416,13 +416,16 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     c.IsWebForm = test.IsWebForm();
 }
 
+void TClassServer::Load(bool headerAndStoragesOnly) {
+    TClassLoader(server_, cls_).Load(headerAndStoragesOnly);
+}
+
 } // namespace fenrik::classmodel
 
 namespace fenrik {
 
 void TCacheClass::LoadFromServer(bool headerAndStoragesOnly) {
-    classmodel::TClassServer server(*this);
-    classmodel::TClassLoader(server.Requests(), *this).Load(headerAndStoragesOnly);
+    classmodel::TClassServer(RequireConnection(), *this).Load(headerAndStoragesOnly);
 }
 
 } // namespace fenrik

@@ -333,12 +333,16 @@ bool TFormClassSaver::Save() {
     return true;
 }
 
+bool TClassServer::SaveForm() {
+    return TFormClassSaver(server_, cls_).Save();
+}
+
 } // namespace fenrik::classmodel
 
 namespace fenrik {
 
 bool TCacheClass::SaveFormClass() {
-    return classmodel::TFormClassSaver(classmodel::TClassServer(*this).Requests(), *this).Save();
+    return classmodel::TClassServer(RequireConnection(), *this).SaveForm();
 }
 
 } // namespace fenrik
