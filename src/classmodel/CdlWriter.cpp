@@ -502,7 +502,7 @@ bool TCDLCodec::Write(const TCacheClass& model, std::string& bytes) {
     error_.clear();
     TStringList lines;
     try {
-        model.WriteCDL(lines);
+        model.ExportCDL(lines);
     } catch (const ETarvelUserError& e) {
         error_ = e.what();
         return false;
@@ -521,23 +521,14 @@ void TClassServer::ExportCDL(TStringList& list) {
     // resource block.
     if (cls_.HasDesign)
         FindMethod(text::kDesignMethodName);
-    cls_.WriteCDL(list);
+    cls_.ExportCDL(list);
 }
 
 } // namespace fenrik::classmodel
 
 namespace fenrik {
 
-void TCacheClass::ExportCDL(TStringList& list) {
-    // Without a server it writes with the versions it carries.
-    if (Connection) {
-        classmodel::TClassServer(*Connection, *this).ExportCDL(list);
-        return;
-    }
-    WriteCDL(list);
-}
-
-void TCacheClass::WriteCDL(TStringList& list) const {
+void TCacheClass::ExportCDL(TStringList& list) const {
     const bool oldStyle = HasDesign && IndexOfMethod(text::kDesignMethodName) < 0 && !Design.empty();
     classmodel::TCDLWriter(*this, classmodel::CarriedMajorVersion(*this), ServerVersionEx)
         .WriteClass(list, oldStyle);

@@ -421,11 +421,3 @@ void TClassServer::Load(bool headerAndStoragesOnly) {
 }
 
 } // namespace fenrik::classmodel
-
-namespace fenrik {
-
-void TCacheClass::LoadFromServer(bool headerAndStoragesOnly) {
-    classmodel::TClassServer(RequireConnection(), *this).Load(headerAndStoragesOnly);
-}
-
-} // namespace fenrik

@@ -109,11 +109,3 @@ bool TClassServer::Save() {
 }
 
 } // namespace fenrik::classmodel
-
-namespace fenrik {
-
-bool TCacheClass::SaveToServer() {
-    return classmodel::TClassServer(RequireConnection(), *this).Save();
-}
-
-} // namespace fenrik

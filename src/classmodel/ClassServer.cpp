@@ -10,10 +10,6 @@
 
 namespace fenrik::classmodel {
 
-TClassServer::TClassServer(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {
-    cls.SetConnection(&server);
-}
-
 std::int32_t TClassServer::Version() {
     // Asked the way the connection asks it: the fourth word of the version text, up to its first
     // ".", and 4 when that is no number.
@@ -78,11 +74,12 @@ void TClassServer::Save(const std::string& var) {
 }
 
 TCacheMethod* TClassServer::FindMethod(std::string_view name) {
-    int i = cls_.IndexOfMethod(name);
+    if (TCacheMethod* method = cls_.FindMethod(name))
+        return method;
     // A fully loaded model holds every method the server has.
-    if (i < 0 && !cls_.FullyLoaded && TClassLoader(server_, cls_).LoadMethodByName(name))
-        i = cls_.IndexOfMethod(name);
-    return i < 0 ? nullptr : &cls_.Methods[i];
+    if (!cls_.FullyLoaded && TClassLoader(server_, cls_).LoadMethodByName(name))
+        return cls_.FindMethod(name);
+    return nullptr;
 }
 
 void TClassServer::SaveThen(const std::string& var, const std::string& onSuccess) {

@@ -21,7 +21,7 @@ namespace classmodel {
 
 class TClassServer {
 public:
-    TClassServer(TServerRequests& server, TCacheClass& cls);
+    TClassServer(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
 
     TServerRequests& Requests() const { return server_; }
     TCacheClass& Model() const { return cls_; }
@@ -66,8 +66,8 @@ public:
     // The model's method of that name; on a class not fully loaded, one the model lacks is read
     // from the server first. None when the server has none either.
     TCacheMethod* FindMethod(std::string_view name);
-    // The class as CDL text, appended to list (TCacheClass::ExportCDL), with the versions asked
-    // first and a design method the model lacks read first.
+    // The class as CDL text, appended to list (TCacheClass::ExportCDL), the versions asked first
+    // and a design method the model lacks read first.
     void ExportCDL(TStringList& list);
 
 private:

@@ -338,11 +338,3 @@ bool TClassServer::SaveForm() {
 }
 
 } // namespace fenrik::classmodel
-
-namespace fenrik {
-
-bool TCacheClass::SaveFormClass() {
-    return classmodel::TClassServer(RequireConnection(), *this).SaveForm();
-}
-
-} // namespace fenrik
