@@ -7,6 +7,7 @@
 
 #include "RatioReporter.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
@@ -62,9 +63,8 @@ Seeded& Server() {
 double Open(Seeded& s, int members) {
     const auto t0 = std::chrono::steady_clock::now();
     TCacheClass cls;
-    cls.SetConnection(&s.cc);
     cls.SetClassName(ClassName(members));
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(s.cc, cls).Load(false);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return cls.Properties.Count() + cls.Methods.Count() == members ? seconds : -1;
 }

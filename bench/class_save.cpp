@@ -12,6 +12,7 @@
 
 #include "RatioReporter.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
 #include "support/FakeServer.h"
@@ -49,6 +50,9 @@ struct TSetup {
     long formRequests = 0;
     long fullRequests = 0;
 
+    // Every save goes through the counting connection.
+    classmodel::TClassServer Server() { return classmodel::TClassServer(*counting, model); }
+
     TSetup() {
         test::EnsureCoreApplication();
         server = std::make_unique<emu::Emulator>();
@@ -61,7 +65,6 @@ struct TSetup {
         counting = std::make_unique<TCounting>(cc);
 
         model.SetClassName("User.Big");
-        model.Connection = counting.get();
         model.Description = "A class of many members";
         for (int m = 0; m < Methods; ++m) {
             TCacheMethod& method = model.AddMethod("Method" + std::to_string(m));
@@ -77,14 +80,14 @@ struct TSetup {
         }
         model.AddStorage("Default").DataLocation = "^BigD";
         // On the server first, so that both saves write in place.
-        model.SaveToServer();
+        Server().Save();
         model.FullyLoaded = true;
 
         counting->count = 0;
-        model.SaveFormClass();
+        Server().SaveForm();
         formRequests = counting->count;
         counting->count = 0;
-        model.SaveToServer();
+        Server().Save();
         fullRequests = counting->count;
     }
 };
@@ -98,7 +101,7 @@ void BM_SaveFormClass(benchmark::State& state) {
     TSetup& s = Setup();
     for (auto _ : state) {
         s.model.Modified = true;
-        benchmark::DoNotOptimize(s.model.SaveFormClass());
+        benchmark::DoNotOptimize(s.Server().SaveForm());
     }
     state.counters["requests"] = static_cast<double>(s.formRequests);
 }
@@ -117,7 +120,7 @@ void BM_SaveToServer(benchmark::State& state) {
     TSetup& s = Setup();
     for (auto _ : state) {
         s.model.Modified = true;
-        benchmark::DoNotOptimize(s.model.SaveToServer());
+        benchmark::DoNotOptimize(s.Server().Save());
     }
     state.counters["requests"] = static_cast<double>(s.fullRequests);
 }

@@ -104,9 +104,9 @@ void TClassCommands::WriteClass(TCacheClass& cls) {
     } gauge{host_};
     if (cls.IsForm) {
         // Writes the fields the form save leaves out too, and releases the class's own lock.
-        cls.SaveFormClass();
+        classmodel::TClassServer(host_.Server(), cls).SaveForm();
     } else {
-        cls.SaveToServer();
+        classmodel::TClassServer(host_.Server(), cls).Save();
         explorer_.LifeCycle().UnlockDocument(cls.Name, TDocumentType::Class);
     }
 }
@@ -530,7 +530,7 @@ bool TClassCommands::DeleteClassOnServer(TCacheClass& cls) {
     if (!cls.Modified && !lifeCycle.LockDocument(cls.Name, TDocumentType::Class))
         return false;
     try {
-        classmodel::TClassServer(cls).DeleteClass(true);
+        classmodel::TClassServer(host_.Server(), cls).DeleteClass(true);
     } catch (...) {
         // The lock goes on every path; the delete's error is the one reported.
         try {

@@ -6,6 +6,7 @@
 #include "classeditor/ClassEditorHost.h"
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "frame/FilterState.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -119,7 +120,6 @@ std::unique_ptr<TCacheClass> TClassExplorer::NewClassModel(const std::string& na
 }
 
 void TClassExplorer::BindClassModel(TCacheClass& cls) {
-    cls.SetConnection(&host_.Server());
     // The window read the version once; the model must not ask again.
     cls.ServerVersion = host_.ServerMajorVersion();
     cls.ServerVersionEx = host_.GetServerVersionNumber();
@@ -166,7 +166,7 @@ std::string TClassExplorer::ResolveClassName(const std::string& referenceName,
 }
 
 TCacheMethod* TClassExplorer::FindMethod(TCacheClass& cls, const std::string& name) {
-    return cls.FindMethod(name);
+    return classmodel::TClassServer(host_.Server(), cls).FindMethod(name);
 }
 TCacheProperty* TClassExplorer::FindProperty(TCacheClass& cls, const std::string& name) {
     return cls.FindProperty(name);

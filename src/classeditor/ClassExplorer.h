@@ -127,7 +127,8 @@ public:
     void CloseClass(const std::string& name);
     std::string ResolveClassName(const std::string& referenceName, const std::string& shortName) const;
 
-    // The class's own members of that exact name; inherited members are not read.
+    // The class's own members of that exact name; inherited members are not read. A method a class
+    // not fully loaded lacks is asked of the server.
     TCacheMethod* FindMethod(TCacheClass& cls, const std::string& name);
     TCacheProperty* FindProperty(TCacheClass& cls, const std::string& name);
     TCacheParameter* FindParameter(TCacheClass& cls, const std::string& name);

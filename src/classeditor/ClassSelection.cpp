@@ -6,6 +6,7 @@
 #include "classeditor/Strings.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassLoader.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/FormClassTest.h"
 #include "frame/FrameStrings.h"
 #include "platform/Errors.h"
@@ -123,7 +124,7 @@ void TClassExplorer::LoadClass(const std::string& name, bool withSupers) {
             classes_.IsFormClassName(cls->Name))
             cls->HasDesign = true;
         try {
-            cls->LoadFromServer(false);
+            classmodel::TClassServer(host_.Server(), *cls).Load(false);
         } catch (const ECacheObjectError&) {
             // The server has no such class: a class registered for this load goes again.
             if (onDemand) {

@@ -1,8 +1,5 @@
 #include "classmodel/CacheClass.h"
 
-#include "classmodel/ClassLoader.h"
-#include "classmodel/ClassServer.h"
-
 #include "platform/Text.h"
 
 #include <string>
@@ -189,12 +186,7 @@ TCacheTrigger* TCacheClass::FindTrigger(std::string_view name) {
 }
 
 TCacheMethod* TCacheClass::FindMethod(std::string_view name) {
-    if (TCacheMethod* method = FindByName(Methods, name))
-        return method;
-    // A model without a connection (read from a file, a snapshot) has nobody to ask.
-    if (!FullyLoaded && Connection && classmodel::TClassLoader(*Connection, *this).LoadMethodByName(name))
-        return FindByName(Methods, name);
-    return nullptr;
+    return FindByName(Methods, name);
 }
 
 void TCacheClass::DeleteProperty(std::string_view name) {
@@ -212,21 +204,6 @@ void TCacheClass::DeleteParameter(std::string_view name) {
 
 void TCacheClass::CopyClassHeader(const TCacheClass& source, TCacheClass& target) {
     static_cast<TCacheClassHeader&>(target) = static_cast<const TCacheClassHeader&>(source);
-}
-
-void TCacheClass::SetConnection(TServerRequests* connection) {
-    if (Connection == connection)
-        return;
-    Connection = connection;
-    ServerVersion = -1;
-    ServerVersionEx = 0;
-}
-
-std::int32_t TCacheClass::GetServerVersion() {
-    // A version already known needs no server: a model made in memory carries it.
-    if (ServerVersion != -1)
-        return ServerVersion;
-    return classmodel::TClassServer(*this).Version();
 }
 
 std::string TCacheClass::BoolKeyword(const std::string& keyword, bool value) {

@@ -12,7 +12,6 @@
 #include "classmodel/OwnedList.h"
 #include "classmodel/Storage.h"
 #include "classmodel/Strings.h"
-#include "serverlink/ServerRequests.h"
 
 #include <cstdint>
 #include <functional>
@@ -96,15 +95,16 @@ public:
     TOwnedList<TCacheUDLTextDefinition> UDLTexts;
     TStorageDefinitions Storages;
 
-    std::string Name;                      // set through SetClassName
-    std::string OldName;                   // the name it was loaded or last saved under
-    TServerRequests* Connection = nullptr; // the server it was read from; not owned
-    std::int32_t ServerVersion = -1;       // that server's major version, -1 until asked
-    double ServerVersionEx = 0;            // major + minor / 10, 0 until asked
-    bool IsForm = false;                   // descends from the form base class (server answer)
-    bool IsWebForm = false;                // descends from the web form base class
-    bool HasDesign = false;                // carries a form design
-    std::string Design;                    // the form design text
+    std::string Name;    // set through SetClassName
+    std::string OldName; // the name it was loaded or last saved under
+    // The versions of the server it was read from (classmodel::TClassServer); its CDL text
+    // depends on them.
+    std::int32_t ServerVersion = -1; // major, -1 until asked
+    double ServerVersionEx = 0;      // major + minor / 10, 0 until asked
+    bool IsForm = false;             // descends from the form base class (server answer)
+    bool IsWebForm = false;          // descends from the web form base class
+    bool HasDesign = false;          // carries a form design
+    std::string Design;              // the form design text
     // The server's answer to the form question for this class when start-up has just asked it:
     // the load that follows takes it instead of asking again, and drops it.
     std::optional<std::string> KnownFormAnswer;
@@ -157,7 +157,6 @@ public:
     TCacheParameter* FindParameter(std::string_view name);
     TCacheIndex* FindIndex(std::string_view name);
     TCacheTrigger* FindTrigger(std::string_view name);
-    // On a class not fully loaded, a method the model lacks is first asked of the server.
     TCacheMethod* FindMethod(std::string_view name);
 
     // Remove and free the first member of that name; nothing when there is none.
@@ -169,29 +168,6 @@ public:
     // Copies the header keywords and the FullyLoaded, Modified and Compiled marks.
     static void CopyClassHeader(const TCacheClass& source, TCacheClass& target);
 
-    // Makes connection the server the model talks to. Another server may run another version, so
-    // the version is asked again.
-    void SetConnection(TServerRequests* connection);
-    // The major version the model carries, else asked of its server once (classmodel::TClassServer).
-    // Raises the connection's errors.
-    std::int32_t GetServerVersion();
-
-    // Fills the model from the server's class dictionary through the class loader (ClassLoader.h).
-    // The reload after a compile passes true: the member lists stay, the header, storages, design
-    // and form flags are read again.
-    void LoadFromServer(bool headerAndStoragesOnly);
-
-    // Writes the class back in place through the form-class saver (FormClassSave.h): the design
-    // into its methods, the header, methods and properties into the class dictionary, then every
-    // other field, member kind and storage through the dictionary objects, removing what the model
-    // no longer has; then clears Modified and releases the class's edit lock.
-    bool SaveFormClass();
-
-    // Writes the class through the class-definition objects from the model alone (ClassSave.h):
-    // everything the server holds of it is overwritten in place, what the model lacks is deleted
-    // once the rest is written. Clears Modified and sets OldName.
-    bool SaveToServer();
-
     // The design store in the class's methods and the older ^BLOB store (StoredDesign.cpp).
     // Writes the design into DesignDefinition (removing continuations 1 to 100 first) and splits
     // it when asked; returns DesignDefinition.
@@ -201,10 +177,10 @@ public:
     // Rebuilds Design from DesignDefinition and its continuations; nothing without the method.
     void LoadDesignFromMethods();
 
-    // The class as CDL text, appended to list (CdlWriter.h). The versions are asked of the server
-    // when the model has one; a design kept in the BLOB store follows the class as a form resource
-    // block. Raises ETarvelUserError naming the class when that design cannot be read.
-    void ExportCDL(TStringList& list);
+    // The class as CDL text with the versions the model carries, appended to list (CdlWriter.h);
+    // a design kept in the BLOB store follows the class as a form resource block. Raises
+    // ETarvelUserError naming the class when that design cannot be read.
+    void ExportCDL(TStringList& list) const;
     // One member's CDL block at a level of nesting, as the member clipboard holds it.
     void MethodToCDL(int level, const TCacheMethod& method, TStringList& list) const;
     void ParameterToCDL(int level, const TCacheParameter& parameter, TStringList& list) const;

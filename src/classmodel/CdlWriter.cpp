@@ -501,10 +501,8 @@ bool TCDLCodec::Read(std::string_view bytes, TCacheClass& model) {
 bool TCDLCodec::Write(const TCacheClass& model, std::string& bytes) {
     error_.clear();
     TStringList lines;
-    const bool oldStyle =
-        model.HasDesign && model.IndexOfMethod(text::kDesignMethodName) < 0 && !model.Design.empty();
     try {
-        TCDLWriter(model, CarriedMajorVersion(model), model.ServerVersionEx).WriteClass(lines, oldStyle);
+        model.ExportCDL(lines);
     } catch (const ETarvelUserError& e) {
         error_ = e.what();
         return false;
@@ -516,19 +514,22 @@ bool TCDLCodec::Write(const TCacheClass& model, std::string& bytes) {
     return true;
 }
 
+void TClassServer::ExportCDL(TStringList& list) {
+    VersionEx();
+    Version();
+    // A design method the model lacks is read first: the design goes as a method, not as a
+    // resource block.
+    if (cls_.HasDesign)
+        FindMethod(text::kDesignMethodName);
+    cls_.ExportCDL(list);
+}
+
 } // namespace fenrik::classmodel
 
 namespace fenrik {
 
-void TCacheClass::ExportCDL(TStringList& list) {
-    // The versions are asked while the model has a server; without one it writes with the
-    // versions it carries.
-    if (Connection) {
-        classmodel::TClassServer server(*this);
-        server.VersionEx();
-        server.Version();
-    }
-    const bool oldStyle = HasDesign && !FindMethod(text::kDesignMethodName) && !Design.empty();
+void TCacheClass::ExportCDL(TStringList& list) const {
+    const bool oldStyle = HasDesign && IndexOfMethod(text::kDesignMethodName) < 0 && !Design.empty();
     classmodel::TCDLWriter(*this, classmodel::CarriedMajorVersion(*this), ServerVersionEx)
         .WriteClass(list, oldStyle);
 }

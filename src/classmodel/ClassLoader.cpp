@@ -396,7 +396,7 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
 
     c.Design.clear();
     if (c.HasDesign) {
-        if (c.FindMethod(text::kDesignMethodName))
+        if (server_.FindMethod(text::kDesignMethodName))
             c.LoadDesignFromMethods();
         else
             server_.ReadDesignBlob(c.Name, c.Design);
@@ -416,13 +416,8 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
     c.IsWebForm = test.IsWebForm();
 }
 
-} // namespace fenrik::classmodel
-
-namespace fenrik {
-
-void TCacheClass::LoadFromServer(bool headerAndStoragesOnly) {
-    classmodel::TClassServer server(*this);
-    classmodel::TClassLoader(server.Requests(), *this).Load(headerAndStoragesOnly);
+void TClassServer::Load(bool headerAndStoragesOnly) {
+    TClassLoader(server_, cls_).Load(headerAndStoragesOnly);
 }
 
-} // namespace fenrik
+} // namespace fenrik::classmodel

@@ -19,8 +19,6 @@ namespace classmodel {
 
 class TClassLoader {
 public:
-    // The model keeps server as its connection from the first read on, so that what it later reads
-    // on demand (a method of a class not fully loaded, a stored design) comes from the same server.
     TClassLoader(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Fills the model from the dictionary: the header, every member kind, the storage tree, then

@@ -104,12 +104,8 @@ void TClassSaver::SaveSQLMaps(const std::string& classVar, const std::string& st
     TDictionaryWriter(server_, classVar, TWritePass::wpFullSave).SaveSQLMaps(storageVar, storage, false);
 }
 
-} // namespace fenrik::classmodel
-
-namespace fenrik {
-
-bool TCacheClass::SaveToServer() {
-    return classmodel::TClassSaver(classmodel::TClassServer(*this).Requests(), *this).Save();
+bool TClassServer::Save() {
+    return TClassSaver(server_, cls_).Save();
 }
 
-} // namespace fenrik
+} // namespace fenrik::classmodel

@@ -1,5 +1,5 @@
 #pragma once
-// The full save of a class (TCacheClass::SaveToServer): the class written through the server's
+// The full save of a class (TClassServer::Save): the class written through the server's
 // class-definition objects from the model alone, header, every member, every storage with its SQL
 // maps, in place. What the server already holds is opened and overwritten, what it lacks is
 // created, and only once all is written and saved is what the model lacks deleted. A class renamed
@@ -20,7 +20,6 @@ namespace classmodel {
 
 class TClassSaver {
 public:
-    // The model keeps server as its connection.
     TClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Writes the class; then clears Modified and sets OldName. Raises ETarvelUserError for a name

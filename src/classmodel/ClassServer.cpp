@@ -1,6 +1,7 @@
 #include "classmodel/ClassServer.h"
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassLoader.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -8,22 +9,6 @@
 #include "serverlink/ServerText.h"
 
 namespace fenrik::classmodel {
-
-namespace {
-
-TServerRequests& ConnectionOf(const TCacheClass& cls) {
-    if (!cls.Connection)
-        throw EMConnectError(TConnectError::ceNotConnected);
-    return *cls.Connection;
-}
-
-} // namespace
-
-TClassServer::TClassServer(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {
-    cls.SetConnection(&server);
-}
-
-TClassServer::TClassServer(TCacheClass& cls) : server_(ConnectionOf(cls)), cls_(cls) {}
 
 std::int32_t TClassServer::Version() {
     // Asked the way the connection asks it: the fourth word of the version text, up to its first
@@ -86,6 +71,15 @@ void TClassServer::Close(const std::string& var) {
 
 void TClassServer::Save(const std::string& var) {
     CheckedObjectCall(var, "%Save", "CacheConnectSaving", text::kCannotSaveObject);
+}
+
+TCacheMethod* TClassServer::FindMethod(std::string_view name) {
+    if (TCacheMethod* method = cls_.FindMethod(name))
+        return method;
+    // A fully loaded model holds every method the server has.
+    if (!cls_.FullyLoaded && TClassLoader(server_, cls_).LoadMethodByName(name))
+        return cls_.FindMethod(name);
+    return nullptr;
 }
 
 void TClassServer::SaveThen(const std::string& var, const std::string& onSuccess) {

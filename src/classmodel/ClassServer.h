@@ -1,10 +1,11 @@
 #pragma once
 // The talking side of a class model, shared by the loader and the savers: the server the model is
 // read from and written to, the version that picks the dictionary's field lists, the variable that
-// holds the opened definition, the checked %Close and %Save calls, and the class's own BLOBs and
-// delete. The model keeps what was found out (the connection, the versions) as data; this object
-// asks and sends.
+// holds the opened definition, the checked %Close and %Save calls, the class's own BLOBs and
+// delete, and the whole load, saves and CDL export. The model keeps the versions found out as data
+// (its CDL text depends on them); this object asks and sends.
 
+#include "classmodel/ClassMembers.h"
 #include "serverlink/ServerRequests.h"
 
 #include <cstdint>
@@ -20,16 +21,13 @@ namespace classmodel {
 
 class TClassServer {
 public:
-    // server becomes the model's connection (TCacheClass::SetConnection).
-    TClassServer(TServerRequests& server, TCacheClass& cls);
-    // The model's own connection; raises EMConnectError when it has none.
-    explicit TClassServer(TCacheClass& cls);
+    TClassServer(TServerRequests& server, TCacheClass& cls) : server_(server), cls_(cls) {}
 
     TServerRequests& Requests() const { return server_; }
     TCacheClass& Model() const { return cls_; }
 
-    // The major version, asked once per connection and kept in the model. Raises the connection's
-    // errors.
+    // The major version the model carries, else asked once and kept in the model. Raises the
+    // connection's errors.
     std::int32_t Version();
     // Major + minor / 10; its answer gives the major version too.
     double VersionEx();
@@ -58,6 +56,19 @@ public:
     // Deletes the class on the server under the name it was loaded with, then, with withDesign,
     // its design and report BLOBs.
     void DeleteClass(bool withDesign);
+
+    // Fills the model from the class dictionary (TClassLoader::Load).
+    void Load(bool headerAndStoragesOnly);
+    // Writes the class through the class-definition objects from the model alone (ClassSave.h).
+    bool Save();
+    // Writes the class back in place the way the form designer saves it (FormClassSave.h).
+    bool SaveForm();
+    // The model's method of that name; on a class not fully loaded, one the model lacks is read
+    // from the server first. None when the server has none either.
+    TCacheMethod* FindMethod(std::string_view name);
+    // The class as CDL text, appended to list (TCacheClass::ExportCDL), the versions asked first
+    // and a design method the model lacks read first.
+    void ExportCDL(TStringList& list);
 
 private:
     // Calls the object's method, which answers a status, into statusVar; a status other than

@@ -333,12 +333,8 @@ bool TFormClassSaver::Save() {
     return true;
 }
 
-} // namespace fenrik::classmodel
-
-namespace fenrik {
-
-bool TCacheClass::SaveFormClass() {
-    return classmodel::TFormClassSaver(classmodel::TClassServer(*this).Requests(), *this).Save();
+bool TClassServer::SaveForm() {
+    return TFormClassSaver(server_, cls_).Save();
 }
 
-} // namespace fenrik
+} // namespace fenrik::classmodel

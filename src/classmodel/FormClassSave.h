@@ -1,5 +1,5 @@
 #pragma once
-// The main window's save of a class (TCacheClass::SaveFormClass): the design into its methods, the
+// The main window's save of a class (TClassServer::SaveForm): the design into its methods, the
 // class opened or created through the older class-definition interface, the header, methods and
 // properties written as nodes of ^oddDEF, then, through the reopened dictionary object, every
 // header keyword, member field and storage those nodes leave out (DictionaryWrite.h), what the
@@ -19,7 +19,6 @@ namespace classmodel {
 
 class TFormClassSaver {
 public:
-    // The model keeps server as its connection.
     TFormClassSaver(TServerRequests& server, TCacheClass& cls) : server_(server, cls) {}
 
     // Writes the class back in place; then clears Modified and releases the class's edit lock.

@@ -3,6 +3,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classmodel/CacheClass.h"
 #include "classmodel/ClassCompile.h"
+#include "classmodel/ClassServer.h"
 #include "commands/CompileStrings.h"
 #include "frame/CommandRegistry.h"
 #include "frame/FrameStrings.h"
@@ -138,7 +139,7 @@ void TCompileCommands::CompileCurrentClass() {
                     if (TCacheClass* cls = NodeClass(node->Data()))
                         cls->Compiled = true;
             if (TCacheClass* cls = explorer.FindRegisteredClass(className))
-                cls->LoadFromServer(true);
+                classmodel::TClassServer(host_.Server(), *cls).Load(true);
         },
         [&] {
             // Nothing is said of a compile that never ran: the save's own error is shown.

@@ -6,6 +6,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ImportStrings.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "commands/BulkStrings.h"
 #include "commands/CompileCommands.h"
 #include "commands/DocumentCommands.h"
@@ -419,7 +420,7 @@ void TXmlCommands::WriteClassesCDL(const std::string& fileName, const std::vecto
     for (const std::string& name : names) {
         TCacheClass& cls = ExportedClass(name);
         LogOutput(Format(text::kExportingClass, {name}));
-        cls.ExportCDL(lines);
+        classmodel::TClassServer(host_.Server(), cls).ExportCDL(lines);
     }
     std::string bytes;
     for (const std::string& line : lines)

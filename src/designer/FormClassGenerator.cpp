@@ -278,14 +278,14 @@ TGeneratedForm TDFMAnalyzer::Walk(const std::string& text, const std::vector<std
     TGeneratorSettings settings;
     settings.OptimizedInitialization = FOptions.OptimizedInitialization;
     settings.CreateEventMethods = createEventMethods;
-    settings.ServerVersion = cls.GetServerVersion();
+    settings.ServerVersion = cls.ServerVersion;
     settings.Registry = FOptions.Registry;
     settings.Metadata = &TComponentMetadata::Instance();
     return WalkDesign(*design, lines, cls, settings);
 }
 
 void TDFMAnalyzer::Apply(TCacheClass& cls, const TGeneratedForm& form, bool createEventMethods) const {
-    const int version = cls.GetServerVersion();
+    const int version = cls.ServerVersion;
     cls.ClearStreamItems();
     for (int i = 1; i <= 100; ++i) {
         const std::string page = Format(text::kNotebookPageProperty, {static_cast<std::int64_t>(i)});
@@ -382,7 +382,7 @@ void AddDesignVersionProperty(TCacheClass& cls) {
     if (cls.IndexOfProperty(text::kDesignVersionProperty) >= 0)
         return;
     TCacheProperty& p = cls.AddProperty(text::kDesignVersionProperty);
-    SetType(p, NormalizeClassName(text::kStringServerClass, cls.GetServerVersion()));
+    SetType(p, NormalizeClassName(text::kStringServerClass, cls.ServerVersion));
     p.InitialExpression = text::kDesignVersion;
 }
 

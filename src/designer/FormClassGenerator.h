@@ -32,7 +32,8 @@ public:
     // Copies the form. A binary form that cannot be read raises EBinaryFormError.
     explicit TDFMAnalyzer(std::string_view formStream, const TDFMAnalyzerOptions& options = {});
 
-    // Writes the generated members into the class. With createEventMethods the handlers the class
+    // Writes the generated members into the class, naming server classes for the version the class
+    // carries (TCacheClass::ServerVersion). With createEventMethods the handlers the class
     // lacks are created (the wizard and the imports) and warnings are recorded; otherwise the
     // headers of existing handlers are only rewritten (the save). Raises EDesignTextError naming
     // the line of what cannot be generated, ETarvelUserError for a picture of an unregistered class.

@@ -5,6 +5,7 @@
 #include "classeditor/PageRules.h"
 #include "classeditor/PageStrings.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "designer/DesignModel.h"
 #include "designer/DesignText.h"
 #include "designer/FormClassGenerator.h"
@@ -76,10 +77,9 @@ TCacheClass* TServerWizardSource::ClassModel(const std::string& name) {
     if (found != models_.end())
         return found->second.get();
     auto model = std::make_unique<TCacheClass>();
-    model->SetConnection(&cc_);
     model->SetClassName(normalised);
     try {
-        model->LoadFromServer(false);
+        classmodel::TClassServer(cc_, *model).Load(false);
     } catch (const ECacheObjectError&) {
         model.reset(); // the server has no such class
     }

@@ -1,5 +1,6 @@
 #include "formrun/FormPreview.h"
 
+#include "classmodel/ClassServer.h"
 #include "classmodel/FormClassTest.h"
 #include "formrun/PlayerStrings.h"
 #include "platform/Text.h"
@@ -57,10 +58,10 @@ TFormPreview LoadFormPreview(TMConnect& cc, const TPlayerArguments& arguments, c
             return preview;
         }
         auto cls = std::make_unique<TCacheClass>();
-        cls->SetConnection(&cc);
-        cls->SetClassName(NormalizeClassName(s.StartClass, cls->GetServerVersion()));
+        classmodel::TClassServer server(cc, *cls);
+        cls->SetClassName(NormalizeClassName(s.StartClass, server.Version()));
         cls->HasDesign = true;
-        cls->LoadFromServer(false);
+        server.Load(false);
         if (cls->Design.empty()) {
             preview.Failure =
                 Format(text::kPreviewFailed, {s.StartClass, std::string(text::kPreviewNoDesign)});

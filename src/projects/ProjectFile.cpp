@@ -2,6 +2,7 @@
 
 #include "classeditor/ClassListService.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -146,7 +147,7 @@ void ExportSPF(QIODevice& file, TSPFExportSource& source, const std::string& pro
         const std::string description = eq == std::string::npos ? std::string() : entry.substr(eq + 1);
         if (TCacheClass* cls = FindLoadedClass(source.ClassList, name)) {
             TStringList lines;
-            cls->ExportCDL(lines);
+            classmodel::TClassServer(source.Blobs.Connection(), *cls).ExportCDL(lines);
             std::string cdl;
             for (const std::string& line : lines)
                 cdl += line + "\r\n";

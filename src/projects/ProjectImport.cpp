@@ -689,7 +689,6 @@ void TProjectImport::ImportContentElement(TXmlElement c) {
         const std::string name = XmlAttribute(c, "name");
         if (ContainsNoCase(ClassSelection, name)) {
             auto cls = std::make_unique<TCacheClass>();
-            cls->Connection = &cc_;
             cls->FullyLoaded = false;
             LogStatus(Format(text::kPrjImportingClass, {name}));
             const bool ok = XmlImportClass(c, *cls, &log, &why);
@@ -818,7 +817,6 @@ void TProjectImport::ImportSPF() {
         parser.Parse();
         if (parser.Classes.size() == 1) {
             std::unique_ptr<TCacheClass> cls = std::move(parser.Classes.front());
-            cls->Connection = &cc_;
             if (OnImportClass && !OnImportClass(*this, project, 4, std::move(cls)))
                 ElementFailed("Class", r.Name, text::kPrjClassLockRefused);
         }

@@ -1017,8 +1017,7 @@ bool XmlImportClass(TXmlElement element, TCacheClass& cls, TXmlLog* log, std::st
 }
 
 bool XmlExportClass(TXmlParent out, TCacheClass& cls) {
-    const int major =
-        cls.Connection ? cls.GetServerVersion() : (cls.ServerVersion == -1 ? 5 : cls.ServerVersion);
+    const int major = cls.ServerVersion == -1 ? 5 : cls.ServerVersion;
     XmlSetAttribute(out, "name", cls.Name);
     WriteRows<H>(out, cls, HeaderRows());
     WriteMembers(out, "Query", cls.Queries, QueryRows());

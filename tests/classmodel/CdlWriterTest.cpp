@@ -5,6 +5,7 @@
 #include "classmodel/CdlWriter.h"
 #include "EveryKind.h"
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/FormResource.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -305,9 +306,8 @@ TEST(CdlWriter, AModelWithAServerAsksTheVersionsAndOneWithoutWritesWithItsOwn) {
     c.SetClassName("User.C");
     c.FullyLoaded = true;
     c.Persistent = true;
-    c.Connection = &s;
     TStringList asked;
-    c.ExportCDL(asked);
+    classmodel::TClassServer(s, c).ExportCDL(asked);
     EXPECT_NE(std::find(asked.begin(), asked.end(), "\tclasstype = persistent;"), asked.end());
     EXPECT_EQ(s.sent, std::vector<std::string>{"get $$GetVersion^%apiOBJ()"});
 

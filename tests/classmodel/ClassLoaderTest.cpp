@@ -4,6 +4,7 @@
 
 #include "classmodel/ClassLoader.h"
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
 #include "serverlink/DictionaryFields.h"
@@ -401,7 +402,6 @@ TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
     ts.server.ClearRecord();
 
     TCacheClass cls;
-    cls.Connection = &cc;
     // The name as that server names the class: without its package below version 4.
     cls.SetClassName(version == 3 ? "Person" : "User.Person");
     cls.HasDesign = true;
@@ -412,7 +412,7 @@ TEST_P(LoadGolden, RequestsAndModelMatchTheGoldenFiles) {
         progress.push_back(percent);
     };
     try {
-        cls.LoadFromServer(false);
+        classmodel::TClassServer(cc, cls).Load(false);
     } catch (const std::exception& e) {
         ADD_FAILURE() << "load failed: " << e.what();
     }
@@ -444,8 +444,6 @@ struct TCounts {
 
 class Loader : public ::testing::Test {
 protected:
-    void SetUp() override { cls.Connection = &server; }
-
     // Answers for opening the class User.Person and reading its header on a server of that
     // major version, and for closing it and the form test.
     void Script(int version, const TCounts& c, const std::string& classType = "persistent") {
@@ -504,11 +502,10 @@ TEST(LoadProgress, PercentRoundsHalvesToEven) {
 TEST_F(Loader, AClassNameThatIsNoNameIsRefusedBeforeAnyRequest) {
     for (const char* name : {"X\")  k ^Y  s Z=(\"", "User.Per son", ""}) {
         TCacheClass model;
-        model.Connection = &server;
         model.SetClassName(name);
         model.OldName = "Before";
         try {
-            model.LoadFromServer(false);
+            classmodel::TClassServer(server, model).Load(false);
             ADD_FAILURE() << "loaded " << name;
         } catch (const ETarvelUserError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + std::string(name) + "' is not a valid class name.");
@@ -519,19 +516,13 @@ TEST_F(Loader, AClassNameThatIsNoNameIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(server.sent.empty());
 }
 
-// A model read through a loader talks to that server from then on, and asks its version anew:
-// another server's version would pick the other dictionary's field lists.
-TEST_F(Loader, TheModelTakesTheServerItIsReadFromAndAsksItsVersion) {
-    ScriptedRequests before;
+// The version a model carries picks the dictionary's field lists; it is not asked again.
+TEST_F(Loader, AModelCarryingItsVersionIsReadWithoutAskingIt) {
     Script(5, {});
-    cls.Connection = &before;
-    cls.ServerVersion = 4;
-    classmodel::TClassLoader(server, cls).Load(false);
-    EXPECT_TRUE(before.sent.empty());
-    EXPECT_EQ(cls.Connection, &server);
-    EXPECT_EQ(cls.ServerVersion, 5);
+    cls.ServerVersion = 5;
+    classmodel::TClassServer(server, cls).Load(false);
     ASSERT_FALSE(server.sent.empty());
-    EXPECT_EQ(server.sent.front(), "get $$GetVersion^%apiOBJ()");
+    EXPECT_NE(server.sent.front(), "get $$GetVersion^%apiOBJ()");
     EXPECT_TRUE(cls.FullyLoaded);
 }
 
@@ -541,7 +532,7 @@ TEST_F(Loader, AClassTheServerCannotOpenRaisesAndReadsNothingMore) {
     cls.SetClassName("User.Person");
     cls.AddMethod("Kept");
     try {
-        cls.LoadFromServer(false);
+        classmodel::TClassServer(server, cls).Load(false);
         ADD_FAILURE() << "no error";
     } catch (const ECacheObjectError& e) {
         EXPECT_STREQ(e.what(), "Can't load information about 'User.Person' class");
@@ -570,7 +561,6 @@ TEST_F(Loader, TheClassTypeOfTheNewerDictionarySetsOneFlag) {
     for (const auto& c : cases) {
         ScriptedRequests s;
         TCacheClass model;
-        model.Connection = &s;
         model.SetClassName(c.name);
         model.Persistent = model.Serial = model.Datatype = model.View = true;
         const std::string var = classmodel::ClassVarName(model.Name);
@@ -583,7 +573,7 @@ TEST_F(Loader, TheClassTypeOfTheNewerDictionarySetsOneFlag) {
         s.Answer("CacheConnectClosing", "1");
         s.Answer("isForm", "0");
         s.Answer("isWebForm", "0");
-        model.LoadFromServer(false);
+        classmodel::TClassServer(s, model).Load(false);
         EXPECT_EQ(model.Persistent, c.persistent) << c.name << " " << c.type;
         EXPECT_EQ(model.Serial, c.serial) << c.name << " " << c.type;
         EXPECT_EQ(model.Datatype, c.datatype) << c.name << " " << c.type;
@@ -630,7 +620,6 @@ TEST_F(Loader, OlderServersReadCodeByCodeMode) {
     for (const auto& c : cases) {
         ScriptedRequests s;
         TCacheClass model;
-        model.Connection = &s;
         s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 4.2 Build 1");
         s.Answer("MITEMINFO", Lb({"M", "", "", 0, 0, 0, 0, "", "", c.mode}));
         if (c.expression)
@@ -653,7 +642,7 @@ TEST_F(Loader, UDLTextsLongerThanOneReadAreReadWhole) {
     server.Answer("TempStream", "11");
     server.Answer("MOREFTEMP.Content.Read(.TempStream)", "one\r\n");
     server.Answer("MOREFTEMP.Content.Read(.TempStream)", "two\r\n3");
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(server, cls).Load(false);
     ASSERT_EQ(cls.UDLTexts.Count(), 1);
     EXPECT_EQ(cls.UDLTexts[0].Content, (TStringList{"one", "two", "3"}));
     EXPECT_EQ(cls.UDLTexts[0].ClassName, "User.Person");
@@ -668,7 +657,7 @@ TEST_F(Loader, ParameterKeysGoIntoServerTextAsLiterals) {
     server.Answer(next + "\"\")", "A\")  k ^X  s Y=(\"");
     server.Answer("CClassUseraPerson.Properties.GetAt(1).Parameters.GetAt(\"A\"\")  k ^X  s Y=(\"\"\")", "v");
     server.Answer(next + "\"A\"\")  k ^X  s Y=(\"\"\")", "");
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(server, cls).Load(false);
     ASSERT_EQ(cls.Properties.Count(), 1);
     EXPECT_EQ(cls.Properties[0].Parameters, TStringList{"A\")  k ^X  s Y=(\"=v"});
 }
@@ -687,7 +676,7 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     cls.OnProgress = [&](TCacheClass&, const std::string&, int p, const std::string&) {
         progress.push_back(p);
     };
-    cls.LoadFromServer(true);
+    classmodel::TClassServer(server, cls).Load(true);
     EXPECT_EQ(cls.Methods.Count(), 1);
     EXPECT_EQ(cls.Methods[0].Code, TStringList{" q"});
     EXPECT_EQ(cls.Properties.Count(), 1);
@@ -706,7 +695,7 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     server.Answer(FillFieldFormat(dictionary::StorageExtended<TStorageDefinitionFields>().Format, "MOREFTEMP",
                                   "MOREFTEMP"),
                   Lb({}));
-    cls.LoadFromServer(true);
+    classmodel::TClassServer(server, cls).Load(true);
     EXPECT_TRUE(cls.FullyLoaded); // a complete model stays complete
 }
 
@@ -718,7 +707,7 @@ TEST_F(Loader, NoMembersAndOneStorageWithoutBindingReportsOnceWithHundred) {
     cls.OnProgress = [&](TCacheClass&, const std::string&, int p, const std::string&) {
         progress.push_back(p);
     };
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(server, cls).Load(false);
     EXPECT_EQ(progress, std::vector<int>{100});
     ASSERT_EQ(cls.Storages.Count(), 1);
     EXPECT_EQ(cls.Storages.GetItem(0).GetSQLBinding(), nullptr);
@@ -731,7 +720,7 @@ TEST_F(Loader, AStorageWithoutMapsOnTheNewerDictionaryHasNoBinding) {
     server.Answer(FillFieldFormat(dictionary::StorageExtended<TStorageDefinitionFields>().Format, "MOREFTEMP",
                                   "MOREFTEMP"),
                   Lb({}));
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(server, cls).Load(false);
     ASSERT_EQ(cls.Storages.Count(), 1);
     EXPECT_EQ(cls.Storages.GetItem(0).SQLMaps.Count(), 0);
 }
@@ -744,7 +733,6 @@ TEST_F(Loader, TheFormFlagsFollowTheServerOnEveryLoad) {
     for (const auto& c : cases) {
         ScriptedRequests s;
         TCacheClass model;
-        model.Connection = &s;
         model.SetClassName("User.Person");
         model.IsForm = model.IsWebForm = true; // what an earlier load found
         s.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 4.0 Build 1");
@@ -753,7 +741,7 @@ TEST_F(Loader, TheFormFlagsFollowTheServerOnEveryLoad) {
         s.Answer("CacheConnectClosing", "1");
         s.Answer("isForm", c.isForm);
         s.Answer("isWebForm", c.isWebForm);
-        model.LoadFromServer(false);
+        classmodel::TClassServer(s, model).Load(false);
         EXPECT_EQ(model.IsForm, std::string(c.isForm) == "1");
         EXPECT_EQ(model.IsWebForm, std::string(c.isWebForm) == "1");
         const std::vector<std::string> tail(s.sent.end() - 4, s.sent.end());
@@ -772,7 +760,7 @@ TEST_F(Loader, AFailedCloseStopsBeforeTheDesignAndTheFormTest) {
     server.answers["CacheConnectClosing"] = {"0 error"};
     server.Answer("$system.Status.GetErrorText(CacheConnectClosing)", ": locked");
     cls.HasDesign = true;
-    EXPECT_THROW(cls.LoadFromServer(false), ETarvelUserError);
+    EXPECT_THROW(classmodel::TClassServer(server, cls).Load(false), ETarvelUserError);
     EXPECT_TRUE(Sent("exec s isForm").empty());
     EXPECT_FALSE(cls.FullyLoaded);
 }
@@ -780,7 +768,7 @@ TEST_F(Loader, AFailedCloseStopsBeforeTheDesignAndTheFormTest) {
 TEST_F(Loader, AFailedRequestKeepsWhatWasReadAndTheLoadedMark) {
     Script(5, {.methods = 1});
     // The method's code size has no answer: that request fails like a broken connection.
-    EXPECT_ANY_THROW(cls.LoadFromServer(false));
+    EXPECT_ANY_THROW(classmodel::TClassServer(server, cls).Load(false));
     EXPECT_FALSE(cls.FullyLoaded);
     EXPECT_EQ(cls.Methods.Count(), 1);
     EXPECT_EQ(cls.Name, "User.Person");

@@ -7,6 +7,7 @@
 #include "classmodel/ClassSave.h"
 #include "EveryKind.h"
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,9 @@ TEST(ClassSaveGolden, ANewClassWithEveryKindAtEachVersion) {
         AnswerNewClass(s, t.version, "User.Every");
         TCacheClass c;
         FillEveryKind(c);
-        c.Connection = &s;
         c.Modified = true;
         try {
-            EXPECT_TRUE(c.SaveToServer()) << t.version;
+            EXPECT_TRUE(classmodel::TClassServer(s, c).Save()) << t.version;
         } catch (const std::exception& e) {
             ADD_FAILURE() << t.version << ": " << e.what();
         }
@@ -93,7 +93,6 @@ TEST(ClassSave, ProgressAfterTheHeaderEachMemberAndTheStorages) {
     AnswerNewClass(s, V5, "User.P");
     TCacheClass c;
     c.SetClassName("User.P");
-    c.Connection = &s;
     for (const char* p : {"A", "B", "C", "D"})
         c.AddProperty(p);
     c.AddMethod("M1");
@@ -105,7 +104,7 @@ TEST(ClassSave, ProgressAfterTheHeaderEachMemberAndTheStorages) {
         EXPECT_EQ(name, "User.P");
         progress.push_back(percent);
     };
-    c.SaveToServer();
+    classmodel::TClassServer(s, c).Save();
     // Eight steps; halves round to the even number.
     EXPECT_EQ(progress, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
 }
@@ -122,11 +121,10 @@ TEST(ClassSave, MethodCodeGoesInPiecesOfSixteenThousandCharacters) {
         AnswerNewClass(s, V5, "User.Long");
         TCacheClass c;
         c.SetClassName("User.Long");
-        c.Connection = &s;
         TCacheMethod& m = c.AddMethod("Big");
         if (t.length)
             m.Code = {std::string(t.length, 'x')};
-        c.SaveToServer();
+        classmodel::TClassServer(s, c).Save();
         std::vector<std::size_t> writes;
         for (std::size_t i = 0; i + 1 < s.sent.size(); ++i)
             if (s.sent[i].starts_with("set TmpMethodVar=") &&
@@ -146,7 +144,6 @@ TEST(ClassSave, LongValuesTravelInPiecesAndNoRequestGrowsPastTheLimit) {
         AnswerNewClass(s, version, "User.Long");
         TCacheClass c;
         c.SetClassName("User.Long");
-        c.Connection = &s;
         const std::string description(20000, '"');
         c.Description = description;
         c.ViewQuery = std::string(20000, 'q');
@@ -156,7 +153,7 @@ TEST(ClassSave, LongValuesTravelInPiecesAndNoRequestGrowsPastTheLimit) {
         c.AddQuery("Q").SqlQuery = std::string(33000, 's');
         TCacheMethod& old = c.AddMethod("Old");
         old.Code = {std::string(40000, 'c')};
-        c.SaveToServer();
+        classmodel::TClassServer(s, c).Save();
         std::string pieces;
         for (const std::string& r : s.sent) {
             EXPECT_LT(r.size(), 32768u) << version << ": " << r.substr(0, 80);
@@ -186,11 +183,10 @@ TEST(ClassSave, ExpressionCodeBelowFourPointTwoIsTrimmedOntoOneLine) {
         AnswerNewClass(s, V40, "User.E");
         TCacheClass c;
         c.SetClassName("User.E");
-        c.Connection = &s;
         TCacheMethod& m = c.AddMethod("Sum");
         m.CodeMode = t.mode;
         m.Code = {"  1+", "2 "};
-        c.SaveToServer();
+        classmodel::TClassServer(s, c).Save();
         EXPECT_EQ(Matching(s.sent, "set MOREFTEMP."), std::vector<std::string>{t.sent}) << t.mode;
     }
 }
@@ -200,12 +196,11 @@ TEST(ClassSave, InnerQuotesArriveDoubledInTheLiteral) {
     AnswerNewClass(s, V5, "User.Q");
     TCacheClass c;
     c.SetClassName("User.Q");
-    c.Connection = &s;
     c.Description = "say \"hi\"";
     TCacheProperty& p = c.AddProperty("P");
     p.InitialExpression = "\"x\"";
     c.AddIndex("I").Condition = "{P}=\"y\"";
-    c.SaveToServer();
+    classmodel::TClassServer(s, c).Save();
     EXPECT_FALSE(Matching(s.sent, "CClassUseraQ.Description=\"say \"\"hi\"\"\"").empty());
     EXPECT_FALSE(Matching(s.sent, "MOREFTEMP.InitialExpression=\"\"\"x\"\"\"").empty());
     EXPECT_FALSE(Matching(s.sent, "MOREFTEMP.Condition=\"{P}=\"\"y\"\"\"").empty());
@@ -217,8 +212,7 @@ TEST(ClassSave, StorageStepChangesTheModelAsTheInterfaceNeeds) {
         AnswerNewClass(s, version, "User.Every");
         TCacheClass c;
         FillEveryKind(c);
-        c.Connection = &s;
-        c.SaveToServer();
+        classmodel::TClassServer(s, c).Save();
         const TStorageDefinition& sql = c.Storages.GetItem(1);
         EXPECT_EQ(sql.State, "") << "a storage without data definitions sends its state empty";
         const std::string stateField = version == V40 ? "StateSerial" : "State";
@@ -231,11 +225,10 @@ TEST(ClassSave, StorageStepChangesTheModelAsTheInterfaceNeeds) {
     AnswerNewClass(s, V5, "User.D");
     TCacheClass c;
     c.SetClassName("User.D");
-    c.Connection = &s;
     TStorageDataDefinition& d = c.AddStorage("Default").DataDefinitions.Add();
     d.Name = "DData";
     d.Value = "Name";
-    c.SaveToServer();
+    classmodel::TClassServer(s, c).Save();
     EXPECT_EQ(d.Attribute, "Name");
     EXPECT_EQ(d.Structure, "listnode");
     EXPECT_FALSE(Matching(s.sent, "CClassStorageData.Structure=\"listnode\"").empty());
@@ -247,8 +240,7 @@ TEST(ClassSave, MapsGoThroughTheBindingBelowFiveAndIntoTheStorageFromFive) {
         AnswerNewClass(s, V40, "User.Every");
         TCacheClass c;
         FillEveryKind(c);
-        c.Connection = &s;
-        c.SaveToServer();
+        classmodel::TClassServer(s, c).Save();
         EXPECT_FALSE(
             Matching(s.sent, "exec s CClassSQLStorage=##class(%StorageSQLDefinition).%New(").empty());
         EXPECT_FALSE(Matching(s.sent, "exec s CClassStorage.SQLBinding=CClassSQLStorage").empty());
@@ -258,8 +250,7 @@ TEST(ClassSave, MapsGoThroughTheBindingBelowFiveAndIntoTheStorageFromFive) {
     AnswerNewClass(s, V5, "User.Every");
     TCacheClass c;
     FillEveryKind(c);
-    c.Connection = &s;
-    c.SaveToServer();
+    classmodel::TClassServer(s, c).Save();
     EXPECT_EQ(Matching(s.sent, "get CClassStorage.SQLMaps.Insert(CClassStorageSqlMap)").size(), 1u);
     EXPECT_TRUE(Matching(s.sent, "SQLBinding").empty());
 }
@@ -283,7 +274,6 @@ protected:
         Holds("CClassStorageData.Values", {"1", "2", "3"});
         Holds("MOREFTEMP.UDLTexts", {"Note"});
         FillEveryKind(c);
-        c.Connection = &server;
         c.FullyLoaded = true;
         c.OldName = "User.Every";
         c.Modified = true;
@@ -305,7 +295,7 @@ protected:
 } // namespace
 
 TEST_F(InPlace, HeldItemsAreOpenedAndOverwrittenAndWhatTheModelLacksGoesLast) {
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(server, c).Save());
     const std::vector<std::string>& sent = server.sent;
     EXPECT_EQ(sent[1], "get ##class(%Dictionary.ClassDefinition).%ExistsId(\"User.Every\")");
     EXPECT_EQ(sent[2],
@@ -355,7 +345,7 @@ TEST_F(InPlace, HeldItemsAreOpenedAndOverwrittenAndWhatTheModelLacksGoesLast) {
 
 TEST_F(InPlace, AModelNotFullyLoadedDeletesNothing) {
     c.FullyLoaded = false;
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(server, c).Save());
     EXPECT_TRUE(Matching(server.sent, "%DeleteId").empty());
     // It still writes what the server holds in place.
     EXPECT_FALSE(Matching(server.sent, "%OpenId(\"User.Every||Owner\")").empty());
@@ -364,7 +354,7 @@ TEST_F(InPlace, AModelNotFullyLoadedDeletesNothing) {
 TEST_F(InPlace, ARenamedClassIsWrittenWholeBeforeTheOldOneIsDeleted) {
     c.SetClassName("User.Renamed");
     server.Answer("##class(%Dictionary.ClassDefinition).%ExistsId(\"User.Renamed\")", "0");
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(server, c).Save());
     const std::vector<std::string>& sent = server.sent;
     const std::ptrdiff_t drop = Position(sent, "get $$Delete^%apiOBJ(\"User.Every\")");
     ASSERT_LT(drop, static_cast<std::ptrdiff_t>(sent.size()));
@@ -379,12 +369,11 @@ TEST_F(InPlace, ARenamedClassIsWrittenWholeBeforeTheOldOneIsDeleted) {
     s.Answer("$system.Status.GetErrorText(CacheConnectSaving)", "ERROR #5351: locked");
     TCacheClass k;
     FillEveryKind(k, "User.Other");
-    k.Connection = &s;
     k.OldName = "User.Renamed";
     k.Modified = true;
     s.Answer("##class(%Dictionary.ClassDefinition).%ExistsId(\"User.Other\")", "0");
     try {
-        k.SaveToServer();
+        classmodel::TClassServer(s, k).Save();
         ADD_FAILURE() << "no error";
     } catch (const ETarvelUserError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot delete class User.RenamedERROR #5351: locked");
@@ -441,7 +430,7 @@ TEST_F(InPlace, WhereverTheServerRefusesNothingTheModelHasIsLost) {
     };
 
     // The whole exchange once, to know how many requests there are.
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(server, c).Save());
     const std::size_t total = server.sent.size();
     ASSERT_GT(total, 100u);
 
@@ -458,13 +447,12 @@ TEST_F(InPlace, WhereverTheServerRefusesNothingTheModelHasIsLost) {
         s.refuse = static_cast<int>(k);
         TCacheClass m;
         FillEveryKind(m);
-        m.Connection = &s;
         m.FullyLoaded = true;
         m.OldName = "User.Every";
         m.Modified = true;
         bool failed = false;
         try {
-            m.SaveToServer();
+            classmodel::TClassServer(s, m).Save();
         } catch (const ETarvelUserError&) {
             failed = true;
         } catch (const EMConnectError&) {

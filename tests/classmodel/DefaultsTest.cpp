@@ -81,7 +81,6 @@ TEST(ClassDefaults, EveryHeaderFieldStartsAtItsDefault) {
 
     EXPECT_EQ(cls.ServerVersion, -1);
     EXPECT_EQ(cls.ServerVersionEx, 0.0);
-    EXPECT_EQ(cls.Connection, nullptr);
     EXPECT_FALSE(cls.OnProgress);
     EXPECT_EQ(cls.Properties.Count() + cls.Methods.Count() + cls.Queries.Count() + cls.Parameters.Count() +
                   cls.Indices.Count() + cls.ForeignKeys.Count() + cls.Triggers.Count() +

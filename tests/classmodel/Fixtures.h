@@ -5,6 +5,7 @@
 #include "classmodel/CacheClass.h"
 #include "platform/Errors.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ServerRequests.h"
 
 #include <gtest/gtest.h>
 

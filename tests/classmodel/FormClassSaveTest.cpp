@@ -5,6 +5,7 @@
 
 #include "classmodel/FormClassSave.h"
 #include "Fixtures.h"
+#include "classmodel/ClassServer.h"
 #include "platform/Errors.h"
 #include "serverlink/Connection.h"
 #include "serverlink/ListCodec.h"
@@ -147,7 +148,6 @@ TEST(FormClassSaveGolden, DesignedFormClassOnTheServer) {
     rs.Clear();
 
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName("App.Form1");
     c.OldName = "App.Form1";
     c.FullyLoaded = true;
@@ -177,7 +177,7 @@ TEST(FormClassSaveGolden, DesignedFormClassOnTheServer) {
     };
     bool saved = false;
     try {
-        saved = c.SaveFormClass();
+        saved = classmodel::TClassServer(cc, c).SaveForm();
     } catch (const std::exception& e) {
         ADD_FAILURE() << "save failed: " << e.what();
     }
@@ -229,7 +229,6 @@ TEST(FormClassSaveGolden, NewClassWithoutPackage) {
     rs.Clear();
 
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName("Form2");
     c.FullyLoaded = true;
     c.Modified = true;
@@ -241,7 +240,7 @@ TEST(FormClassSaveGolden, NewClassWithoutPackage) {
     home.Description = "Where \"home\" is";
     home.InitialExpression = "##class(Address).%New()";
 
-    EXPECT_TRUE(c.SaveFormClass());
+    EXPECT_TRUE(classmodel::TClassServer(cc, c).SaveForm());
     ExpectGolden("save_new.transcript", rs.Transcript());
     EXPECT_EQ(c.IndexOfMethod("DesignDefinition"), -1);
     EXPECT_EQ(run.ReturnType, "User.Result");
@@ -257,7 +256,6 @@ namespace {
 class FormClassSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        c.Connection = &server;
         c.SetClassName("App.Form1");
         c.OldName = "App.Form1";
         c.FullyLoaded = true;
@@ -307,7 +305,6 @@ TEST_F(FormClassSave, TypesWithoutAPackageTakeTheSavingClassesPackage) {
         ScriptedRequests s;
         s.Answer(std::string("##class(%Dictionary.ClassDefinition).%ExistsId(\"") + t.className + "\")", "1");
         TCacheClass k;
-        k.Connection = &s;
         k.SetClassName(t.className);
         k.FullyLoaded = true;
         s.Answer(classmodel::ClassVarName(k.Name) + ".Description", "");
@@ -318,7 +315,7 @@ TEST_F(FormClassSave, TypesWithoutAPackageTakeTheSavingClassesPackage) {
         TCacheMethod& m = k.AddMethod("Run");
         m.ReturnType = t.type;
         k.AddProperty("P").Type = t.type;
-        k.SaveFormClass();
+        classmodel::TClassServer(s, k).SaveForm();
         EXPECT_EQ(k.Properties[0].Type, t.written) << t.className << " " << t.type;
         EXPECT_EQ(m.ReturnType, t.written) << t.className << " " << t.type;
         EXPECT_NE(std::find(s.sent.begin(), s.sent.end(), std::string("set ClassType=") + t.written),
@@ -332,7 +329,7 @@ TEST_F(FormClassSave, ShrunkCodeLosesItsOldLinesAndResetMethodsAreRewrittenWhole
     c.AddMethod("Calc").Code = {" s a=1", " s b=2", " s c=3", " q a+b+c"};
     c.AddMethod("LoadResources").Code = {" q"};
     c.AddMethod("Empty");
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
 
     // An ordinary method: its node count, then every line after the fourth killed.
     // The nodes are staged in the job's local, a copy of the stored ones.
@@ -384,7 +381,7 @@ TEST_F(FormClassSave, PropertyNodesFollowTheModel) {
         TCacheProperty& p = c.AddProperty(t.name);
         p.Type = "%String";
         p.InitialExpression = t.initial;
-        c.SaveFormClass();
+        classmodel::TClassServer(server, c).SaveForm();
         const std::string command = PropertyCommand();
         EXPECT_TRUE(command.starts_with("exec  s FormSaveNodes(\"a\",PropertyName)=\"\"  s "
                                         "FormSaveNodes(\"a\",PropertyName,4)=Description "))
@@ -405,7 +402,7 @@ TEST_F(FormClassSave, WhatTheModelNoLongerHasIsRemovedInBatches) {
     // The server lists its names in two batches: the first ends with a cursor to go on from.
     server.answers[MethodBatch] = {List({"Gone", "Keep", "Keep"}), List({"Renamed", ""})};
     server.answers[PropertyBatch] = {List({"Kept", "Old", ""})};
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
 
     const std::vector<std::string> removal = SentFrom("set MethodName=");
     const std::vector<std::string> want = {
@@ -451,7 +448,7 @@ TEST_F(FormClassSave, AModelNotFullyLoadedRemovesOnlyStaleDesignContinuations) {
     c.AddMethod("DesignDefinition");
     server.answers[MethodBatch] = {List({"DesignDefinition", "DesignDefinition1", "DesignDefinition12",
                                          "DesignDefinitionX", "DesignDefinition01", "NeverRead", ""})};
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
     EXPECT_TRUE(Sent("set MethodName=DesignDefinition1"));
     EXPECT_TRUE(Sent("set MethodName=DesignDefinition12"));
     for (const char* kept : {"DesignDefinitionX", "DesignDefinition01", "NeverRead"})
@@ -461,12 +458,12 @@ TEST_F(FormClassSave, AModelNotFullyLoadedRemovesOnlyStaleDesignContinuations) {
     // Without a design there is nothing known to be stale: nothing is listed.
     server.sent.clear();
     c.HasDesign = false;
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
     EXPECT_FALSE(Sent("get MemberNames_$lb(MethodName)"));
 }
 
 TEST_F(FormClassSave, OnlyTheClassesOwnLockIsReleased) {
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
     const std::vector<std::string> tail = SentFrom("exec Lock -^oddDEF(ClassName)");
     ASSERT_EQ(tail.size(), 2u);
     EXPECT_EQ(tail[1],
@@ -481,7 +478,7 @@ TEST_F(FormClassSave, OnlyTheClassesOwnLockIsReleased) {
     // A class renamed since it was changed also gives up the lock under the earlier name.
     server.sent.clear();
     c.OldName = "App.OldForm";
-    c.SaveFormClass();
+    classmodel::TClassServer(server, c).SaveForm();
     const std::vector<std::string> renamed = SentFrom("exec Lock -^oddDEF(ClassName)");
     ASSERT_GE(renamed.size(), 3u);
     EXPECT_EQ(renamed[1], "set ClassName=App.OldForm");
@@ -506,7 +503,6 @@ TEST_F(FormClassSave, AFailedSaveReportsTheServerKeepsTheClassModifiedAndRelease
     for (const auto& t : cases) {
         ScriptedRequests s;
         TCacheClass k;
-        k.Connection = &s;
         k.SetClassName("App.Form1");
         k.OldName = "App.Form1";
         k.FullyLoaded = true;
@@ -521,7 +517,7 @@ TEST_F(FormClassSave, AFailedSaveReportsTheServerKeepsTheClassModifiedAndRelease
         s.Answer(PropertyBatch, List({""}));
         AnswerDictionaryWrites(s);
         try {
-            k.SaveFormClass();
+            classmodel::TClassServer(s, k).SaveForm();
             ADD_FAILURE() << t.what << ": no error";
         } catch (const ETarvelUserError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Cannot save object with reference ") + t.object +
@@ -562,9 +558,8 @@ TEST_F(FormClassSave, ARequestRefusedBeforeTheLastCommandChangesNothingOfTheClas
     } s;
     s.answers = server.answers;
     s.patterns = server.patterns;
-    c.Connection = &s;
     c.AddMethod("Run").Code = {" q"};
-    EXPECT_THROW(c.SaveFormClass(), EMConnectError);
+    EXPECT_THROW(classmodel::TClassServer(s, c).SaveForm(), EMConnectError);
     EXPECT_TRUE(c.Modified);
     for (const std::string& r : s.sent) {
         EXPECT_FALSE(Contains(r, "s ^oddDEF(") || Contains(r, "k ^oddDEF(") || Contains(r, "%Save()")) << r;
@@ -576,7 +571,7 @@ TEST_F(FormClassSave, ARequestRefusedBeforeTheLastCommandChangesNothingOfTheClas
 TEST_F(FormClassSave, AClassWithoutADesignGetsNoDesignMethodAndNoMembersNoProgress) {
     int events = 0;
     c.OnProgress = [&](TCacheClass&, const std::string&, int, const std::string&) { ++events; };
-    EXPECT_TRUE(c.SaveFormClass());
+    EXPECT_TRUE(classmodel::TClassServer(server, c).SaveForm());
     EXPECT_EQ(c.Methods.Count(), 0);
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(c.Modified);
@@ -593,13 +588,12 @@ TEST_F(FormClassSave, AFormClassWithALongDesignIsSplitAndAnotherClassKeepsItWhol
         ScriptedRequests s;
         s.answers = server.answers;
         s.patterns = server.patterns;
-        k.Connection = &s;
         k.SetClassName("App.Form1");
         k.FullyLoaded = true;
         k.HasDesign = true;
         k.IsForm = form;
         k.Design = design;
-        k.SaveFormClass();
+        classmodel::TClassServer(s, k).SaveForm();
         EXPECT_EQ(k.IndexOfMethod("DesignDefinition1") >= 0, form);
     }
 }
@@ -607,7 +601,7 @@ TEST_F(FormClassSave, AFormClassWithALongDesignIsSplitAndAnotherClassKeepsItWhol
 TEST_F(FormClassSave, NamesThatCannotBeClassNamesAreRefusedBeforeAnythingIsSent) {
     for (const char* bad : {"", "App.Form 1", "App.\"x\")", "App..Form", "1App"}) {
         c.SetClassName(bad);
-        EXPECT_THROW(c.SaveFormClass(), ETarvelUserError) << bad;
+        EXPECT_THROW(classmodel::TClassServer(server, c).SaveForm(), ETarvelUserError) << bad;
     }
     EXPECT_TRUE(server.sent.empty());
     EXPECT_TRUE(c.Modified);
@@ -645,12 +639,11 @@ TEST_F(FormClassSave, AListingThatDoesNotMoveOnStopsTheSave) {
         s.patterns = server.patterns;
         s.answers[t.batch] = {t.answer}; // the last answer repeats
         TCacheClass k;
-        k.Connection = &s;
         k.SetClassName("App.Form1");
         k.FullyLoaded = true;
         k.Modified = true;
         try {
-            k.SaveFormClass();
+            classmodel::TClassServer(s, k).SaveForm();
             ADD_FAILURE() << "no error";
         } catch (const ETarvelUserError& e) {
             EXPECT_TRUE(Contains(e.what(), "a second time")) << e.what();

@@ -1,5 +1,5 @@
 // The class model's server side (TClassServer): variable names, versions, checked close and save;
-// the model's lazy load of one method; and the CDL text helpers.
+// the lazy load of one method; and the CDL text helpers.
 
 #include "Fixtures.h"
 #include "classmodel/ClassServer.h"
@@ -13,12 +13,9 @@ namespace {
 
 class ServerOps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cls.Connection = &server;
-        cls.SetClassName("User.Person");
-    }
+    void SetUp() override { cls.SetClassName("User.Person"); }
 
-    classmodel::TClassServer Objects() { return classmodel::TClassServer(cls); }
+    classmodel::TClassServer Objects() { return classmodel::TClassServer(server, cls); }
 
     test::ScriptedRequests server;
     TCacheClass cls;
@@ -43,8 +40,8 @@ TEST(ClassServerVar, NameFollowsTheClassName) {
 
 TEST_F(ServerOps, VersionsAreAskedOnceAndKept) {
     server.Answer("$$GetVersion^%apiOBJ()", "Cache Objects Version 5.0.21 Build 6408");
-    EXPECT_EQ(cls.GetServerVersion(), 5);
-    EXPECT_EQ(cls.GetServerVersion(), 5);
+    EXPECT_EQ(classmodel::TClassServer(server, cls).Version(), 5);
+    EXPECT_EQ(classmodel::TClassServer(server, cls).Version(), 5);
     EXPECT_DOUBLE_EQ(Objects().VersionEx(), 5.0);
     EXPECT_DOUBLE_EQ(Objects().VersionEx(), 5.0);
     EXPECT_EQ(server.sent.size(), 2u); // one for each, then kept
@@ -78,8 +75,7 @@ TEST_F(ServerOps, ExtendedVersionFromTheFourthWord) {
         test::ScriptedRequests s;
         s.Answer("$$GetVersion^%apiOBJ()", c.answer);
         TCacheClass model;
-        model.Connection = &s;
-        EXPECT_DOUBLE_EQ(classmodel::TClassServer(model).VersionEx(), c.version) << c.answer;
+        EXPECT_DOUBLE_EQ(classmodel::TClassServer(s, model).VersionEx(), c.version) << c.answer;
     }
 
     // A result of 0 is asked again next time.
@@ -91,7 +87,7 @@ TEST_F(ServerOps, ExtendedVersionFromTheFourthWord) {
 
 TEST_F(ServerOps, MajorVersionFallsBackToFour) {
     server.Answer("$$GetVersion^%apiOBJ()", "no version here");
-    EXPECT_EQ(cls.GetServerVersion(), 4);
+    EXPECT_EQ(classmodel::TClassServer(server, cls).Version(), 4);
 }
 
 TEST_F(ServerOps, CloseChecksTheStatusAndEmptiesTheVariableFromVersionFive) {
@@ -126,11 +122,10 @@ TEST_F(ServerOps, FailedCloseOrSaveRaisesWithTheServersText) {
     for (const auto& c : cases) {
         for (const char* status : {"0 ERROR", ""}) {
             test::ScriptedRequests s;
-            cls.Connection = &s;
             s.Answer(c.status, status);
             s.Answer(std::string("$system.Status.GetErrorText(") + c.status + ")", "ERROR #5001: locked");
             try {
-                classmodel::TClassServer objects(cls);
+                classmodel::TClassServer objects(s, cls);
                 (objects.*c.call)("V1");
                 ADD_FAILURE() << "no error for status '" << status << "'";
             } catch (const ETarvelUserError& e) {
@@ -163,23 +158,12 @@ TEST_F(ServerOps, VariableNamesThatAreNotNamesAreRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(server.sent.empty());
 }
 
-TEST_F(ServerOps, RequestsWithoutAConnectionFail) {
-    TCacheClass offline;
-    EXPECT_THROW(offline.GetServerVersion(), EMConnectError);
-    // A version the model carries needs nobody to ask.
-    offline.ServerVersion = 5;
-    EXPECT_EQ(offline.GetServerVersion(), 5);
-    EXPECT_THROW(classmodel::TClassServer{offline}, EMConnectError);
-    // A model with nobody to ask simply lacks the method.
-    EXPECT_EQ(offline.FindMethod("Run"), nullptr);
-}
-
 TEST_F(ServerOps, UnknownMethodIsOneExistenceTestAndNoChange) {
     cls.SetClassName("Person");
     cls.ServerVersion = 5;
     cls.AddMethod("Other");
     server.Answer("##class(%Dictionary.MethodDefinition).%Exists($lb(\"User.Person||Run\"))", "0");
-    EXPECT_EQ(cls.FindMethod("Run"), nullptr);
+    EXPECT_EQ(Objects().FindMethod("Run"), nullptr);
     EXPECT_EQ(server.sent,
               std::vector<std::string>{
                   "get ##class(%Dictionary.MethodDefinition).%Exists($lb(\"User.Person||Run\"))"});
@@ -187,8 +171,12 @@ TEST_F(ServerOps, UnknownMethodIsOneExistenceTestAndNoChange) {
 
     // A method the model has is found without asking; so is every method of a loaded class.
     server.sent.clear();
-    EXPECT_NE(cls.FindMethod("Other"), nullptr);
+    EXPECT_NE(Objects().FindMethod("Other"), nullptr);
     cls.FullyLoaded = true;
+    EXPECT_EQ(Objects().FindMethod("Run"), nullptr);
+    EXPECT_TRUE(server.sent.empty());
+    // The model alone never asks.
+    cls.FullyLoaded = false;
     EXPECT_EQ(cls.FindMethod("Run"), nullptr);
     EXPECT_TRUE(server.sent.empty());
 }
@@ -199,7 +187,7 @@ TEST_F(ServerOps, NamesInTheExistenceTestStayInsideTheirLiteral) {
     const std::string expr =
         "##class(%Dictionary.MethodDefinition).%Exists($lb(\"%Library.Form||A\"\")) k ^X //\"))";
     server.Answer(expr, "0");
-    EXPECT_EQ(cls.FindMethod("A\")) k ^X //"), nullptr);
+    EXPECT_EQ(Objects().FindMethod("A\")) k ^X //"), nullptr);
     EXPECT_EQ(server.sent, std::vector<std::string>{"get " + expr});
 }
 

@@ -165,7 +165,6 @@ TEST_F(DesignStore, WithoutTheDesignMethodNothingChanges) {
 TEST(DesignLoad, AClassWithADesignButNoMethodLooksInTheOlderStore) {
     ScriptedRequests server;
     TCacheClass cls;
-    cls.Connection = &server;
     cls.SetClassName("User.Form");
     cls.HasDesign = true;
     cls.Design = "left from before";
@@ -176,7 +175,7 @@ TEST(DesignLoad, AClassWithADesignButNoMethodLooksInTheOlderStore) {
     server.Answer("$o(^BLOB(\"User.Form\",\"\"))", ""); // no BLOB of that name
     server.Answer("isForm", "1");
     server.Answer("isWebForm", "0");
-    cls.LoadFromServer(false);
+    classmodel::TClassServer(server, cls).Load(false);
     EXPECT_EQ(cls.Design, "");
     EXPECT_NE(std::find(server.sent.begin(), server.sent.end(), "get $o(^BLOB(\"User.Form\",\"\"))"),
               server.sent.end());
@@ -240,9 +239,8 @@ TEST(DesignBlob, TheOlderDesignIsReadFromTheBlobOfTheClassName) {
                 {"LockResult(\"4242\")", "0"},           {"^BLOB(12)", "x~2"},
                 {"^BLOB(12,1)", "object F: TF\r\n"},     {"^BLOB(12,2)", "end\r\n"}};
     TCacheClass cls;
-    cls.Connection = &s.cc;
     std::string design = "old";
-    classmodel::TClassServer(cls).ReadDesignBlob("User.Form", design);
+    classmodel::TClassServer(s.cc, cls).ReadDesignBlob("User.Form", design);
     EXPECT_EQ(design, "object F: TF\r\nend\r\n");
 }
 
@@ -252,21 +250,19 @@ TEST(DesignBlob, ALockedBlobIsAnErrorNotAnEmptyDesign) {
                 {"$$ReadBLOBCompression(12)", "0"},
                 {"LockResult(\"4242\")", "-1"}};
     TCacheClass cls;
-    cls.Connection = &s.cc;
     std::string design = "old";
-    EXPECT_THROW(classmodel::TClassServer(cls).ReadDesignBlob("User.Form", design), ETarvelUserError);
+    EXPECT_THROW(classmodel::TClassServer(s.cc, cls).ReadDesignBlob("User.Form", design), ETarvelUserError);
     EXPECT_EQ(design, "old");
 }
 
 TEST(DesignBlob, NoNumberUnderTheNameMeansNoOlderDesign) {
     ScriptedRequests server;
     TCacheClass cls;
-    cls.Connection = &server;
     server.Answer("$o(^BLOB(\"A\"\"B\",\"\"))", "A\"B.x");
     server.AnswerPattern("^\\$lb\\(##class", "");
     std::string design = "kept";
-    classmodel::TClassServer(cls).ReadDesignBlob("A\"B", design);
-    classmodel::TClassServer(cls).DeleteDesignBlob("A\"B");
+    classmodel::TClassServer(server, cls).ReadDesignBlob("A\"B", design);
+    classmodel::TClassServer(server, cls).DeleteDesignBlob("A\"B");
     EXPECT_EQ(design, "kept");
     for (const std::string& sent : server.sent)
         EXPECT_FALSE(sent.starts_with("exec")) << sent;
@@ -286,9 +282,8 @@ TEST(DesignBlob, AClassDeletesOnlyItsOwnReportsNeverANameThatOnlyBeginsWithIt) {
                 {"LockResult(\"4242\")", "0"}};
     s.classes = {"A.TRVReport.R2"};
     TCacheClass cls;
-    cls.Connection = &s.cc;
     cls.SetClassName("A");
-    classmodel::TClassServer(cls).DeleteAllDesignBlobs();
+    classmodel::TClassServer(s.cc, cls).DeleteAllDesignBlobs();
     std::vector<std::string> deletes;
     for (const std::string& x : s.Executed())
         if (x.starts_with("d DeleteBLOB("))
@@ -303,11 +298,10 @@ TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameAndThenItsDesign) {
                 {"$o(^BLOB(\"Old.Form\",9))", ""},
                 {"LockResult(\"4242\")", "0"}};
     TCacheClass cls;
-    cls.Connection = &s.cc;
     cls.SetClassName("New.Form");
     cls.OldName = "Old.Form";
     cls.HasDesign = true;
-    classmodel::TClassServer(cls).DeleteClass(true);
+    classmodel::TClassServer(s.cc, cls).DeleteClass(true);
     const std::vector<std::string> executed = s.Executed();
     ASSERT_FALSE(executed.empty());
     EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"Old.Form\")") << "the class goes first";
@@ -317,10 +311,9 @@ TEST(DesignBlob, ARenamedClassIsDeletedUnderItsLoadedNameAndThenItsDesign) {
 TEST(DesignBlob, WithoutTheDesignFlagOnlyTheClassIsDeleted) {
     ScriptedRequests server;
     TCacheClass cls;
-    cls.Connection = &server;
     cls.SetClassName("A\"B");
     cls.HasDesign = true;
-    classmodel::TClassServer(cls).DeleteClass(false);
+    classmodel::TClassServer(server, cls).DeleteClass(false);
     EXPECT_EQ(server.sent, std::vector<std::string>{"exec d Delete^%apiOBJ(\"A\"\"B\")"});
 }
 
@@ -331,10 +324,9 @@ TEST(DesignBlob, ALockedDesignBlobIsLeftBehindTheDeletedClass) {
                 {"$o(^BLOB(\"A\",9))", ""},
                 {"LockResult(\"4242\")", "-1"}};
     TCacheClass cls;
-    cls.Connection = &s.cc;
     cls.SetClassName("A");
     cls.HasDesign = true;
-    EXPECT_NO_THROW(classmodel::TClassServer(cls).DeleteClass(true));
+    EXPECT_NO_THROW(classmodel::TClassServer(s.cc, cls).DeleteClass(true));
     const std::vector<std::string> executed = s.Executed();
     ASSERT_FALSE(executed.empty());
     EXPECT_EQ(executed.front(), "d Delete^%apiOBJ(\"A\")");

@@ -43,12 +43,11 @@ std::string GetBlob(TMConnect& cc, const std::string& name) {
 // A class on the server with a design kept in the BLOB store and stored reports.
 void PutClass(TMConnect& cc, const std::string& name, const std::vector<std::string>& reports = {}) {
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName(name);
     c.FullyLoaded = true;
     c.Modified = true;
     c.AddMethod("Run").Code = {" q"};
-    c.SaveFormClass();
+    classmodel::TClassServer(cc, c).SaveForm();
     PutBlob(cc, name, "design of " + name);
     for (const std::string& r : reports)
         PutBlob(cc, name + ".TRVReport." + r, "report " + r + " of " + name);
@@ -77,10 +76,9 @@ void SaveProject(TMConnect& cc, const std::string& name, const std::vector<std::
 
 void DeleteClass(TMConnect& cc, const std::string& name) {
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName(name);
     c.HasDesign = true;
-    classmodel::TClassServer(c).DeleteClass(true);
+    classmodel::TClassServer(cc, c).DeleteClass(true);
 }
 
 void Open(TMConnect& cc, const emu::Emulator& emulator) {

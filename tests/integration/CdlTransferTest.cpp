@@ -38,10 +38,9 @@ void Open(TMConnect& c, int port, const std::string& ns) {
 
 std::unique_ptr<TCacheClass> Load(TMConnect& cc, const std::string& name, bool form) {
     auto c = std::make_unique<TCacheClass>();
-    c->Connection = &cc;
     c->SetClassName(name);
     c->HasDesign = form;
-    c->LoadFromServer(false);
+    classmodel::TClassServer(cc, *c).Load(false);
     return c;
 }
 
@@ -64,8 +63,7 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
     {
         TCacheClass every;
         test::FillEveryKind(every);
-        every.Connection = &a;
-        ASSERT_TRUE(every.SaveToServer());
+        ASSERT_TRUE(classmodel::TClassServer(a, every).Save());
     }
     const struct {
         const char* name;
@@ -75,9 +73,8 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
         if (!Exists(b, c.name))
             continue;
         TCacheClass gone;
-        gone.Connection = &b;
         gone.SetClassName(c.name);
-        classmodel::TClassServer(gone).DeleteClass(false);
+        classmodel::TClassServer(b, gone).DeleteClass(false);
         ASSERT_FALSE(Exists(b, c.name)) << c.name;
     }
 
@@ -85,7 +82,7 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
     TStringList lines;
     for (const auto& c : classes) {
         fromA.push_back(Load(a, c.name, c.form));
-        fromA.back()->ExportCDL(lines);
+        classmodel::TClassServer(a, *fromA.back()).ExportCDL(lines);
     }
     ASSERT_FALSE(fromA[0]->Design.empty());
     std::string file;
@@ -94,7 +91,7 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
 
     test::ScriptedDialogs dialogs;
     TStringList log;
-    classmodel::TCDLParser parser(file, fromA[0]->GetServerVersion());
+    classmodel::TCDLParser parser(file, fromA[0]->ServerVersion);
     parser.Log = &log;
     parser.Parse();
     EXPECT_TRUE(log.empty()) << log.front();
@@ -109,12 +106,11 @@ TEST(CdlTransfer, ClassesWrittenInOneNamespaceComeBackWholeFromAnother) {
         // What was read is A's class as CDL text carries it.
         test::ExpectSameClass(*expected, read);
 
-        read.Connection = &b;
         read.Modified = true;
         if (classes[i].form)
-            ASSERT_TRUE(read.SaveFormClass());
+            ASSERT_TRUE(classmodel::TClassServer(b, read).SaveForm());
         else
-            ASSERT_TRUE(read.SaveToServer());
+            ASSERT_TRUE(classmodel::TClassServer(b, read).Save());
         const auto inB = Load(b, classes[i].name, classes[i].form);
         // B holds what was read, as the save left it (the save fills a few fields the model
         // keeps twice), so it holds A's class.
@@ -141,8 +137,7 @@ TEST(CdlTransfer, TheImportCommandBringsAFileOfClassesIntoAnotherNamespace) {
         test::FillEveryKind(every);
         // The save refuses system classes, so the import does too.
         every.System = false;
-        every.Connection = &a;
-        ASSERT_TRUE(every.SaveToServer());
+        ASSERT_TRUE(classmodel::TClassServer(a, every).Save());
     }
     const struct {
         const char* name;
@@ -152,7 +147,7 @@ TEST(CdlTransfer, TheImportCommandBringsAFileOfClassesIntoAnotherNamespace) {
     std::vector<std::unique_ptr<TCacheClass>> fromA;
     for (const auto& c : classes) {
         fromA.push_back(Load(a, c.name, c.form));
-        fromA.back()->ExportCDL(lines);
+        classmodel::TClassServer(a, *fromA.back()).ExportCDL(lines);
     }
     std::string file;
     for (const std::string& line : lines)

@@ -6,6 +6,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
@@ -73,9 +74,8 @@ protected:
     // The class as the server now has it, read into a model of its own.
     std::unique_ptr<TCacheClass> Reread(const std::string& name) {
         auto cls = std::make_unique<TCacheClass>();
-        cls->SetConnection(&dm->CC);
         cls->SetClassName(name);
-        cls->LoadFromServer(false);
+        classmodel::TClassServer(dm->CC, *cls).Load(false);
         return cls;
     }
 

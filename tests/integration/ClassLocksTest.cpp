@@ -3,6 +3,7 @@
 // cancelled close keeps every change and lock; a class another session holds is not deleted.
 
 #include "classeditor/ClassCommands.h"
+#include "classmodel/ClassServer.h"
 #include "frame/CommandRegistry.h"
 #include "integration/DemoWindow.h"
 #include "serverlink/Connection.h"
@@ -80,9 +81,8 @@ TEST_F(DemoClassLocks, SaveCloseQuestionAndRefreshReleaseTheLock) {
             EXPECT_EQ(now->Description, original) << "read again from the server";
         }
         TCacheClass stored;
-        stored.SetConnection(&other);
         stored.SetClassName("User.Person");
-        stored.LoadFromServer(false);
+        classmodel::TClassServer(other, stored).Load(false);
         EXPECT_EQ(stored.Description, c.saved ? "Changed here" : original);
         (void)person;
     }

@@ -9,6 +9,7 @@
 #include "classeditor/ui/ClassTreeView.h"
 #include "classeditor/ui/PickerDialogs.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "codeeditor/ui/Highlighters.h"
 #include "emulator/Emulator.h"
@@ -156,9 +157,8 @@ TEST_F(DemoClassPages, TheFormClassEditedOnItsPagesComesBackFromTheServerAsEdite
     TClassTreeView* tree = form->ClassEditor().ClassTree;
     auto reread = [&] {
         auto cls = std::make_unique<TCacheClass>();
-        cls->SetConnection(&dm->CC);
         cls->SetClassName("User.DemoForm");
-        cls->LoadFromServer(false);
+        classmodel::TClassServer(dm->CC, *cls).Load(false);
         return cls;
     };
     auto save = [&] {

@@ -5,6 +5,7 @@
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "mainwindow/MainStrings.h"
 #include "mainwindow/Startup.h"
@@ -42,7 +43,7 @@ public:
             throw ETarvelUserError(refuse);
         TCacheClass* cls = form_.FindClass(name);
         if (cls && cls->Modified)
-            cls->SaveFormClass();
+            classmodel::TClassServer(form_.Server(), *cls).SaveForm();
     }
     std::string refuse;
 

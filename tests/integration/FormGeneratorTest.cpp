@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "designer/GeneratorFixtures.h"
 #include "designer/PictureFixtures.h"
 #include "emulator/Emulator.h"
@@ -89,8 +90,7 @@ TEST_F(GeneratedOnTheEmulator, EveryPalettePageCompilesAndPicturesAreFoundWhereT
               "end\r\n";
 
     auto c = test::NewFormClass();
-    c->Connection = &cc;
-    c->ServerVersion = -1; // the server's own
+    c->ServerVersion = cc.GetServerVersion(); // the server's own
     c->SetClassName("App.EveryPage");
     c->Modified = true;
     c->Design = design;
@@ -98,7 +98,7 @@ TEST_F(GeneratedOnTheEmulator, EveryPalettePageCompilesAndPicturesAreFoundWhereT
     analyzer.Generate(*c, true);
     ASSERT_EQ(c->StreamItems.Count(), 1);
     const TStreamItem& stream = c->StreamItems[0];
-    ASSERT_TRUE(c->SaveFormClass());
+    ASSERT_TRUE(classmodel::TClassServer(cc, *c).SaveForm());
 
     cc.ExecuteTerminal("d Compile^%apiOBJ(\"App.EveryPage\",\"u\",.MArCompileResult)");
     EXPECT_EQ(cc.GetValue("MArCompileResult"), "0");

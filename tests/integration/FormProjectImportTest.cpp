@@ -6,6 +6,7 @@
 // namespace's projects.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "designer/DesignText.h"
 #include "designer/GeneratorFixtures.h"
 #include "designer/PictureFixtures.h"
@@ -98,10 +99,9 @@ protected:
     // The class as the server holds it.
     std::unique_ptr<TCacheClass> OnServer(const std::string& name) {
         auto c = std::make_unique<TCacheClass>();
-        c->Connection = &dm->CC;
         c->SetClassName(name);
         c->HasDesign = true;
-        c->LoadFromServer(false);
+        classmodel::TClassServer(dm->CC, *c).Load(false);
         return c;
     }
     bool OnServerAtAll(const std::string& name) {

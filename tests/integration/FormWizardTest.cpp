@@ -4,6 +4,7 @@
 
 #include "designer/FormWizard.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "designer/DesignModel.h"
 #include "designer/DesignText.h"
 #include "designer/FormClassCommands.h"
@@ -86,9 +87,8 @@ TEST_F(WizardOnTheEmulator, AFormOfPersonBecomesANewFormClassOnTheServer) {
     ASSERT_TRUE(form->CommandRegistry().RunHandler(TCommandId::Save));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     TCacheClass back;
-    back.SetConnection(&dm->CC);
     back.SetClassName("User.PersonForm");
-    back.LoadFromServer(false);
+    classmodel::TClassServer(dm->CC, back).Load(false);
     EXPECT_EQ(back.Super, "%Library.TMFormClass");
     for (const char* method : {"LoadObjectData", "SaveObjectData"}) {
         const TCacheMethod* m = back.FindMethod(method);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "classmodel/EveryKind.h"
 #include "emulator/Emulator.h"
 #include "integration/SameModel.h"
@@ -76,10 +77,9 @@ protected:
 
     std::unique_ptr<TCacheClass> Load(const std::string& name, bool hasDesign = false) {
         auto c = std::make_unique<TCacheClass>();
-        c->Connection = &cc;
         c->SetClassName(name);
         c->HasDesign = hasDesign;
-        c->LoadFromServer(false);
+        classmodel::TClassServer(cc, *c).Load(false);
         return c;
     }
 
@@ -102,9 +102,8 @@ TEST_F(FullSave, EveryFieldOfEveryKindComesBackFromAnEmptyNamespace) {
     Start("");
     TCacheClass c;
     test::FillEveryKind(c);
-    c.Connection = &cc;
     c.Modified = true;
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(cc, c).Save());
     ExpectSameModel(c, *Load("User.Every"), TSave::Full);
 }
 
@@ -144,8 +143,7 @@ TEST_F(FullSave, AClassTheServerHoldsIsWrittenInPlaceAndWhatTheModelDroppedIsGon
     c.Modified = true;
 
     TRecording recording(cc);
-    c.Connection = &recording;
-    ASSERT_TRUE(c.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(recording, c).Save());
     auto reloaded = Load("User.Person");
     ExpectSameModel(c, *reloaded, TSave::Full);
     EXPECT_FALSE(reloaded->FindProperty("Phone"));
@@ -172,12 +170,11 @@ TEST_F(FullSave, ARenameWritesTheNewClassWholeAndRefusedLeavesTheOldOneWhole) {
     Start("");
     TCacheClass a;
     test::FillEveryKind(a, "User.RenameA");
-    a.Connection = &cc;
-    ASSERT_TRUE(a.SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(cc, a).Save());
 
     auto model = Load("User.RenameA");
     model->SetClassName("User.RenameB");
-    ASSERT_TRUE(model->SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(cc, *model).Save());
     EXPECT_FALSE(Exists("User.RenameA"));
     auto b = Load("User.RenameB");
     ExpectSameModel(*model, *b, TSave::Full);
@@ -189,10 +186,9 @@ TEST_F(FullSave, ARenameWritesTheNewClassWholeAndRefusedLeavesTheOldOneWhole) {
     refusing.refuse = [](const std::string& r) {
         return r.find("CClassUseraRenameC.%Save()") != std::string::npos;
     };
-    renamed->Connection = &refusing;
     renamed->SetClassName("User.RenameC");
     renamed->Modified = true;
-    EXPECT_THROW(renamed->SaveToServer(), EMConnectError);
+    EXPECT_THROW(classmodel::TClassServer(refusing, *renamed).Save(), EMConnectError);
     EXPECT_TRUE(renamed->Modified);
     ASSERT_TRUE(Exists("User.RenameB"));
     ExpectSameModel(*before, *Load("User.RenameB"), TSave::Full);
@@ -300,7 +296,7 @@ TEST_F(FullSave, TheFormClassSaveKeepsEveryFieldThePagesEdit) {
         for (const auto& [page, edit] : edits)
             edit(*c);
         c->Modified = true;
-        ASSERT_TRUE(c->SaveFormClass()) << name;
+        ASSERT_TRUE(classmodel::TClassServer(cc, *c).SaveForm()) << name;
         auto reloaded = Load(name, form);
         ExpectSameModel(*c, *reloaded, TSave::FormClass);
         EXPECT_EQ(reloaded->Design, c->Design) << name;

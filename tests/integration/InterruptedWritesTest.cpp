@@ -319,8 +319,7 @@ const char kNewDesign[] =
     "object DesignForm: TDesignForm\r\n  Left = 20\r\n  Caption = 'Orders of the day'\r\n"
     "  object Button1: CButton\r\n    OnClick = Button1Click\r\n  end\r\nend\r\n";
 
-void FillClass(TCacheClass& c, TMConnect& cc, bool next) {
-    c.Connection = &cc;
+void FillClass(TCacheClass& c, bool next) {
     c.SetClassName("App.Orders");
     c.FullyLoaded = true;
     c.Modified = true;
@@ -349,10 +348,9 @@ std::string ClassCopy(TMConnect& cc, const std::string& name) {
     if (cc.GetValue("##class(%Dictionary.ClassDefinition).%ExistsId(\"" + name + "\")") != "1")
         return "no class";
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName(name);
     c.HasDesign = true;
-    c.LoadFromServer(false);
+    classmodel::TClassServer(cc, c).Load(false);
     std::string copy = "description " + c.Description + "\nsuper " + c.Super + "\ndesign " + c.Design + "\n";
     for (const TCacheMethod& m : c.Methods) {
         copy += "method " + m.Name + " (" + m.FormalSpec + ") " + m.Language + "\n";
@@ -368,16 +366,16 @@ Writer FormClassWriter() {
     Writer w;
     w.SetUpOld = [](World& world) {
         TCacheClass c;
-        FillClass(c, world.reader, false);
-        c.SaveFormClass();
+        FillClass(c, false);
+        classmodel::TClassServer(world.reader, c).SaveForm();
         // The program holds its class's lock from the first change on.
         world.writer.Execute("Lock +^oddDEF(\"App.Orders\"):0");
     };
     w.Write = [](World& world) {
         return Succeeds([&] {
             TCacheClass c;
-            FillClass(c, world.writer, true);
-            c.SaveFormClass();
+            FillClass(c, true);
+            classmodel::TClassServer(world.writer, c).SaveForm();
         });
     };
     w.Read = [](World& world) { return ClassCopy(world.reader, "App.Orders"); };
@@ -419,8 +417,8 @@ TEST(InterruptedWrites, AClassDeleteLeavesTheClassWithItsDesignOrNoClass) {
     Writer w;
     w.SetUpOld = [&](World& world) {
         TCacheClass c;
-        FillClass(c, world.reader, false);
-        c.SaveFormClass();
+        FillClass(c, false);
+        classmodel::TClassServer(world.reader, c).SaveForm();
         TBlobTransfer blobs(world.reader);
         for (const auto& [name, bytes] :
              {std::pair{"App.Orders", design}, {"App.Orders.TRVReport.R1", report}}) {
@@ -433,10 +431,9 @@ TEST(InterruptedWrites, AClassDeleteLeavesTheClassWithItsDesignOrNoClass) {
     w.Write = [](World& world) {
         return Succeeds([&] {
             TCacheClass c;
-            c.Connection = &world.writer;
             c.SetClassName("App.Orders");
             c.HasDesign = true;
-            classmodel::TClassServer(c).DeleteClass(true);
+            classmodel::TClassServer(world.writer, c).DeleteClass(true);
         });
     };
     // A class that is there keeps its design and report; once it is gone what it left is no one's.

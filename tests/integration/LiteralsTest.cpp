@@ -3,6 +3,7 @@
 // equal from the emulator.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "emulator/Emulator.h"
 #include "projects/Project.h"
 #include "serverlink/Blob.h"
@@ -201,7 +202,6 @@ TEST_F(Literals, ClassDescriptionsAndCodeThroughBothSaves) {
         EachValue("class", [&](const std::string& v) {
             {
                 TCacheClass c;
-                c.Connection = &cc;
                 c.SetClassName("App.Values");
                 c.FullyLoaded = true;
                 c.Modified = true;
@@ -215,12 +215,11 @@ TEST_F(Literals, ClassDescriptionsAndCodeThroughBothSaves) {
                     if (ch != '\r' && ch != '\n')
                         line += ch;
                 c.AddMethod("Run").Code = {line};
-                full ? c.SaveToServer() : c.SaveFormClass();
+                full ? classmodel::TClassServer(cc, c).Save() : classmodel::TClassServer(cc, c).SaveForm();
             }
             TCacheClass back;
-            back.Connection = &cc;
             back.SetClassName("App.Values");
-            back.LoadFromServer(false);
+            classmodel::TClassServer(cc, back).Load(false);
             const TCacheProperty* p = back.FindProperty("Note");
             EXPECT_TRUE(p && p->Description == v);
             const TCacheMethod* m = back.FindMethod("Run");

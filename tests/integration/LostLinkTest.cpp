@@ -7,6 +7,7 @@
 #include "classeditor/ui/ClassEditor.h"
 #include "classeditor/ui/ClassPagesForm.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/CommandRegistry.h"
 #include "integration/DemoWindow.h"
@@ -283,9 +284,8 @@ TEST_F(LostLink, AStalledFormClassSaveEndsAtTheTimeOutWithTheOldClassWhole) {
     // Every method's code as a fresh load from the server reads it.
     auto serverCopy = [&] {
         TCacheClass c;
-        c.SetConnection(&other);
         c.SetClassName(kClass);
-        c.LoadFromServer(false);
+        classmodel::TClassServer(other, c).Load(false);
         std::string copy;
         for (const TCacheMethod& m : c.Methods) {
             copy += "method " + m.Name + "\n";

@@ -3,6 +3,7 @@
 // save, compile and run it in a stand-in player; then read what the server holds.
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "designer/FormDesigner.h"
 #include "designer/InspectorModel.h"
@@ -118,9 +119,8 @@ TEST_F(MainRoad, AButtonWithAClickHandlerIsSavedCompiledAndRun) {
     EXPECT_EQ(ProgramRecord(players).substr(0, 16), "-fUser.DemoForm\n");
 
     TCacheClass back;
-    back.SetConnection(&dm->CC);
     back.SetClassName("User.DemoForm");
-    back.LoadFromServer(false);
+    classmodel::TClassServer(dm->CC, back).Load(false);
     const TCacheProperty* property = back.FindProperty("Button2");
     ASSERT_NE(property, nullptr);
     EXPECT_EQ(property->Type, "%Library.TMButton");

@@ -140,10 +140,9 @@ struct ProjectImportRoad : ::testing::Test {
         std::vector<TCacheClass*> classes;
         for (const auto& item : p.Classes) {
             auto c = std::make_unique<TCacheClass>();
-            c->Connection = &cc;
             c->SetClassName(item->Name);
             c->HasDesign = item->Name == "User.DemoForm";
-            c->LoadFromServer(false);
+            classmodel::TClassServer(cc, *c).Load(false);
             classes.push_back(c.get());
             loaded.push_back(std::move(c));
         }
@@ -198,9 +197,8 @@ TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
     FillA(fromA);
     for (const char* cls : {"User.Person", "User.DemoForm"}) {
         TCacheClass gone;
-        gone.Connection = &b;
         gone.SetClassName(cls);
-        classmodel::TClassServer(gone).DeleteClass(true);
+        classmodel::TClassServer(b, gone).DeleteClass(true);
     }
     const std::string bytes = ExportXml(a, fromA);
     const std::string fileName = files.filePath("project.xml").toStdString();
@@ -216,7 +214,7 @@ TEST_F(ProjectImportRoad, AnXmlProjectFromAIsInstalledInBByTheWizard) {
         EXPECT_EQ(project.Name, kProject);
         classesIn.push_back(cls->Name);
         cls->Modified = true;
-        return cls->SaveToServer();
+        return classmodel::TClassServer(b, *cls).Save();
     };
     wizard.Import().OnRoutinesImported = [&](TProjectImport&) { ++routines; };
     wizard.Import().OnGlobalsImported = [&](TProjectImport&) { ++globals; };
@@ -375,9 +373,8 @@ TEST_F(ProjectImportRoad, ABinaryProjectFileReplacesBsProjectOnlyWhenItsRestoreS
     test::FakeClassList classList;
     for (const auto& item : fromA.Classes) {
         auto c = std::make_unique<TCacheClass>();
-        c->Connection = &a;
         c->SetClassName(item->Name);
-        c->LoadFromServer(false);
+        classmodel::TClassServer(a, *c).Load(false);
         classList.classes[item->Name] = std::move(c);
     }
     TBlobTransfer blobs(a);
@@ -468,19 +465,17 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
     const std::unique_ptr<TTarvelProject> stored = Stored(a, &fromA);
     for (const char* cls : {"User.Person", "User.DemoForm"}) {
         TCacheClass gone;
-        gone.Connection = &b;
         gone.SetClassName(cls);
-        classmodel::TClassServer(gone).DeleteClass(true);
+        classmodel::TClassServer(b, gone).DeleteClass(true);
     }
 
     test::FakeClassList classList;
     TExportSelection selection;
     for (const auto& item : fromA.Classes) {
         auto cls = std::make_unique<TCacheClass>();
-        cls->Connection = &a;
         cls->SetClassName(item->Name);
         cls->HasDesign = item->Name == "User.DemoForm";
-        cls->LoadFromServer(false);
+        classmodel::TClassServer(a, *cls).Load(false);
         selection.Classes.push_back(item->Name + "=" + cls->Description);
         classList.classes[item->Name] = std::move(cls);
     }
@@ -526,7 +521,7 @@ TEST_P(ProjectExportRoad, TheExportedProjectOfAIsInstalledInB) {
     job.OnImportClass = [&](TProjectImport&, TTarvelProject&, int, std::unique_ptr<TCacheClass> cls) {
         classesIn.push_back(cls->Name);
         cls->Modified = true;
-        return cls->SaveToServer();
+        return classmodel::TClassServer(b, *cls).Save();
     };
     ASSERT_TRUE(job.ReadProjectFile(fileName));
     job.CollectSelection();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "designer/DesignText.h"
 #include "emulator/Emulator.h"
 #include "serverlink/Connection.h"
@@ -38,7 +39,6 @@ protected:
 
     // A model as the designer leaves it: a design, generated and hand-written methods, controls.
     void FillModel(TCacheClass& c, const std::string& design) {
-        c.Connection = &cc;
         c.SetClassName("App.Orders");
         c.FullyLoaded = true;
         c.Modified = true;
@@ -70,10 +70,9 @@ protected:
 
     std::unique_ptr<TCacheClass> Reload() {
         auto r = std::make_unique<TCacheClass>();
-        r->Connection = &cc;
         r->SetClassName("App.Orders");
         r->HasDesign = true;
-        r->LoadFromServer(false);
+        classmodel::TClassServer(cc, *r).Load(false);
         return r;
     }
 
@@ -128,7 +127,7 @@ const char kSmallDesign[] =
 TEST_F(EmulatedServer, SaveThenReloadGivesBackEveryWrittenField) {
     TCacheClass c;
     FillModel(c, kSmallDesign);
-    ASSERT_TRUE(c.SaveFormClass());
+    ASSERT_TRUE(classmodel::TClassServer(cc, c).SaveForm());
     auto r = Reload();
     ExpectSameWrittenFields(c, *r);
     EXPECT_EQ(r->FindMethod("Total")->ReturnType, "App.Result");
@@ -138,7 +137,7 @@ TEST_F(EmulatedServer, SaveThenReloadGivesBackEveryWrittenField) {
 TEST_F(EmulatedServer, RemovedMethodsLinesAndDesignPartsAreGoneAfterTheNextSave) {
     TCacheClass c;
     FillModel(c, LongDesign());
-    ASSERT_TRUE(c.SaveFormClass());
+    ASSERT_TRUE(classmodel::TClassServer(cc, c).SaveForm());
     ASSERT_GE(c.IndexOfMethod("DesignDefinition1"), 0) << "the long design was not split";
     {
         auto r = Reload();
@@ -150,7 +149,7 @@ TEST_F(EmulatedServer, RemovedMethodsLinesAndDesignPartsAreGoneAfterTheNextSave)
     c.FindMethod("Button1Click")->Code.resize(4);
     c.Design = kSmallDesign;
     c.Modified = true;
-    ASSERT_TRUE(c.SaveFormClass());
+    ASSERT_TRUE(classmodel::TClassServer(cc, c).SaveForm());
 
     auto r = Reload();
     ExpectSameWrittenFields(c, *r);
@@ -171,7 +170,7 @@ TEST_F(EmulatedServer, SavingLeavesAnotherSessionsLockInPlace) {
 
     TCacheClass c;
     FillModel(c, kSmallDesign);
-    ASSERT_TRUE(c.SaveFormClass());
+    ASSERT_TRUE(classmodel::TClassServer(cc, c).SaveForm());
 
     TMConnect third;
     Open(third);
@@ -189,10 +188,9 @@ namespace {
 // reads and writes back unchanged, and it compiles.
 TEST_F(EmulatedServer, DemoFormOpensWithAReadableDesignAndCompiles) {
     TCacheClass c;
-    c.Connection = &cc;
     c.SetClassName("User.DemoForm");
     c.HasDesign = true;
-    c.LoadFromServer(false);
+    classmodel::TClassServer(cc, c).Load(false);
     EXPECT_TRUE(c.IsForm);
     ASSERT_FALSE(c.Design.empty());
     std::unique_ptr<TDesign> design = ReadDesignText(c.Design);
@@ -207,9 +205,8 @@ TEST_F(EmulatedServer, DemoFormOpensWithAReadableDesignAndCompiles) {
     // The object inspector's help: a wrapper class of the palette, loaded from the user namespace,
     // describes its properties and descends from the class where the help's walk ends.
     TCacheClass button;
-    button.Connection = &cc;
     button.SetClassName("%Library.TMButton");
-    button.LoadFromServer(false);
+    classmodel::TClassServer(cc, button).Load(false);
     ASSERT_TRUE(button.FindProperty("Caption"));
     EXPECT_EQ(button.FindProperty("Caption")->Description, "The text on the button.");
     EXPECT_EQ(button.Super, "%Library.TMPersistent");

@@ -6,6 +6,7 @@
 #include "classeditor/StoragePage.h"
 #include "classeditor/ui/QueryViewForm.h"
 #include "classeditor/ui/StorageForm.h"
+#include "classmodel/ClassServer.h"
 #include "integration/DemoConnection.h"
 #include "integration/DemoWindow.h"
 #include "integration/SameModel.h"
@@ -81,11 +82,10 @@ TEST_F(StorageRoundTrip, NewStorageAndEditedDataNodeComeBackAfterSaveAndReload) 
     EXPECT_EQ(edited.Subscript, "1");
     EXPECT_EQ(edited.Values.Count(), 3);
 
-    ASSERT_TRUE(cls->SaveToServer());
+    ASSERT_TRUE(classmodel::TClassServer(demo.cc, *cls).Save());
     TCacheClass reloaded;
-    reloaded.Connection = &demo.cc;
     reloaded.SetClassName("User.Person");
-    reloaded.LoadFromServer(false);
+    classmodel::TClassServer(demo.cc, reloaded).Load(false);
     EXPECT_EQ(reloaded.Storages.Count(), storages + 1);
     ExpectSameModel(*cls, reloaded, TSave::Full);
 }

@@ -10,6 +10,7 @@
 #include "classeditor/ui/ClassPagesForm.h"
 #include "classeditor/ui/ClassTreeView.h"
 #include "classmodel/CacheClass.h"
+#include "classmodel/ClassServer.h"
 #include "codeeditor/ui/CodeEditor.h"
 #include "designer/FormDesigner.h"
 #include "designer/InspectorModel.h"
@@ -97,9 +98,8 @@ protected:
     TCacheClass& DemoForm() { return *Explorer().FindRegisteredClass("User.DemoForm"); }
     std::unique_ptr<TCacheClass> Reread() {
         auto cls = std::make_unique<TCacheClass>();
-        cls->SetConnection(&dm->CC);
         cls->SetClassName("User.DemoForm");
-        cls->LoadFromServer(false);
+        classmodel::TClassServer(dm->CC, *cls).Load(false);
         return cls;
     }
     // The property page waits for its type class before it lists the parameters.

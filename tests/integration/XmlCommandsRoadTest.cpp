@@ -45,10 +45,9 @@ public:
 
 std::unique_ptr<TCacheClass> Load(TMConnect& cc, const std::string& name, bool form) {
     auto c = std::make_unique<TCacheClass>();
-    c->Connection = &cc;
     c->SetClassName(name);
     c->HasDesign = form;
-    c->LoadFromServer(false);
+    classmodel::TClassServer(cc, *c).Load(false);
     return c;
 }
 
@@ -74,15 +73,13 @@ protected:
         TCacheClass every;
         FillEveryKind(every);
         every.System = false;
-        every.Connection = &a;
-        ASSERT_TRUE(every.SaveToServer());
+        ASSERT_TRUE(classmodel::TClassServer(a, every).Save());
         for (const auto& c : kClasses) {
             if (!Exists(b, c.name))
                 continue;
             TCacheClass gone;
-            gone.Connection = &b;
             gone.SetClassName(c.name);
-            classmodel::TClassServer(gone).DeleteClass(false);
+            classmodel::TClassServer(b, gone).DeleteClass(false);
             ASSERT_FALSE(Exists(b, c.name)) << c.name;
         }
         SetCacheDialogWindow(&typed);

@@ -90,10 +90,9 @@ struct XmlExchange : ::testing::Test {
 
 std::unique_ptr<TCacheClass> Load(TMConnect& cc, const std::string& name, bool form) {
     auto c = std::make_unique<TCacheClass>();
-    c->Connection = &cc;
     c->SetClassName(name);
     c->HasDesign = form;
-    c->LoadFromServer(false);
+    classmodel::TClassServer(cc, *c).Load(false);
     return c;
 }
 
@@ -105,8 +104,7 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
         TCacheClass every;
         test::FillEveryKind(every);
         every.System = false;
-        every.Connection = &a;
-        ASSERT_TRUE(every.SaveToServer());
+        ASSERT_TRUE(classmodel::TClassServer(a, every).Save());
     }
     const struct {
         const char* name;
@@ -114,11 +112,10 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
     } classes[] = {{"User.DemoForm", true}, {"User.Person", false}, {"User.Every", false}};
     for (const auto& c : classes) {
         TCacheClass gone;
-        gone.Connection = &b;
         gone.SetClassName(c.name);
         if (b.GetValue(std::string("##class(%Dictionary.ClassDefinition).%ExistsId(\"") + c.name + "\")") ==
             "1")
-            classmodel::TClassServer(gone).DeleteClass(false);
+            classmodel::TClassServer(b, gone).DeleteClass(false);
     }
     std::vector<std::unique_ptr<TCacheClass>> fromA;
     pugi::xml_document doc;
@@ -138,9 +135,9 @@ TEST_F(XmlExchange, ClassesTravelThroughTheFileBetweenNamespaces) {
         ASSERT_TRUE(XmlImportClass(e, read, &log));
         xmltest::ExpectSameButTheLosses(*fromA[i], read);
         EXPECT_EQ(read.Design, fromA[i]->Design);
-        read.Connection = &b;
         read.Modified = true;
-        ASSERT_TRUE(classes[i].form ? read.SaveFormClass() : read.SaveToServer());
+        ASSERT_TRUE(classes[i].form ? classmodel::TClassServer(b, read).SaveForm()
+                                    : classmodel::TClassServer(b, read).Save());
         const auto inB = Load(b, classes[i].name, classes[i].form);
         test::ExpectSameModel(read, *inB, classes[i].form ? test::TSave::FormClass : test::TSave::Full);
         EXPECT_EQ(inB->Design, fromA[i]->Design);

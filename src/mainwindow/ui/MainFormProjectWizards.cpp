@@ -50,7 +50,9 @@ void TMainForm::RunProjectImportWizard(const std::string& fileName) {
 
 bool TMainForm::ImportProjectClass(TProjectImport& /*sender*/, TTarvelProject& project, int kind,
                                    std::unique_ptr<TCacheClass> cls) {
-    cls->SetClassName(NormalizeClassName(cls->Name, ServerMajorVersion()));
+    // The generator names server classes for the version the model carries.
+    cls->ServerVersion = ServerMajorVersion();
+    cls->SetClassName(NormalizeClassName(cls->Name, cls->ServerVersion));
     if (kind == 4 && cls->HasDesign) {
         // An older design takes the bytes of the pictures it names from the project's images.
         for (const auto& image : project.Images)
