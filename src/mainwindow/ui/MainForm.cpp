@@ -217,7 +217,7 @@ void TMainForm::CreateRuntimeParts() {
     classPages_ = &AddFeature(std::make_unique<TClassPagesForm>(
         *this, *classEditor_,
         TClassPagesPlaces{PC, tsClass, tsProperty, tsMethod, tsMethodCode, tsParameter, tsQuery, QTextSheet,
-                          shStorage, tsDesign, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
+                          shStorage, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
                           [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
                           // The pages go before the completion feature does, after the window let go of it.
                           [assist = codeAssist_, services = editorServices_](TSynEdit* editor) {
@@ -501,8 +501,17 @@ void TMainForm::PlaceLeftPage(TLeftPage page, QWidget* widget, const char* capti
 void TMainForm::PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) {
     widget->setProperty("Tag", tag);
     PlaceTab(PC, widget, UiText(caption), static_cast<int>(tab));
+    editorTabs_.Register(tab, widget);
     if (const TEditorPage page = EditorPageOfTab(tab); page != TEditorPage::None)
         editorPages_.Register(page, widget);
+}
+
+QWidget* TMainForm::PlacedEditorPage(TEditorTab tab) const {
+    return editorTabs_.Widget(tab);
+}
+
+void TMainForm::PlacePaletteWidget(QWidget* widget) {
+    tlbPallete->addWidget(widget);
 }
 
 QWidget* TMainForm::LeftPage(TLeftPage page) const {

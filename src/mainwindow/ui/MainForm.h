@@ -188,6 +188,8 @@ public:
     void ShowEditorPage(TEditorPage page) override;
     void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) override;
     void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) override;
+    QWidget* PlacedEditorPage(TEditorTab tab) const override;
+    void PlacePaletteWidget(QWidget* widget) override;
     // The widget of a left or editor page; none for a page no feature placed.
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
@@ -478,6 +480,7 @@ private:
     // The widget of each left and editor page, registered where the page is placed.
     TPageWidgets<TLeftPage> leftPages_;
     TPageWidgets<TEditorPage> editorPages_;
+    TPageWidgets<TEditorTab> editorTabs_;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
