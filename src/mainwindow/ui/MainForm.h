@@ -41,14 +41,11 @@ class QAction;
 class QMenu;
 class QPainter;
 class QProgressBar;
-class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QToolBar;
-class QToolButton;
 
 namespace fenrik {
 
@@ -377,16 +374,12 @@ public:
     // Left page control and its pages.
     QTabWidget* pcClasses;
     QWidget* tsClasses;
-    QWidget* tsOI;
     QWidget* pnlClassesFilter;
-    QWidget* tcObjectInspector;
-    QWidget* pnlDescription;
-    QTextEdit* FDescriptionEdit;
 
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
     QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign;
+        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage;
     QTableWidget* FStorageGrid;
     TLookUpComboBox* FMethodTypeCombo;
     TLookUpComboBox* FQueryTypeCombo;
@@ -399,11 +392,6 @@ public:
     QToolBar* tlbMain;
     QToolBar* tlbPallete;
     QToolBar* tlbNavigation;
-    QToolButton* tbCategories;
-    QMenu* pmCategories;
-    QToolButton* tbArrow;
-    QScrollArea* psPalletePage;
-    QWidget* pnlControls;
     TLookUpComboBox* cbLabelsList;
     QAction* tbViewOther;
     QAction* btJumpNextBrance;
