@@ -34,6 +34,7 @@ struct Pages {
             *page = new QWidget;
             PC.addTab(*page, QStringLiteral("page"));
         }
+        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
         editor = std::make_unique<TClassEditor>(
             host, TClassEditorPlaces{classesPage, props, methods, params, queries});
         pages = std::make_unique<TClassPagesForm>(host, *editor,
@@ -46,7 +47,6 @@ struct Pages {
                                                                     tsQuery,
                                                                     QTextSheet,
                                                                     shStorage,
-                                                                    tsDesign,
                                                                     new TLookUpComboBox(tsProperty),
                                                                     new TLookUpComboBox(tsMethod),
                                                                     new TLookUpComboBox(tsQuery),

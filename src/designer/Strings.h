@@ -53,6 +53,9 @@ inline constexpr char kPropertiesTab[] = "Properties";
 inline constexpr char kEventsTab[] = "Events";
 inline constexpr char kStringListEditor[] = "String list editor";
 inline constexpr char kDesignerClipboardFormat[] = "application/x-fenrik-design-components";
+inline constexpr char kObjectInspectorPage[] = "Object Inspector";
+inline constexpr char kDesignPage[] = "Design";
+inline constexpr char kCategoriesHint[] = "Components categories";
 
 // Server wrapper class names.
 inline constexpr char kServerClassFormat[] = "%%TM%s";

@@ -75,6 +75,10 @@ public:
     // page starts hidden; an editor page's Tag tells whose node shows it.
     virtual void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) = 0;
     virtual void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) = 0;
+    // The widget placed for the tab; none while no feature has placed one.
+    virtual QWidget* PlacedEditorPage(TEditorTab tab) const = 0;
+    // The widget goes to the end of the window's palette toolbar, which owns it from then on.
+    virtual void PlacePaletteWidget(QWidget* widget) = 0;
 
     // Where the feature registers what its commands do.
     virtual TCommandRegistry& CommandRegistry() = 0;

@@ -44,8 +44,6 @@ inline constexpr char kToolbarStateValue[] = "State";
 
 // Window and pages.
 inline constexpr char kClassesPage[] = "Classes";
-inline constexpr char kObjectInspectorPage[] = "Object Inspector";
-inline constexpr char kDesignPage[] = "Design";
 inline constexpr char kBasicPage[] = "Basic";
 inline constexpr char kCodePage[] = "Code";
 inline constexpr char kDFMCodePage[] = "DFM Code";
@@ -71,7 +69,6 @@ inline constexpr char kPaletteToolbar[] = "Pallete";
 inline constexpr char kNavigationToolbar[] = "Navigation";
 inline constexpr char kSaveHint[] = "Save|Saves current item (class, routine, CSP or project)";
 inline constexpr char kCompileHint[] = "Compile|Compiles current item (class, routine or all project items)";
-inline constexpr char kCategoriesHint[] = "Components categories";
 inline constexpr char kGoToHint[] = "Go to";
 inline constexpr char kViewOtherHint[] = "View 'Other'";
 inline constexpr char kJumpBraceHint[] = "Jump to matching brace/parenthesis";

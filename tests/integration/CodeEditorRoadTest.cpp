@@ -220,7 +220,7 @@ TEST_F(DemoCodeEditor, ADoubleClickOnTheButtonOrOnOnClickGivesTheHandlersFirstUs
 
     // On the form: the button double-clicked on the design surface.
     Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
-    ClickTab(form->PC, form->tsDesign);
+    ClickTab(form->PC, form->EditorPage(TEditorPage::Design));
     TDesignSurface* surface = designer.DesignSurface;
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->isVisible(); }));
     DoubleClick(surface, surface->WidgetRect(button).center());
@@ -232,12 +232,10 @@ TEST_F(DemoCodeEditor, ADoubleClickOnTheButtonOrOnOnClickGivesTheHandlersFirstUs
     // In the object inspector: OnClick of the button on its Events tab. Leaving the code asks
     // whether to keep what was typed: no.
     dialogs.answers.push_back(TModalResult::mrNo);
-    ClickTab(form->PC, form->tsDesign);
+    ClickTab(form->PC, form->EditorPage(TEditorPage::Design));
     dialogs.answers.clear();
     QTest::mouseClick(surface, Qt::LeftButton, {}, surface->WidgetRect(button).center());
-    for (int i = 0; i < form->pcClasses->count(); ++i)
-        if (form->pcClasses->widget(i)->isAncestorOf(form->tcObjectInspector))
-            ClickTab(form->pcClasses, form->pcClasses->widget(i));
+    ClickTab(form->pcClasses, form->LeftPage(TLeftPage::ObjectInspector));
     TObjectInspector& inspector = *designer.FInspector;
     QTabBar* tabs = inspector.tcObjectInspector;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());

@@ -72,7 +72,7 @@ bool HasLine(const Lines& lines, const std::string& wanted) {
 TEST_F(MainRoad, AButtonWithAClickHandlerIsSavedCompiledAndRun) {
     ASSERT_EQ(form->CurrentClassName(), "User.DemoForm");
     Run(TCommandId::DesignWindow);
-    ASSERT_EQ(form->PC->currentWidget(), form->tsDesign);
+    ASSERT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
 
     // The palette's button, then a click on the form.
     TDesignerFeature& designer = form->Designer();

@@ -212,9 +212,10 @@ TEST_F(WindowRoad, TheInspectorShowsTheDesignsValuesAndItsEventCellsMakeHandlers
     TObjectInspector& inspector = *designer.FInspector;
     QTreeView* grid = inspector.FInspector;
     QTabBar* pages = form->PC->tabBar();
-    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(form->PC->indexOf(form->tsDesign)).center());
-    ASSERT_EQ(form->PC->currentWidget(), form->tsDesign);
-    ASSERT_EQ(form->pcClasses->currentWidget(), form->tsOI);
+    QTest::mouseClick(pages, Qt::LeftButton, {},
+                      pages->tabRect(form->PC->indexOf(form->EditorPage(TEditorPage::Design))).center());
+    ASSERT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
+    ASSERT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::ObjectInspector));
     // The form itself: a click on its client area away from the controls.
     TDesignSurface* surface = designer.DesignSurface;
     const TDesignRect client = design.ClientRect(design.Root());
@@ -307,7 +308,7 @@ TEST_F(WindowRoad, TheOutputWindowIsAwayOnTheDesignPageOnly) {
     EXPECT_EQ(form->PC->currentWidget(), form->tsMethod);
     EXPECT_TRUE(form->OutputWindowShown());
 
-    tab(form->tsDesign);
+    tab(form->EditorPage(TEditorPage::Design));
     EXPECT_FALSE(form->OutputWindowShown());
     tab(form->tsMethod);
     EXPECT_TRUE(form->OutputWindowShown());
@@ -322,7 +323,7 @@ TEST_F(WindowRoad, TheOutputWindowIsAwayOnTheDesignPageOnly) {
               "Class 'User.DemoForm' was changed. Do\r\nyou want to save changes?");
     EXPECT_EQ(DemoForm().FindMethod("NewMethod1"), nullptr);
     EXPECT_FALSE(DemoForm().Modified);
-    EXPECT_NE(form->PC->currentWidget(), form->tsDesign);
+    EXPECT_NE(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
     EXPECT_TRUE(form->OutputWindowShown());
 }
 
@@ -368,8 +369,9 @@ TEST_F(WindowRoad, TheTreesRowsStayPutAndItsMembersSorted) {
     ASSERT_NE(DemoForm().FindMethod("Initialization"), nullptr);
     Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
     QTabBar* pages = form->PC->tabBar();
-    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(form->PC->indexOf(form->tsDesign)).center());
-    ASSERT_EQ(form->PC->currentWidget(), form->tsDesign);
+    QTest::mouseClick(pages, Qt::LeftButton, {},
+                      pages->tabRect(form->PC->indexOf(form->EditorPage(TEditorPage::Design))).center());
+    ASSERT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
     TDesignerFeature& designer = form->Designer();
     TFormDesigner& design = designer.Hosting().Designer();
     TDesignSurface* surface = designer.DesignSurface;
@@ -418,11 +420,11 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
         EXPECT_EQ(Tree()->model()->rowCount(), 1);
     };
     press(Qt::Key_Right);
-    check(form->tsDesign, form->tsOI);
+    check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Down);
-    check(form->tsDesign, form->tsOI);
+    check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Right); // the last tab shown: nothing further
-    check(form->tsDesign, form->tsOI);
+    check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Left);
     check(form->tsClass, form->tsClasses);
     press(Qt::Key_Right);
@@ -442,10 +444,10 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
     left->setFocus();
     QApplication::processEvents();
     press(Qt::Key_Right);
-    check(form->tsDesign, form->tsOI);
+    check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Left);
     EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
-    EXPECT_NE(form->PC->currentWidget(), form->tsDesign);
+    EXPECT_NE(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
     EXPECT_EQ(Explorer().ClassTree().RootCount(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "serverlink/Settings.h"
 
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,9 +64,15 @@ public:
     void ShowEditorPage(TEditorPage page) override { editorPage = page; }
     // Placed pages are listed, not owned: a test that makes pages deletes them.
     void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
-    void PlaceEditorPage(TEditorTab, QWidget* widget, const char*, int) override {
+    void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char*, int) override {
         placedPages.push_back(widget);
+        editorTabs[tab] = widget;
     }
+    QWidget* PlacedEditorPage(TEditorTab tab) const override {
+        const auto placed = editorTabs.find(tab);
+        return placed == editorTabs.end() ? nullptr : placed->second;
+    }
+    void PlacePaletteWidget(QWidget* widget) override { paletteWidgets.push_back(widget); }
     TCommandRegistry& CommandRegistry() override { return registry; }
     TDocuments& Documents() override { return documents; }
     void CommandsChanged() override { ++commandsChanged; }
@@ -107,6 +114,8 @@ public:
     NoServer noServer;
     TCommandRegistry registry;
     std::vector<QWidget*> placedPages;
+    std::map<TEditorTab, QWidget*> editorTabs;
+    std::vector<QWidget*> paletteWidgets;
     TDocuments documents;
     TFilterState filter;
     int major = 5;

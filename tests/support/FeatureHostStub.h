@@ -7,6 +7,7 @@
 #include "frame/CommandRegistry.h"
 #include "frame/FeatureHost.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,9 +24,15 @@ public:
     void ShowEditorPage(TEditorPage) override {}
     // Placed pages are listed, not owned: a test that makes pages deletes them.
     void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
-    void PlaceEditorPage(TEditorTab, QWidget* widget, const char*, int) override {
+    void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char*, int) override {
         placedPages.push_back(widget);
+        editorTabs[tab] = widget;
     }
+    QWidget* PlacedEditorPage(TEditorTab tab) const override {
+        const auto placed = editorTabs.find(tab);
+        return placed == editorTabs.end() ? nullptr : placed->second;
+    }
+    void PlacePaletteWidget(QWidget* widget) override { paletteWidgets.push_back(widget); }
     TCommandRegistry& CommandRegistry() override { return registry; }
     void CommandsChanged() override {}
     TDM& DataModule() const override { throw std::logic_error("no data module in this test"); }
@@ -51,6 +58,8 @@ public:
 
     TCommandRegistry registry;
     std::vector<QWidget*> placedPages;
+    std::map<TEditorTab, QWidget*> editorTabs;
+    std::vector<QWidget*> paletteWidgets;
     std::string currentClass;
     TServerRequests* server = nullptr;
     TVRegistry* settings = nullptr;

@@ -1138,7 +1138,7 @@ bool TClassPagesForm::PCChanging(QWidget* leaving) {
     TClassExplorer& explorer = Explorer();
     if (!explorer.Navigation().Moving() && !explorer.ClassTreeChanging(explorer.ClassTree().Selected()))
         return false;
-    if (leaving == places_.tsDesign && explorer.Designer().DesignModified()) {
+    if (leaving == Host().PlacedEditorPage(TEditorTab::Design) && explorer.Designer().DesignModified()) {
         // An editor window left open would go on editing a design already written back.
         explorer.Designer().CloseEditorWindows();
         explorer.Designer().SaveDesignToClass();

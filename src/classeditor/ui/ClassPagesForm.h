@@ -48,7 +48,6 @@ struct TClassPagesPlaces {
     QWidget* tsQuery = nullptr;
     QWidget* QTextSheet = nullptr;
     QWidget* shStorage = nullptr;
-    QWidget* tsDesign = nullptr;
     TLookUpComboBox* TypeCombo = nullptr;
     TLookUpComboBox* ReturnTypeCombo = nullptr;
     TLookUpComboBox* QueryTypeCombo = nullptr;

@@ -21,11 +21,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -42,87 +42,28 @@ void Guarded(const std::function<void()>& work) {
     RunGuarded(work);
 }
 
-QVBoxLayout* ColumnOf(QWidget* page) {
-    if (auto* box = qobject_cast<QVBoxLayout*>(page->layout()))
-        return box;
+// A page's widgets stacked edge to edge.
+QVBoxLayout* Column(QWidget* page) {
     auto* box = new QVBoxLayout(page);
     box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
     return box;
 }
 
 } // namespace
 
-TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer,
-                                   const TDesignerPlaces& places, QObject* parent)
-    : QObject(parent), host_(host), explorer_(explorer), places_(places),
+TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer, QTabWidget* editorPages,
+                                   QObject* parent)
+    : QObject(parent), host_(host), explorer_(explorer), editorPages_(editorPages),
       hosting_(std::make_unique<TDesignerHosting>(host, explorer)) {
-    TFormDesigner& designer = hosting_->Designer();
-
-    // The surface in its scroll box on the Design page.
-    if (places_.designPage) {
-        DesignBox = new QScrollArea(places_.designPage);
-        DesignBox->setObjectName(QStringLiteral("DesignBox"));
-        DesignBox->setBackgroundRole(QPalette::Dark);
-        DesignBox->setWidgetResizable(false);
-        DesignSurface = new TDesignSurface(designer);
-        DesignBox->setWidget(DesignSurface);
-        DesignBox->horizontalScrollBar()->setTracking(true);
-        DesignBox->verticalScrollBar()->setTracking(true);
-        ColumnOf(places_.designPage)->addWidget(DesignBox);
-        DesignSurface->Guard = Guarded;
-        DesignSurface->OnDoubleClick = [this](TDesignObject* o) { DefaultEvent(o); };
-        // Not once the click has left the page: the release that ends a double click comes after
-        // the handler it opened took the focus to its code.
-        DesignSurface->OnMouseUp = [this] {
-            if (DesignSurface->isVisible())
-                DesignSurface->setFocus();
-        };
-        DesignSurface->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(DesignSurface, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            Guarded([&] {
-                TDesignObject* o = DesignSurface->ObjectAt(at);
-                if (!o)
-                    return;
-                if (!hosting_->Designer().IsSelected(o))
-                    hosting_->Designer().Select(o);
-                if (QMenu* menu = ComponentMenu(o, DesignSurface)) {
-                    menu->exec(DesignSurface->mapToGlobal(at));
-                    delete menu;
-                }
-            });
-        });
-    }
-    if (places_.inspectorPlace) {
-        FInspector = new TObjectInspector(designer, places_.inspectorPlace);
-        ColumnOf(places_.inspectorPlace)->addWidget(FInspector);
-        FInspector->Guard = Guarded;
-        FInspector->OnActivePropertyChanged = [this](const std::string& path) { ShowPropertyHelp(path); };
-        FInspector->OnHelpModeClick = [this](bool down) {
-            if (places_.descriptionPanel)
-                places_.descriptionPanel->setVisible(down);
-            ShowPropertyHelp(FInspector->ActiveProperty());
-        };
-        FInspector->OnMessage = [this](const std::string& message) {
-            host_.Dialogs().MessageDlg(message, TMsgDlgType::mtInformation, mbOK, std::string());
-        };
-        FInspector->OnChangedPropValue = [this](const std::string&, const std::string&) {
-            if (DesignSurface)
-                DesignSurface->update();
-        };
-        FInspector->OnEditReport = [this](TDesignObject* report) {
-            if (report && FReportDesigner)
-                EditReportDesign(hosting_->Designer(), *report, *FReportDesigner);
-        };
-    }
+    CreateDesignPage();
+    CreateInspectorPage();
     // The report designer, made once; the reports it opens and saves are the current class's.
     FReportDesigner = new TReportDesignerDialog(
-        host_.Server(), [this] { return host_.CurrentClassName(); }, places_.inspectorPlace);
-    if (places_.descriptionPanel)
-        places_.descriptionPanel->setVisible(false);
-    if (places_.arrow)
-        connect(places_.arrow, &QToolButton::clicked, this, [this] { Guarded([this] { tbArrowClick(); }); });
-    if (places_.editorPages)
-        connect(places_.editorPages, &QTabWidget::currentChanged, this,
+        host_.Server(), [this] { return host_.CurrentClassName(); }, inspectorPage_);
+    CreatePalette();
+    if (editorPages_)
+        connect(editorPages_, &QTabWidget::currentChanged, this,
                 [this] { Guarded([this] { EditorPageChanged(); }); });
 
     // The window answers the pack's question whether it is a tool form.
@@ -142,7 +83,112 @@ TDesignerFeature::TDesignerFeature(TClassEditorHost& host, TClassExplorer& explo
     registry.SetHandler(TCommandId::TabOrder, [this] { miEditTabOrderClick(); });
     registry.SetClipboardHandler(TClipboardRoute::Designer,
                                  [this](TClipboardOp op) { DesignerClipboard(op); });
-    previousPage_ = places_.editorPages ? places_.editorPages->currentWidget() : nullptr;
+    previousPage_ = editorPages_ ? editorPages_->currentWidget() : nullptr;
+}
+
+void TDesignerFeature::CreateDesignPage() {
+    // The surface in its scroll box.
+    designPage_ = new QWidget;
+    DesignBox = new QScrollArea(designPage_);
+    DesignBox->setObjectName(QStringLiteral("DesignBox"));
+    DesignBox->setBackgroundRole(QPalette::Dark);
+    DesignBox->setWidgetResizable(false);
+    DesignSurface = new TDesignSurface(hosting_->Designer());
+    DesignBox->setWidget(DesignSurface);
+    DesignBox->horizontalScrollBar()->setTracking(true);
+    DesignBox->verticalScrollBar()->setTracking(true);
+    Column(designPage_)->addWidget(DesignBox);
+    DesignSurface->Guard = Guarded;
+    DesignSurface->OnDoubleClick = [this](TDesignObject* o) { DefaultEvent(o); };
+    // Not once the click has left the page: the release that ends a double click comes after
+    // the handler it opened took the focus to its code.
+    DesignSurface->OnMouseUp = [this] {
+        if (DesignSurface->isVisible())
+            DesignSurface->setFocus();
+    };
+    DesignSurface->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DesignSurface, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Guarded([&] {
+            TDesignObject* o = DesignSurface->ObjectAt(at);
+            if (!o)
+                return;
+            if (!hosting_->Designer().IsSelected(o))
+                hosting_->Designer().Select(o);
+            if (QMenu* menu = ComponentMenu(o, DesignSurface)) {
+                menu->exec(DesignSurface->mapToGlobal(at));
+                delete menu;
+            }
+        });
+    });
+    host_.PlaceEditorPage(TEditorTab::Design, designPage_, text::kDesignPage, 0);
+}
+
+void TDesignerFeature::CreateInspectorPage() {
+    inspectorPage_ = new QWidget;
+    QVBoxLayout* column = Column(inspectorPage_);
+    // The help panel is made before the inspector, so Tab reaches it first.
+    pnlDescription = new QWidget(inspectorPage_);
+    pnlDescription->setFixedHeight(66);
+    column->addWidget(pnlDescription);
+    FDescriptionEdit = new QTextEdit(pnlDescription);
+    auto* description = new QVBoxLayout(pnlDescription);
+    description->setContentsMargins(3, 1, 3, 1);
+    description->addWidget(FDescriptionEdit);
+    FDescriptionEdit->setReadOnly(true);
+    FDescriptionEdit->setFrameShape(QFrame::NoFrame);
+    FDescriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FDescriptionEdit->setBackgroundRole(QPalette::Button);
+    pnlDescription->setVisible(false);
+
+    FInspector = new TObjectInspector(hosting_->Designer(), inspectorPage_);
+    column->insertWidget(0, FInspector, 1);
+    FInspector->Guard = Guarded;
+    FInspector->OnActivePropertyChanged = [this](const std::string& path) { ShowPropertyHelp(path); };
+    FInspector->OnHelpModeClick = [this](bool down) {
+        pnlDescription->setVisible(down);
+        ShowPropertyHelp(FInspector->ActiveProperty());
+    };
+    FInspector->OnMessage = [this](const std::string& message) {
+        host_.Dialogs().MessageDlg(message, TMsgDlgType::mtInformation, mbOK, std::string());
+    };
+    FInspector->OnChangedPropValue = [this](const std::string&, const std::string&) {
+        DesignSurface->update();
+    };
+    FInspector->OnEditReport = [this](TDesignObject* report) {
+        if (report)
+            EditReportDesign(hosting_->Designer(), *report, *FReportDesigner);
+    };
+    host_.PlaceLeftPage(TLeftPage::ObjectInspector, inspectorPage_, text::kObjectInspectorPage);
+}
+
+void TDesignerFeature::CreatePalette() {
+    tbCategories = new QToolButton;
+    tbCategories->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbCategories->setMinimumSize(95, 27);
+    tbCategories->setToolTip(UiText(text::kCategoriesHint));
+    pmCategories = new QMenu(tbCategories);
+    tbCategories->setMenu(pmCategories);
+    tbCategories->setPopupMode(QToolButton::InstantPopup);
+    QFont bold = tbCategories->font();
+    bold.setBold(true);
+    tbCategories->setFont(bold);
+    host_.PlacePaletteWidget(tbCategories);
+    tbArrow = new QToolButton;
+    tbArrow->setCheckable(true);
+    tbArrow->setChecked(true);
+    tbArrow->setAutoExclusive(false);
+    tbArrow->setIcon(tbArrow->style()->standardIcon(QStyle::SP_ArrowUp));
+    host_.PlacePaletteWidget(tbArrow);
+    connect(tbArrow, &QToolButton::clicked, this, [this] { Guarded([this] { tbArrowClick(); }); });
+    auto* page = new QScrollArea;
+    page->setMinimumHeight(27);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pnlControls = new QWidget;
+    pnlControls->resize(860, 27);
+    page->setWidget(pnlControls);
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    host_.PlacePaletteWidget(page);
 }
 
 TDesignerFeature::~TDesignerFeature() {
@@ -193,30 +239,26 @@ void TDesignerFeature::FrameShown() {
 }
 
 void TDesignerFeature::BuildPaletteCategoryMenu() {
-    if (!places_.categories)
-        return;
-    places_.categories->clear();
+    pmCategories->clear();
     for (std::size_t i = 0; i < FPalettePages.size(); ++i) {
-        QAction* item = places_.categories->addAction(ToQString(FPalettePages[i].Caption));
+        QAction* item = pmCategories->addAction(ToQString(FPalettePages[i].Caption));
         const int page = static_cast<int>(i);
         connect(item, &QAction::triggered, this, [this, page, item] {
             Guarded([&] {
-                if (places_.categoryButton)
-                    places_.categoryButton->setText(item->text());
-                if (places_.arrow)
-                    places_.arrow->setChecked(true);
+                tbCategories->setText(item->text());
+                tbArrow->setChecked(true);
                 tbArrowClick();
                 ShowPalettePage(page);
             });
         });
     }
-    if (places_.categoryButton && !places_.categories->actions().isEmpty())
-        places_.categoryButton->setText(places_.categories->actions().front()->text());
+    if (!pmCategories->actions().isEmpty())
+        tbCategories->setText(pmCategories->actions().front()->text());
 }
 
 void TDesignerFeature::ShowPalettePage(int page) {
-    QWidget* panel = places_.paletteButtons;
-    if (!panel || page < 0 || page >= static_cast<int>(FPalettePages.size()))
+    QWidget* panel = pnlControls;
+    if (page < 0 || page >= static_cast<int>(FPalettePages.size()))
         return;
     for (auto it = FPaletteButtons.rbegin(); it != FPaletteButtons.rend(); ++it)
         delete *it;
@@ -245,16 +287,14 @@ void TDesignerFeature::PaletteButtonClick(QToolButton* button) {
     for (QToolButton* b : FPaletteButtons)
         if (b != button)
             b->setChecked(false);
-    if (places_.arrow)
-        places_.arrow->setChecked(false);
+    tbArrow->setChecked(false);
     QToolButton* down = nullptr;
     for (QToolButton* b : FPaletteButtons)
         if (b->isChecked() && !down)
             down = b;
     if (!down) {
         tbArrowClick();
-        if (places_.arrow)
-            places_.arrow->setChecked(true);
+        tbArrow->setChecked(true);
         return;
     }
     hosting_->SetPaletteClass(PaletteClassName(FromQString(down->toolTip())));
@@ -264,8 +304,7 @@ void TDesignerFeature::tbArrowClick() {
     hosting_->SetPaletteClass(std::string());
     for (QToolButton* b : FPaletteButtons)
         b->setChecked(false);
-    if (places_.arrow)
-        places_.arrow->setChecked(true);
+    tbArrow->setChecked(true);
 }
 
 void TDesignerFeature::PaletteReset() {
@@ -273,10 +312,10 @@ void TDesignerFeature::PaletteReset() {
 }
 
 void TDesignerFeature::miDesignWindowClick() {
-    QTabWidget* pages = places_.editorPages;
-    if (!pages || !places_.designPage)
+    QTabWidget* pages = editorPages_;
+    if (!pages)
         return;
-    const int design = pages->indexOf(places_.designPage);
+    const int design = pages->indexOf(designPage_);
     if (design < 0 || !pages->isTabVisible(design))
         return;
     if (pages->currentIndex() == design) {
@@ -289,15 +328,14 @@ void TDesignerFeature::miDesignWindowClick() {
         }
     } else {
         pages->setCurrentIndex(design);
-        if (DesignSurface)
-            DesignSurface->setFocus();
+        DesignSurface->setFocus();
     }
 }
 
 void TDesignerFeature::EditorPageChanged() {
-    QWidget* now = places_.editorPages->currentWidget();
+    QWidget* now = editorPages_->currentWidget();
     // Leaving the Design page writes the design into the class.
-    if (previousPage_ == places_.designPage && now != places_.designPage)
+    if (previousPage_ == designPage_ && now != designPage_)
         hosting_->SaveDesignToClass();
     previousPage_ = now;
 }
@@ -358,26 +396,22 @@ void TDesignerFeature::ShowPropertyHelp(const std::string& path) {
         return;
     const auto help = hosting_->ObjectInspectorActivePropertyChanged(selection.front()->ClassName(), path,
                                                                      FInspector->sbHelpMode->isChecked());
-    if (!help || !places_.description)
+    if (!help)
         return;
-    places_.description->clear();
-    places_.description->setHtml(
+    FDescriptionEdit->clear();
+    FDescriptionEdit->setHtml(
         QStringLiteral("<b>%1</b><br>%2")
             .arg(ToQString(help->Property).toHtmlEscaped(), ToQString(help->Text).toHtmlEscaped()));
 }
 
 void TDesignerFeature::DesignChanged() {
-    if (DesignSurface)
-        DesignSurface->DesignChanged();
-    if (FInspector)
-        FInspector->Refresh();
+    DesignSurface->DesignChanged();
+    FInspector->Refresh();
 }
 
 void TDesignerFeature::SelectionChanged() {
-    if (FInspector)
-        FInspector->SelectionChanged();
-    if (DesignSurface)
-        DesignSurface->update();
+    FInspector->SelectionChanged();
+    DesignSurface->update();
 }
 
 // ---- dialogs and component editors ---------------------------------------------------------------

@@ -29,23 +29,12 @@ class TObjectInspector;
 class TReportDesignerDialog;
 struct TPalletePage;
 
-// Where the window puts the designer's widgets.
-struct TDesignerPlaces {
-    QWidget* designPage = nullptr;     // the Design page of the editor pages
-    QWidget* inspectorPlace = nullptr; // on the Object Inspector page
-    QTabWidget* editorPages = nullptr;
-    QToolButton* categoryButton = nullptr;
-    QMenu* categories = nullptr;
-    QToolButton* arrow = nullptr;
-    QWidget* paletteButtons = nullptr;
-    QWidget* descriptionPanel = nullptr; // the property help, shown while its button is down
-    QTextEdit* description = nullptr;
-};
-
 class TDesignerFeature : public QObject, public TFrameFeature, private TDesignerView {
     Q_OBJECT
 public:
-    TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer, const TDesignerPlaces& places,
+    // Places the Object Inspector page, the Design page and the palette. F12 steps the editor
+    // pages, the window's page control, to the Design page and away.
+    TDesignerFeature(TClassEditorHost& host, TClassExplorer& explorer, QTabWidget* editorPages,
                      QObject* parent = nullptr);
     ~TDesignerFeature() override;
 
@@ -74,12 +63,26 @@ public:
     QMenu* ComponentMenu(TDesignObject* object, QWidget* parent);
     void ExecuteVerb(TDesignObject* object, const std::string& verb);
 
+    QWidget* DesignPage() const { return designPage_; }
+    QWidget* InspectorPage() const { return inspectorPage_; }
+
     QScrollArea* DesignBox = nullptr;
     TDesignSurface* DesignSurface = nullptr;
     TObjectInspector* FInspector = nullptr;
+    // The property help under the inspector, shown while its button is down.
+    QWidget* pnlDescription = nullptr;
+    QTextEdit* FDescriptionEdit = nullptr;
     TReportDesignerDialog* FReportDesigner = nullptr;
+    // The palette: the category button with its menu, the arrow and the page's buttons.
+    QToolButton* tbCategories = nullptr;
+    QMenu* pmCategories = nullptr;
+    QToolButton* tbArrow = nullptr;
+    QWidget* pnlControls = nullptr;
 
 private:
+    void CreateDesignPage();
+    void CreateInspectorPage();
+    void CreatePalette();
     void DesignChanged() override;
     void SelectionChanged() override;
     void PaletteReset() override;
@@ -89,7 +92,9 @@ private:
 
     TClassEditorHost& host_;
     TClassExplorer& explorer_;
-    TDesignerPlaces places_;
+    QTabWidget* editorPages_;
+    QWidget* designPage_ = nullptr;
+    QWidget* inspectorPage_ = nullptr;
     std::unique_ptr<TDesignerHosting> hosting_;
     std::vector<TPalletePage> FPalettePages;
     std::vector<QToolButton*> FPaletteButtons;

@@ -50,17 +50,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -202,10 +199,7 @@ void TMainForm::CreateRuntimeParts() {
     AddFeature(std::make_unique<TFormRunner>(*this, *launcher_));
     AddFeature(std::make_unique<TFormClassCommands>(*this, classEditor_->Explorer()));
     RegisterRuntimeDesignEditors();
-    designer_ = &AddFeature(std::make_unique<TDesignerFeature>(
-        *this, classEditor_->Explorer(),
-        TDesignerPlaces{tsDesign, tcObjectInspector, PC, tbCategories, pmCategories, tbArrow, pnlControls,
-                        pnlDescription, FDescriptionEdit}));
+    designer_ = &AddFeature(std::make_unique<TDesignerFeature>(*this, classEditor_->Explorer(), PC));
     AddFeature(std::make_unique<TFormWizardFeature>(
         *this, classEditor_->Explorer(), designer_->Hosting(),
         [this](const std::vector<std::string>& lines) {
@@ -217,7 +211,7 @@ void TMainForm::CreateRuntimeParts() {
     classPages_ = &AddFeature(std::make_unique<TClassPagesForm>(
         *this, *classEditor_,
         TClassPagesPlaces{PC, tsClass, tsProperty, tsMethod, tsMethodCode, tsParameter, tsQuery, QTextSheet,
-                          shStorage, tsDesign, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
+                          shStorage, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
                           [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
                           // The pages go before the completion feature does, after the window let go of it.
                           [assist = codeAssist_, services = editorServices_](TSynEdit* editor) {
@@ -272,7 +266,6 @@ void TMainForm::CreateLeftPages() {
     // Only "Classes" is shown; the others belong to their features.
     tsClasses = AddLeftPage(TLeftPage::Classes, text::kClassesPage);
     pcClasses->setTabVisible(pcClasses->indexOf(tsClasses), true);
-    tsOI = AddLeftPage(TLeftPage::ObjectInspector, text::kObjectInspectorPage);
 
     auto column = [](QWidget* page) {
         auto* layout = new QVBoxLayout(page);
@@ -283,21 +276,6 @@ void TMainForm::CreateLeftPages() {
     pnlClassesFilter = new QWidget(tsClasses);
     column(tsClasses)->addWidget(pnlClassesFilter, 0, Qt::AlignTop);
     tsClasses->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-
-    auto* oi = column(tsOI);
-    tcObjectInspector = new QWidget(tsOI);
-    oi->addWidget(tcObjectInspector, 1);
-    pnlDescription = new QWidget(tsOI);
-    pnlDescription->setFixedHeight(66);
-    oi->addWidget(pnlDescription);
-    FDescriptionEdit = new QTextEdit(pnlDescription);
-    auto* description = new QVBoxLayout(pnlDescription);
-    description->setContentsMargins(3, 1, 3, 1);
-    description->addWidget(FDescriptionEdit);
-    FDescriptionEdit->setReadOnly(true);
-    FDescriptionEdit->setFrameShape(QFrame::NoFrame);
-    FDescriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FDescriptionEdit->setBackgroundRole(QPalette::Button);
 }
 
 void TMainForm::CreateEditorPages() {
@@ -317,7 +295,6 @@ void TMainForm::CreateEditorPages() {
     tsParamsList = AddEditorPage(TEditorTab::Parameters, text::kParametersPage, 12);
     QueriesSheet = AddEditorPage(TEditorTab::Queries, text::kQueriesPage, 13);
     shStorage = AddEditorPage(TEditorTab::Storage, text::kStoragePage, 0);
-    tsDesign = AddEditorPage(TEditorTab::Design, text::kDesignPage, 0);
     PC->setCurrentWidget(tsClass);
     connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
 
@@ -392,33 +369,7 @@ void TMainForm::CreateToolbars() {
     tbCompile->setObjectName(QStringLiteral("tbCompile"));
     SetHint(tbCompile, text::kCompileHint);
     tlbMain->addAction(tbCompile);
-
-    tbCategories = new QToolButton;
-    tbCategories->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbCategories->setMinimumSize(95, 27);
-    tbCategories->setToolTip(UiText(text::kCategoriesHint));
-    pmCategories = new QMenu(this);
-    tbCategories->setMenu(pmCategories);
-    tbCategories->setPopupMode(QToolButton::InstantPopup);
-    QFont bold = tbCategories->font();
-    bold.setBold(true);
-    tbCategories->setFont(bold);
-    tlbPallete->addWidget(tbCategories);
-    tbArrow = new QToolButton;
-    tbArrow->setCheckable(true);
-    tbArrow->setChecked(true);
-    tbArrow->setAutoExclusive(false);
-    tbArrow->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    tlbPallete->addWidget(tbArrow);
-    psPalletePage = new QScrollArea;
-    psPalletePage->setMinimumHeight(27);
-    psPalletePage->setFrameShape(QFrame::NoFrame);
-    psPalletePage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pnlControls = new QWidget;
-    pnlControls->resize(860, 27);
-    psPalletePage->setWidget(pnlControls);
-    psPalletePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    tlbPallete->addWidget(psPalletePage);
+    // The designer puts the palette's widgets in when it is made.
     tlbPallete->setVisible(false);
 
     cbLabelsList = new TLookUpComboBox;
@@ -501,8 +452,17 @@ void TMainForm::PlaceLeftPage(TLeftPage page, QWidget* widget, const char* capti
 void TMainForm::PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) {
     widget->setProperty("Tag", tag);
     PlaceTab(PC, widget, UiText(caption), static_cast<int>(tab));
+    editorTabs_.Register(tab, widget);
     if (const TEditorPage page = EditorPageOfTab(tab); page != TEditorPage::None)
         editorPages_.Register(page, widget);
+}
+
+QWidget* TMainForm::PlacedEditorPage(TEditorTab tab) const {
+    return editorTabs_.Widget(tab);
+}
+
+void TMainForm::PlacePaletteWidget(QWidget* widget) {
+    tlbPallete->addWidget(widget);
 }
 
 QWidget* TMainForm::LeftPage(TLeftPage page) const {
@@ -519,7 +479,7 @@ TCommandWindowState TMainForm::CommandWindowState() const {
     // The class's other pages (properties, methods, parameters, queries) count as its "Basic" page.
     const QWidget* shown = PC->currentWidget();
     state.editorPage = shown ? editorPages_.PageOf(shown, TEditorPage::ClassPage) : TEditorPage::None;
-    state.designTabVisible = PC->isTabVisible(PC->indexOf(tsDesign));
+    state.designTabVisible = PC->isTabVisible(PC->indexOf(EditorPage(TEditorPage::Design)));
     std::string className, member;
     for (const auto& feature : features_)
         if (feature->SelectedClassNode(className, member))
@@ -783,7 +743,8 @@ void TMainForm::PCChange() {
 void TMainForm::UpdateLayout() {
     if (commands_)
         commands_->UpdateCommandState();
-    const bool design = PC->currentWidget() == tsDesign && PC->isTabVisible(PC->indexOf(tsDesign));
+    QWidget* designPage = EditorPage(TEditorPage::Design);
+    const bool design = PC->currentWidget() == designPage && PC->isTabVisible(PC->indexOf(designPage));
     tlbPallete->setVisible(design && miComponentPaletteToolbar->isChecked());
     if (design) {
         // What the output window was on entering the page: a second layout update on the page
@@ -839,7 +800,7 @@ void TMainForm::miMainToolbarClick() {
 
 void TMainForm::miComponentPaletteToolbarClick() {
     RunGuarded([this] {
-        if (PC->currentWidget() == tsDesign)
+        if (PC->currentWidget() == EditorPage(TEditorPage::Design))
             tlbPallete->setVisible(miComponentPaletteToolbar->isChecked());
         DataModule().VR.SetValue(text::kPaletteValue, miComponentPaletteToolbar->isChecked() ? 1 : 0,
                                  std::string(text::kToolbarsKey));

@@ -41,14 +41,11 @@ class QAction;
 class QMenu;
 class QPainter;
 class QProgressBar;
-class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class QToolBar;
-class QToolButton;
 
 namespace fenrik {
 
@@ -188,6 +185,8 @@ public:
     void ShowEditorPage(TEditorPage page) override;
     void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) override;
     void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) override;
+    QWidget* PlacedEditorPage(TEditorTab tab) const override;
+    void PlacePaletteWidget(QWidget* widget) override;
     // The widget of a left or editor page; none for a page no feature placed.
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
@@ -375,16 +374,12 @@ public:
     // Left page control and its pages.
     QTabWidget* pcClasses;
     QWidget* tsClasses;
-    QWidget* tsOI;
     QWidget* pnlClassesFilter;
-    QWidget* tcObjectInspector;
-    QWidget* pnlDescription;
-    QTextEdit* FDescriptionEdit;
 
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
     QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign;
+        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage;
     QTableWidget* FStorageGrid;
     TLookUpComboBox* FMethodTypeCombo;
     TLookUpComboBox* FQueryTypeCombo;
@@ -397,11 +392,6 @@ public:
     QToolBar* tlbMain;
     QToolBar* tlbPallete;
     QToolBar* tlbNavigation;
-    QToolButton* tbCategories;
-    QMenu* pmCategories;
-    QToolButton* tbArrow;
-    QScrollArea* psPalletePage;
-    QWidget* pnlControls;
     TLookUpComboBox* cbLabelsList;
     QAction* tbViewOther;
     QAction* btJumpNextBrance;
@@ -478,6 +468,7 @@ private:
     // The widget of each left and editor page, registered where the page is placed.
     TPageWidgets<TLeftPage> leftPages_;
     TPageWidgets<TEditorPage> editorPages_;
+    TPageWidgets<TEditorTab> editorTabs_;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;

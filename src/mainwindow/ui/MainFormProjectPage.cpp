@@ -90,8 +90,8 @@ void TMainForm::pcClassesChange() {
                 PC->setTabVisible(i, false);
             return;
         }
-    } else if (page == tsOI) {
-        PC->setCurrentWidget(tsDesign);
+    } else if (page == LeftPage(TLeftPage::ObjectInspector)) {
+        PC->setCurrentWidget(EditorPage(TEditorPage::Design));
     } else if (page == LeftPage(TLeftPage::Globals)) {
         showKind(200, EditorPage(TEditorPage::GlobalView));
         if (globals_->GlobalsListView->count() == 0)

@@ -43,6 +43,7 @@ protected:
             *page = new QWidget;
             PC.addTab(*page, QStringLiteral("page"));
         }
+        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
         editor = std::make_unique<TClassEditor>(
             host, TClassEditorPlaces{classesPage, props, methods, params, queries});
         pages = std::make_unique<TClassPagesForm>(host, *editor,
@@ -55,7 +56,6 @@ protected:
                                                                     tsQuery,
                                                                     QTextSheet,
                                                                     shStorage,
-                                                                    tsDesign,
                                                                     new TLookUpComboBox(tsProperty),
                                                                     new TLookUpComboBox(tsMethod),
                                                                     new TLookUpComboBox(tsQuery),

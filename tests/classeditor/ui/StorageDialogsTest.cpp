@@ -46,6 +46,7 @@ protected:
         }
         // The window's storage grid, as the main window makes it.
         grid = new QTableWidget(2, 2, shStorage);
+        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
         editor = std::make_unique<TClassEditor>(
             host, TClassEditorPlaces{classesPage, props, methods, params, queries});
         pages = std::make_unique<TClassPagesForm>(host, *editor,
@@ -58,7 +59,6 @@ protected:
                                                                     tsQuery,
                                                                     QTextSheet,
                                                                     shStorage,
-                                                                    tsDesign,
                                                                     new TLookUpComboBox(tsProperty),
                                                                     new TLookUpComboBox(tsMethod),
                                                                     new TLookUpComboBox(tsQuery),

@@ -138,36 +138,39 @@ protected:
     DesignerFeatureTest() {
         host.server = &server;
         editorPages.addTab(&classPage, "Basic");
-        editorPages.addTab(&designPage, "Design");
+        feature = std::make_unique<TDesignerFeature>(host, explorer, &editorPages);
+        // The frame would stand the Design page between the class's pages.
+        editorPages.addTab(feature->DesignPage(), "Design");
         editorPages.addTab(&codePage, "Code");
-        arrow.setCheckable(true);
-        feature = std::make_unique<TDesignerFeature>(host, explorer,
-                                                     TDesignerPlaces{&designPage, &inspectorPlace,
-                                                                     &editorPages, &categoryButton,
-                                                                     &categories, &arrow, &paletteButtons});
+        inspectorPage = feature->InspectorPage();
         bus = feature->Hosting().Bus().AddListener([this](TDesignerMessage& m) {
             if (m.Msg == cmPaletteClick)
                 sentClasses.push_back(m.WParam);
         });
     }
+    // The frame owns the pages and the palette; here the test is the frame.
+    ~DesignerFeatureTest() override {
+        feature.reset();
+        delete inspectorPage;
+        qDeleteAll(host.paletteWidgets);
+    }
     FakeHost host;
     FormClassServer server;
     TClassExplorer explorer{host};
     QTabWidget editorPages;
-    QWidget classPage, designPage, codePage, inspectorPlace, paletteButtons;
-    QToolButton categoryButton, arrow;
-    QMenu categories;
+    QWidget classPage, codePage;
     std::unique_ptr<TDesignerFeature> feature;
+    QWidget* inspectorPage = nullptr;
     std::vector<std::string> sentClasses;
     int bus = 0;
 };
 
 TEST_F(DesignerFeatureTest, APaletteClickPendsItsClassAndTheArrowTakesItBack) {
     feature->FrameShown();
-    ASSERT_FALSE(categories.actions().isEmpty());
-    EXPECT_EQ(categoryButton.text(), categories.actions().front()->text());
+    ASSERT_FALSE(feature->pmCategories->actions().isEmpty());
+    EXPECT_EQ(feature->tbCategories->text(), feature->pmCategories->actions().front()->text());
     EXPECT_TRUE(feature->PaletteButtons().empty()); // no page until one is picked
-    categories.actions().front()->trigger();
+    feature->pmCategories->actions().front()->trigger();
     ASSERT_FALSE(feature->PaletteButtons().empty());
     QToolButton* first = feature->PaletteButtons().front();
     EXPECT_EQ(first->toolTip(), "%TMMainMenu");
@@ -177,11 +180,11 @@ TEST_F(DesignerFeatureTest, APaletteClickPendsItsClassAndTheArrowTakesItBack) {
     button->click();
     EXPECT_EQ(feature->Hosting().Designer().PaletteClassToInsert, "CEdit");
     EXPECT_EQ(sentClasses, std::vector<std::string>{"CEdit"});
-    EXPECT_FALSE(arrow.isChecked());
+    EXPECT_FALSE(feature->tbArrow->isChecked());
 
-    arrow.click();
+    feature->tbArrow->click();
     EXPECT_TRUE(feature->Hosting().Designer().PaletteClassToInsert.empty());
-    EXPECT_TRUE(arrow.isChecked());
+    EXPECT_TRUE(feature->tbArrow->isChecked());
     for (QToolButton* b : feature->PaletteButtons())
         EXPECT_FALSE(b->isChecked());
     // With no button down a click sends nothing.
@@ -200,10 +203,12 @@ TEST_F(DesignerFeatureTest, APaletteForEveryKindOfStartClass) {
         server.form = c.form;
         server.web = c.web;
         feature->FrameShown();
-        ASSERT_EQ(categories.actions().size(), static_cast<int>(c.palette.size())) << c.form << c.web;
+        ASSERT_EQ(feature->pmCategories->actions().size(), static_cast<int>(c.palette.size()))
+            << c.form << c.web;
         for (std::size_t i = 0; i < c.palette.size(); ++i)
-            EXPECT_EQ(categories.actions()[static_cast<int>(i)]->text().toStdString(), c.palette[i].Caption);
-        categories.actions().back()->trigger();
+            EXPECT_EQ(feature->pmCategories->actions()[static_cast<int>(i)]->text().toStdString(),
+                      c.palette[i].Caption);
+        feature->pmCategories->actions().back()->trigger();
         EXPECT_EQ(feature->PaletteButtons().size(), c.palette.back().Items.size()) << c.form << c.web;
     }
     EXPECT_TRUE(BuildEmptyPalette().front().Items.empty());
@@ -218,7 +223,7 @@ TEST_F(DesignerFeatureTest, TheInspectorTabsSwitchTheFilterAndF12TogglesTheDesig
 
     EXPECT_EQ(editorPages.currentWidget(), &classPage);
     EXPECT_TRUE(host.registry.RunHandler(TCommandId::DesignWindow));
-    EXPECT_EQ(editorPages.currentWidget(), &designPage);
+    EXPECT_EQ(editorPages.currentWidget(), feature->DesignPage());
     host.registry.RunHandler(TCommandId::DesignWindow);
     EXPECT_EQ(editorPages.currentWidget(), &codePage);
     editorPages.setTabVisible(1, false);

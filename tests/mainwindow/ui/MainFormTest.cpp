@@ -431,12 +431,12 @@ TEST_F(MainFormTest, PaletteOnlyOnTheDesignPageAndTheOutputWindowStepsAside) {
     auto form = Show();
     QTabWidget* pc = form->PC;
     pc->setTabVisible(pc->indexOf(form->tsClass), true);
-    pc->setTabVisible(pc->indexOf(form->tsDesign), true);
+    pc->setTabVisible(pc->indexOf(form->EditorPage(TEditorPage::Design)), true);
     pc->setCurrentWidget(form->tsClass);
     EXPECT_FALSE(form->tlbPallete->isVisible());
     ASSERT_TRUE(form->OutputWindowShown());
 
-    pc->setCurrentWidget(form->tsDesign);
+    pc->setCurrentWidget(form->EditorPage(TEditorPage::Design));
     EXPECT_TRUE(form->tlbPallete->isVisible());
     EXPECT_FALSE(form->OutputWindowShown());
     pc->setCurrentWidget(form->tsClass);
@@ -445,13 +445,13 @@ TEST_F(MainFormTest, PaletteOnlyOnTheDesignPageAndTheOutputWindowStepsAside) {
 
     // Hidden before Design: it stays hidden after.
     form->ShowOutputWindow(false);
-    pc->setCurrentWidget(form->tsDesign);
+    pc->setCurrentWidget(form->EditorPage(TEditorPage::Design));
     pc->setCurrentWidget(form->tsClass);
     EXPECT_FALSE(form->OutputWindowShown());
 
     // The palette toggle off: not even on Design.
     form->miComponentPaletteToolbar->trigger();
-    pc->setCurrentWidget(form->tsDesign);
+    pc->setCurrentWidget(form->EditorPage(TEditorPage::Design));
     EXPECT_FALSE(form->tlbPallete->isVisible());
     EXPECT_EQ(dm->VR.GetValue("Palette", std::string("Toolbars")).AsInteger(), 0);
 }
@@ -550,8 +550,8 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     // Editor pages wait for their features: the start class shows its "Basic" and "Design" pages;
     // on the left "Classes" and the "Object Inspector" of the design are shown.
     for (int i = 0; i < form->PC->count(); ++i)
-        EXPECT_EQ(form->PC->isTabVisible(i),
-                  form->PC->widget(i) == form->tsClass || form->PC->widget(i) == form->tsDesign)
+        EXPECT_EQ(form->PC->isTabVisible(i), form->PC->widget(i) == form->tsClass ||
+                                                 form->PC->widget(i) == form->EditorPage(TEditorPage::Design))
             << i;
     for (int i = 0; i < form->pcClasses->count(); ++i)
         EXPECT_EQ(form->pcClasses->isTabVisible(i), i < 2) << i;
