@@ -13,6 +13,7 @@
 #include "serverlink/Settings.h"
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,10 +62,13 @@ public:
     void HideProgress() override { ++progressHidden; }
     void ShowLeftPage(TLeftPage page) override { leftPage = page; }
     void ShowEditorPage(TEditorPage page) override { editorPage = page; }
-    // Placed pages are listed, not owned: a test that makes pages deletes them.
+    // Placed pages are listed, not owned: a test that makes pages deletes them, or has an editor page
+    // put on its own page control.
     void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
     void PlaceEditorPage(TEditorTab, QWidget* widget, const char*, int) override {
         placedPages.push_back(widget);
+        if (editorPagePlaced)
+            editorPagePlaced(widget);
     }
     TCommandRegistry& CommandRegistry() override { return registry; }
     TDocuments& Documents() override { return documents; }
@@ -99,6 +103,8 @@ public:
     void UpdateLayout() override {}
     void BeginWaitCursor() override { ++waits; }
     void EndWaitCursor() override { --waits; }
+    // The filter box the class editor makes is not the one the tests set.
+    void SetClassFilter(TFilterControl*) override {}
     TFilterState& ClassFilter() override { return filter; }
     void AddClassFilterHistory(const std::string& text) override { history.push_back(text); }
 
@@ -107,6 +113,7 @@ public:
     NoServer noServer;
     TCommandRegistry registry;
     std::vector<QWidget*> placedPages;
+    std::function<void(QWidget*)> editorPagePlaced;
     TDocuments documents;
     TFilterState filter;
     int major = 5;

@@ -43,7 +43,6 @@ class QPainter;
 class QProgressBar;
 class QScrollArea;
 class QSplitter;
-class QTableWidget;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
@@ -188,9 +187,10 @@ public:
     void ShowEditorPage(TEditorPage page) override;
     void PlaceLeftPage(TLeftPage page, QWidget* widget, const char* caption) override;
     void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char* caption, int tag) override;
-    // The widget of a left or editor page; none for a page no feature placed.
+    // The widget of a left or editor page, or of an editor tab; none for a page no feature placed.
     QWidget* LeftPage(TLeftPage page) const;
     QWidget* EditorPage(TEditorPage page) const;
+    QWidget* EditorTab(TEditorTab tab) const;
     TCommandRegistry& CommandRegistry() override;
     void CommandsChanged() override;
     TDM& DataModule() const override;
@@ -213,6 +213,7 @@ public:
     void SetLeftPageVisible(TLeftPage page, bool visible) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void SetClassFilter(TFilterControl* filter) override { classFilter_ = filter; }
     TFilterState& ClassFilter() override;
     void AddClassFilterHistory(const std::string& text) override;
 
@@ -374,21 +375,14 @@ public:
 
     // Left page control and its pages.
     QTabWidget* pcClasses;
-    QWidget* tsClasses;
     QWidget* tsOI;
-    QWidget* pnlClassesFilter;
     QWidget* tcObjectInspector;
     QWidget* pnlDescription;
     QTextEdit* FDescriptionEdit;
 
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
-    QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage, *tsDesign;
-    QTableWidget* FStorageGrid;
-    TLookUpComboBox* FMethodTypeCombo;
-    TLookUpComboBox* FQueryTypeCombo;
-    TLookUpComboBox* FPropertyTypeCombo;
+    QWidget *DFMSheet, *tsDesign;
 
     // The editor above, the output window below.
     QSplitter* HSplitter;
@@ -422,8 +416,6 @@ public:
     QAction* miOutputWindow;
     QAction* miReconnect;
 
-    TFilterControl* FClassFilter;
-
     QTimer* ConnectTimer;
     QTimer* tmControlFocus;
 
@@ -455,8 +447,6 @@ private:
     void FitStatusBar();
     void CreateToolbars();
     void CreateMenu();
-    void CreateLookupCombos();
-    void CreateFilterPanels();
     void CreateCommands();
     void CreateDocumentFeatures();
     void CreateEditorServices();
@@ -478,6 +468,9 @@ private:
     // The widget of each left and editor page, registered where the page is placed.
     TPageWidgets<TLeftPage> leftPages_;
     TPageWidgets<TEditorPage> editorPages_;
+    TPageWidgets<TEditorTab> editorTabs_;
+    // The filter box of the class editor's Classes page.
+    TFilterControl* classFilter_ = nullptr;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;
