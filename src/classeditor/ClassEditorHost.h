@@ -11,6 +11,7 @@
 
 namespace fenrik {
 
+class TFilterControl;
 class TFilterState;
 
 class TClassEditorHost : public virtual TDocumentsHost {
@@ -35,7 +36,9 @@ public:
     // The palette on the Design page, the output window away meanwhile.
     virtual void UpdateLayout() = 0;
 
-    // The filter box above the class tree, and its drop-down history.
+    // The filter box above the class tree, and its drop-down history. The class editor makes the box
+    // on its Classes page and hands it over before anything asks for it.
+    virtual void SetClassFilter(TFilterControl* filter) = 0;
     virtual TFilterState& ClassFilter() = 0;
     virtual void AddClassFilterHistory(const std::string& text) = 0;
 };

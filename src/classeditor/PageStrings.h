@@ -6,6 +6,17 @@
 
 namespace fenrik::text {
 
+// The tabs of the class editor's pages.
+inline constexpr char kClassesPage[] = "Classes";
+inline constexpr char kBasicPage[] = "Basic";
+inline constexpr char kCodePage[] = "Code";
+inline constexpr char kPropertiesPage[] = "Properties";
+inline constexpr char kMethodsPage[] = "Methods";
+inline constexpr char kQueryTextPage[] = "Query Text";
+inline constexpr char kParametersPage[] = "Parameters";
+inline constexpr char kQueriesPage[] = "Queries";
+inline constexpr char kStoragePage[] = "Storage";
+
 // Messages of the applies.
 inline constexpr char kInvalidClassName[] = "\"%s\" is not valid Cache' class name";
 

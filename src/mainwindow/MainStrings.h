@@ -43,16 +43,7 @@ inline constexpr char kToolbarsSubKey[] = "\\Toolbars";
 inline constexpr char kToolbarStateValue[] = "State";
 
 // Window and pages.
-inline constexpr char kClassesPage[] = "Classes";
-inline constexpr char kBasicPage[] = "Basic";
-inline constexpr char kCodePage[] = "Code";
 inline constexpr char kDFMCodePage[] = "DFM Code";
-inline constexpr char kPropertiesPage[] = "Properties";
-inline constexpr char kMethodsPage[] = "Methods";
-inline constexpr char kQueryTextPage[] = "Query Text";
-inline constexpr char kParametersPage[] = "Parameters";
-inline constexpr char kQueriesPage[] = "Queries";
-inline constexpr char kStoragePage[] = "Storage";
 
 // Status bar.
 inline constexpr char kCapsPanel[] = " CAPS ";

@@ -49,7 +49,7 @@ class DemoClassPages : public DemoWindowTest {};
 TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     TClassPagesForm& pages = form->ClassPages();
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethod);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodBasic));
     EXPECT_EQ(pages.MNameEdit->text(), "Button1Click");
     EXPECT_EQ(pages.ParamsEdit->text(), "Args:%String");
     EXPECT_EQ(pages.lblPrototype->text(), "User.DemoForm.Button1Click(Args:%String)");
@@ -64,9 +64,9 @@ TEST_F(DemoClassPages, EventHandlerIsShownEditedAndAppliedWithCtrlS) {
     EXPECT_TRUE(pages.CodeEditor->HighLighter() == &pages.CacheHighlighter());
     EXPECT_FALSE(pages.PageModified());
 
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     pages.CodeEditor->setFocus();
     pages.CodeEditor->setCursorPosition(4, 0);
     QTest::keyClicks(pages.CodeEditor, " w 1");
@@ -104,7 +104,7 @@ TEST_F(DemoClassPages, CaretOffsetIsKeptWhenAnotherMethodIsSelected) {
 TEST_F(DemoClassPages, ControlPropertyListsTheStandardParametersAndAStringItsOwn) {
     TClassPagesForm& pages = form->ClassPages();
     ASSERT_TRUE(Explorer().SelectNode(Node(K::Property, "User.DemoForm", "Edit1")));
-    EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::PropertyBasic));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages.ParamsView->topLevelItemCount() > 0; }, 10000));
     QStringList captions;
     for (int i = 0; i < pages.ParamsView->topLevelItemCount(); ++i)
@@ -185,7 +185,7 @@ TEST_F(DemoClassPages, TheFormClassEditedOnItsPagesComesBackFromTheServerAsEdite
 
     Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
     // A form class opens on its design; the class's own fields are on the next tab.
-    form->PC->setCurrentWidget(form->tsClass);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::ClassBasic));
     QApplication::processEvents();
     pages.CDescriptionMemo->setFocus();
     pages.CDescriptionMemo->selectAll();
@@ -203,7 +203,7 @@ TEST_F(DemoClassPages, TheFormClassEditedOnItsPagesComesBackFromTheServerAsEdite
     EXPECT_TRUE(dialogs.shown.empty()) << "required";
 
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
     pages.CodeEditor->setFocus();
     pages.CodeEditor->setCursorPosition(4, 0);

@@ -50,7 +50,7 @@ TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
     EXPECT_EQ(outline,
               "User.DemoForm|Methods|Button1Click|DesignDefinition|Properties|Button1|Edit1|Label1|");
     EXPECT_EQ(Tabs(), "Basic|Design|");
-    EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_TRUE(form->CommandWindowState().formClassCurrent);
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -61,11 +61,12 @@ TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
         const char* tabs;
         QWidget* current;
     } kinds[] = {
-        {K::Properties, text::kPropertiesFolder, "Properties|Design|", form->PropsSheet},
-        {K::Property, "Edit1", "Basic|Design|", form->tsProperty},
-        {K::Method, "Button1Click", "Basic|Code|Design|", form->tsMethod},
-        {K::Methods, text::kMethodsFolder, "Methods|Design|", form->MethodsSheet},
-        {K::Class, "User.DemoForm", "Basic|Design|", form->tsClass},
+        {K::Properties, text::kPropertiesFolder, "Properties|Design|",
+         form->PlacedEditorPage(TEditorTab::Properties)},
+        {K::Property, "Edit1", "Basic|Design|", form->PlacedEditorPage(TEditorTab::PropertyBasic)},
+        {K::Method, "Button1Click", "Basic|Code|Design|", form->PlacedEditorPage(TEditorTab::MethodBasic)},
+        {K::Methods, text::kMethodsFolder, "Methods|Design|", form->PlacedEditorPage(TEditorTab::Methods)},
+        {K::Class, "User.DemoForm", "Basic|Design|", form->PlacedEditorPage(TEditorTab::ClassBasic)},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.caption);
@@ -80,7 +81,7 @@ TEST_F(DemoClassTree, StartClassIsSelectedAndLoadedWithItsMembers) {
 TEST_F(DemoClassTree, PropertiesListShowsTypesAndOpensAMemberByDoubleClick) {
     Click(Node(K::Properties, "User.DemoForm", text::kPropertiesFolder));
     QTreeWidget* list = form->ClassEditor().PropsView;
-    EXPECT_EQ(form->PC->currentWidget(), form->PropsSheet);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::Properties));
     ASSERT_EQ(list->topLevelItemCount(), 3);
     QTreeWidgetItem* edit = list->topLevelItem(1);
     EXPECT_EQ(edit->text(0), "Edit1");
@@ -94,7 +95,7 @@ TEST_F(DemoClassTree, PropertiesListShowsTypesAndOpensAMemberByDoubleClick) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(Explorer().ClassTree().Selected(), Node(K::Property, "User.DemoForm", "Edit1"));
-    EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::PropertyBasic));
     EXPECT_EQ(Loads("User.DemoForm"), 1);
 }
 

@@ -91,7 +91,7 @@ protected:
     TSynEdit* ShowCode(const char* method) {
         Click(Node(K::Method, "User.DemoForm", method));
         QApplication::processEvents();
-        ClickTab(form->PC, form->tsMethodCode);
+        ClickTab(form->PC, form->PlacedEditorPage(TEditorTab::MethodCode));
         return form->ClassPages().CodeEditor;
     }
     static long Position(TSynEdit* e, int line, int index) { return e->positionFromLineIndex(line, index); }
@@ -210,7 +210,7 @@ TEST_F(DemoCodeEditor, ADoubleClickOnTheButtonOrOnOnClickGivesTheHandlersFirstUs
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                             : "none");
-        EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+        EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
         EXPECT_EQ(Caret(code), std::make_pair(4, 1));
         EXPECT_EQ(CaretPanel(), "2:5");
         // What the user types goes there.
@@ -325,7 +325,7 @@ TEST_F(DemoCodeEditor, CtrlFF3AndCtrlRFromTheClassTreeSearchTheMethods) {
     QApplication::processEvents();
     TClassTreeView* tree = form->ClassEditor().ClassTree;
     ASSERT_EQ(QApplication::focusWidget(), tree);
-    ASSERT_NE(form->PC->currentWidget(), form->tsMethodCode);
+    ASSERT_NE(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
 
     ModalAnswers answers({
         [&](QWidget* w) {
@@ -348,7 +348,7 @@ TEST_F(DemoCodeEditor, CtrlFF3AndCtrlRFromTheClassTreeSearchTheMethods) {
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(answers.count, 1);
     TSynEdit* code = form->ClassPages().CodeEditor;
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     EXPECT_EQ(TSynEditBuffer(*code).SelText(), "DemoGreetings");
     // The window manager gives the window back its activation when a dialog closes.
     form->activateWindow();
@@ -359,7 +359,7 @@ TEST_F(DemoCodeEditor, CtrlFF3AndCtrlRFromTheClassTreeSearchTheMethods) {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), tree);
     QTest::keyClick(tree, Qt::Key_F3);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     int line = 0, index = 0;
     code->lineIndexFromPosition(int(code->SendScintilla(Base::SCI_GETSELECTIONSTART)), &line, &index);
     EXPECT_EQ(std::make_pair(line, index), std::make_pair(4, 22));

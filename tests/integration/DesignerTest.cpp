@@ -116,7 +116,7 @@ TEST_F(DemoDesigner, PropertyHelpSendsTheGoldenRequests) {
 TEST_F(DemoDesigner, AHandlerOpensWithTheCaretOnItsFirstUserCodeLine) {
     TDesignerFeature& feature = form->Designer();
     TFormDesigner& d = feature.Hosting().Designer();
-    auto* editor = form->tsMethodCode->findChild<TSynEdit*>();
+    auto* editor = form->PlacedEditorPage(TEditorTab::MethodCode)->findChild<TSynEdit*>();
     ASSERT_NE(editor, nullptr);
     // A handler the demo form holds, with a line of user code, and one made by the double click,
     // whose first line after the start marker is the end marker.
@@ -128,7 +128,7 @@ TEST_F(DemoDesigner, AHandlerOpensWithTheCaretOnItsFirstUserCodeLine) {
         SCOPED_TRACE(c.event);
         ASSERT_EQ(d.CreateEventHandler(d.FindObject("Button1"), c.event), c.method);
         QApplication::processEvents();
-        ASSERT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+        ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
         const TCacheMethod* m = DemoForm().FindMethod(c.method);
         ASSERT_NE(m, nullptr);
         const int marker = UserCodeStart(m->Code);

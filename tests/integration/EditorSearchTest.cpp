@@ -33,7 +33,7 @@ class DemoEditorBookmarks : public DemoWindowTest {};
 
 TEST_F(DemoEditorBookmarks, BookmarkBringsBackItsMethod) {
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
     TSynEdit* code = form->ClassPages().CodeEditor;
     code->setFocus();
@@ -47,7 +47,7 @@ TEST_F(DemoEditorBookmarks, BookmarkBringsBackItsMethod) {
     QApplication::processEvents();
     ASSERT_NE(Explorer().ClassTree().Selected(), nullptr);
     EXPECT_EQ(Explorer().ClassTree().Selected()->Text(), "Button1Click");
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     int line = 0, index = 0;
     code->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 1);
@@ -69,7 +69,7 @@ class DemoEditorSearch : public DemoWindowTest {};
 
 TEST_F(DemoEditorSearch, CtrlFFromTheClassTreeSearchesEveryMethodAndF3GoesOn) {
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
     TClassTreeView* tree = form->ClassEditor().ClassTree;
     form->activateWindow();
@@ -92,7 +92,7 @@ TEST_F(DemoEditorSearch, CtrlFFromTheClassTreeSearchesEveryMethodAndF3GoesOn) {
     TSynEdit* code = form->ClassPages().CodeEditor;
     ASSERT_NE(Explorer().ClassTree().Selected(), nullptr);
     EXPECT_EQ(Explorer().ClassTree().Selected()->Text(), "Button1Click");
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     // The selection as the editor holds it: its text, and line and index of its start.
     auto selected = [&] {
         const long from = code->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);

@@ -33,7 +33,7 @@ protected:
     TSynEdit* MethodCode(const char* method) {
         form->ShowLeftPage(TLeftPage::Classes);
         Click(Node(TClassNodeKind::Method, "User.DemoForm", method));
-        form->PC->setCurrentWidget(form->tsMethodCode);
+        form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
         QApplication::processEvents();
         TSynEdit* code = form->ClassPages().CodeEditor;
         code->setFocus();

@@ -307,7 +307,7 @@ TEST_F(LostLink, AStalledFormClassSaveEndsAtTheTimeOutWithTheOldClassWhole) {
     const QModelIndex index = static_cast<TClassTreeModel*>(view->model())->IndexOf(node);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
     TSynEdit* code = form->ClassPages().CodeEditor;
     int marker = -1;

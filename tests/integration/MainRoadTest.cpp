@@ -95,10 +95,10 @@ TEST_F(MainRoad, AButtonWithAClickHandlerIsSavedCompiledAndRun) {
     ASSERT_TRUE(onClick.isValid());
     emit inspector.FInspector->doubleClicked(onClick);
     QApplication::processEvents();
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
 
     // The user's line where the caret stands, in the handler's user code.
-    auto* editor = form->tsMethodCode->findChild<TSynEdit*>();
+    auto* editor = form->PlacedEditorPage(TEditorTab::MethodCode)->findChild<TSynEdit*>();
     ASSERT_NE(editor, nullptr);
     // The user clicks at the end of the start marker's line and opens a line below it.
     editor->setFocus();

@@ -25,9 +25,9 @@ TEST_F(DemoMethodCompletion, AControlOfTheFormListsItsClassesPropertiesSorted) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TClassPagesForm& pages = form->ClassPages();
     Click(Node(TClassNodeKind::Method, "User.DemoForm", "Button1Click"));
-    form->PC->setCurrentWidget(form->tsMethodCode);
+    form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
     QApplication::processEvents();
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
 
     TSynEdit* editor = pages.CodeEditor;
     editor->setFocus();

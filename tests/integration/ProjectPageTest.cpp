@@ -184,8 +184,8 @@ TEST_F(DemoProjectPage, CloseWithYesSavesTheProjectOnlyOpensYesSavesItsClassesTo
     EXPECT_TRUE(Window().savedClasses.empty());
     EXPECT_EQ(Stored("Sales")->Routines.Count(), 0);
     EXPECT_FALSE(form->pcClasses->isTabVisible(form->pcClasses->indexOf(form->LeftPage(TLeftPage::Project))));
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Classes));
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_FALSE(Enabled(TCommandId::ProjectClose));
     EXPECT_FALSE(Page().pmiCurrentProject->isEnabled());
 
@@ -373,7 +373,7 @@ TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLas
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         QApplication::processEvents();
     };
-    QWidget* classPage = form->tsClass;
+    QWidget* classPage = form->PlacedEditorPage(TEditorTab::ClassBasic);
     ASSERT_EQ(form->PC->currentWidget(), classPage);
     click(form->LeftPage(TLeftPage::Routines));
     EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Routines));
@@ -381,7 +381,7 @@ TEST_F(DemoProjectPage, EachLeftPageShowsItsEditorPagesAndClassesReturnsToItsLas
     EXPECT_EQ(form->PC->currentWidget(), form->EditorPage(TEditorPage::RoutinesView));
     EXPECT_GT(form->RoutineEditors().RoutinesListView->count(), 0);
 
-    click(form->tsClasses);
+    click(form->LeftPage(TLeftPage::Classes));
     EXPECT_EQ(form->PC->currentWidget(), classPage);
     EXPECT_EQ(Tabs().find("View Routines"), std::string::npos) << Tabs();
 }

@@ -275,7 +275,7 @@ protected:
     TSynEdit* MethodCode(const char* method) {
         form->ShowLeftPage(TLeftPage::Classes);
         Click(Node(TClassNodeKind::Method, "User.DemoForm", method));
-        form->PC->setCurrentWidget(form->tsMethodCode);
+        form->PC->setCurrentWidget(form->PlacedEditorPage(TEditorTab::MethodCode));
         QApplication::processEvents();
         TSynEdit* code = form->ClassPages().CodeEditor;
         code->setFocus();
@@ -339,7 +339,7 @@ TEST_F(RoutineBookmarksTest, MarksReachAcrossTheMethodCodeAndTheRoutineTabs) {
     EXPECT_EQ(form->LeftPageShown(), TLeftPage::Classes);
     ASSERT_NE(Explorer().ClassTree().Selected(), nullptr);
     EXPECT_EQ(Explorer().ClassTree().Selected()->Text(), "Button1Click");
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     int line = 0, column = 0;
     code->getCursorPosition(&line, &column);
     EXPECT_EQ(line, 1);

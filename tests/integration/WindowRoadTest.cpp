@@ -118,7 +118,7 @@ TEST_F(WindowRoad, TheTypeBoxesNeverTakeTheirDelimiterAndThePageQuestionComesOnl
 
     Click(Node(K::Property, "User.DemoForm", "Edit1"));
     WaitForParameters();
-    ASSERT_EQ(form->PC->currentWidget(), form->tsProperty);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::PropertyBasic));
     TypeInto(pages.TypeCombo, "Zeta.Typed"); // no class begins so
     EXPECT_TRUE(pages.PageModified());
     dialogs.answers.push_back(TModalResult::mrYes);
@@ -140,7 +140,7 @@ TEST_F(WindowRoad, TheTypeBoxesNeverTakeTheirDelimiterAndThePageQuestionComesOnl
     EXPECT_EQ(edit->Type, "%Library.TMEdit");
 
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethod);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodBasic));
     TypeInto(pages.ReturnTypeCombo, "Zeta.Typed");
     dialogs.answers.push_back(TModalResult::mrYes);
     RightClick(classNode);
@@ -153,7 +153,7 @@ TEST_F(WindowRoad, TheTypeBoxesNeverTakeTheirDelimiterAndThePageQuestionComesOnl
 
     // Tabbing through a method page edits nothing: no question on leaving it.
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethod);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodBasic));
     pages.MNameEdit->setFocus();
     for (int i = 0; i < 14; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -188,17 +188,17 @@ TEST_F(WindowRoad, DeletingAMemberFromThePopupSelectsItsNeighbourOnItsPage) {
     EXPECT_EQ(Node(K::Property, "User.DemoForm", "Edit1"), nullptr);
     TClassTreeNode* label = Node(K::Property, "User.DemoForm", "Label1");
     EXPECT_EQ(Explorer().ClassTree().Selected(), label);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsProperty);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::PropertyBasic));
     EXPECT_EQ(form->ClassPages().PNameEdit->text(), "Label1");
     EXPECT_EQ(form->CurrentClassName(), "User.DemoForm");
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Classes));
 
     // The last one goes: its folder is selected, with its list page.
     RightClick(label);
     dialogs.answers.push_back(TModalResult::mrYes);
     ChoosePopupItem(editor.Delete3);
     EXPECT_EQ(Explorer().ClassTree().Selected(), Node(K::Properties, "User.DemoForm", "Properties"));
-    EXPECT_EQ(form->PC->currentWidget(), form->PropsSheet);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::Properties));
     EXPECT_EQ(form->CurrentClassName(), "User.DemoForm");
     EXPECT_TRUE(dialogs.shown.size() == 1u) << dialogs.shown.size();
 }
@@ -280,7 +280,7 @@ TEST_F(WindowRoad, TheInspectorShowsTheDesignsValuesAndItsEventCellsMakeHandlers
     const TDesignValue* bound = design.Root()->Value("OnDblClick");
     ASSERT_NE(bound, nullptr);
     EXPECT_NE(DemoForm().FindMethod(bound->Text), nullptr) << bound->Text;
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     EXPECT_NE(Node(K::Method, "User.DemoForm", bound->Text), nullptr);
 }
 
@@ -295,22 +295,22 @@ TEST_F(WindowRoad, TheOutputWindowIsAwayOnTheDesignPageOnly) {
     };
     ASSERT_TRUE(form->OutputWindowShown());
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    tab(form->tsMethodCode);
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethodCode);
+    tab(form->PlacedEditorPage(TEditorTab::MethodCode));
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodCode));
     EXPECT_TRUE(form->OutputWindowShown());
     Click(Node(K::Class, "User.DemoForm", "User.DemoForm"));
-    EXPECT_EQ(form->PC->currentWidget(), form->tsClass);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_TRUE(form->OutputWindowShown());
 
     RightClick(Node(K::Class, "User.DemoForm", "User.DemoForm"));
     ChoosePopupItem(form->ClassEditor().NewMethod2);
     ASSERT_NE(Node(K::Method, "User.DemoForm", "NewMethod1"), nullptr);
-    EXPECT_EQ(form->PC->currentWidget(), form->tsMethod);
+    EXPECT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodBasic));
     EXPECT_TRUE(form->OutputWindowShown());
 
     tab(form->EditorPage(TEditorPage::Design));
     EXPECT_FALSE(form->OutputWindowShown());
-    tab(form->tsMethod);
+    tab(form->PlacedEditorPage(TEditorTab::MethodBasic));
     EXPECT_TRUE(form->OutputWindowShown());
 
     // Refresh of the changed class, answered No: read again from the server, on its class page.
@@ -405,7 +405,7 @@ TEST_F(WindowRoad, TheTreesRowsStayPutAndItsMembersSorted) {
 // the class tree keeps its nodes.
 TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
     QTabBar* pages = form->PC->tabBar();
-    ASSERT_EQ(form->PC->currentWidget(), form->tsClass);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::ClassBasic));
     pages->setFocus();
     QApplication::processEvents();
     auto press = [&](Qt::Key key) {
@@ -426,10 +426,10 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
     press(Qt::Key_Right); // the last tab shown: nothing further
     check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Left);
-    check(form->tsClass, form->tsClasses);
+    check(form->PlacedEditorPage(TEditorTab::ClassBasic), form->LeftPage(TLeftPage::Classes));
     press(Qt::Key_Right);
     press(Qt::Key_Left);
-    check(form->tsClass, form->tsClasses);
+    check(form->PlacedEditorPage(TEditorTab::ClassBasic), form->LeftPage(TLeftPage::Classes));
     // The tree shows its rows and takes clicks.
     EXPECT_TRUE(
         Tree()
@@ -437,7 +437,7 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
                 static_cast<TClassTreeModel*>(Tree()->model())->IndexOf(Explorer().ClassTree().First()))
             .isValid());
     Click(Node(K::Property, "User.DemoForm", "Edit1"));
-    check(form->tsProperty, form->tsClasses);
+    check(form->PlacedEditorPage(TEditorTab::PropertyBasic), form->LeftPage(TLeftPage::Classes));
 
     // The left page's tabs by keys: the right page follows.
     QTabBar* left = form->pcClasses->tabBar();
@@ -446,7 +446,7 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
     press(Qt::Key_Right);
     check(form->EditorPage(TEditorPage::Design), form->LeftPage(TLeftPage::ObjectInspector));
     press(Qt::Key_Left);
-    EXPECT_EQ(form->pcClasses->currentWidget(), form->tsClasses);
+    EXPECT_EQ(form->pcClasses->currentWidget(), form->LeftPage(TLeftPage::Classes));
     EXPECT_NE(form->PC->currentWidget(), form->EditorPage(TEditorPage::Design));
     EXPECT_EQ(Explorer().ClassTree().RootCount(), 1);
 }
@@ -457,10 +457,11 @@ TEST_F(WindowRoad, PageTabsByKeysKeepTheLeftPageAndTheTree) {
 TEST_F(WindowRoad, TheMethodPageShowsClassMethodOnceAndTabsToTheReturnType) {
     TClassPagesForm& pages = form->ClassPages();
     Click(Node(K::Method, "User.DemoForm", "Button1Click"));
-    ASSERT_EQ(form->PC->currentWidget(), form->tsMethod);
+    ASSERT_EQ(form->PC->currentWidget(), form->PlacedEditorPage(TEditorTab::MethodBasic));
     int shown = 0;
-    for (QCheckBox* box : form->tsMethod->findChildren<QCheckBox*>())
-        shown += box->isVisibleTo(form->tsMethod) && box->text() == "Class Method";
+    for (QCheckBox* box : form->PlacedEditorPage(TEditorTab::MethodBasic)->findChildren<QCheckBox*>())
+        shown += box->isVisibleTo(form->PlacedEditorPage(TEditorTab::MethodBasic)) &&
+                 box->text() == "Class Method";
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(pages.ChecksLB->findItems("Class Method", Qt::MatchExactly).size(), 1);
 

@@ -13,6 +13,7 @@
 #include "serverlink/Settings.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -62,11 +63,14 @@ public:
     void HideProgress() override { ++progressHidden; }
     void ShowLeftPage(TLeftPage page) override { leftPage = page; }
     void ShowEditorPage(TEditorPage page) override { editorPage = page; }
-    // Placed pages are listed, not owned: a test that makes pages deletes them.
+    // Placed pages are listed, not owned: a test that makes pages deletes them, or has an editor page
+    // put on its own page control.
     void PlaceLeftPage(TLeftPage, QWidget* widget, const char*) override { placedPages.push_back(widget); }
     void PlaceEditorPage(TEditorTab tab, QWidget* widget, const char*, int) override {
         placedPages.push_back(widget);
         editorTabs[tab] = widget;
+        if (editorPagePlaced)
+            editorPagePlaced(widget);
     }
     QWidget* PlacedEditorPage(TEditorTab tab) const override {
         const auto placed = editorTabs.find(tab);
@@ -106,6 +110,8 @@ public:
     void UpdateLayout() override {}
     void BeginWaitCursor() override { ++waits; }
     void EndWaitCursor() override { --waits; }
+    // The filter box the class editor makes is not the one the tests set.
+    void SetClassFilter(TFilterControl*) override {}
     TFilterState& ClassFilter() override { return filter; }
     void AddClassFilterHistory(const std::string& text) override { history.push_back(text); }
 
@@ -116,6 +122,7 @@ public:
     std::vector<QWidget*> placedPages;
     std::map<TEditorTab, QWidget*> editorTabs;
     std::vector<QWidget*> paletteWidgets;
+    std::function<void(QWidget*)> editorPagePlaced;
     TDocuments documents;
     TFilterState filter;
     int major = 5;

@@ -3,12 +3,14 @@
 #include "classeditor/ClassCommandStrings.h"
 #include "classeditor/ClassDocuments.h"
 #include "classeditor/ClassEditorHost.h"
+#include "classeditor/PageStrings.h"
 #include "classeditor/Strings.h"
 #include "classeditor/ui/ClassBookmarks.h"
 #include "classeditor/ui/ClassDialogs.h"
 #include "classeditor/ui/ClassTreeView.h"
 #include "frame/CommandRegistry.h"
 #include "frame/ui/ErrorGuard.h"
+#include "frame/ui/FilterControl.h"
 #include "platform/CodePage.h"
 
 #include "classeditor/ui/ClassDialogs.h"
@@ -106,8 +108,10 @@ private:
     TClassEditor& editor_;
 };
 
-TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent)
-    : QObject(parent), host_(host), explorer_(std::make_unique<TClassExplorer>(host)) {
+TClassEditor::TClassEditor(TClassEditorHost& host, QObject* parent) : QObject(parent), host_(host) {
+    // The explorer hooks the filter box as it is made.
+    PlaceClassesPage();
+    explorer_ = std::make_unique<TClassExplorer>(host);
     explorer_->SetView(this);
     commands_ = std::make_unique<TClassCommands>(host, *explorer_);
     commands_->SetWindow(this);
@@ -118,18 +122,10 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
         TClassMemberClipboard::ReadCdlMembers(text, into, explorer_->Classes().ServerMajorVersion());
     });
 
-    ClassTree = new TClassTreeView(places.classesPage);
+    ClassTree = new TClassTreeView(ClassesPage);
     ClassTree->setObjectName(QStringLiteral("ClassTree"));
-    if (QLayout* layout = places.classesPage ? places.classesPage->layout() : nullptr) {
-        // Below the filter panel, taking the rest of the page.
-        for (int i = layout->count() - 1; i >= 0; --i)
-            if (layout->itemAt(i)->spacerItem())
-                delete layout->takeAt(i);
-        if (auto* box = qobject_cast<QBoxLayout*>(layout))
-            box->addWidget(ClassTree, 1);
-        else
-            layout->addWidget(ClassTree);
-    }
+    // Below the filter panel, taking the rest of the page.
+    static_cast<QBoxLayout*>(ClassesPage->layout())->addWidget(ClassTree, 1);
     model_ = new TClassTreeModel(explorer_->ClassTree(), this);
     ClassTree->setModel(model_);
     selection_ = new TGuardedSelectionModel(model_, this);
@@ -163,10 +159,10 @@ TClassEditor::TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& pla
         RunGuarded([&] { ClassTreeMouseDown(TClassTreeModel::NodeOf(index), pos); });
     };
 
-    PropsView = MakeList(places.propsSheet, "PropsView");
-    MethodsView = MakeList(places.methodsSheet, "MethodsView");
-    ParamView = MakeList(places.paramsSheet, "ParamView");
-    QueryView = MakeList(places.queriesSheet, "QueryView");
+    PropsView = MakeList(TEditorTab::Properties, text::kPropertiesPage, 10, "PropsView");
+    MethodsView = MakeList(TEditorTab::Methods, text::kMethodsPage, 11, "MethodsView");
+    ParamView = MakeList(TEditorTab::Parameters, text::kParametersPage, 12, "ParamView");
+    QueryView = MakeList(TEditorTab::Queries, text::kQueriesPage, 13, "QueryView");
     BuildListActions(PropsView, TClassNodeKind::Property);
     BuildListActions(MethodsView, TClassNodeKind::Method);
     BuildListActions(ParamView, TClassNodeKind::Parameter);
@@ -219,7 +215,17 @@ TClassEditor::~TClassEditor() {
     explorer_.reset();
 }
 
-QTreeWidget* TClassEditor::MakeList(QWidget* sheet, const char* name) {
+void TClassEditor::PlaceClassesPage() {
+    ClassesPage = new QWidget;
+    ClassFilter = AddFilterPanel(ClassesPage);
+    host_.SetClassFilter(ClassFilter);
+    host_.PlaceLeftPage(TLeftPage::Classes, ClassesPage, text::kClassesPage);
+    host_.ShowLeftPage(TLeftPage::Classes);
+}
+
+QTreeWidget* TClassEditor::MakeList(TEditorTab tab, const char* caption, int tag, const char* name) {
+    auto* sheet = new QWidget;
+    host_.PlaceEditorPage(tab, sheet, caption, tag);
     auto* list = new QTreeWidget(sheet);
     list->setObjectName(QString::fromLatin1(name));
     list->setRootIsDecorated(false);
@@ -229,13 +235,9 @@ QTreeWidget* TClassEditor::MakeList(QWidget* sheet, const char* name) {
     list->setColumnWidth(1, text::kSummaryColumnWidth);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (sheet) {
-        auto* layout = qobject_cast<QBoxLayout*>(sheet->layout());
-        if (!layout)
-            layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(list);
-    }
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem* item) {
         const int i = list->indexOfTopLevelItem(item);
         const auto& rows = rows_[list];

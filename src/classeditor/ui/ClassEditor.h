@@ -2,7 +2,7 @@
 // The class editor as one feature of the main window: the class tree under the filter box on the
 // "Classes" page, its pop-up menu, and the member list pages of the tree's folders, over the class
 // explorer (ClassExplorer.h), which keeps the list, the tree and the rules. The window makes it with
-// itself as the host and the places the editor's widgets go.
+// itself as the host; the editor places its pages.
 
 #include "classeditor/ClassCommands.h"
 #include "classeditor/ClassDocument.h"
@@ -32,18 +32,9 @@ class TClassEditorHost;
 class TClassTreeModel;
 class TClassTreeView;
 class TEditorServices;
+class TFilterControl;
 class TGuardedSelectionModel;
 class TSynEdit;
-
-// Where the window puts the editor's widgets: the "Classes" page (below its filter panel) and the
-// list pages of the four member folders.
-struct TClassEditorPlaces {
-    QWidget* classesPage = nullptr;
-    QWidget* propsSheet = nullptr;
-    QWidget* methodsSheet = nullptr;
-    QWidget* paramsSheet = nullptr;
-    QWidget* queriesSheet = nullptr;
-};
 
 class TClassEditor : public QObject,
                      public TFrameFeature,
@@ -53,7 +44,8 @@ class TClassEditor : public QObject,
                      private TClassCommandsWindow {
     Q_OBJECT
 public:
-    TClassEditor(TClassEditorHost& host, const TClassEditorPlaces& places, QObject* parent = nullptr);
+    // Places the Classes page, shown and in front, and the member list pages.
+    explicit TClassEditor(TClassEditorHost& host, QObject* parent = nullptr);
     ~TClassEditor() override;
 
     TClassExplorer& Explorer() { return *explorer_; }
@@ -96,6 +88,9 @@ public:
         explorer_->FillCommandWindowState(state);
     }
 
+    // The Classes page: the filter box above the class tree.
+    QWidget* ClassesPage = nullptr;
+    TFilterControl* ClassFilter = nullptr;
     TClassTreeView* ClassTree = nullptr;
     QTreeWidget* PropsView = nullptr;
     QTreeWidget* MethodsView = nullptr;
@@ -127,7 +122,8 @@ public:
 
 private:
     void FillMemberList(TClassNodeKind folderKind, const std::vector<TMemberListRow>& rows) override;
-    QTreeWidget* MakeList(QWidget* sheet, const char* name);
+    void PlaceClassesPage();
+    QTreeWidget* MakeList(TEditorTab tab, const char* caption, int tag, const char* name);
     void BuildPopupMenu();
     void RunPopupItem(QAction* item);
     void ShowSelection(TClassTreeNode* node);

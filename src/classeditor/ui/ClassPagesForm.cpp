@@ -40,8 +40,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -142,15 +144,9 @@ QWidget* Row(std::initializer_list<QWidget*> widgets) {
     return row;
 }
 
-// A page's form; the window's own layout of the page (its type combo above a stretch) gives way.
-QFormLayout* PageForm(QWidget* page, QWidget* keep = nullptr) {
-    auto* column = qobject_cast<QVBoxLayout*>(page->layout());
-    if (!column)
-        column = new QVBoxLayout(page);
-    if (keep)
-        column->removeWidget(keep);
-    while (QLayoutItem* item = column->takeAt(0))
-        delete item;
+// A page's form.
+QFormLayout* PageForm(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
     // The page scrolls rather than holding the window to its fields' height.
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -171,8 +167,8 @@ QPlainTextEdit* Memo() {
     return memo;
 }
 
-// Tab visits the fields in this order. The type boxes are the window's, made before the fields
-// around them, so creation order alone would put them first.
+// Tab visits the fields in this order. The type boxes are made before the fields around them, so
+// creation order alone would put them first.
 void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {
@@ -180,6 +176,14 @@ void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+// A page's type box; it is made first on its page.
+TLookUpComboBox* TypeBox(QWidget* page, bool alwaysComplete) {
+    auto* combo = new TLookUpComboBox(page);
+    combo->SetDropListCount(8);
+    combo->SetAlwaysComplete(alwaysComplete);
+    return combo;
 }
 
 TSynEdit* MakeEditor(QWidget* page, const char* name) {
@@ -198,17 +202,23 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
       sqlHighlighter_(std::make_unique<TSqlHighlighter>()) {
     // The window's ObjectScript highlighter starts with the stock colours; saved ones load later.
     cacheHighlighter_->Attributes().ApplyDefaultColors();
+    PlacePages();
     BuildClassPage();
     BuildStoragePart();
     BuildPropertyPage();
     BuildMethodPages();
     BuildParameterPage();
     BuildQueryPages();
-    storagePage_ = std::make_unique<TStoragePageForm>(host, Explorer(), *this, places_.shStorage, rgClassType,
+    storagePage_ = std::make_unique<TStoragePageForm>(host, Explorer(), *this, shStorage, rgClassType,
                                                       cmbStorage, cacheHighlighter_.get());
     dialogCommands_ = std::make_unique<TClassDialogCommands>(host, Explorer(), *this);
     Explorer().SetPages(this);
     host.CommandRegistry().SetHandler(TCommandId::ApplyChanges, [this] { miApplyChangesClick(); });
+    {
+        // Nothing was shown yet, so nothing is left: the class's page starts in front unannounced.
+        const QSignalBlocker quiet(places_.PC);
+        places_.PC->setCurrentWidget(tsClass);
+    }
     shownPage_ = places_.PC->currentWidget();
     connect(places_.PC, &QTabWidget::currentChanged, this, [this] {
         RunGuarded([this] {
@@ -267,8 +277,35 @@ void TClassPagesForm::Watch(QObject* control) {
 
 // ---- Building ----------------------------------------------------------------------------------
 
+void TClassPagesForm::PlacePages() {
+    auto place = [this](TEditorTab tab, const char* caption, int tag) {
+        auto* page = new QWidget;
+        Host().PlaceEditorPage(tab, page, caption, tag);
+        return page;
+    };
+    tsProperty = place(TEditorTab::PropertyBasic, text::kBasicPage, 1);
+    tsMethod = place(TEditorTab::MethodBasic, text::kBasicPage, 2);
+    tsParameter = place(TEditorTab::ParameterBasic, text::kBasicPage, 3);
+    tsClass = place(TEditorTab::ClassBasic, text::kBasicPage, 0);
+    tsMethodCode = place(TEditorTab::MethodCode, text::kCodePage, 2);
+    tsQuery = place(TEditorTab::QueryBasic, text::kBasicPage, 4);
+    QTextSheet = place(TEditorTab::QueryText, text::kQueryTextPage, 4);
+    shStorage = place(TEditorTab::Storage, text::kStoragePage, 0);
+
+    // The storage list's grid; the storage page puts the class type and its buttons above it.
+    auto* grid = new QTableWidget(2, 2, shStorage);
+    (new QVBoxLayout(shStorage))->addWidget(grid);
+    grid->horizontalHeader()->setVisible(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->setColumnWidth(0, 132);
+    grid->setColumnWidth(1, 136);
+    grid->verticalHeader()->setDefaultSectionSize(16);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void TClassPagesForm::BuildClassPage() {
-    QWidget* page = places_.tsClass;
+    QWidget* page = tsClass;
     QFormLayout* form = PageForm(page);
     CNameEdit = new QLineEdit;
     CNameEdit->setReadOnly(true);
@@ -348,7 +385,7 @@ void TClassPagesForm::BuildClassPage() {
 }
 
 void TClassPagesForm::BuildStoragePart() {
-    QWidget* page = places_.shStorage;
+    QWidget* page = shStorage;
     auto* column = qobject_cast<QVBoxLayout*>(page->layout());
     if (!column)
         column = new QVBoxLayout(page);
@@ -367,8 +404,8 @@ void TClassPagesForm::BuildStoragePart() {
 }
 
 void TClassPagesForm::BuildPropertyPage() {
-    TypeCombo = places_.TypeCombo;
-    QFormLayout* form = PageForm(places_.tsProperty, TypeCombo);
+    TypeCombo = TypeBox(tsProperty, true);
+    QFormLayout* form = PageForm(tsProperty);
     PNameEdit = new QLineEdit;
     CollectionCB = new QComboBox;
     CollectionCB->addItems(Items(text::kCollections));
@@ -425,8 +462,8 @@ void TClassPagesForm::BuildPropertyPage() {
 }
 
 void TClassPagesForm::BuildMethodPages() {
-    ReturnTypeCombo = places_.ReturnTypeCombo;
-    QFormLayout* form = PageForm(places_.tsMethod, ReturnTypeCombo);
+    ReturnTypeCombo = TypeBox(tsMethod, false);
+    QFormLayout* form = PageForm(tsMethod);
     MNameEdit = new QLineEdit;
     isClientMethod = new QCheckBox(UiText(text::kClientMethod));
     isWebMethod = new QCheckBox(UiText(text::kWebMethod));
@@ -519,7 +556,7 @@ void TClassPagesForm::BuildMethodPages() {
             box->setChecked(Checked(item));
     });
 
-    QWidget* code = places_.tsMethodCode;
+    QWidget* code = tsMethodCode;
     auto* column = new QVBoxLayout(code);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -551,7 +588,7 @@ void TClassPagesForm::BuildMethodPages() {
 }
 
 void TClassPagesForm::BuildParameterPage() {
-    QFormLayout* form = PageForm(places_.tsParameter);
+    QFormLayout* form = PageForm(tsParameter);
     ParamNameEdit = new QLineEdit;
     FinalCB = new QCheckBox(UiText(text::kFinal));
     ValueEdit = new QLineEdit;
@@ -587,8 +624,8 @@ void TClassPagesForm::BuildParameterPage() {
 }
 
 void TClassPagesForm::BuildQueryPages() {
-    FQueryTypeCombo = places_.QueryTypeCombo;
-    QFormLayout* form = PageForm(places_.tsQuery, FQueryTypeCombo);
+    FQueryTypeCombo = TypeBox(tsQuery, false);
+    QFormLayout* form = PageForm(tsQuery);
     QNameEdit = new QLineEdit;
     QParamsEdit = new QLineEdit;
     IDColumnEdit = new QLineEdit;
@@ -612,7 +649,7 @@ void TClassPagesForm::BuildQueryPages() {
     form->addRow(UiText(text::kDescription), QDescription);
     form->addRow(gbProjection);
 
-    QWidget* sheet = places_.QTextSheet;
+    QWidget* sheet = QTextSheet;
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);
     QueryEditor = MakeEditor(sheet, "QueryEditor");
@@ -1167,7 +1204,7 @@ void TClassPagesForm::PCChange() {
     default:
         if (Host().LeftPageShown() != TLeftPage::Classes)
             Host().ShowLeftPage(TLeftPage::Classes);
-        if (page == places_.tsMethodCode) {
+        if (page == tsMethodCode) {
             const TClassTreeNode* node = Explorer().ClassTree().Selected();
             if (const TCacheMethod* m =
                     NodeKind(node) == TClassNodeKind::Method ? NodeMethod(node->Data()) : nullptr)

@@ -37,20 +37,9 @@ class TClassDialogCommands;
 class TSynEdit;
 enum class TCodeEditorKind;
 
-// Where the window's pages and type combos are, and how a code editor gets its completion.
+// What stays the window's: its editor page control, and how a code editor gets its completion.
 struct TClassPagesPlaces {
     QTabWidget* PC = nullptr;
-    QWidget* tsClass = nullptr;
-    QWidget* tsProperty = nullptr;
-    QWidget* tsMethod = nullptr;
-    QWidget* tsMethodCode = nullptr;
-    QWidget* tsParameter = nullptr;
-    QWidget* tsQuery = nullptr;
-    QWidget* QTextSheet = nullptr;
-    QWidget* shStorage = nullptr;
-    TLookUpComboBox* TypeCombo = nullptr;
-    TLookUpComboBox* ReturnTypeCombo = nullptr;
-    TLookUpComboBox* QueryTypeCombo = nullptr;
     std::function<void(TSynEdit*, TCodeEditorKind)> AttachCodeEditor;
     std::function<void(TSynEdit*)> DetachCodeEditor;
 };
@@ -58,6 +47,7 @@ struct TClassPagesPlaces {
 class TClassPagesForm : public QObject, public TFrameFeature, public TClassPageEditor {
     Q_OBJECT
 public:
+    // Places the pages of a class and its members, with the class's "Basic" page in front.
     TClassPagesForm(TClassEditorHost& host, TClassEditor& editor, const TClassPagesPlaces& places,
                     QObject* parent = nullptr);
     ~TClassPagesForm() override;
@@ -98,6 +88,8 @@ public:
     void btnCompileAfterClick();
     void sbImportClick();
 
+    // The pages.
+    QWidget *tsClass, *tsProperty, *tsMethod, *tsMethodCode, *tsParameter, *tsQuery, *QTextSheet, *shStorage;
     // Class page.
     QLineEdit *CNameEdit, *SuperEdit, *CodeIncEdit, *GenIncEdit, *CompileAfterEdit, *edImport;
     QLineEdit *edTimeCreated, *edTimeChanged;
@@ -170,6 +162,7 @@ protected:
     bool DeferPropertyParameters() const override { return true; }
 
 private:
+    void PlacePages();
     void BuildClassPage();
     void BuildStoragePart();
     void BuildPropertyPage();

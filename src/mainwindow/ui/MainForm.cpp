@@ -42,9 +42,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -55,7 +53,6 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -175,14 +172,11 @@ void TMainForm::CreateRuntimeParts() {
     CreateMenu();
     // The commands stand before any feature, so a feature may register its handlers when made.
     CreateCommands();
-    CreateLookupCombos();
-    CreateFilterPanels();
     output_ = &AddFeature(std::make_unique<TOutputWindow>(*this));
     codeAssist_ = &AddFeature(std::make_unique<TCodeAssistFeature>(
         *this, [](const std::function<void()>& work) { return RunGuarded(work); }));
     CreateEditorServices();
-    classEditor_ = &AddFeature(std::make_unique<TClassEditor>(
-        *this, TClassEditorPlaces{tsClasses, PropsSheet, MethodsSheet, tsParamsList, QueriesSheet}));
+    classEditor_ = &AddFeature(std::make_unique<TClassEditor>(*this));
     lifeCycle_ = &AddFeature(std::make_unique<TLifeCycleFeature>(*this, classEditor_->Explorer(),
                                                                  StatusPanel(TStatusField::Lock), pcClasses));
     compile_ = &AddFeature(std::make_unique<TCompileCommands>(*this));
@@ -210,8 +204,7 @@ void TMainForm::CreateRuntimeParts() {
         this));
     classPages_ = &AddFeature(std::make_unique<TClassPagesForm>(
         *this, *classEditor_,
-        TClassPagesPlaces{PC, tsClass, tsProperty, tsMethod, tsMethodCode, tsParameter, tsQuery, QTextSheet,
-                          shStorage, FPropertyTypeCombo, FMethodTypeCombo, FQueryTypeCombo,
+        TClassPagesPlaces{PC,
                           [this](TSynEdit* editor, TCodeEditorKind kind) { AttachCodeEditor(editor, kind); },
                           // The pages go before the completion feature does, after the window let go of it.
                           [assist = codeAssist_, services = editorServices_](TSynEdit* editor) {
@@ -263,51 +256,14 @@ void TMainForm::CreateLeftPages() {
     pcClasses->setTabPosition(QTabWidget::South);
     // A left page stepped to by keys is the user's switch, as a click on its tab.
     StepOverHiddenTabs(pcClasses, [this] { userLeftSwitch_ = true; });
-    // Only "Classes" is shown; the others belong to their features.
-    tsClasses = AddLeftPage(TLeftPage::Classes, text::kClassesPage);
-    pcClasses->setTabVisible(pcClasses->indexOf(tsClasses), true);
-
-    auto column = [](QWidget* page) {
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(2);
-        return layout;
-    };
-    pnlClassesFilter = new QWidget(tsClasses);
-    column(tsClasses)->addWidget(pnlClassesFilter, 0, Qt::AlignTop);
-    tsClasses->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
 void TMainForm::CreateEditorPages() {
     PC = new QTabWidget;
     // A node's pages are the shown tabs; keys never bring a hidden one to the front.
     StepOverHiddenTabs(PC);
-    tsProperty = AddEditorPage(TEditorTab::PropertyBasic, text::kBasicPage, 1);
-    tsMethod = AddEditorPage(TEditorTab::MethodBasic, text::kBasicPage, 2);
-    tsParameter = AddEditorPage(TEditorTab::ParameterBasic, text::kBasicPage, 3);
-    tsClass = AddEditorPage(TEditorTab::ClassBasic, text::kBasicPage, 0);
-    tsMethodCode = AddEditorPage(TEditorTab::MethodCode, text::kCodePage, 2);
     DFMSheet = AddEditorPage(TEditorTab::DFMCode, text::kDFMCodePage, -1);
-    PropsSheet = AddEditorPage(TEditorTab::Properties, text::kPropertiesPage, 10);
-    MethodsSheet = AddEditorPage(TEditorTab::Methods, text::kMethodsPage, 11);
-    tsQuery = AddEditorPage(TEditorTab::QueryBasic, text::kBasicPage, 4);
-    QTextSheet = AddEditorPage(TEditorTab::QueryText, text::kQueryTextPage, 4);
-    tsParamsList = AddEditorPage(TEditorTab::Parameters, text::kParametersPage, 12);
-    QueriesSheet = AddEditorPage(TEditorTab::Queries, text::kQueriesPage, 13);
-    shStorage = AddEditorPage(TEditorTab::Storage, text::kStoragePage, 0);
-    PC->setCurrentWidget(tsClass);
     connect(PC, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { PCChange(); }); });
-
-    // The storage grid of the "Storage" page; the class editor puts the storage's fields above it.
-    FStorageGrid = new QTableWidget(2, 2, shStorage);
-    (new QVBoxLayout(shStorage))->addWidget(FStorageGrid);
-    FStorageGrid->horizontalHeader()->setVisible(false);
-    FStorageGrid->verticalHeader()->setVisible(false);
-    FStorageGrid->setColumnWidth(0, 132);
-    FStorageGrid->setColumnWidth(1, 136);
-    FStorageGrid->verticalHeader()->setDefaultSectionSize(16);
-    FStorageGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FStorageGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TMainForm::CreateStatusBar() {
@@ -533,27 +489,6 @@ void TMainForm::SetCurrentClassName(const std::string& className) {
     CommandsChanged();
 }
 
-void TMainForm::CreateLookupCombos() {
-    // Each page's type box, at the top until the class editor lays out the page's other fields.
-    auto make = [](QWidget* page, bool alwaysComplete) {
-        auto* combo = new TLookUpComboBox(page);
-        combo->SetDropListCount(8);
-        combo->SetAlwaysComplete(alwaysComplete);
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(combo);
-        layout->addStretch();
-        return combo;
-    };
-    FMethodTypeCombo = make(tsMethod, false);
-    FQueryTypeCombo = make(tsQuery, false);
-    FPropertyTypeCombo = make(tsProperty, true);
-}
-
-void TMainForm::CreateFilterPanels() {
-    const QPixmap glyph = FilterIcon().pixmap(16, 16);
-    FClassFilter = new TFilterControl(this, pnlClassesFilter, glyph);
-}
-
 // ---- creating, showing, closing ----------------------------------------------------------------
 
 void TMainForm::FormCreate() {
@@ -561,8 +496,8 @@ void TMainForm::FormCreate() {
     LoadToolbarPositions();
     tlbPallete->setVisible(false);
     FOutput.OutputHeight = 0;
-    pcClasses->setCurrentWidget(tsClasses);
-    PC->setCurrentWidget(tsClass);
+    pcClasses->setCurrentWidget(LeftPage(TLeftPage::Classes));
+    PC->setCurrentWidget(EditorPage(TEditorPage::ClassPage));
     FServerClassInstalled = CheckProjectServerClass();
 }
 
@@ -606,8 +541,8 @@ void TMainForm::FormShow() {
         }
     }
 
-    FClassFilter->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
-    FClassFilter->SetActive(settings.GetValue(text::kFilterActiveValue).AsBool());
+    classFilter_->SetFilter(settings.GetValue(text::kClassFilterValue).AsString());
+    classFilter_->SetActive(settings.GetValue(text::kFilterActiveValue).AsBool());
 
     RestorePlacement();
     miNavigationToolbar->setChecked(settings.GetValue(text::kNavigationVisibleValue).AsBool());
@@ -642,8 +577,8 @@ bool TMainForm::FormClose() {
     else if (windowState() & Qt::WindowMaximized)
         state = static_cast<int>(TWindowState::wsMaximized);
     WritePlacement(settings, FNormalBounds, state);
-    settings.SetValue(text::kClassFilterValue, FClassFilter->Filter());
-    settings.SetValue(text::kFilterActiveValue, FClassFilter->Active());
+    settings.SetValue(text::kClassFilterValue, classFilter_->Filter());
+    settings.SetValue(text::kFilterActiveValue, classFilter_->Active());
     settings.SetValue(text::kNavigationVisibleValue, miNavigationToolbar->isChecked());
     for (const auto& feature : features_)
         feature->WriteSettings();
@@ -768,9 +703,9 @@ void TMainForm::FillFilterPresets() {
             std::vector<std::string> more = feature->LoadedClassNames();
             names.insert(names.end(), more.begin(), more.end());
         }
-        FClassFilter->ClearHistory();
+        classFilter_->ClearHistory();
         for (const std::string& preset : ClassFilterPresets(names))
-            FClassFilter->AddHistory(preset);
+            classFilter_->AddHistory(preset);
     }
 }
 

@@ -42,7 +42,6 @@ class QMenu;
 class QPainter;
 class QProgressBar;
 class QSplitter;
-class QTableWidget;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -212,6 +211,7 @@ public:
     void SetLeftPageVisible(TLeftPage page, bool visible) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void SetClassFilter(TFilterControl* filter) override { classFilter_ = filter; }
     TFilterState& ClassFilter() override;
     void AddClassFilterHistory(const std::string& text) override;
 
@@ -373,17 +373,10 @@ public:
 
     // Left page control and its pages.
     QTabWidget* pcClasses;
-    QWidget* tsClasses;
-    QWidget* pnlClassesFilter;
 
     // Editor page control; each page carries its Tag as the property "Tag".
     QTabWidget* PC;
-    QWidget *tsProperty, *tsMethod, *tsParameter, *tsClass, *tsMethodCode, *DFMSheet, *PropsSheet,
-        *MethodsSheet, *tsQuery, *QTextSheet, *tsParamsList, *QueriesSheet, *shStorage;
-    QTableWidget* FStorageGrid;
-    TLookUpComboBox* FMethodTypeCombo;
-    TLookUpComboBox* FQueryTypeCombo;
-    TLookUpComboBox* FPropertyTypeCombo;
+    QWidget* DFMSheet;
 
     // The editor above, the output window below.
     QSplitter* HSplitter;
@@ -411,8 +404,6 @@ public:
     QAction* miNavigationToolbar;
     QAction* miOutputWindow;
     QAction* miReconnect;
-
-    TFilterControl* FClassFilter;
 
     QTimer* ConnectTimer;
     QTimer* tmControlFocus;
@@ -445,8 +436,6 @@ private:
     void FitStatusBar();
     void CreateToolbars();
     void CreateMenu();
-    void CreateLookupCombos();
-    void CreateFilterPanels();
     void CreateCommands();
     void CreateDocumentFeatures();
     void CreateEditorServices();
@@ -469,6 +458,8 @@ private:
     TPageWidgets<TLeftPage> leftPages_;
     TPageWidgets<TEditorPage> editorPages_;
     TPageWidgets<TEditorTab> editorTabs_;
+    // The filter box of the class editor's Classes page.
+    TFilterControl* classFilter_ = nullptr;
 
     TConnectionDialog& connectionDialog_;
     TMainCommands* commands_ = nullptr;

@@ -84,9 +84,11 @@ void TMainForm::HideEditorPages() {
 }
 
 void TMainForm::ActivateBasicPage(int tag) {
-    QWidget* pages[] = {tsClass, tsProperty, tsMethod, tsParameter, tsQuery};
+    static constexpr TEditorTab kBasicTabs[] = {TEditorTab::ClassBasic, TEditorTab::PropertyBasic,
+                                                TEditorTab::MethodBasic, TEditorTab::ParameterBasic,
+                                                TEditorTab::QueryBasic};
     if (tag >= 0 && tag < 5)
-        PC->setCurrentWidget(pages[tag]);
+        PC->setCurrentWidget(PlacedEditorPage(kBasicTabs[tag]));
 }
 
 TEditorPage TMainForm::EditorPageShown() const {
@@ -110,11 +112,11 @@ void TMainForm::EndWaitCursor() {
 }
 
 TFilterState& TMainForm::ClassFilter() {
-    return *FClassFilter;
+    return *classFilter_;
 }
 
 void TMainForm::AddClassFilterHistory(const std::string& text) {
-    FClassFilter->AddHistory(text);
+    classFilter_->AddHistory(text);
 }
 
 // One server dialog for the compile and the class commands.

@@ -74,7 +74,7 @@ QString TMainForm::NodeMethodFormalSpec() const {
 }
 
 bool TMainForm::MethodCodePageShown() const {
-    return PC && PC->currentWidget() == tsMethodCode;
+    return PC && PC->currentWidget() == EditorPage(TEditorPage::MethodCode);
 }
 
 bool TMainForm::ActiveEditorIsCodeEditor() const {

@@ -59,7 +59,7 @@ TSynEdit* TMainForm::MethodCodeEditor() const {
 }
 
 bool TMainForm::MethodCodeTabVisible() const {
-    return PC->isTabVisible(PC->indexOf(tsMethodCode));
+    return PC->isTabVisible(PC->indexOf(EditorPage(TEditorPage::MethodCode)));
 }
 
 void TMainForm::UpdateCaretStatus() {

@@ -25,7 +25,7 @@ void TMainForm::CreateDocumentFeatures() {
     documents_ = &AddFeature(std::make_unique<TDocumentCommands>(*this, documentRegistry_));
     classEditor_->SetClassShown([this] {
         pcClassesChange();
-        PC->setCurrentWidget(tsClass);
+        PC->setCurrentWidget(EditorPage(TEditorPage::ClassPage));
     });
 
     TOptionsHooks hooks;

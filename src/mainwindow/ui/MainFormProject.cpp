@@ -78,8 +78,9 @@ void TMainForm::MakeClassCurrent(const std::string& className) {
 
 void TMainForm::ShowClassBasicPage() {
     // With an empty class tree every sheet stays hidden.
-    if (const int basic = PC->indexOf(tsClass); basic >= 0 && PC->isTabVisible(basic))
-        PC->setCurrentWidget(tsClass);
+    QWidget* page = EditorPage(TEditorPage::ClassPage);
+    if (const int basic = PC->indexOf(page); basic >= 0 && PC->isTabVisible(basic))
+        PC->setCurrentWidget(page);
 }
 
 void TMainForm::ActivateLeftPage(TLeftPage page) {

@@ -63,7 +63,7 @@ void TMainForm::CreateProjectPage() {
 }
 
 bool TMainForm::pcClassesChanging(QWidget* leaving) {
-    if (leaving == tsClasses)
+    if (leaving == LeftPage(TLeftPage::Classes))
         FLastClassPage = PC->currentWidget();
     return !classPages_ || classPages_->PCChanging(PC->currentWidget());
 }
@@ -79,7 +79,7 @@ void TMainForm::pcClassesChange() {
     };
     if (page == LeftPage(TLeftPage::Project)) {
         showKind(100, EditorPage(TEditorPage::ProjectOptions));
-    } else if (page == tsClasses) {
+    } else if (page == LeftPage(TLeftPage::Classes)) {
         if (TClassTreeNode* node = explorer.ClassTree().Selected())
             explorer.ClassTreeChange(node);
         if (FLastClassPage && PC->indexOf(FLastClassPage) >= 0 &&

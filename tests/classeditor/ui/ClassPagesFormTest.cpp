@@ -37,30 +37,13 @@ using K = TClassNodeKind;
 class ClassPagesForm : public ::testing::Test {
 protected:
     ClassPagesForm() {
-        for (QWidget** page :
-             {&tsClass, &tsProperty, &tsMethod, &tsMethodCode, &tsParameter, &tsQuery, &QTextSheet,
-              &shStorage, &tsDesign, &classesPage, &props, &methods, &params, &queries}) {
-            *page = new QWidget;
-            PC.addTab(*page, QStringLiteral("page"));
-        }
-        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
-        editor = std::make_unique<TClassEditor>(
-            host, TClassEditorPlaces{classesPage, props, methods, params, queries});
-        pages = std::make_unique<TClassPagesForm>(host, *editor,
-                                                  TClassPagesPlaces{&PC,
-                                                                    tsClass,
-                                                                    tsProperty,
-                                                                    tsMethod,
-                                                                    tsMethodCode,
-                                                                    tsParameter,
-                                                                    tsQuery,
-                                                                    QTextSheet,
-                                                                    shStorage,
-                                                                    new TLookUpComboBox(tsProperty),
-                                                                    new TLookUpComboBox(tsMethod),
-                                                                    new TLookUpComboBox(tsQuery),
-                                                                    {},
-                                                                    {}});
+        // The editor pages go on this page control, as they go on the window's.
+        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
+        tsDesign = new QWidget;
+        PC.addTab(tsDesign, QStringLiteral("Design"));
+        host.editorTabs[TEditorTab::Design] = tsDesign;
+        editor = std::make_unique<TClassEditor>(host);
+        pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
         TClassExplorer& explorer = editor->Explorer();
         explorer.SetLifeCycle(&life);
         TCacheClass& cls = AddLoadedClass(explorer, "User.Form1", {"Edit1"}, {"Button1Click"});
@@ -75,6 +58,10 @@ protected:
     ~ClassPagesForm() override {
         pages.reset();
         editor.reset();
+        // The Classes page; the editor pages go with the page control.
+        for (QWidget* page : host.placedPages)
+            if (PC.indexOf(page) < 0)
+                delete page;
     }
     TClassTreeNode* Show(K kind, const std::string& caption) {
         TClassExplorer& explorer = editor->Explorer();
@@ -90,8 +77,7 @@ protected:
     FakeHost host;
     FakeLifeCycle life;
     QTabWidget PC;
-    QWidget *tsClass, *tsProperty, *tsMethod, *tsMethodCode, *tsParameter, *tsQuery, *QTextSheet, *shStorage,
-        *tsDesign, *classesPage, *props, *methods, *params, *queries;
+    QWidget* tsDesign;
     std::unique_ptr<TClassEditor> editor;
     std::unique_ptr<TClassPagesForm> pages;
     TCacheClass* form = nullptr;
@@ -328,13 +314,13 @@ TEST_F(ClassPagesForm, LeavingTheDesignWithChangesClosesItsEditorWindowsBeforeWr
         designer.modified = modified;
         designer.steps.clear();
         PC.setCurrentWidget(tsDesign);
-        PC.setCurrentWidget(tsClass);
+        PC.setCurrentWidget(pages->tsClass);
         EXPECT_EQ(designer.steps, modified ? "close;save;" : "") << modified;
-        EXPECT_EQ(PC.currentWidget(), tsClass);
+        EXPECT_EQ(PC.currentWidget(), pages->tsClass);
     }
     // Leaving another page leaves the design alone.
     designer.steps.clear();
-    PC.setCurrentWidget(tsMethod);
+    PC.setCurrentWidget(pages->tsMethod);
     EXPECT_EQ(designer.steps, "");
     editor->Explorer().SetDesigner(nullptr);
 }

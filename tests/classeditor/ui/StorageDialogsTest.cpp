@@ -38,32 +38,14 @@ using K = TClassNodeKind;
 class StorageUi : public ::testing::Test {
 protected:
     StorageUi() {
-        for (QWidget** page :
-             {&tsClass, &tsProperty, &tsMethod, &tsMethodCode, &tsParameter, &tsQuery, &QTextSheet,
-              &shStorage, &tsDesign, &classesPage, &props, &methods, &params, &queries}) {
-            *page = new QWidget;
-            PC.addTab(*page, QStringLiteral("page"));
-        }
-        // The window's storage grid, as the main window makes it.
-        grid = new QTableWidget(2, 2, shStorage);
-        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
-        editor = std::make_unique<TClassEditor>(
-            host, TClassEditorPlaces{classesPage, props, methods, params, queries});
-        pages = std::make_unique<TClassPagesForm>(host, *editor,
-                                                  TClassPagesPlaces{&PC,
-                                                                    tsClass,
-                                                                    tsProperty,
-                                                                    tsMethod,
-                                                                    tsMethodCode,
-                                                                    tsParameter,
-                                                                    tsQuery,
-                                                                    QTextSheet,
-                                                                    shStorage,
-                                                                    new TLookUpComboBox(tsProperty),
-                                                                    new TLookUpComboBox(tsMethod),
-                                                                    new TLookUpComboBox(tsQuery),
-                                                                    {},
-                                                                    {}});
+        // The editor pages go on this page control, as they go on the window's.
+        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
+        tsDesign = new QWidget;
+        PC.addTab(tsDesign, QStringLiteral("Design"));
+        host.editorTabs[TEditorTab::Design] = tsDesign;
+        editor = std::make_unique<TClassEditor>(host);
+        pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
+        grid = Page().FStorageGrid;
         pages->ApplyServerVersionToPages();
         TClassExplorer& explorer = editor->Explorer();
         explorer.SetLifeCycle(&life);
@@ -77,6 +59,10 @@ protected:
     ~StorageUi() override {
         pages.reset();
         editor.reset();
+        // The Classes page; the editor pages go with the page control.
+        for (QWidget* page : host.placedPages)
+            if (PC.indexOf(page) < 0)
+                delete page;
     }
     void ShowClass() {
         TClassExplorer& explorer = editor->Explorer();
@@ -111,8 +97,7 @@ protected:
     FakeHost host;
     FakeLifeCycle life;
     QTabWidget PC;
-    QWidget *tsClass, *tsProperty, *tsMethod, *tsMethodCode, *tsParameter, *tsQuery, *QTextSheet, *shStorage,
-        *tsDesign, *classesPage, *props, *methods, *params, *queries;
+    QWidget* tsDesign;
     QTableWidget* grid;
     std::unique_ptr<TClassEditor> editor;
     std::unique_ptr<TClassPagesForm> pages;
@@ -120,7 +105,7 @@ protected:
 };
 
 TEST_F(StorageUi, GridShowsTheStoragesAndTheButtonsChangeThem) {
-    EXPECT_EQ(Page().FStorageGrid, grid) << "the window's grid is the page's";
+    EXPECT_TRUE(pages->shStorage->isAncestorOf(grid)) << "the grid is on the Storage page";
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(Cell(0, 0), "Storage Name");
     EXPECT_EQ(Cell(0, 1), "Storage Type");

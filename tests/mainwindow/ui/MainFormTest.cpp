@@ -293,7 +293,8 @@ TEST_F(MainFormTest, FramePartsKeepTheirPlacesAtAnyFont) {
         EXPECT_LE(at(&form->OutputWindow()).bottom(), at(form->statusBar()).top());
         EXPECT_LE(at(form->tlbMain).bottom(), at(form->pcClasses).top());
         // The filter box shows whole, however large the font.
-        EXPECT_GE(form->pnlClassesFilter->height(), form->pnlClassesFilter->minimumSizeHint().height());
+        const QWidget* filter = form->ClassEditor().ClassFilter->ComboBox->parentWidget();
+        EXPECT_GE(filter->height(), filter->minimumSizeHint().height());
         // Every status panel keeps its text whole.
         for (int i = 2; i < form->StatusPanelCount(); ++i)
             EXPECT_GE(form->StatusPanel(TStatusField(i))->width(),
@@ -370,15 +371,15 @@ TEST_F(MainFormTest, PlacementIsRestoredOnTheNextStart) {
         form->move(100, 120);
         form->resize(800, 600);
         QApplication::processEvents();
-        form->FClassFilter->SetFilter("User.*");
-        form->FClassFilter->SetActive(true);
+        form->ClassEditor().ClassFilter->SetFilter("User.*");
+        form->ClassEditor().ClassFilter->SetActive(true);
         EXPECT_TRUE(form->close());
     }
     auto form = Show();
     EXPECT_EQ(form->pos(), QPoint(100, 120));
     EXPECT_EQ(form->size(), QSize(800, 600));
-    EXPECT_EQ(form->FClassFilter->Filter(), "User.*");
-    EXPECT_TRUE(form->FClassFilter->Active());
+    EXPECT_EQ(form->ClassEditor().ClassFilter->Filter(), "User.*");
+    EXPECT_TRUE(form->ClassEditor().ClassFilter->Active());
 }
 
 TEST_F(MainFormTest, ClosingMaximisedKeepsTheNormalBounds) {
@@ -430,23 +431,23 @@ TEST_F(MainFormTest, OutputWindowHeightIsKeptAcrossHideAndShow) {
 TEST_F(MainFormTest, PaletteOnlyOnTheDesignPageAndTheOutputWindowStepsAside) {
     auto form = Show();
     QTabWidget* pc = form->PC;
-    pc->setTabVisible(pc->indexOf(form->tsClass), true);
+    pc->setTabVisible(pc->indexOf(form->PlacedEditorPage(TEditorTab::ClassBasic)), true);
     pc->setTabVisible(pc->indexOf(form->EditorPage(TEditorPage::Design)), true);
-    pc->setCurrentWidget(form->tsClass);
+    pc->setCurrentWidget(form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_FALSE(form->tlbPallete->isVisible());
     ASSERT_TRUE(form->OutputWindowShown());
 
     pc->setCurrentWidget(form->EditorPage(TEditorPage::Design));
     EXPECT_TRUE(form->tlbPallete->isVisible());
     EXPECT_FALSE(form->OutputWindowShown());
-    pc->setCurrentWidget(form->tsClass);
+    pc->setCurrentWidget(form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_FALSE(form->tlbPallete->isVisible());
     EXPECT_TRUE(form->OutputWindowShown()); // it was shown before Design
 
     // Hidden before Design: it stays hidden after.
     form->ShowOutputWindow(false);
     pc->setCurrentWidget(form->EditorPage(TEditorPage::Design));
-    pc->setCurrentWidget(form->tsClass);
+    pc->setCurrentWidget(form->PlacedEditorPage(TEditorTab::ClassBasic));
     EXPECT_FALSE(form->OutputWindowShown());
 
     // The palette toggle off: not even on Design.
@@ -477,7 +478,7 @@ TEST_F(MainFormTest, KeepAliveSkipsWhileAModalBoxIsUp) {
 
 TEST_F(MainFormTest, FilterPresetsFromTheLoadedClasses) {
     auto form = Show();
-    EXPECT_EQ(form->FClassFilter->History(), (std::vector<std::string>{"*", "User.*"}));
+    EXPECT_EQ(form->ClassEditor().ClassFilter->History(), (std::vector<std::string>{"*", "User.*"}));
     EXPECT_EQ(form->RoutineEditors().Filter().History().size(), 7u);
     EXPECT_EQ(form->CSPEditors().Filter().History().size(), 4u);
 }
@@ -550,8 +551,9 @@ TEST_F(MainFormTest, EditionMenuAndToolbars) {
     // Editor pages wait for their features: the start class shows its "Basic" and "Design" pages;
     // on the left "Classes" and the "Object Inspector" of the design are shown.
     for (int i = 0; i < form->PC->count(); ++i)
-        EXPECT_EQ(form->PC->isTabVisible(i), form->PC->widget(i) == form->tsClass ||
-                                                 form->PC->widget(i) == form->EditorPage(TEditorPage::Design))
+        EXPECT_EQ(form->PC->isTabVisible(i),
+                  form->PC->widget(i) == form->PlacedEditorPage(TEditorTab::ClassBasic) ||
+                      form->PC->widget(i) == form->EditorPage(TEditorPage::Design))
             << i;
     for (int i = 0; i < form->pcClasses->count(); ++i)
         EXPECT_EQ(form->pcClasses->isTabVisible(i), i < 2) << i;
@@ -578,7 +580,7 @@ TEST_F(MainFormTest, ButtonsWhoseWorkDiffersShowDifferentPictures) {
     auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
     const QImage compile = image(form->tbCompile->icon());
     const QImage viewOther = image(form->tbViewOther->icon());
-    const QImage filter = image(form->FClassFilter->Button->icon());
+    const QImage filter = image(form->ClassEditor().ClassFilter->Button->icon());
     for (const QImage* picture : {&compile, &viewOther, &filter})
         EXPECT_FALSE(picture->isNull());
     EXPECT_NE(compile, image(form->style()->standardIcon(QStyle::SP_BrowserReload))); // not Refresh
