@@ -28,30 +28,12 @@ constexpr int kCodeLines = 20000;
 
 struct Pages {
     Pages() {
-        for (QWidget** page :
-             {&tsClass, &tsProperty, &tsMethod, &tsMethodCode, &tsParameter, &tsQuery, &QTextSheet,
-              &shStorage, &tsDesign, &classesPage, &props, &methods, &params, &queries}) {
-            *page = new QWidget;
-            PC.addTab(*page, QStringLiteral("page"));
-        }
-        host.PlaceEditorPage(TEditorTab::Design, tsDesign, "Design", 0);
-        editor = std::make_unique<TClassEditor>(
-            host, TClassEditorPlaces{classesPage, props, methods, params, queries});
-        pages = std::make_unique<TClassPagesForm>(host, *editor,
-                                                  TClassPagesPlaces{&PC,
-                                                                    tsClass,
-                                                                    tsProperty,
-                                                                    tsMethod,
-                                                                    tsMethodCode,
-                                                                    tsParameter,
-                                                                    tsQuery,
-                                                                    QTextSheet,
-                                                                    shStorage,
-                                                                    new TLookUpComboBox(tsProperty),
-                                                                    new TLookUpComboBox(tsMethod),
-                                                                    new TLookUpComboBox(tsQuery),
-                                                                    {},
-                                                                    {}});
+        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
+        tsDesign = new QWidget;
+        PC.addTab(tsDesign, QStringLiteral("Design"));
+        host.editorTabs[TEditorTab::Design] = tsDesign;
+        editor = std::make_unique<TClassEditor>(host);
+        pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
         TClassExplorer& explorer = editor->Explorer();
         for (int i = 0; i < kClasses; ++i) {
             TCacheClass& cls =
@@ -72,11 +54,14 @@ struct Pages {
     ~Pages() {
         pages.reset();
         editor.reset();
+        // The Classes page; the editor pages go with the page control.
+        for (QWidget* page : host.placedPages)
+            if (PC.indexOf(page) < 0)
+                delete page;
     }
     FakeHost host;
     QTabWidget PC;
-    QWidget *tsClass, *tsProperty, *tsMethod, *tsMethodCode, *tsParameter, *tsQuery, *QTextSheet, *shStorage,
-        *tsDesign, *classesPage, *props, *methods, *params, *queries;
+    QWidget* tsDesign;
     std::unique_ptr<TClassEditor> editor;
     std::unique_ptr<TClassPagesForm> pages;
     std::vector<std::string> names;
