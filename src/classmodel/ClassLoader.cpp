@@ -6,6 +6,7 @@
 
 #include "classmodel/CacheClass.h"
 #include "classmodel/FormClassTest.h"
+#include "classmodel/StoredDesign.h"
 #include "classmodel/Strings.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -396,9 +397,14 @@ void TClassLoader::Load(bool headerAndStoragesOnly) {
 
     c.Design.clear();
     if (c.HasDesign) {
-        if (server_.FindMethod(text::kDesignMethodName))
+        if (server_.FindMethod(text::kDesignMethodName)) {
+            // A model read in part lacks the continuations too: the server is asked for each in
+            // turn, up to the first it does not know, as the design reader looks them up.
+            for (int i = 1; i <= MaxDesignContinuations && server_.FindMethod(DesignContinuationName(i));
+                 ++i) {
+            }
             c.LoadDesignFromMethods();
-        else
+        } else
             server_.ReadDesignBlob(c.Name, c.Design);
     }
 

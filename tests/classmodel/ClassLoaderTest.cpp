@@ -699,6 +699,25 @@ TEST_F(Loader, TheReloadAfterACompileKeepsMembersAndReplacesStorages) {
     EXPECT_TRUE(cls.FullyLoaded); // a complete model stays complete
 }
 
+TEST_F(Loader, AModelReadInPartAsksTheServerForTheDesignContinuations) {
+    const std::string question =
+        "##class(%Dictionary.MethodDefinition).%Exists($lb(\"User.Person||DesignDefinition1\"))";
+    const std::string exists = "get " + question;
+    for (const bool complete : {false, true}) {
+        server.sent.clear();
+        cls.Methods.Clear();
+        cls.AddMethod("DesignDefinition").Code = {" ;object DesignForm: TDesignForm", " ;end"};
+        cls.HasDesign = true;
+        cls.FullyLoaded = complete;
+        Script(5, {});
+        if (!complete)
+            server.Answer(question, "0");
+        classmodel::TClassServer(server, cls).Load(true);
+        EXPECT_EQ(Sent(exists).size(), complete ? 0u : 1u) << complete;
+        EXPECT_EQ(cls.Design, "object DesignForm: TDesignForm\r\nend\r\n") << complete;
+    }
+}
+
 TEST_F(Loader, NoMembersAndOneStorageWithoutBindingReportsOnceWithHundred) {
     Script(4, {.storages = 1});
     server.Answer("MITEMINFO", Lb({"User.Person", 0, "^D", "", "", "^D", 0, "^I", "Default", "", "", 0}));
