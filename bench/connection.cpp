@@ -46,7 +46,9 @@ void Report(benchmark::State& state, ThreadCpu cpu0, std::chrono::steady_clock::
     state.SetBytesProcessed(static_cast<int64_t>(n * bytes));
 }
 
-void RunRequests(benchmark::State& state, const std::string& answer) {
+// keep: the caller keeps its value between requests, as the raw socket keeps its buffer; or
+// every reply is a new string, as most callers take it.
+void RunRequests(benchmark::State& state, const std::string& answer, bool keep = true) {
     EnsureCoreApplication();
     FakeServer server;
     server.AcceptLogin();
@@ -56,10 +58,12 @@ void RunRequests(benchmark::State& state, const std::string& answer) {
 
     auto wall0 = std::chrono::steady_clock::now();
     ThreadCpu cpu0 = ThreadCpu::Now();
-    // The caller keeps its value between requests, as the raw socket keeps its buffer.
     std::string v;
     for (auto _ : state) {
-        cc.GetValueInto("$H", v);
+        if (keep)
+            cc.GetValueInto("$H", v);
+        else
+            v = cc.GetValue("$H");
         benchmark::DoNotOptimize(v);
     }
     Report(state, cpu0, wall0, answer.size());
@@ -109,6 +113,10 @@ void BM_LargeAnswer(benchmark::State& state) {
     RunRequests(state, std::string(30000, 'x'));
 }
 
+void BM_LargeAnswerNewString(benchmark::State& state) {
+    RunRequests(state, std::string(30000, 'x'), false);
+}
+
 void BM_SmallAnswerRawSocket(benchmark::State& state) {
     RunRawSocket(state, "66000,43200");
 }
@@ -120,6 +128,7 @@ BENCHMARK(BM_SmallAnswer)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SmallAnswerRawSocket)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LargeAnswer)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LargeAnswerRawSocket)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LargeAnswerNewString)->UseRealTime()->MinTime(2.0);
 
 // The busy count's mode switch around every request: socket flags and the read notification.
 void BM_BusyToggle(benchmark::State& state) {
@@ -158,6 +167,9 @@ int main(int argc, char** argv) {
           "round trip, 30 KB reply / raw socket"}},
         {{{"BM_LargeAnswer/min_time:2.000/real_time", "BM_LargeAnswerRawSocket/min_time:2.000/real_time"},
           "client CPU, 30 KB reply / raw socket"},
+         {{"BM_LargeAnswerNewString/min_time:2.000/real_time",
+           "BM_LargeAnswerRawSocket/min_time:2.000/real_time"},
+          "client CPU, 30 KB reply as a new string / raw socket"},
          {{"BM_SmallAnswer/min_time:2.000/real_time", "BM_SmallAnswerRawSocket/min_time:2.000/real_time"},
           "client CPU, small reply / raw socket"}});
 }
