@@ -9,6 +9,7 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
+#include "support/ClassPagesOnControl.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <benchmark/benchmark.h>
@@ -28,10 +29,7 @@ constexpr int kCodeLines = 20000;
 
 struct Pages {
     Pages() {
-        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
-        tsDesign = new QWidget;
-        PC.addTab(tsDesign, QStringLiteral("Design"));
-        host.editorTabs[TEditorTab::Design] = tsDesign;
+        tsDesign = PlaceEditorPagesOn(host, PC);
         editor = std::make_unique<TClassEditor>(host);
         pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
         TClassExplorer& explorer = editor->Explorer();

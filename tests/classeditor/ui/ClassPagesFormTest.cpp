@@ -12,6 +12,7 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
+#include "support/ClassPagesOnControl.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,7 @@ using K = TClassNodeKind;
 class ClassPagesForm : public ::testing::Test {
 protected:
     ClassPagesForm() {
-        // The editor pages go on this page control, as they go on the window's.
-        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
-        tsDesign = new QWidget;
-        PC.addTab(tsDesign, QStringLiteral("Design"));
-        host.editorTabs[TEditorTab::Design] = tsDesign;
+        tsDesign = PlaceEditorPagesOn(host, PC);
         editor = std::make_unique<TClassEditor>(host);
         pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
         TClassExplorer& explorer = editor->Explorer();

@@ -11,6 +11,7 @@
 #include "codeeditor/ui/CodeEditor.h"
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/RadioGroup.h"
+#include "support/ClassPagesOnControl.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,7 @@ using K = TClassNodeKind;
 class StorageUi : public ::testing::Test {
 protected:
     StorageUi() {
-        // The editor pages go on this page control, as they go on the window's.
-        host.editorPagePlaced = [this](QWidget* page) { PC.addTab(page, QStringLiteral("page")); };
-        tsDesign = new QWidget;
-        PC.addTab(tsDesign, QStringLiteral("Design"));
-        host.editorTabs[TEditorTab::Design] = tsDesign;
+        tsDesign = PlaceEditorPagesOn(host, PC);
         editor = std::make_unique<TClassEditor>(host);
         pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
         grid = Page().FStorageGrid;
