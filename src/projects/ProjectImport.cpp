@@ -28,6 +28,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -73,10 +74,17 @@ bool ContainsNoCase(const std::vector<std::string>& list, std::string_view name)
     return false;
 }
 
-std::string RoutineKey(TXmlElement element) {
-    std::string key = XmlAttribute(element, "name");
+// The key into a buffer the caller keeps, so that a run of keys allocates nothing.
+std::string_view RoutineKey(TXmlElement element, std::string& key, std::string& scratch) {
+    key.assign(XmlAnsiView(element.attribute("name").value(), scratch));
     key += '.';
-    key += XmlAttribute(element, "type");
+    key.append(XmlAnsiView(element.attribute("type").value(), scratch));
+    return key;
+}
+
+std::string RoutineKey(TXmlElement element) {
+    std::string key, scratch;
+    RoutineKey(element, key, scratch);
     return key;
 }
 
@@ -187,7 +195,7 @@ void TNameSet::Reserve(std::size_t count) {
 void TNameSet::Insert(std::string_view name) {
     if ((count_ + 1) * 2 > slots_.size())
         Rehash(slots_.empty() ? 64 : 2 * slots_.size());
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::uint32_t hash = HashOf(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         TSlot& slot = slots_[i];
@@ -205,7 +213,7 @@ void TNameSet::Insert(std::string_view name) {
 bool TNameSet::Contains(std::string_view name) const {
     if (slots_.empty())
         return false;
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::uint32_t hash = HashOf(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = slots_[i];
@@ -220,6 +228,37 @@ void TNameSet::Clear() {
     texts_.clear();
     slots_.clear();
     count_ = 0;
+}
+
+std::uint32_t TNameSet::HashOf(std::string_view name) {
+    // The names are short: eight bytes at a time, each word mixed by one multiplication, the high
+    // half folded down because the table is indexed by the low bits. A name of eight bytes or more
+    // ends with its last eight, which may overlap the word before.
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    std::size_t n = name.size();
+    std::uint64_t h = n * kMix;
+    auto mix = [&](std::uint64_t word) {
+        h = (h ^ word) * kMix;
+        h ^= h >> 32;
+    };
+    if (n >= 8) {
+        std::uint64_t word;
+        for (; n > 8; p += 8, n -= 8) {
+            std::memcpy(&word, p, sizeof word);
+            mix(word);
+        }
+        std::memcpy(&word, p + n - 8, sizeof word);
+        mix(word);
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        mix(word);
+    }
+    h ^= h >> 29;
+    h *= kMix;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 std::string_view TNameSet::Text(const TSlot& slot) const {
@@ -304,28 +343,22 @@ bool TProjectImport::ReadXMLProjectDocument() {
         ShowMessage(text::kPrjImportNoExportTag);
         return false;
     }
-    // One pass builds the keys of every content element, so each item's test is one lookup.
-    std::size_t children = 0;
-    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
-        ++children;
-    contentNames_.Reserve(children);
-    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        const std::string_view tag = c.name();
-        if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
-            contentNames_.Insert(XmlAttribute(c, "name"));
-        else if (tag == "Global")
-            contentNames_.Insert(XmlGetGlobalName(c));
-        else if (tag == "Routine")
-            contentNames_.Insert(RoutineKey(c));
-    }
     const TXmlElement project = root_.child("Project");
     if (!project) {
         ShowMessage(text::kPrjImportNoProjectTag);
         return false;
     }
     ProjectName = XmlAttribute(project, "name");
+
+    // The items are gathered before the content keys are built: their count sizes the key table
+    // and the lists, so neither grows step by step.
+    enum TKind : std::uint8_t { kClass, kCsp, kGlobal, kPicture, kRoutine, kPrePost, kKinds };
+    struct TListed {
+        TKind Kind;
+        const char* Name;
+    };
+    std::vector<TListed> listed;
+    std::array<std::size_t, kKinds> counts{};
     const TXmlElement items = project.child("Items");
     for (TXmlElement item = items.child("ProjectItem"); item; item = item.next_sibling("ProjectItem")) {
         // Both attributes in one look at the item's: the first of each name counts.
@@ -341,29 +374,79 @@ bool TProjectImport::ReadXMLProjectDocument() {
         }
         // The types are plain letters: a type in other characters matches none of them.
         const std::string_view type = typeText ? typeText : "";
-        const std::string name = XmlToAnsi(nameText ? nameText : "");
-        auto offer = [&](std::vector<TImportItem>& list) { list.push_back({name, {}, true}); };
-        if (type == "CLS") {
+        TKind kind;
+        if (type == "CLS")
+            kind = kClass;
+        else if (type == "CSP")
+            kind = kCsp;
+        else if (type == "GLB")
+            kind = kGlobal;
+        else if (type == "ICO" || type == "IMG")
+            kind = kPicture;
+        else if (type == "MAC" || type == "HOOK")
+            kind = kRoutine;
+        else if (type == "PREPOST")
+            kind = kPrePost;
+        else
+            continue;
+        listed.push_back({kind, nameText ? nameText : ""});
+        ++counts[kind];
+    }
+
+    // One pass builds the keys of every content element, so each item's test is one lookup. The
+    // keys are read in place where they are ASCII.
+    contentNames_.Reserve(listed.size());
+    std::string key, scratch;
+    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string_view tag = c.name();
+        if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
+            contentNames_.Insert(XmlAnsiView(c.attribute("name").value(), scratch));
+        else if (tag == "Global")
+            contentNames_.Insert(XmlGetGlobalName(c));
+        else if (tag == "Routine")
+            contentNames_.Insert(RoutineKey(c, key, scratch));
+    }
+
+    Classes.reserve(counts[kClass]);
+    CSPFiles.reserve(counts[kCsp]);
+    Globals.reserve(counts[kGlobal]);
+    Pictures.reserve(counts[kPicture]);
+    Routines.reserve(counts[kRoutine] + counts[kPrePost]);
+    for (const TListed& item : listed) {
+        std::string name = XmlToAnsi(item.Name);
+        // The last use of the name in each branch.
+        auto offer = [&](std::vector<TImportItem>& list) { list.push_back({std::move(name), {}, true}); };
+        switch (item.Kind) {
+        case kClass:
             if (XmlContentElementExists(name))
                 offer(Classes);
-        } else if (type == "CSP") {
+            break;
+        case kCsp:
             if (IsCspAddress(name) && XmlContentElementExists(name))
                 offer(CSPFiles);
-        } else if (type == "GLB") {
+            break;
+        case kGlobal:
             if (IsGlobalReference(name))
                 offer(Globals);
-        } else if (type == "ICO" || type == "IMG") {
+            break;
+        case kPicture:
             if (XmlContentElementExists(name))
                 offer(Pictures);
-        }
-        if ((type == "MAC" || type == "PREPOST" || type == "HOOK") && XmlContentElementExists(name)) {
-            if (type == "PREPOST" && IsRoutineName(name))
+            break;
+        default: {
+            if (!XmlContentElementExists(name))
+                break;
+            if (item.Kind == kPrePost && IsRoutineName(name))
                 PrePostRoutine = name;
             const std::string ext = Extension(name);
             if (ext == ".INT" || ext == ".MAC" || ext == ".BAS")
                 offer(Routines);
             else if (ext == ".INC")
                 offer(Includes);
+            break;
+        }
         }
     }
     return true;

@@ -83,10 +83,11 @@ public:
 private:
     static constexpr std::uint32_t kFree = UINT32_MAX;
     struct TSlot {
-        std::size_t Hash = 0;
+        std::uint32_t Hash = 0;
         std::uint32_t Offset = 0;
         std::uint32_t Length = kFree; // kFree: no name in the slot
     };
+    static std::uint32_t HashOf(std::string_view name);
     std::string_view Text(const TSlot& slot) const;
     void Rehash(std::size_t size);
     std::string texts_;

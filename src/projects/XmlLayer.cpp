@@ -344,6 +344,13 @@ std::string XmlToAnsi(std::string_view utf8) {
     return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
+std::string_view XmlAnsiView(std::string_view utf8, std::string& scratch) {
+    if (IsPlain(utf8))
+        return utf8;
+    scratch = XmlToAnsi(utf8);
+    return scratch;
+}
+
 namespace {
 
 bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string* errorText) {

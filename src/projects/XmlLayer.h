@@ -164,6 +164,9 @@ bool XmlHasCData(TXmlElement element);
 // Code page at the edge, for callers that build pugixml nodes themselves.
 std::string XmlFromAnsi(std::string_view bytes);
 std::string XmlToAnsi(std::string_view utf8);
+// The same without a copy when the text is ASCII, whose bytes are the same in both; other text
+// is converted into scratch, which the result then points into.
+std::string_view XmlAnsiView(std::string_view utf8, std::string& scratch);
 
 // Whether the node is an element of that name (compared exactly).
 bool XmlIsNamed(TXmlElement node, const char* name);
