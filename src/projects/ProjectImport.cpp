@@ -323,25 +323,35 @@ bool TProjectImport::ReadXMLProjectItems(const std::string& fileName) {
     auto [bytes, size] = ReadWholeFile(fileName);
     Clear();
     std::string error;
-    if (!XmlParseDocument(std::move(bytes), size, document_, &error))
+    std::vector<TXmlElement> top;
+    if (!XmlParseDocument(std::move(bytes), size, document_, &error, &top))
         throw ETarvelUserError(error);
-    return ReadXMLProjectDocument();
+    return ReadXMLProjectDocument(std::move(top));
 }
 
 bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
     Clear();
     std::string error;
-    if (!XmlParseDocument(bytes, document_, &error))
+    std::vector<TXmlElement> top;
+    if (!XmlParseDocument(bytes, document_, &error, &top))
         throw ETarvelUserError(error);
-    return ReadXMLProjectDocument();
+    return ReadXMLProjectDocument(std::move(top));
 }
 
-bool TProjectImport::ReadXMLProjectDocument() {
+bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
     root_ = document_.document_element();
     if (!XmlIsNamed(root_, kXmlRootName)) {
         root_ = TXmlElement();
         ShowMessage(text::kPrjImportNoExportTag);
         return false;
+    }
+    // Elements come in document order, the root's first: when the last is not the root's, some
+    // later top-level element's were gathered too, and the root's own are taken afresh.
+    if (!top.empty() && top.back().parent() != root_) {
+        top.clear();
+        for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                top.push_back(c);
     }
     const TXmlElement project = root_.child("Project");
     if (!project) {
@@ -397,9 +407,7 @@ bool TProjectImport::ReadXMLProjectDocument() {
     // keys are read in place where they are ASCII.
     contentNames_.Reserve(listed.size());
     std::string key, scratch;
-    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
+    for (const TXmlElement c : top) {
         const std::string_view tag = c.name();
         if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
             contentNames_.Insert(XmlAnsiView(c.attribute("name").value(), scratch));

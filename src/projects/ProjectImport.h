@@ -166,7 +166,8 @@ public:
 private:
     void Clear();
     // The item lists of the parsed file.
-    bool ReadXMLProjectDocument();
+    // top: the root element's own elements, as XmlParseDocument gathers them.
+    bool ReadXMLProjectDocument(std::vector<TXmlElement> top);
     void Step();
     void SetProgress(int position, int maximum);
     TXmlServer Server();
