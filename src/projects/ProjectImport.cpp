@@ -88,9 +88,10 @@ std::string RoutineKey(TXmlElement element) {
     return key;
 }
 
-std::string Extension(std::string_view name) {
+// From the last dot on; empty when there is none.
+std::string_view Extension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
 // Points the import at the project it builds for as long as the scope lasts.
@@ -423,9 +424,9 @@ bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
     Pictures.reserve(counts[kPicture]);
     Routines.reserve(counts[kRoutine] + counts[kPrePost]);
     for (const TListed& item : listed) {
-        std::string name = XmlToAnsi(item.Name);
-        // The last use of the name in each branch.
-        auto offer = [&](std::vector<TImportItem>& list) { list.push_back({std::move(name), {}, true}); };
+        // Tested where it lies and written once, into the list's own entry.
+        const std::string_view name = XmlAnsiView(item.Name, scratch);
+        auto offer = [&](std::vector<TImportItem>& list) { list.emplace_back().Name.assign(name); };
         switch (item.Kind) {
         case kClass:
             if (XmlContentElementExists(name))
@@ -448,7 +449,7 @@ bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
                 break;
             if (item.Kind == kPrePost && IsRoutineName(name))
                 PrePostRoutine = name;
-            const std::string ext = Extension(name);
+            const std::string_view ext = Extension(name);
             if (ext == ".INT" || ext == ".MAC" || ext == ".BAS")
                 offer(Routines);
             else if (ext == ".INC")
@@ -460,7 +461,7 @@ bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
     return true;
 }
 
-bool TProjectImport::XmlContentElementExists(const std::string& name) const {
+bool TProjectImport::XmlContentElementExists(std::string_view name) const {
     return contentNames_.Contains(name);
 }
 
@@ -724,7 +725,7 @@ void TProjectImport::ReadProjectElement(TXmlElement element, TTarvelProject& pro
                 else if (type == "IMG")
                     project.FindOrAddImageItem(name);
                 if (type == "MAC" || type == "PREPOST" || type == "HOOK") {
-                    const std::string ext = Extension(name);
+                    const std::string_view ext = Extension(name);
                     if (ext == ".INT" || ext == ".MAC" || ext == ".BAS")
                         project.FindOrAddRoutineItem(name);
                     else if (ext == ".INC")

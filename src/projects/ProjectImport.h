@@ -138,7 +138,7 @@ public:
     bool ReadXMLProjectText(std::string_view bytes);
     // Raises "Invalid project file format" for a damaged file.
     void ReadSPFFile(const std::string& fileName);
-    bool XmlContentElementExists(const std::string& name) const;
+    bool XmlContentElementExists(std::string_view name) const;
     bool IsBinary() const { return binary_; }
     // Which item pages have entries.
     TImportPagesFilled PagesFilled() const;
