@@ -28,6 +28,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -73,16 +74,24 @@ bool ContainsNoCase(const std::vector<std::string>& list, std::string_view name)
     return false;
 }
 
-std::string RoutineKey(TXmlElement element) {
-    std::string key = XmlAttribute(element, "name");
+// The key into a buffer the caller keeps, so that a run of keys allocates nothing.
+std::string_view RoutineKey(TXmlElement element, std::string& key, std::string& scratch) {
+    key.assign(XmlAnsiView(element.attribute("name").value(), scratch));
     key += '.';
-    key += XmlAttribute(element, "type");
+    key.append(XmlAnsiView(element.attribute("type").value(), scratch));
     return key;
 }
 
-std::string Extension(std::string_view name) {
+std::string RoutineKey(TXmlElement element) {
+    std::string key, scratch;
+    RoutineKey(element, key, scratch);
+    return key;
+}
+
+// From the last dot on; empty when there is none.
+std::string_view Extension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
 // Points the import at the project it builds for as long as the scope lasts.
@@ -187,7 +196,7 @@ void TNameSet::Reserve(std::size_t count) {
 void TNameSet::Insert(std::string_view name) {
     if ((count_ + 1) * 2 > slots_.size())
         Rehash(slots_.empty() ? 64 : 2 * slots_.size());
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::uint32_t hash = HashOf(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         TSlot& slot = slots_[i];
@@ -205,7 +214,7 @@ void TNameSet::Insert(std::string_view name) {
 bool TNameSet::Contains(std::string_view name) const {
     if (slots_.empty())
         return false;
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::uint32_t hash = HashOf(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const TSlot& slot = slots_[i];
@@ -220,6 +229,37 @@ void TNameSet::Clear() {
     texts_.clear();
     slots_.clear();
     count_ = 0;
+}
+
+std::uint32_t TNameSet::HashOf(std::string_view name) {
+    // The names are short: eight bytes at a time, each word mixed by one multiplication, the high
+    // half folded down because the table is indexed by the low bits. A name of eight bytes or more
+    // ends with its last eight, which may overlap the word before.
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    std::size_t n = name.size();
+    std::uint64_t h = n * kMix;
+    auto mix = [&](std::uint64_t word) {
+        h = (h ^ word) * kMix;
+        h ^= h >> 32;
+    };
+    if (n >= 8) {
+        std::uint64_t word;
+        for (; n > 8; p += 8, n -= 8) {
+            std::memcpy(&word, p, sizeof word);
+            mix(word);
+        }
+        std::memcpy(&word, p + n - 8, sizeof word);
+        mix(word);
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        mix(word);
+    }
+    h ^= h >> 29;
+    h *= kMix;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 std::string_view TNameSet::Text(const TSlot& slot) const {
@@ -284,41 +324,35 @@ bool TProjectImport::ReadXMLProjectItems(const std::string& fileName) {
     auto [bytes, size] = ReadWholeFile(fileName);
     Clear();
     std::string error;
-    if (!XmlParseDocument(std::move(bytes), size, document_, &error))
+    std::vector<TXmlElement> top;
+    if (!XmlParseDocument(std::move(bytes), size, document_, &error, &top))
         throw ETarvelUserError(error);
-    return ReadXMLProjectDocument();
+    return ReadXMLProjectDocument(std::move(top));
 }
 
 bool TProjectImport::ReadXMLProjectText(std::string_view bytes) {
     Clear();
     std::string error;
-    if (!XmlParseDocument(bytes, document_, &error))
+    std::vector<TXmlElement> top;
+    if (!XmlParseDocument(bytes, document_, &error, &top))
         throw ETarvelUserError(error);
-    return ReadXMLProjectDocument();
+    return ReadXMLProjectDocument(std::move(top));
 }
 
-bool TProjectImport::ReadXMLProjectDocument() {
+bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
     root_ = document_.document_element();
     if (!XmlIsNamed(root_, kXmlRootName)) {
         root_ = TXmlElement();
         ShowMessage(text::kPrjImportNoExportTag);
         return false;
     }
-    // One pass builds the keys of every content element, so each item's test is one lookup.
-    std::size_t children = 0;
-    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
-        ++children;
-    contentNames_.Reserve(children);
-    for (TXmlElement c = root_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        const std::string_view tag = c.name();
-        if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
-            contentNames_.Insert(XmlAttribute(c, "name"));
-        else if (tag == "Global")
-            contentNames_.Insert(XmlGetGlobalName(c));
-        else if (tag == "Routine")
-            contentNames_.Insert(RoutineKey(c));
+    // Elements come in document order, the root's first: when the last is not the root's, some
+    // later top-level element's were gathered too, and the root's own are taken afresh.
+    if (!top.empty() && top.back().parent() != root_) {
+        top.clear();
+        for (TXmlElement c = root_.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                top.push_back(c);
     }
     const TXmlElement project = root_.child("Project");
     if (!project) {
@@ -326,6 +360,16 @@ bool TProjectImport::ReadXMLProjectDocument() {
         return false;
     }
     ProjectName = XmlAttribute(project, "name");
+
+    // The items are gathered before the content keys are built: their count sizes the key table
+    // and the lists, so neither grows step by step.
+    enum TKind : std::uint8_t { kClass, kCsp, kGlobal, kPicture, kRoutine, kPrePost, kKinds };
+    struct TListed {
+        TKind Kind;
+        const char* Name;
+    };
+    std::vector<TListed> listed;
+    std::array<std::size_t, kKinds> counts{};
     const TXmlElement items = project.child("Items");
     for (TXmlElement item = items.child("ProjectItem"); item; item = item.next_sibling("ProjectItem")) {
         // Both attributes in one look at the item's: the first of each name counts.
@@ -341,35 +385,83 @@ bool TProjectImport::ReadXMLProjectDocument() {
         }
         // The types are plain letters: a type in other characters matches none of them.
         const std::string_view type = typeText ? typeText : "";
-        const std::string name = XmlToAnsi(nameText ? nameText : "");
-        auto offer = [&](std::vector<TImportItem>& list) { list.push_back({name, {}, true}); };
-        if (type == "CLS") {
+        TKind kind;
+        if (type == "CLS")
+            kind = kClass;
+        else if (type == "CSP")
+            kind = kCsp;
+        else if (type == "GLB")
+            kind = kGlobal;
+        else if (type == "ICO" || type == "IMG")
+            kind = kPicture;
+        else if (type == "MAC" || type == "HOOK")
+            kind = kRoutine;
+        else if (type == "PREPOST")
+            kind = kPrePost;
+        else
+            continue;
+        listed.push_back({kind, nameText ? nameText : ""});
+        ++counts[kind];
+    }
+
+    // One pass builds the keys of every content element, so each item's test is one lookup. The
+    // keys are read in place where they are ASCII.
+    contentNames_.Reserve(listed.size());
+    std::string key, scratch;
+    for (const TXmlElement c : top) {
+        const std::string_view tag = c.name();
+        if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
+            contentNames_.Insert(XmlAnsiView(c.attribute("name").value(), scratch));
+        else if (tag == "Global")
+            contentNames_.Insert(XmlGetGlobalName(c));
+        else if (tag == "Routine")
+            contentNames_.Insert(RoutineKey(c, key, scratch));
+    }
+
+    Classes.reserve(counts[kClass]);
+    CSPFiles.reserve(counts[kCsp]);
+    Globals.reserve(counts[kGlobal]);
+    Pictures.reserve(counts[kPicture]);
+    Routines.reserve(counts[kRoutine] + counts[kPrePost]);
+    for (const TListed& item : listed) {
+        // Tested where it lies and written once, into the list's own entry.
+        const std::string_view name = XmlAnsiView(item.Name, scratch);
+        auto offer = [&](std::vector<TImportItem>& list) { list.emplace_back().Name.assign(name); };
+        switch (item.Kind) {
+        case kClass:
             if (XmlContentElementExists(name))
                 offer(Classes);
-        } else if (type == "CSP") {
+            break;
+        case kCsp:
             if (IsCspAddress(name) && XmlContentElementExists(name))
                 offer(CSPFiles);
-        } else if (type == "GLB") {
+            break;
+        case kGlobal:
             if (IsGlobalReference(name))
                 offer(Globals);
-        } else if (type == "ICO" || type == "IMG") {
+            break;
+        case kPicture:
             if (XmlContentElementExists(name))
                 offer(Pictures);
-        }
-        if ((type == "MAC" || type == "PREPOST" || type == "HOOK") && XmlContentElementExists(name)) {
-            if (type == "PREPOST" && IsRoutineName(name))
+            break;
+        default: {
+            if (!XmlContentElementExists(name))
+                break;
+            if (item.Kind == kPrePost && IsRoutineName(name))
                 PrePostRoutine = name;
-            const std::string ext = Extension(name);
+            const std::string_view ext = Extension(name);
             if (ext == ".INT" || ext == ".MAC" || ext == ".BAS")
                 offer(Routines);
             else if (ext == ".INC")
                 offer(Includes);
+            break;
+        }
         }
     }
     return true;
 }
 
-bool TProjectImport::XmlContentElementExists(const std::string& name) const {
+bool TProjectImport::XmlContentElementExists(std::string_view name) const {
     return contentNames_.Contains(name);
 }
 
@@ -633,7 +725,7 @@ void TProjectImport::ReadProjectElement(TXmlElement element, TTarvelProject& pro
                 else if (type == "IMG")
                     project.FindOrAddImageItem(name);
                 if (type == "MAC" || type == "PREPOST" || type == "HOOK") {
-                    const std::string ext = Extension(name);
+                    const std::string_view ext = Extension(name);
                     if (ext == ".INT" || ext == ".MAC" || ext == ".BAS")
                         project.FindOrAddRoutineItem(name);
                     else if (ext == ".INC")

@@ -83,10 +83,11 @@ public:
 private:
     static constexpr std::uint32_t kFree = UINT32_MAX;
     struct TSlot {
-        std::size_t Hash = 0;
+        std::uint32_t Hash = 0;
         std::uint32_t Offset = 0;
         std::uint32_t Length = kFree; // kFree: no name in the slot
     };
+    static std::uint32_t HashOf(std::string_view name);
     std::string_view Text(const TSlot& slot) const;
     void Rehash(std::size_t size);
     std::string texts_;
@@ -137,7 +138,7 @@ public:
     bool ReadXMLProjectText(std::string_view bytes);
     // Raises "Invalid project file format" for a damaged file.
     void ReadSPFFile(const std::string& fileName);
-    bool XmlContentElementExists(const std::string& name) const;
+    bool XmlContentElementExists(std::string_view name) const;
     bool IsBinary() const { return binary_; }
     // Which item pages have entries.
     TImportPagesFilled PagesFilled() const;
@@ -165,7 +166,8 @@ public:
 private:
     void Clear();
     // The item lists of the parsed file.
-    bool ReadXMLProjectDocument();
+    // top: the root element's own elements, as XmlParseDocument gathers them.
+    bool ReadXMLProjectDocument(std::vector<TXmlElement> top);
     void Step();
     void SetProgress(int position, int maximum);
     TXmlServer Server();

@@ -305,11 +305,15 @@ void CollectText(const pugi::xml_node& node, std::string& out) {
 
 // Whether some element of the document lies deeper than the limit. pugixml walks the tree itself,
 // without recursion; a node below the limit's depth can only be there under an element past it.
+// The root element's own elements are gathered on the way when asked for: a reader then reaches
+// them without a second walk along the links.
 class TDepthCheck : public pugi::xml_tree_walker {
 public:
-    explicit TDepthCheck(int limit) : limit_(limit) {}
+    TDepthCheck(int limit, std::vector<TXmlElement>* top) : limit_(limit), top_(top) {}
     bool for_each(pugi::xml_node& node) override {
         const int d = depth(); // the elements above the node
+        if (d == 1 && top_)
+            Gather(node);
         if (d < limit_)
             return true;
         if (d > limit_ || node.type() == pugi::node_element) {
@@ -321,11 +325,17 @@ public:
     bool TooDeep = false;
 
 private:
+    // Kept out of for_each, which runs for every node and stays small.
+    [[gnu::noinline]] void Gather(const pugi::xml_node& node) {
+        if (node.type() == pugi::node_element)
+            top_->push_back(node);
+    }
     int limit_;
+    std::vector<TXmlElement>* top_;
 };
 
-bool NestsDeeperThan(pugi::xml_document& doc, int limit) {
-    TDepthCheck check(limit);
+bool NestsDeeperThan(pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
+    TDepthCheck check(limit, top);
     doc.traverse(check);
     return check.TooDeep;
 }
@@ -344,12 +354,24 @@ std::string XmlToAnsi(std::string_view utf8) {
     return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
+std::string_view XmlAnsiView(std::string_view utf8, std::string& scratch) {
+    if (IsPlain(utf8))
+        return utf8;
+    scratch = XmlToAnsi(utf8);
+    return scratch;
+}
+
 namespace {
 
-bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string* errorText) {
+bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string* errorText,
+            std::vector<TXmlElement>* top) {
+    if (top)
+        top->clear();
     // The parser itself does not recurse; what reads the document after it is spared the depth.
-    if (result && !NestsDeeperThan(doc, kXmlMaxDepth))
+    if (result && !NestsDeeperThan(doc, kXmlMaxDepth, top))
         return true;
+    if (top)
+        top->clear();
     doc.reset();
     if (errorText)
         *errorText = std::string(text::kXmlInvalidFormat) + " (" +
@@ -361,8 +383,9 @@ bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::
 
 } // namespace
 
-bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText) {
-    return Parsed(doc.load_buffer(bytes.data(), bytes.size(), kParseFlags), doc, errorText);
+bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText,
+                      std::vector<TXmlElement>* top) {
+    return Parsed(doc.load_buffer(bytes.data(), bytes.size(), kParseFlags), doc, errorText, top);
 }
 
 void TXmlBufferFree::operator()(char* bytes) const {
@@ -377,9 +400,10 @@ TXmlBuffer XmlNewBuffer(std::size_t size) {
     return TXmlBuffer(bytes);
 }
 
-bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc, std::string* errorText) {
+bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc, std::string* errorText,
+                      std::vector<TXmlElement>* top) {
     // The document frees the buffer from here on, whatever the parse gives.
-    return Parsed(doc.load_buffer_inplace_own(bytes.release(), size, kParseFlags), doc, errorText);
+    return Parsed(doc.load_buffer_inplace_own(bytes.release(), size, kParseFlags), doc, errorText, top);
 }
 
 TXmlElement XmlExportRoot(const pugi::xml_document& doc) {

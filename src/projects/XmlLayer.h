@@ -44,7 +44,11 @@ inline constexpr int kXmlMaxDepth = 1000;
 // Parses the bytes of a file, keeping whitespace-only text, comments and CDATA sections. False,
 // with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML or
 // nest elements deeper than kXmlMaxDepth (doc is then empty).
-bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText = nullptr);
+// When top is given, it receives the elements below the root element, in document order, as the
+// depth check walks past them (a reader of those spares a walk of its own); it is emptied when the
+// file is refused.
+bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText = nullptr,
+                      std::vector<TXmlElement>* top = nullptr);
 // Memory a document can take over, from the parser's own allocator.
 struct TXmlBufferFree {
     void operator()(char* bytes) const;
@@ -54,7 +58,7 @@ TXmlBuffer XmlNewBuffer(std::size_t size);
 // The same as above for the first size bytes of a buffer the document takes over: they are parsed
 // where they lie, without the copy the parser makes of bytes it is lent.
 bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc,
-                      std::string* errorText = nullptr);
+                      std::string* errorText = nullptr, std::vector<TXmlElement>* top = nullptr);
 // The document element when it is named "Export" (exactly); an empty node otherwise, so a file
 // of another kind is skipped.
 TXmlElement XmlExportRoot(const pugi::xml_document& doc);
@@ -164,6 +168,9 @@ bool XmlHasCData(TXmlElement element);
 // Code page at the edge, for callers that build pugixml nodes themselves.
 std::string XmlFromAnsi(std::string_view bytes);
 std::string XmlToAnsi(std::string_view utf8);
+// The same without a copy when the text is ASCII, whose bytes are the same in both; other text
+// is converted into scratch, which the result then points into.
+std::string_view XmlAnsiView(std::string_view utf8, std::string& scratch);
 
 // Whether the node is an element of that name (compared exactly).
 bool XmlIsNamed(TXmlElement node, const char* name);

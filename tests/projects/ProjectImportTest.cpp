@@ -170,6 +170,15 @@ TEST_F(ReadItems, ContentDecidesWhatIsOffered) {
             EXPECT_TRUE(i.Checked);
 }
 
+// Only the root's own elements are content: a class in a second top-level element offers nothing.
+TEST_F(ReadItems, ContentOutsideTheRootDoesNotCount) {
+    ASSERT_TRUE(job.ReadXMLProjectText(
+        "<Export><Project name=\"P\"><Items><ProjectItem name=\"User.A\" type=\"CLS\"/>"
+        "<ProjectItem name=\"User.B\" type=\"CLS\"/></Items></Project><Class name=\"User.A\"/></Export>"
+        "<Other><Class name=\"User.B\"/></Other>"));
+    EXPECT_EQ(Names(job.Classes), (std::vector<std::string>{"User.A"}));
+}
+
 TEST_F(ReadItems, RefusedFilesAndAFreshStart) {
     EXPECT_FALSE(job.ReadXMLProjectText("<Other><Project name=\"P\"/></Other>"));
     EXPECT_FALSE(Read("", "<Class name=\"User.A\"></Class>"));

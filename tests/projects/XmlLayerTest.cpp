@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fenrik {
 namespace {
@@ -210,6 +212,49 @@ TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
         } else {
             EXPECT_EQ(error, tooDeep);
             EXPECT_FALSE(doc.first_child());
+        }
+    }
+}
+
+// The root's own elements come back in document order: no text, comment, grandchild or element of
+// the root's parent level among them; a refused file leaves none, whatever was gathered before.
+TEST(XmlLayerTest, TheRootsElementsAreGatheredWhileParsing) {
+    auto names = [](const std::vector<TXmlElement>& top) {
+        std::string out;
+        for (const TXmlElement e : top)
+            out += std::string(e.name()) + " ";
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool read;
+        const char* top;
+    } cases[] = {
+        {"elements among text and comments",
+         "<?xml version=\"1.0\"?><!--a--><Export> <A><In/></A>t<!--b--><B/><![CDATA[c]]><C>x</C>\n</Export>",
+         true, "A B C "},
+        {"a root without elements", "<Export>text</Export>", true, ""},
+        {"broken", "<Export><A/><B>", false, ""},
+        {"too deep", Nested(kXmlMaxDepth + 1), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool owned : {false, true}) {
+            pugi::xml_document doc;
+            std::vector<TXmlElement> top{doc}; // a stale entry the parse must drop
+            bool read;
+            if (owned) {
+                TXmlBuffer buffer = XmlNewBuffer(c.bytes.size());
+                std::copy(c.bytes.begin(), c.bytes.end(), buffer.get());
+                read = XmlParseDocument(std::move(buffer), c.bytes.size(), doc, nullptr, &top);
+            } else {
+                read = XmlParseDocument(c.bytes, doc, nullptr, &top);
+            }
+            EXPECT_EQ(read, c.read);
+            EXPECT_EQ(names(top), c.top);
+            for (const TXmlElement e : top)
+                EXPECT_EQ(e.parent(), doc.document_element());
         }
     }
 }
