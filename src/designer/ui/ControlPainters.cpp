@@ -617,6 +617,7 @@ struct TGlyphMask {
     int Width = 0;
     int Height = 0;
     std::vector<uchar> Coverage;
+    std::vector<std::pair<int, int>> Rows; // per row the columns from its first covered to past its last
     bool Known = false;
     bool Usable = false;
     bool operator==(const TGlyphMask&) const = default;
@@ -803,8 +804,16 @@ private:
         m.Coverage.resize(static_cast<std::size_t>(m.Width) * static_cast<std::size_t>(m.Height));
         for (int y = 0; y < m.Height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(top + y)) + left;
-            for (int x = 0; x < m.Width; ++x)
-                m.Coverage[static_cast<std::size_t>(y * m.Width + x)] = static_cast<uchar>(qRed(line[x]));
+            int first = m.Width, end = 0;
+            for (int x = 0; x < m.Width; ++x) {
+                const int a = qRed(line[x]);
+                m.Coverage[static_cast<std::size_t>(y * m.Width + x)] = static_cast<uchar>(a);
+                if (a != 0) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            }
+            m.Rows.emplace_back(first, end);
         }
         return m;
     }
@@ -1116,16 +1125,17 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
     const qsizetype stride = device->bytesPerLine();
     // The device's own buffer, the one its painter draws on: never a detached copy.
     uchar* const bits = const_cast<uchar*>(device->constBits());
+    const int areaRight = area.left() + area.width(), areaBottom = area.top() + area.height();
     for (std::size_t i = 0; i < count; ++i) {
         const TGlyphMask& m = *glyphMasks_[i];
-        const QRect glyph(((x64 + glyphPens64_[i]) >> 6) + m.Left, (y64 >> 6) + m.Top, m.Width, m.Height);
-        const QRect cut = glyph & area;
-        if (cut.isEmpty())
-            continue;
-        for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        const int left = ((x64 + glyphPens64_[i]) >> 6) + m.Left, top = (y64 >> 6) + m.Top;
+        const int y0 = std::max(top, area.top()), y1 = std::min(top + m.Height, areaBottom);
+        for (int y = y0; y < y1; ++y) {
+            const auto [first, end] = m.Rows[static_cast<std::size_t>(y - top)];
+            const int x0 = std::max(left + first, area.left()), x1 = std::min(left + end, areaRight);
             auto* line = reinterpret_cast<quint32*>(bits + y * stride);
-            const uchar* coverage = m.Coverage.data() + (y - glyph.top()) * m.Width - glyph.left();
-            for (int x = cut.left(); x <= cut.right(); ++x) {
+            const uchar* coverage = m.Coverage.data() + (y - top) * m.Width - left;
+            for (int x = x0; x < x1; ++x) {
                 const quint32 a = coverage[x];
                 if (a == 0)
                     continue;
