@@ -1066,8 +1066,7 @@ inline quint32 ByteMul(quint32 x, quint32 a) {
 } // namespace
 
 // The raster engine blends each glyph's grey picture on the pixels one by one. The same pictures
-// are blended here with the engine's own arithmetic, without its work per call, and a pixel of the
-// colour the last one of its coverage met takes that one's result.
+// are blended here with the engine's own arithmetic, without its work per call and glyph.
 bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int penY64) {
     QPaintEngine* engine = painter.paintEngine();
     if (!glyphFont_ || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
@@ -1116,11 +1115,8 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
     if (!blendReady_ || blendColor_ != color) {
         blendReady_ = true;
         blendColor_ = color;
-        for (quint32 a = 0; a < 256; ++a) {
+        for (quint32 a = 0; a < 256; ++a)
             blendSrc_[a] = ByteMul(color, a);
-            blendSeen_[a] = 0;
-            blendMade_[a] = blendSrc_[a];
-        }
     }
     const qsizetype stride = device->bytesPerLine();
     // The device's own buffer, the one its painter draws on: never a detached copy.
@@ -1142,12 +1138,9 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
                 quint32& px = line[x];
                 if (a == 255) {
                     px = color;
-                } else if (px != blendSeen_[a]) {
-                    const quint32 s = blendSrc_[a];
-                    blendSeen_[a] = px;
-                    px = blendMade_[a] = s + ByteMul(px, static_cast<quint32>(qAlpha(~s)));
                 } else {
-                    px = blendMade_[a];
+                    const quint32 s = blendSrc_[a];
+                    px = s + ByteMul(px, static_cast<quint32>(qAlpha(~s)));
                 }
             }
         }

@@ -115,12 +115,10 @@ private:
     std::vector<int> glyphChars_;
     std::vector<int> glyphPens64_;
     std::vector<const TGlyphMask*> glyphMasks_;
-    // The pen's colour times each coverage, and per coverage the last pixel blended and its result.
+    // The pen's colour times each coverage.
     bool blendReady_ = false;
     quint32 blendColor_ = 0;
     std::array<quint32, 256> blendSrc_{};
-    std::array<quint32, 256> blendSeen_{};
-    std::array<quint32, 256> blendMade_{};
     // While active, the resolution of the device last drawn on.
     int active_ = 0;
     const QPaintDevice* dpiDevice_ = nullptr;
