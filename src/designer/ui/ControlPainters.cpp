@@ -30,6 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fenrik {
 
 namespace {
@@ -1063,6 +1067,31 @@ inline quint32 ByteMul(quint32 x, quint32 a) {
     return quint32(t) | quint32(t >> 24);
 }
 
+#if defined(__SSE2__)
+// ByteMul on each 16-bit lane: the same rounding, four channels of two pixels at a time.
+inline __m128i ByteMul16(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(0x80))), 8);
+}
+
+// Four pixels under four coverages of an opaque colour (color16: its channels in 16-bit lanes,
+// twice). A coverage of none leaves the pixel and a full one puts the colour, as the scalar
+// blend does; the last add is on whole pixels, as there.
+inline __m128i BlendFour(__m128i pixels, quint32 coverages, __m128i color16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(coverages));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);
+    const __m128i low = _mm_unpacklo_epi8(a, zero), high = _mm_unpackhi_epi8(a, zero);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i source = _mm_packus_epi16(ByteMul16(color16, low), ByteMul16(color16, high));
+    const __m128i rest =
+        _mm_packus_epi16(ByteMul16(_mm_unpacklo_epi8(pixels, zero), _mm_sub_epi16(full, low)),
+                         ByteMul16(_mm_unpackhi_epi8(pixels, zero), _mm_sub_epi16(full, high)));
+    return _mm_add_epi32(source, rest);
+}
+#endif
+
 } // namespace
 
 // The raster engine blends each glyph's grey picture on the pixels one by one. The same pictures
@@ -1115,12 +1144,17 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
     if (!blendReady_ || blendColor_ != color) {
         blendReady_ = true;
         blendColor_ = color;
-        for (quint32 a = 0; a < 256; ++a)
+        for (quint32 a = 0; a < 256; ++a) {
             blendSrc_[a] = ByteMul(color, a);
+            blendRest_[a] = static_cast<quint32>(qAlpha(~blendSrc_[a]));
+        }
     }
     const qsizetype stride = device->bytesPerLine();
     // The device's own buffer, the one its painter draws on: never a detached copy.
     uchar* const bits = const_cast<uchar*>(device->constBits());
+#if defined(__SSE2__)
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
+#endif
     const int areaRight = area.left() + area.width(), areaBottom = area.top() + area.height();
     for (std::size_t i = 0; i < count; ++i) {
         const TGlyphMask& m = *glyphMasks_[i];
@@ -1131,7 +1165,18 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
             const int x0 = std::max(left + first, area.left()), x1 = std::min(left + end, areaRight);
             auto* line = reinterpret_cast<quint32*>(bits + y * stride);
             const uchar* coverage = m.Coverage.data() + (y - top) * m.Width - left;
-            for (int x = x0; x < x1; ++x) {
+            int x = x0;
+#if defined(__SSE2__)
+            for (; x + 4 <= x1; x += 4) {
+                quint32 four;
+                std::memcpy(&four, coverage + x, sizeof four);
+                if (four == 0)
+                    continue;
+                auto* at = reinterpret_cast<__m128i*>(line + x);
+                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), four, color16));
+            }
+#endif
+            for (; x < x1; ++x) {
                 const quint32 a = coverage[x];
                 if (a == 0)
                     continue;
@@ -1139,8 +1184,7 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
                 if (a == 255) {
                     px = color;
                 } else {
-                    const quint32 s = blendSrc_[a];
-                    px = s + ByteMul(px, static_cast<quint32>(qAlpha(~s)));
+                    px = blendSrc_[a] + ByteMul(px, blendRest_[a]);
                 }
             }
         }

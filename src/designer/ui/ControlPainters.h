@@ -115,10 +115,11 @@ private:
     std::vector<int> glyphChars_;
     std::vector<int> glyphPens64_;
     std::vector<const TGlyphMask*> glyphMasks_;
-    // The pen's colour times each coverage.
+    // The pen's colour times each coverage, and what is left of the pixel under it.
     bool blendReady_ = false;
     quint32 blendColor_ = 0;
     std::array<quint32, 256> blendSrc_{};
+    std::array<quint32, 256> blendRest_{};
     // While active, the resolution of the device last drawn on.
     int active_ = 0;
     const QPaintDevice* dpiDevice_ = nullptr;
