@@ -246,6 +246,8 @@ bool Flag(const TDesignObject& o, const char* property, bool fallback) {
 
 // Removes the class library's accelerator mark ("&File" shows as "File").
 QString Plain(QString text) {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
