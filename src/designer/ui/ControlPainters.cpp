@@ -622,8 +622,8 @@ struct TGlyphMask {
     int Top = 0;
     int Width = 0;
     int Height = 0;
+    int Stride = 0; // the row's bytes: whole fours, the columns past the width covering none
     std::vector<uchar> Coverage;
-    std::vector<std::pair<int, int>> Rows; // per row the columns from its first covered to past its last
     bool Known = false;
     bool Usable = false;
     bool operator==(const TGlyphMask&) const = default;
@@ -807,19 +807,12 @@ private:
         m.Top = top - base.y();
         m.Width = right - left + 1;
         m.Height = bottom - top + 1;
-        m.Coverage.resize(static_cast<std::size_t>(m.Width) * static_cast<std::size_t>(m.Height));
+        m.Stride = (m.Width + 3) & ~3;
+        m.Coverage.assign(static_cast<std::size_t>(m.Stride) * static_cast<std::size_t>(m.Height), 0);
         for (int y = 0; y < m.Height; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(top + y)) + left;
-            int first = m.Width, end = 0;
-            for (int x = 0; x < m.Width; ++x) {
-                const int a = qRed(line[x]);
-                m.Coverage[static_cast<std::size_t>(y * m.Width + x)] = static_cast<uchar>(a);
-                if (a != 0) {
-                    first = std::min(first, x);
-                    end = x + 1;
-                }
-            }
-            m.Rows.emplace_back(first, end);
+            for (int x = 0; x < m.Width; ++x)
+                m.Coverage[static_cast<std::size_t>(y * m.Stride + x)] = static_cast<uchar>(qRed(line[x]));
         }
         return m;
     }
@@ -1162,14 +1155,15 @@ bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int 
         const TGlyphMask& m = *glyphMasks_[i];
         const int left = ((x64 + glyphPens64_[i]) >> 6) + m.Left, top = (y64 >> 6) + m.Top;
         const int y0 = std::max(top, area.top()), y1 = std::min(top + m.Height, areaBottom);
+        const int x0 = std::max(left, area.left()), x1 = std::min(left + m.Width, areaRight);
+        // Fours may run into the row's uncovered padding, never past the area.
+        const int fours = std::min(left + m.Stride, areaRight);
         for (int y = y0; y < y1; ++y) {
-            const auto [first, end] = m.Rows[static_cast<std::size_t>(y - top)];
-            const int x0 = std::max(left + first, area.left()), x1 = std::min(left + end, areaRight);
             auto* line = reinterpret_cast<quint32*>(bits + y * stride);
-            const uchar* coverage = m.Coverage.data() + (y - top) * m.Width - left;
+            const uchar* coverage = m.Coverage.data() + (y - top) * m.Stride - left;
             int x = x0;
 #if defined(__SSE2__)
-            for (; x + 4 <= x1; x += 4) {
+            for (; x + 4 <= fours; x += 4) {
                 quint32 four;
                 std::memcpy(&four, coverage + x, sizeof four);
                 if (four == 0)
