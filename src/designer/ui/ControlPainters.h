@@ -45,7 +45,8 @@ using TControlPainter = std::function<void(const TPaintContext&)>;
 // size) between its paints, so a repaint draws the kept glyphs instead of shaping the text again.
 // Only one-line captions are kept; the rest are drawn as QPainter::drawText draws them. A caption
 // of simple characters is put together from its font's glyphs each time: that costs less than
-// keeping it.
+// keeping it. On a 32-bit picture its glyphs are blended from the coverage each leaves, learned
+// once per font, pen fraction and render hints.
 class TCaptionLayouts {
 public:
     TCaptionLayouts();
