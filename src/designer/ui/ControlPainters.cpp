@@ -30,6 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fenrik {
 
 namespace {
@@ -242,6 +246,8 @@ bool Flag(const TDesignObject& o, const char* property, bool fallback) {
 
 // Removes the class library's accelerator mark ("&File" shows as "File").
 QString Plain(QString text) {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
@@ -608,6 +614,21 @@ bool Sample(const QString& text, const QFont& font, Qt::LayoutDirection directio
     return true;
 }
 
+} // namespace
+
+// What a glyph drawn as a grey picture covers, from the pen's whole pixel.
+struct TGlyphMask {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Stride = 0; // the row's bytes: whole fours, the columns past the width covering none
+    std::vector<uchar> Coverage;
+    bool Known = false;
+    bool Usable = false;
+    bool operator==(const TGlyphMask&) const = default;
+};
+
 // What one font's characters draw alone and next to each other, learned from layouts of one and
 // two characters: a caption whose characters each draw one glyph of the font's own face and whose
 // neighbours do not join draws its characters' glyphs side by side, each pair kerned as alone.
@@ -667,6 +688,29 @@ public:
         return kern;
     }
 
+    // The coverage one character's glyph leaves when drawn at a pen whose fractions of a pixel
+    // (in 1/64) are the given ones, placed from the pen's whole pixel; none when the raster engine
+    // would draw it otherwise than as one grey picture of its own.
+    const TGlyphMask* Mask(int index, int xFraction, int yFraction, int hints) {
+        if (hints != hints_) {
+            hints_ = hints;
+            masks_.clear();
+            classes_ = TClasses::Unknown;
+        }
+        if (classes_ == TClasses::Unknown)
+            LearnClasses();
+        if (classes_ != TClasses::Known)
+            return nullptr;
+        const int x = xClass_[static_cast<std::size_t>(xFraction)];
+        const int y = yClass_[static_cast<std::size_t>(yFraction)];
+        TGlyphMask& m =
+            masks_[(static_cast<std::size_t>(index) * xClasses_ + static_cast<std::size_t>(x)) * yClasses_ +
+                   static_cast<std::size_t>(y)];
+        if (!m.Known)
+            m = Learn(index, xFirst_[static_cast<std::size_t>(x)], yFirst_[static_cast<std::size_t>(y)]);
+        return m.Usable ? &m : nullptr;
+    }
+
     const QRawFont Face;
     int Ascent = 0;
     int Descent = 0;
@@ -674,6 +718,104 @@ public:
 private:
     static constexpr int kUnknown = std::numeric_limits<int>::min();
     static constexpr int kNoFit = kUnknown + 1;
+
+    // The engine picks a glyph's picture by the pen's fraction of a pixel in classes of its own:
+    // fractions that leave the same coverage for two shapes of many edges share a class.
+    void LearnClasses() {
+        classes_ = TClasses::None;
+        const int probes[] = {SimpleIndex(u'o'), SimpleIndex(u'W')};
+        for (const int p : probes)
+            if (!Char(p).Simple)
+                return;
+        const auto split = [&](std::array<int, 64>& classOf, std::vector<int>& first, bool horizontal) {
+            std::vector<TGlyphMask> previous;
+            for (int f = 0; f < 64; ++f) {
+                std::vector<TGlyphMask> now;
+                for (const int p : probes) {
+                    now.push_back(Learn(p, horizontal ? f : 0, horizontal ? 0 : f));
+                    if (!now.back().Usable)
+                        return false;
+                }
+                if (f == 0 || now != previous)
+                    first.push_back(f);
+                classOf[static_cast<std::size_t>(f)] = static_cast<int>(first.size()) - 1;
+                previous = std::move(now);
+            }
+            return true;
+        };
+        xFirst_.clear();
+        yFirst_.clear();
+        if (!split(xClass_, xFirst_, true) || !split(yClass_, yFirst_, false))
+            return;
+        xClasses_ = xFirst_.size();
+        yClasses_ = yFirst_.size();
+        masks_.assign(static_cast<std::size_t>(kSimpleChars) * xClasses_ * yClasses_, TGlyphMask());
+        classes_ = TClasses::Known;
+    }
+
+    // Draws the character's glyph white on black, as the caption's painter would, and reads what
+    // it covered.
+    TGlyphMask Learn(int index, int xFraction, int yFraction) {
+        TGlyphMask m;
+        m.Known = true;
+        const int size = static_cast<int>(std::ceil(Face.pixelSize()));
+        // Larger glyphs are filled as outlines, not blended as pictures.
+        if (size <= 0 || size >= 64)
+            return m;
+        const int side = 5 * size + 8;
+        const QPoint base(2 * size + 4, 3 * size + 4);
+        static QImage scratch;
+        if (scratch.width() < side || scratch.height() < side)
+            scratch = QImage(std::max(side, scratch.width()), std::max(side, scratch.height()),
+                             QImage::Format_RGB32);
+        scratch.fill(Qt::black);
+        {
+            QPainter p(&scratch);
+            p.setRenderHints(QPainter::RenderHints(hints_));
+            p.setRenderHints(~QPainter::RenderHints(hints_), false);
+            p.setPen(Qt::white);
+            QGlyphRun run;
+            run.setRawFont(Face);
+            const quint32 glyph = Char(index).Glyph;
+            const QPointF at(0, 0);
+            run.setRawData(&glyph, &at, 1);
+            p.drawGlyphRun(QPointF(base.x() + xFraction / 64.0, base.y() + yFraction / 64.0), run);
+        }
+        int left = side, top = side, right = -1, bottom = -1;
+        for (int y = 0; y < side; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < side; ++x) {
+                const QRgb px = line[x];
+                if ((px & 0xFFFFFF) == 0)
+                    continue;
+                if (qRed(px) != qGreen(px) || qRed(px) != qBlue(px))
+                    return m; // coloured: not one grey picture
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        m.Usable = true;
+        if (right < 0)
+            return m; // draws nothing
+        if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) {
+            m.Usable = false; // may reach past the picture
+            return m;
+        }
+        m.Left = left - base.x();
+        m.Top = top - base.y();
+        m.Width = right - left + 1;
+        m.Height = bottom - top + 1;
+        m.Stride = (m.Width + 3) & ~3;
+        m.Coverage.assign(static_cast<std::size_t>(m.Stride) * static_cast<std::size_t>(m.Height), 0);
+        for (int y = 0; y < m.Height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(top + y)) + left;
+            for (int x = 0; x < m.Width; ++x)
+                m.Coverage[static_cast<std::size_t>(y * m.Stride + x)] = static_cast<uchar>(qRed(line[x]));
+        }
+        return m;
+    }
 
     static QChar CharAt(int index) {
         return QChar(static_cast<char16_t>(index < 94 ? 0x21 + index : 0x400 + (index - 94)));
@@ -685,7 +827,19 @@ private:
     std::array<TChar, kSimpleChars> chars_{};
     std::array<bool, kSimpleChars> charKnown_{};
     std::vector<int> pairs_;
+    enum class TClasses { Unknown, None, Known };
+    TClasses classes_ = TClasses::Unknown;
+    int hints_ = -1;
+    std::array<int, 64> xClass_{};
+    std::array<int, 64> yClass_{};
+    std::vector<int> xFirst_;
+    std::vector<int> yFirst_;
+    std::size_t xClasses_ = 0;
+    std::size_t yClasses_ = 0;
+    std::vector<TGlyphMask> masks_; // by character, then the pen's horizontal and vertical class
 };
+
+namespace {
 
 // Every surface draws from the same knowledge of its fonts; a change of the fonts installed starts
 // it afresh.
@@ -737,6 +891,9 @@ bool TCaptionLayouts::LayOutGlyphs(const QString& text, const QFont& font, Qt::L
         if (SimpleIndex(ch.unicode()) < 0)
             return false;
     TFontGlyphs& f = FontGlyphs(font, direction, dpi);
+    glyphFont_ = &f;
+    glyphChars_.clear();
+    glyphPens64_.clear();
     glyphIndexes_.clear();
     glyphPens_.clear();
     int pen = 0;
@@ -752,6 +909,8 @@ bool TCaptionLayouts::LayOutGlyphs(const QString& text, const QFont& font, Qt::L
                 return false;
             pen += *kern;
         }
+        glyphChars_.push_back(index);
+        glyphPens64_.push_back(pen);
         glyphIndexes_.push_back(info.Glyph);
         glyphPens_.emplace_back(pen / 64.0, 0);
         pen += info.Advance;
@@ -822,6 +981,8 @@ void TCaptionLayouts::Draw(QPainter& painter, const QRect& rect, int flags, cons
     // The pens a layout's line gives its glyphs: the point cut to 1/64 pixel, the baseline below
     // it; the glyphs' own pens add whole 1/64 pixels to it.
     const QPointF pen(Cut64(at.x()) / 64.0, (Cut64(at.y()) + m.Ascent) / 64.0);
+    if (!kept && Blit(painter, clip ? &rect : nullptr, Cut64(at.x()), Cut64(at.y()) + m.Ascent))
+        return;
     if (clip && !kept && DrawCut(painter, rect, pen))
         return;
     if (clip) {
@@ -888,6 +1049,142 @@ bool TCaptionLayouts::DrawCut(QPainter& painter, const QRect& box, const QPointF
     p.drawGlyphRun(pen, glyphs_);
     for (int y = 0; y < target.height(); ++y)
         std::memcpy(from + y * stride, scratchBits_ + y * scratchStride, bytes);
+    return true;
+}
+
+namespace {
+
+// A pixel's channels times a / 255, rounded as the raster engine rounds them.
+inline quint32 ByteMul(quint32 x, quint32 a) {
+    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00FF00FF00FF00FFULL) * a;
+    t = (t + ((t >> 8) & 0x00FF00FF00FF00FFULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00FF00FF00FF00FFULL;
+    return quint32(t) | quint32(t >> 24);
+}
+
+#if defined(__SSE2__)
+// ByteMul on each 16-bit lane: the same rounding, four channels of two pixels at a time.
+inline __m128i ByteMul16(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(0x80))), 8);
+}
+
+// Four pixels under four coverages of an opaque colour (color16: its channels in 16-bit lanes,
+// twice). A coverage of none leaves the pixel and a full one puts the colour, as the scalar
+// blend does; the last add is on whole pixels, as there.
+inline __m128i BlendFour(__m128i pixels, quint32 coverages, __m128i color16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(coverages));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);
+    const __m128i low = _mm_unpacklo_epi8(a, zero), high = _mm_unpackhi_epi8(a, zero);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i source = _mm_packus_epi16(ByteMul16(color16, low), ByteMul16(color16, high));
+    const __m128i rest =
+        _mm_packus_epi16(ByteMul16(_mm_unpacklo_epi8(pixels, zero), _mm_sub_epi16(full, low)),
+                         ByteMul16(_mm_unpackhi_epi8(pixels, zero), _mm_sub_epi16(full, high)));
+    return _mm_add_epi32(source, rest);
+}
+#endif
+
+} // namespace
+
+// The raster engine blends each glyph's grey picture on the pixels one by one. The same pictures
+// are blended here with the engine's own arithmetic, without its work per call and glyph.
+bool TCaptionLayouts::Blit(QPainter& painter, const QRect* box, int penX64, int penY64) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!glyphFont_ || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* device = static_cast<QImage*>(engine->paintDevice());
+    if (device->format() != QImage::Format_RGB32 && device->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform& d = painter.deviceTransform();
+    const QPen& pen = painter.pen();
+    if (d.type() > QTransform::TxTranslate || d.dx() != std::floor(d.dx()) || d.dy() != std::floor(d.dy()) ||
+        device->devicePixelRatio() != 1.0 || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        pen.brush().style() != Qt::SolidPattern)
+        return false;
+    const quint32 color = pen.color().rgba64().toArgb32();
+    if (qAlpha(color) != 255)
+        return false;
+    const QPoint offset(static_cast<int>(d.dx()), static_cast<int>(d.dy()));
+    QRect area = device->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1)
+            return false;
+        area &= clip.boundingRect().translated(offset);
+    }
+    if (const QRegion system = engine->systemClip(); !system.isEmpty()) {
+        if (system.rectCount() > 1)
+            return false;
+        area &= system.boundingRect();
+    }
+    if (box)
+        area &= box->translated(offset);
+    const int hints = static_cast<int>(painter.renderHints());
+    const std::size_t count = glyphChars_.size();
+    glyphMasks_.resize(count);
+    const int x64 = penX64 + offset.x() * 64, y64 = penY64 + offset.y() * 64;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int gx = x64 + glyphPens64_[i];
+        glyphMasks_[i] = glyphFont_->Mask(glyphChars_[i], gx & 63, y64 & 63, hints);
+        if (!glyphMasks_[i])
+            return false;
+    }
+    if (area.isEmpty())
+        return true;
+    if (!blendReady_ || blendColor_ != color) {
+        blendReady_ = true;
+        blendColor_ = color;
+        for (quint32 a = 0; a < 256; ++a) {
+            blendSrc_[a] = ByteMul(color, a);
+            blendRest_[a] = static_cast<quint32>(qAlpha(~blendSrc_[a]));
+        }
+    }
+    const qsizetype stride = device->bytesPerLine();
+    // The device's own buffer, the one its painter draws on: never a detached copy.
+    uchar* const bits = const_cast<uchar*>(device->constBits());
+#if defined(__SSE2__)
+    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
+#endif
+    const int areaRight = area.left() + area.width(), areaBottom = area.top() + area.height();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TGlyphMask& m = *glyphMasks_[i];
+        const int left = ((x64 + glyphPens64_[i]) >> 6) + m.Left, top = (y64 >> 6) + m.Top;
+        const int y0 = std::max(top, area.top()), y1 = std::min(top + m.Height, areaBottom);
+        const int x0 = std::max(left, area.left()), x1 = std::min(left + m.Width, areaRight);
+        // Fours may run into the row's uncovered padding, never past the area.
+        const int fours = std::min(left + m.Stride, areaRight);
+        for (int y = y0; y < y1; ++y) {
+            auto* line = reinterpret_cast<quint32*>(bits + y * stride);
+            const uchar* coverage = m.Coverage.data() + (y - top) * m.Stride - left;
+            int x = x0;
+#if defined(__SSE2__)
+            for (; x + 4 <= fours; x += 4) {
+                quint32 four;
+                std::memcpy(&four, coverage + x, sizeof four);
+                if (four == 0)
+                    continue;
+                auto* at = reinterpret_cast<__m128i*>(line + x);
+                _mm_storeu_si128(at, BlendFour(_mm_loadu_si128(at), four, color16));
+            }
+#endif
+            for (; x < x1; ++x) {
+                const quint32 a = coverage[x];
+                if (a == 0)
+                    continue;
+                quint32& px = line[x];
+                if (a == 255) {
+                    px = color;
+                } else {
+                    px = blendSrc_[a] + ByteMul(px, blendRest_[a]);
+                }
+            }
+        }
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ namespace fenrik {
 
 class TComponentMetadata;
 class TDesignObject;
+class TFontGlyphs;
+struct TGlyphMask;
 
 struct TPaintContext {
     QPainter& Painter;
@@ -42,7 +45,8 @@ using TControlPainter = std::function<void(const TPaintContext&)>;
 // size) between its paints, so a repaint draws the kept glyphs instead of shaping the text again.
 // Only one-line captions are kept; the rest are drawn as QPainter::drawText draws them. A caption
 // of simple characters is put together from its font's glyphs each time: that costs less than
-// keeping it.
+// keeping it. On a 32-bit picture its glyphs are blended from the coverage each leaves, learned
+// once per font, pen fraction and render hints.
 class TCaptionLayouts {
 public:
     TCaptionLayouts();
@@ -99,11 +103,24 @@ private:
                       TMeasures& measures);
     // Draws glyphs_ at pen cut to box and to the painter's clip; false where it cannot.
     bool DrawCut(QPainter& painter, const QRect& box, const QPointF& pen);
+    // Blends the glyphs' learned pictures straight on the device, from the pen in 1/64 pixel and
+    // cut to box when there is one; false where the raster engine would draw otherwise.
+    bool Blit(QPainter& painter, const QRect* box, int penX64, int penY64);
     std::unordered_map<TKey, TLayout, TKeyHash> layouts_;
     // Reused by every caption put together from glyphs: the run points into the buffers.
     std::vector<quint32> glyphIndexes_;
     std::vector<QPointF> glyphPens_;
     QGlyphRun glyphs_;
+    // The same glyphs as the font's characters with their pens in 1/64 pixel, for Blit.
+    TFontGlyphs* glyphFont_ = nullptr;
+    std::vector<int> glyphChars_;
+    std::vector<int> glyphPens64_;
+    std::vector<const TGlyphMask*> glyphMasks_;
+    // The pen's colour times each coverage, and what is left of the pixel under it.
+    bool blendReady_ = false;
+    quint32 blendColor_ = 0;
+    std::array<quint32, 256> blendSrc_{};
+    std::array<quint32, 256> blendRest_{};
     // While active, the resolution of the device last drawn on.
     int active_ = 0;
     const QPaintDevice* dpiDevice_ = nullptr;

@@ -96,12 +96,17 @@ TDesignObject* TDesignSurface::ObjectAt(const QPoint& pos) const {
 QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& parentFont) const {
     // One pass over the properties: most controls have none of the font's.
     bool own = false;
-    for (const TDesignProperty& p : object->Properties())
+    for (const TDesignProperty& p : object->Properties()) {
+        // Only names starting with F or P can match: the rest skip the comparisons.
+        const char first = p.Name.empty() ? '\0' : static_cast<char>(p.Name.front() | 0x20);
+        if (first != 'f' && first != 'p')
+            continue;
         if (SameText(p.Name, "Font.Name") || SameText(p.Name, "Font.Height") ||
             SameText(p.Name, "Font.Style") || (SameText(p.Name, "ParentFont") && p.Value.Text == "False")) {
             own = true;
             break;
         }
+    }
     if (!own)
         return parentFont;
     QFont f = parentFont;

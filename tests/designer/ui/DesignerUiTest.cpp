@@ -530,6 +530,46 @@ TEST(CaptionLayouts, ACutCaptionDrawsWhatDrawTextDraws) {
     EXPECT_TRUE(render(cut) == render(direct));
 }
 
+// Captions of several pens one after another, over a gradient and over their own earlier glyphs,
+// with and without antialiased text: each pen's pixels are the ones drawText leaves.
+TEST(CaptionLayouts, CaptionsOfChangingPensDrawWhatDrawTextDraws) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    const QColor pens[] = {Qt::black, QColor(20, 40, 120), Qt::white, QColor(200, 30, 30, 128),
+                           QColor(20, 40, 120)};
+    const QString texts[] = {QStringLiteral("Button17"), QStringLiteral("Label8"), QStringLiteral("WWW")};
+    for (const bool antialiased : {true, false}) {
+        const auto paint = [&](const auto& draw) {
+            QImage image(160, 60, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            QLinearGradient ramp(0, 0, 0, 60);
+            ramp.setColorAt(0, QColor(240, 240, 230));
+            ramp.setColorAt(1, QColor(60, 90, 140));
+            painter.fillRect(image.rect(), ramp);
+            painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+            painter.setFont(font);
+            int i = 0;
+            for (const QColor& pen : pens)
+                for (const QString& text : texts) {
+                    painter.setPen(pen);
+                    // Boxes overlap: later glyphs blend on earlier ones.
+                    draw(painter, QRect(3 + (i * 23) % 120, 2 + (i * 7) % 45, 40, 13), text);
+                    ++i;
+                }
+            painter.end();
+            return image;
+        };
+        TCaptionLayouts kept;
+        const QImage expected = paint([](QPainter& p, const QRect& box, const QString& text) {
+            p.drawText(box, Qt::AlignCenter, text);
+        });
+        const QImage drawn = paint([&](QPainter& p, const QRect& box, const QString& text) {
+            kept.Draw(p, box, Qt::AlignCenter, text);
+        });
+        EXPECT_TRUE(drawn == expected) << (antialiased ? "antialiased" : "not antialiased");
+    }
+}
+
 // A font in points is other glyphs on a device of another resolution: what was learned of it on
 // one picture does not draw on the next.
 TEST(CaptionLayouts, AFontInPointsDrawsByTheResolutionOfEachDevice) {
