@@ -170,13 +170,18 @@ template <typename T> bool ReadRow(T& item, TXmlElement e, const TRows<T>& rows,
         row.Read(item, e, log);
         return true;
     }
-    std::string text = XmlElementText(e);
+    if (auto field = std::get_if<std::string T::*>(&row.Member)) {
+        std::string& text = item.**field;
+        XmlElementTextTo(e, text);
+        if (row.Kind == TKind::Lowered)
+            text = Lower(text);
+        return true;
+    }
+    const std::string text = XmlElementText(e);
     if (auto flag = std::get_if<bool T::*>(&row.Member))
         item.** flag = FlagOf(text);
     else if (auto number = std::get_if<std::int32_t T::*>(&row.Member))
         item.** number = IntegerOf(text);
-    else if (auto field = std::get_if<std::string T::*>(&row.Member))
-        item.** field = row.Kind == TKind::Lowered ? Lower(text) : std::move(text);
     return true;
 }
 
