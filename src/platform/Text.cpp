@@ -205,8 +205,13 @@ bool FindLines(std::string_view text, std::vector<TLineSpan>& spans) {
         high |= static_cast<unsigned>(_mm_movemask_epi8(v));
         auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        for (; mask != 0; mask &= mask - 1)
+        while (mask != 0) {
             atBreak(i + static_cast<std::size_t>(std::countr_zero(mask)));
+            mask &= mask - 1;
+            // The LF of a CR LF is the next bit, when it lies in this block: passed over here.
+            if (start == i + static_cast<std::size_t>(std::countr_zero(mask)) + 1)
+                mask &= mask - 1;
+        }
     }
 #endif
     for (; i < n; ++i) {

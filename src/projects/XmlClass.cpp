@@ -209,7 +209,10 @@ void WriteParameterLines(TXmlParent parent, const TStringList& lines) {
 }
 
 void ReadParameterLine(TStringList& lines, TXmlElement e) {
-    lines.push_back(XmlAttribute(e, "name") + "=" + XmlAttribute(e, "value"));
+    // Built in its place in the list, without a text per piece.
+    std::string& line = lines.emplace_back(XmlAttribute(e, "name"));
+    line += '=';
+    line += XmlAttribute(e, "value");
 }
 
 // ---- Member tables, in the writer's order --------------------------------------------------------

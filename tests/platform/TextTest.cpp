@@ -137,7 +137,8 @@ TEST(Text, SplitLinesFindsEveryBreakWhereverItFalls) {
 // was; otherwise the list is replaced.
 TEST(Text, SplitPlainLinesRefusesTextPastAscii) {
     const std::string pad(20, 'x');
-    for (const std::string& text : {"\xC0", pad + "\xC0\r\n" + pad, pad + "\r\n" + pad + "\xFF"}) {
+    for (const std::string& text :
+         {std::string("\xC0"), pad + "\xC0\r\n" + pad, pad + "\r\n" + pad + "\xFF"}) {
         std::vector<std::string> lines{"kept"};
         EXPECT_FALSE(SplitPlainLines(text, lines));
         EXPECT_EQ(lines, std::vector<std::string>{"kept"});
