@@ -838,11 +838,12 @@ void ReadSubscript(TSQLMapSubscriptDefinition& sub, TXmlElement e, TXmlLog* log)
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Accessvar")) {
+        const std::string_view name = c.name();
+        if (name == "Accessvar") {
             TSQLMapSubAccessvar& av = sub.AccessVars.Add();
             av.Name = XmlAttribute(c, "name");
             ReadChildren<AV>(av, c, AccessvarRows(), log, true);
-        } else if (XmlIsNamed(c, "Invalidcondition")) {
+        } else if (name == "Invalidcondition") {
             TSQLMapInvalidCondition& ic = sub.InvalidConditions.Add();
             ic.Name = XmlAttribute(c, "name");
             const TXmlElement first = XmlFirstChildElement(c);
@@ -858,18 +859,19 @@ void ReadSqlMap(TSQLMapDefinition& map, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "RowIdSpec")) {
+        const std::string_view name = c.name();
+        if (name == "RowIdSpec") {
             TSQLMapRowIdSpecDefinition& r = map.RowIdSpecs.Add();
             r.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling())
                 if (k.type() == pugi::node_element && !ReadRow<RS>(r, k, RowIdRows(), log) &&
                     !SkippedRowIdTag(k))
                     XmlReportUnknownTag(k, log);
-        } else if (XmlIsNamed(c, "Data")) {
+        } else if (name == "Data") {
             TSQLMapDataDefinition& d = map.Data.Add();
             d.Name = XmlAttribute(c, "name");
             ReadChildren<DD>(d, c, MapDataRows(), log);
-        } else if (XmlIsNamed(c, "Subscript")) {
+        } else if (name == "Subscript") {
             TSQLMapSubscriptDefinition& sub = map.Subscripts.Add();
             sub.Name = XmlAttribute(c, "name");
             ReadSubscript(sub, c, log);
@@ -885,17 +887,19 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Index")) {
+        // Named once: the branches compare lengths before bytes.
+        const std::string_view name = c.name();
+        if (name == "Index") {
             TStorageIndexDefinition& x = st.IndexDefinitions.Add();
             x.Name = XmlAttribute(c, "name");
             ReadChildren<SI>(x, c, StorageIndexRows(), log);
-        } else if (XmlIsNamed(c, "Data")) {
+        } else if (name == "Data") {
             TStorageDataDefinition& d = st.DataDefinitions.Add();
             d.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling()) {
                 if (k.type() != pugi::node_element)
                     continue;
-                if (XmlIsNamed(k, "Value")) {
+                if (std::string_view(k.name()) == "Value") {
                     TStorageDataValueDefinition& v = d.Values.Add();
                     v.Name = XmlAttribute(k, "name");
                     const TXmlElement first = XmlFirstChildElement(k);
@@ -905,7 +909,7 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
                     XmlReportUnknownTag(k, log);
                 }
             }
-        } else if (XmlIsNamed(c, "SQLMap")) {
+        } else if (name == "SQLMap") {
             TSQLMapDefinition& map = st.AddSQLMap();
             map.Name = XmlAttribute(c, "name");
             ReadSqlMap(map, c, log);
@@ -963,33 +967,34 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
         }
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Method"))
+        const std::string_view name = c.name();
+        if (name == "Method")
             ReadMember<M>(c, MethodRows(), log, [&](const std::string& n) -> M& {
                 M& m = cls.AddMethod(n);
                 m.CodeMode = text::kDefaultCodeMode;
                 m.ProcedureBlock = false;
                 return m;
             });
-        else if (XmlIsNamed(c, "Property"))
+        else if (name == "Property")
             ReadMember<P>(c, PropertyRows(), log, [&](const std::string& n) -> P& {
                 P& p = cls.AddProperty(n);
                 p.Collection = ckNone;
                 return p;
             });
-        else if (XmlIsNamed(c, "Query"))
+        else if (name == "Query")
             ReadMember<Q>(c, QueryRows(), log, [&](const std::string& n) -> Q& { return cls.AddQuery(n); });
-        else if (XmlIsNamed(c, "Parameter"))
+        else if (name == "Parameter")
             ReadMember<A>(c, ParameterRows(), log,
                           [&](const std::string& n) -> A& { return cls.AddParameter(n); });
-        else if (XmlIsNamed(c, "Index"))
+        else if (name == "Index")
             ReadMember<I>(c, IndexRows(), log, [&](const std::string& n) -> I& { return cls.AddIndex(n); });
-        else if (XmlIsNamed(c, "Trigger"))
+        else if (name == "Trigger")
             ReadMember<T>(c, TriggerRows(), log,
                           [&](const std::string& n) -> T& { return cls.AddTrigger(n); });
-        else if (XmlIsNamed(c, "ForeignKey"))
+        else if (name == "ForeignKey")
             ReadMember<F>(c, ForeignKeyRows(), log,
                           [&](const std::string& n) -> F& { return cls.AddForeignKey(n); });
-        else if (XmlIsNamed(c, "Projection"))
+        else if (name == "Projection")
             ReadMember<J>(
                 c, ProjectionRows(), log,
                 [&](const std::string& n) -> J& {
@@ -998,11 +1003,11 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
                     return j;
                 },
                 true);
-        else if (XmlIsNamed(c, "UDLText")) {
+        else if (name == "UDLText") {
             std::unique_ptr<U> u = cls.NewUDLText(XmlAttribute(c, "name"));
             ReadChildren<U>(*u, c, UDLTextRows(), log, true);
             cls.UDLTexts.Append(std::move(u));
-        } else if (XmlIsNamed(c, "Storage"))
+        } else if (name == "Storage")
             ReadStorage(cls, c, log);
         else if (!ReadRow<H>(cls, c, HeaderRows(), log))
             XmlReportUnknownTag(c, log);
