@@ -697,9 +697,12 @@ void XmlElementTextTo(TXmlElement element, std::string& text) {
     const pugi::xml_node_type type = only.type();
     if (!only.next_sibling() && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
         const std::string_view utf8 = only.value();
-        if (IsPlain(utf8))
-            text.assign(utf8);
-        else
+        if (IsPlain(utf8)) {
+            // Appended to the emptied text rather than assigned: the same bytes, without the
+            // general replace an assignment goes through.
+            text.clear();
+            text.append(utf8);
+        } else
             text = XmlToAnsi(utf8);
         return;
     }
