@@ -172,56 +172,85 @@ std::string UndoubleQuotes(std::string_view text) {
 
 namespace {
 
-// Calls f with the offset of every CR and LF of the text, in order. Sixteen bytes are tested at a
-// time where the processor can: a line of code is a few dozen bytes, and a search started per
-// line spends more on starting than on searching.
-template <typename F> void ForEachBreak(std::string_view text, F&& f) {
+// Where a line lies in its text.
+struct TLineSpan {
+    std::size_t From;
+    std::size_t To;
+};
+
+// The bounds of every line of the text, in one pass, and whether all of it is ASCII. Sixteen bytes
+// are tested at a time where the processor can: a line of code is a few dozen bytes, and a search
+// started per line spends more on starting than on searching. The bounds come first so that the
+// list of lines is made at its size and each line is built where it stays.
+bool FindLines(std::string_view text, std::vector<TLineSpan>& spans) {
+    spans.clear();
     const char* const p = text.data();
     const std::size_t n = text.size();
+    std::size_t start = 0;
+    unsigned high = 0;
+    const auto atBreak = [&](std::size_t at) {
+        if (at < start) // the LF of a CR LF
+            return;
+        spans.push_back({start, at});
+        start = at + 1;
+        if (p[at] == '\r' && start < n && p[start] == '\n')
+            ++start;
+    };
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        high |= static_cast<unsigned>(_mm_movemask_epi8(v));
         auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        for (; mask != 0; mask &= mask - 1)
-            f(i + static_cast<std::size_t>(std::countr_zero(mask)));
+        while (mask != 0) {
+            atBreak(i + static_cast<std::size_t>(std::countr_zero(mask)));
+            mask &= mask - 1;
+            // The LF of a CR LF is the next bit, when it lies in this block: passed over here.
+            if (start == i + static_cast<std::size_t>(std::countr_zero(mask)) + 1)
+                mask &= mask - 1;
+        }
     }
 #endif
-    for (; i < n; ++i)
-        if (p[i] == '\r' || p[i] == '\n')
-            f(i);
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        high |= c & 0x80u;
+        if (c == '\r' || c == '\n')
+            atBreak(i);
+    }
+    // A break at the very end starts no line after it.
+    if (start < n)
+        spans.push_back({start, n});
+    return high == 0;
 }
 
-// Calls f with the bounds of every line: CR LF, CR and LF each end one, and a break at the very
-// end starts no line after it.
-template <typename F> void ForEachLine(std::string_view text, F&& f) {
-    std::size_t start = 0;
-    ForEachBreak(text, [&](std::size_t at) {
-        if (at < start) // the LF of a CR LF
-            return;
-        f(start, at);
-        start = at + 1;
-        if (text[at] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    });
-    if (start < text.size())
-        f(start, text.size());
+void AppendLines(std::string_view text, const std::vector<TLineSpan>& spans,
+                 std::vector<std::string>& lines) {
+    lines.reserve(lines.size() + spans.size());
+    for (const TLineSpan& span : spans)
+        lines.emplace_back(text.data() + span.From, span.To - span.From);
 }
+
+// Kept between calls: the bounds of one text need no memory of their own.
+thread_local std::vector<TLineSpan> tSpans;
 
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    // Counted first, so the list is made at its size: the lines are moved nowhere after.
-    std::size_t count = 0;
-    ForEachLine(text, [&](std::size_t, std::size_t) { ++count; });
     std::vector<std::string> lines;
-    lines.reserve(count);
-    ForEachLine(text,
-                [&](std::size_t from, std::size_t to) { lines.emplace_back(text.data() + from, to - from); });
+    FindLines(text, tSpans);
+    AppendLines(text, tSpans, lines);
     return lines;
+}
+
+bool SplitPlainLines(std::string_view text, std::vector<std::string>& lines) {
+    if (!FindLines(text, tSpans))
+        return false;
+    lines.clear();
+    AppendLines(text, tSpans, lines);
+    return true;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {

@@ -170,13 +170,18 @@ template <typename T> bool ReadRow(T& item, TXmlElement e, const TRows<T>& rows,
         row.Read(item, e, log);
         return true;
     }
-    std::string text = XmlElementText(e);
+    if (auto field = std::get_if<std::string T::*>(&row.Member)) {
+        std::string& text = item.**field;
+        XmlElementTextTo(e, text);
+        if (row.Kind == TKind::Lowered)
+            text = Lower(text);
+        return true;
+    }
+    const std::string text = XmlElementText(e);
     if (auto flag = std::get_if<bool T::*>(&row.Member))
         item.** flag = FlagOf(text);
     else if (auto number = std::get_if<std::int32_t T::*>(&row.Member))
         item.** number = IntegerOf(text);
-    else if (auto field = std::get_if<std::string T::*>(&row.Member))
-        item.** field = row.Kind == TKind::Lowered ? Lower(text) : std::move(text);
     return true;
 }
 
@@ -204,7 +209,10 @@ void WriteParameterLines(TXmlParent parent, const TStringList& lines) {
 }
 
 void ReadParameterLine(TStringList& lines, TXmlElement e) {
-    lines.push_back(XmlAttribute(e, "name") + "=" + XmlAttribute(e, "value"));
+    // Built in its place in the list, without a text per piece.
+    std::string& line = lines.emplace_back(XmlAttribute(e, "name"));
+    line += '=';
+    line += XmlAttribute(e, "value");
 }
 
 // ---- Member tables, in the writer's order --------------------------------------------------------
@@ -830,11 +838,12 @@ void ReadSubscript(TSQLMapSubscriptDefinition& sub, TXmlElement e, TXmlLog* log)
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Accessvar")) {
+        const std::string_view name = c.name();
+        if (name == "Accessvar") {
             TSQLMapSubAccessvar& av = sub.AccessVars.Add();
             av.Name = XmlAttribute(c, "name");
             ReadChildren<AV>(av, c, AccessvarRows(), log, true);
-        } else if (XmlIsNamed(c, "Invalidcondition")) {
+        } else if (name == "Invalidcondition") {
             TSQLMapInvalidCondition& ic = sub.InvalidConditions.Add();
             ic.Name = XmlAttribute(c, "name");
             const TXmlElement first = XmlFirstChildElement(c);
@@ -850,18 +859,19 @@ void ReadSqlMap(TSQLMapDefinition& map, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "RowIdSpec")) {
+        const std::string_view name = c.name();
+        if (name == "RowIdSpec") {
             TSQLMapRowIdSpecDefinition& r = map.RowIdSpecs.Add();
             r.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling())
                 if (k.type() == pugi::node_element && !ReadRow<RS>(r, k, RowIdRows(), log) &&
                     !SkippedRowIdTag(k))
                     XmlReportUnknownTag(k, log);
-        } else if (XmlIsNamed(c, "Data")) {
+        } else if (name == "Data") {
             TSQLMapDataDefinition& d = map.Data.Add();
             d.Name = XmlAttribute(c, "name");
             ReadChildren<DD>(d, c, MapDataRows(), log);
-        } else if (XmlIsNamed(c, "Subscript")) {
+        } else if (name == "Subscript") {
             TSQLMapSubscriptDefinition& sub = map.Subscripts.Add();
             sub.Name = XmlAttribute(c, "name");
             ReadSubscript(sub, c, log);
@@ -877,17 +887,19 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
     for (TXmlElement c = e.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Index")) {
+        // Named once: the branches compare lengths before bytes.
+        const std::string_view name = c.name();
+        if (name == "Index") {
             TStorageIndexDefinition& x = st.IndexDefinitions.Add();
             x.Name = XmlAttribute(c, "name");
             ReadChildren<SI>(x, c, StorageIndexRows(), log);
-        } else if (XmlIsNamed(c, "Data")) {
+        } else if (name == "Data") {
             TStorageDataDefinition& d = st.DataDefinitions.Add();
             d.Name = XmlAttribute(c, "name");
             for (TXmlElement k = c.first_child(); k; k = k.next_sibling()) {
                 if (k.type() != pugi::node_element)
                     continue;
-                if (XmlIsNamed(k, "Value")) {
+                if (std::string_view(k.name()) == "Value") {
                     TStorageDataValueDefinition& v = d.Values.Add();
                     v.Name = XmlAttribute(k, "name");
                     const TXmlElement first = XmlFirstChildElement(k);
@@ -897,7 +909,7 @@ void ReadStorage(TCacheClass& cls, TXmlElement e, TXmlLog* log) {
                     XmlReportUnknownTag(k, log);
                 }
             }
-        } else if (XmlIsNamed(c, "SQLMap")) {
+        } else if (name == "SQLMap") {
             TSQLMapDefinition& map = st.AddSQLMap();
             map.Name = XmlAttribute(c, "name");
             ReadSqlMap(map, c, log);
@@ -955,33 +967,34 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
         }
         if (c.type() != pugi::node_element)
             continue;
-        if (XmlIsNamed(c, "Method"))
+        const std::string_view name = c.name();
+        if (name == "Method")
             ReadMember<M>(c, MethodRows(), log, [&](const std::string& n) -> M& {
                 M& m = cls.AddMethod(n);
                 m.CodeMode = text::kDefaultCodeMode;
                 m.ProcedureBlock = false;
                 return m;
             });
-        else if (XmlIsNamed(c, "Property"))
+        else if (name == "Property")
             ReadMember<P>(c, PropertyRows(), log, [&](const std::string& n) -> P& {
                 P& p = cls.AddProperty(n);
                 p.Collection = ckNone;
                 return p;
             });
-        else if (XmlIsNamed(c, "Query"))
+        else if (name == "Query")
             ReadMember<Q>(c, QueryRows(), log, [&](const std::string& n) -> Q& { return cls.AddQuery(n); });
-        else if (XmlIsNamed(c, "Parameter"))
+        else if (name == "Parameter")
             ReadMember<A>(c, ParameterRows(), log,
                           [&](const std::string& n) -> A& { return cls.AddParameter(n); });
-        else if (XmlIsNamed(c, "Index"))
+        else if (name == "Index")
             ReadMember<I>(c, IndexRows(), log, [&](const std::string& n) -> I& { return cls.AddIndex(n); });
-        else if (XmlIsNamed(c, "Trigger"))
+        else if (name == "Trigger")
             ReadMember<T>(c, TriggerRows(), log,
                           [&](const std::string& n) -> T& { return cls.AddTrigger(n); });
-        else if (XmlIsNamed(c, "ForeignKey"))
+        else if (name == "ForeignKey")
             ReadMember<F>(c, ForeignKeyRows(), log,
                           [&](const std::string& n) -> F& { return cls.AddForeignKey(n); });
-        else if (XmlIsNamed(c, "Projection"))
+        else if (name == "Projection")
             ReadMember<J>(
                 c, ProjectionRows(), log,
                 [&](const std::string& n) -> J& {
@@ -990,11 +1003,11 @@ void ReadClassChildren(TCacheClass& cls, TXmlElement element, TXmlLog* log) {
                     return j;
                 },
                 true);
-        else if (XmlIsNamed(c, "UDLText")) {
+        else if (name == "UDLText") {
             std::unique_ptr<U> u = cls.NewUDLText(XmlAttribute(c, "name"));
             ReadChildren<U>(*u, c, UDLTextRows(), log, true);
             cls.UDLTexts.Append(std::move(u));
-        } else if (XmlIsNamed(c, "Storage"))
+        } else if (name == "Storage")
             ReadStorage(cls, c, log);
         else if (!ReadRow<H>(cls, c, HeaderRows(), log))
             XmlReportUnknownTag(c, log);

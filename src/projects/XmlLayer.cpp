@@ -706,24 +706,43 @@ std::string XmlName(TXmlElement element) {
 }
 
 std::string XmlElementText(TXmlElement element) {
+    std::string out;
+    XmlElementTextTo(element, out);
+    return out;
+}
+
+void XmlElementTextTo(TXmlElement element, std::string& text) {
     // Most elements hold one text: taken as it stands, without gathering.
     const pugi::xml_node only = element.first_child();
-    if (only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
-        return XmlToAnsi(only.value());
+    if (!only) {
+        text.clear();
+        return;
+    }
+    const pugi::xml_node_type type = only.type();
+    if (!only.next_sibling() && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+        const std::string_view utf8 = only.value();
+        if (IsPlain(utf8)) {
+            // Appended to the emptied text rather than assigned: the same bytes, without the
+            // general replace an assignment goes through.
+            text.clear();
+            text.append(utf8);
+        } else
+            text = XmlToAnsi(utf8);
+        return;
+    }
     std::string out;
     CollectText(element, out);
-    if (IsPlain(out))
-        return out;
-    return XmlToAnsi(out);
+    text = IsPlain(out) ? std::move(out) : XmlToAnsi(out);
 }
 
 std::vector<std::string> XmlElementLines(TXmlElement element) {
     const pugi::xml_node only = element.first_child();
     if (only && !only.next_sibling() &&
         (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
-        const std::string_view text = only.value();
-        if (IsPlain(text))
-            return SplitLines(text);
+        // Plain text is the same bytes in both code pages: split where it lies.
+        std::vector<std::string> lines;
+        if (SplitPlainLines(only.value(), lines))
+            return lines;
     }
     return SplitLines(XmlElementText(element));
 }

@@ -158,6 +158,8 @@ std::string XmlAttribute(TXmlElement element, const char* name);
 std::string XmlName(TXmlElement element);
 // Every text and CDATA section below the element, in document order.
 std::string XmlElementText(TXmlElement element);
+// The same into text, in place of what it held: a field is filled without a text in between.
+void XmlElementTextTo(TXmlElement element, std::string& text);
 // The same split into lines (SplitLines), read in place when the element holds one section.
 std::vector<std::string> XmlElementLines(TXmlElement element);
 // The element's own CDATA sections, joined.

@@ -133,6 +133,21 @@ TEST(Text, SplitLinesFindsEveryBreakWhereverItFalls) {
     EXPECT_EQ(SplitLines(pad + "\n\r" + pad), (std::vector<std::string>{pad, "", pad}));
 }
 
+// Splits only ASCII text: a byte past 127 anywhere, in a block or in the tail, leaves the list as it
+// was; otherwise the list is replaced.
+TEST(Text, SplitPlainLinesRefusesTextPastAscii) {
+    const std::string pad(20, 'x');
+    for (const std::string& text :
+         {std::string("\xC0"), pad + "\xC0\r\n" + pad, pad + "\r\n" + pad + "\xFF"}) {
+        std::vector<std::string> lines{"kept"};
+        EXPECT_FALSE(SplitPlainLines(text, lines));
+        EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    }
+    std::vector<std::string> lines{"old"};
+    EXPECT_TRUE(SplitPlainLines(pad + "\r\n\r\n" + pad, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{pad, "", pad}));
+}
+
 TEST(Text, JoinNamesBySeparatorMode) {
     EXPECT_EQ(JoinNames({std::string("User.Form1"), std::string("Prop")}, 3), "User.Form1.Prop");
     EXPECT_EQ(JoinNames({std::string("User.Form1"), std::string("Prop")}, 5), "User.Form1:Prop");

@@ -88,6 +88,16 @@ TEST(XmlClassTest, WrittenAsTextOrAsADocumentTheBytesAreTheSame) {
     EXPECT_EQ(text, Write(c));
     EXPECT_NE(text.find("<Type>User.\xD0\xA2\xD0\xB8\xD0\xBF</Type>"), std::string::npos);
     EXPECT_NE(text.find("value=\"\xD0\x98\xD0\xBC\xD1\x8F\""), std::string::npos);
+
+    // Read back in the code page: a text, a CDATA split over its own end, code, an attribute.
+    TCacheClass read;
+    TXmlLog log;
+    ASSERT_TRUE(Read(text, read, log));
+    EXPECT_EQ(read.Description, c.Description);
+    EXPECT_EQ(read.Methods[0].Code, c.Methods[0].Code);
+    EXPECT_EQ(read.Properties[0].Parameters, c.Properties[0].Parameters);
+    EXPECT_EQ(read.Properties[0].Type, c.Properties[0].Type);
+    EXPECT_EQ(read.Storages.GetItem(0).DataDefinitions.GetItem(0).Values.GetItem(0).Value, "\xC4\xE0");
 }
 
 // The header's edges: the class kind words, the SOAP defaults and the trimmed texts.

@@ -140,6 +140,34 @@ TEST(XmlLayerTest, CDataHoldingItsOwnEndIsSplitAndReadBackWhole) {
     EXPECT_EQ(XmlCDataText(back), "a]]>b]]>c");
 }
 
+// A method's code as lines in the program's code page, whether the element holds one plain section
+// (split where it lies) or text that must be converted or gathered first.
+TEST(XmlLayerTest, ElementLinesInEveryShapeOfContent) {
+    using Lines = std::vector<std::string>;
+    const std::string pad(20, 'x'); // puts what follows past the first sixteen bytes
+    const struct {
+        const char* what;
+        std::string content;
+        Lines lines;
+    } cases[] = {
+        {"CR LF, empty lines, a closing break", "<![CDATA[a\r\n\r\n b\r\n]]>", {"a", "", " b"}},
+        {"LF and CR alone", "<![CDATA[a\nb\rc]]>", {"a", "b", "c"}},
+        {"non-ASCII past the first block",
+         "<![CDATA[" + pad + "\r\n" + pad + "\xD0\x90\r\nz]]>",
+         {pad, pad + "\xC0", "z"}},
+        {"non-ASCII text, no CDATA", "\xD0\x91\n" + pad, {"\xC1", pad}},
+        {"a CDATA end split over two sections", "<![CDATA[a]]]]><![CDATA[>b\r\nc]]>", {"a]]>b", "c"}},
+        {"text and CDATA gathered", "q<![CDATA[\r\ny]]>", {"q", "y"}},
+        {"nothing", "", {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        pugi::xml_document doc;
+        ASSERT_TRUE(XmlParseDocument("<Export><I>" + k.content + "</I></Export>", doc));
+        EXPECT_EQ(XmlElementLines(XmlExportRoot(doc).child("I")), k.lines);
+    }
+}
+
 TEST(XmlLayerTest, ParsingKeepsBlankTextCommentsAndRefusesBrokenFiles) {
     pugi::xml_document doc;
     ASSERT_TRUE(XmlParseDocument("<Export><A>  </A><!--c--><B><![CDATA[x]]></B></Export>", doc));
