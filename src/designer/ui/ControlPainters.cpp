@@ -718,6 +718,7 @@ public:
 private:
     static constexpr int kUnknown = std::numeric_limits<int>::min();
     static constexpr int kNoFit = kUnknown + 1;
+    static constexpr std::size_t kMaxPenClasses = 64;
 
     // The engine picks a glyph's picture by the pen's fraction of a pixel in classes of its own:
     // fractions that leave the same coverage for two shapes of many edges share a class.
@@ -746,6 +747,10 @@ private:
         xFirst_.clear();
         yFirst_.clear();
         if (!split(xClass_, xFirst_, true) || !split(yClass_, yFirst_, false))
+            return;
+        // An engine that places glyphs at many fractions both ways would need a picture per
+        // character for each pair: its captions are drawn as before instead of kept so.
+        if (xFirst_.size() * yFirst_.size() > kMaxPenClasses)
             return;
         xClasses_ = xFirst_.size();
         yClasses_ = yFirst_.size();
