@@ -44,7 +44,7 @@ struct Pages {
         for (int i = 0; i < kCodeLines; ++i)
             form.Methods[0].Code.push_back(" set x(" + std::to_string(i) +
                                            ")=$piece(^G(a,b),\"^\",2) ; line");
-        code = ToQString(JoinLines(form.Methods[0].Code));
+        code = ToQString(form.Methods[0].Code.Text());
         explorer.BuildClassTree();
         property = explorer.FindClassTreeNode(TClassNodeKind::Property, "User.Form1", nullptr, "Edit1");
         method = explorer.FindClassTreeNode(TClassNodeKind::Method, "User.Form1", nullptr, "Long");

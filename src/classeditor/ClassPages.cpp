@@ -372,7 +372,7 @@ TMethodPageValues TClassPageEditor::MethodPageValues(const TCacheMethod& m) cons
     v.Description = m.Description;
     v.FormalSpec = m.FormalSpec;
     v.CodeMode = m.CodeMode;
-    v.Code = JoinLines(m.Code);
+    v.Code = m.Code.Text();
     v.Checks = {m.Private, m.Final, m.ClassMethodItem, m.SqlProc};
     v.Language = m.Language;
     v.SqlName = m.SqlName;
@@ -416,7 +416,7 @@ bool TClassPageEditor::ApplyMethodPage(TCacheClass& cls, TCacheMethod& m, const 
     m.Description = values.Description;
     m.FormalSpec = values.FormalSpec;
     m.CodeMode = values.CodeMode;
-    m.Code = SplitLines(values.Code);
+    m.Code = SplitCodeLines(values.Code);
     m.Private = values.Checks[0];
     m.Final = values.Checks[1];
     m.ClassMethodItem = values.Checks[2];

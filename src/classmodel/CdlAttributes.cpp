@@ -191,7 +191,7 @@ template <std::size_t N> struct TModeName {
 };
 template <TModeName Mode> void CodeMode(TContext&, M& m, const std::string& v) {
     m.CodeMode = Mode.Text;
-    m.Code = SplitLines(CodeText(v));
+    m.Code = SplitCodeLines(CodeText(v));
 }
 
 // The class editor keeps some method flags twice; the loader fills both copies, and so does

@@ -351,7 +351,7 @@ void TCDLWriter::Method(TStringList& list, int level, const TCacheMethod& m) con
             l.Add("%sprocedureblock = 1;");
     }
     l.Add("%s%s = %s", m.CodeMode,
-          TCacheClass::FormatCDLValue(JoinLines(m.Code), level + 1, Brackets, true, true));
+          TCacheClass::FormatCDLValue(m.Code.Text(), level + 1, Brackets, true, true));
     CloseBlock(list, level);
 }
 

@@ -5,6 +5,7 @@
 
 #include "classmodel/OwnedList.h"
 #include "classmodel/Strings.h"
+#include "platform/CodeLines.h"
 #include "serverlink/TypeKind.h"
 
 #include <cstdint>
@@ -87,7 +88,7 @@ struct TCacheMethod {
     bool WebMethod = false;
     bool ClassMethod = false;
     bool SqlProc = false;
-    TStringList Code;
+    TCodeLines Code;
     std::string GenerateAfter;
     bool NotForProperty = false;
     bool NotInheritable = false;

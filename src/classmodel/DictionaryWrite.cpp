@@ -795,7 +795,7 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
         OpenOrNew(VarMember, MethodClasses.Newer, Id({c_.Name, m.Name}), c_.Name + ":" + m.Name, held);
         Assign(VarMember, MethodFirst(true), m);
         // Code always goes through the variable, in pieces.
-        const std::string code = JoinLines(m.Code);
+        const std::string& code = m.Code.Text();
         constexpr const char* exprClear = "%s.Implementation.Clear()";
         constexpr const char* exprWrite = "%s.Implementation.Write(%s)";
         if (held)
@@ -824,7 +824,7 @@ void TDictionaryWriter::Method(TCacheMethod& m) {
         property = "Generator";
     else if (m.CodeMode == "expression")
         property = "Expression";
-    std::string code = JoinLines(m.Code);
+    std::string code = m.Code.Text();
     if (m.CodeMode == "expression" || m.CodeMode == "call")
         code = std::string(Trim(ReplaceAll(code, "\r\n", "")));
     const std::string target = std::string(VarMember) + "." + property;

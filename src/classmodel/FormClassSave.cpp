@@ -142,7 +142,7 @@ private:
         server_.Execute(m.ClientMethod ? " s FormSaveNodes(\"m\",MethodName,70)=1 "
                                        : " k FormSaveNodes(\"m\",MethodName,70)");
         for (std::size_t i = 0; i < m.Code.size(); ++i) {
-            server_.SetValue("CodeLine", m.Code[i]);
+            server_.SetValue("CodeLine", std::string(m.Code[i]));
             server_.SetValue("IndLine", std::to_string(i + 1));
             server_.Execute(" s FormSaveNodes(\"m\",MethodName,30,IndLine)=CodeLine ");
         }

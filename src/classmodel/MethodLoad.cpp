@@ -43,12 +43,12 @@ TCacheMethod& TClassLoader::LoadMethod(const std::string& var) {
     method.ReturnKind = TypeKindOf(method.ReturnType);
 
     if (newer) {
-        method.Code = SplitLines(ReadServerStream(requests, var, "Implementation"));
+        method.Code = SplitCodeLines(ReadServerStream(requests, var, "Implementation"));
         d::EvaluateFields(requests, d::MethodExtended<M>(), var, method);
     } else {
         for (const TCodeSource& source : CodeSources) {
             if (method.CodeMode == source.CodeMode) {
-                method.Code = SplitLines(requests.GetValue(Format(source.Expression, {var})));
+                method.Code = SplitCodeLines(requests.GetValue(Format(source.Expression, {var})));
                 break;
             }
         }

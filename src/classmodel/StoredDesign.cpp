@@ -31,8 +31,8 @@ TStringList DesignMethodLines(std::string_view design) {
     return lines;
 }
 
-void AppendDesignLines(const TStringList& code, std::string& design) {
-    for (const std::string& line : code) {
+void AppendDesignLines(const TCodeLines& code, std::string& design) {
+    for (std::string_view line : code) {
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() != ';')
             continue;
@@ -149,12 +149,12 @@ TCacheMethod& TCacheClass::StoreDesignInMethod(bool split) {
 
 void TCacheClass::SplitLongMethod(TCacheMethod& method, bool ifZeroFirstLine) {
     std::size_t length = 0;
-    for (const std::string& line : method.Code)
+    for (std::string_view line : method.Code)
         length += line.size() + 2;
     if (length <= DesignMethodLimit)
         return;
 
-    const TStringList lines = std::move(method.Code);
+    const TCodeLines lines = std::move(method.Code);
     method.Code.clear();
     int part = 1;
     std::size_t count = 0;

@@ -25,7 +25,7 @@ TStringList DesignMethodLines(std::string_view design);
 // Appends the design lines a method's code carries, each followed by CR LF: a line that, trimmed
 // of blanks and control characters at both ends, begins with ";" gives what follows the ";".
 // Indentation after the ";" stays; other code lines (" #if 0", " q") are skipped.
-void AppendDesignLines(const TStringList& code, std::string& design);
+void AppendDesignLines(const TCodeLines& code, std::string& design);
 
 // The name of continuation method n.
 std::string DesignContinuationName(int n);

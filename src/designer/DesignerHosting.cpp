@@ -348,7 +348,7 @@ void TDesignerHosting::GenerateFormMembers(TCacheClass& cls, bool createEventMet
     TDFMAnalyzer(cls.Design).Generate(cls, createEventMethods);
 }
 
-std::pair<int, int> UserCodeCaret(const std::vector<std::string>& code) {
+std::pair<int, int> UserCodeCaret(const TCodeLines& code) {
     const int start = UserCodeStart(code);
     if (start < 0)
         return {1, 1};

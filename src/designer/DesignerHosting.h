@@ -155,6 +155,6 @@ private:
 // Where the caret goes in a handler's code: its first user-code line, the line after the start
 // marker, after its leading blank; the start of the text without a marker. Line and character
 // column, both from 1.
-std::pair<int, int> UserCodeCaret(const std::vector<std::string>& code);
+std::pair<int, int> UserCodeCaret(const TCodeLines& code);
 
 } // namespace fenrik

@@ -11,7 +11,7 @@ namespace fenrik {
 
 namespace {
 
-int FindLine(const TStringList& code, const char* marker) {
+int FindLine(const TCodeLines& code, const char* marker) {
     for (std::size_t i = 0; i < code.size(); ++i)
         if (SameText(code[i], marker))
             return static_cast<int>(i);
@@ -34,23 +34,22 @@ std::string EventParamNames(const TTypeInfo& event) {
     return names;
 }
 
-int FindUserCodeStart(const TStringList& code) {
+int FindUserCodeStart(const TCodeLines& code) {
     for (std::size_t i = 0; i < code.size(); ++i)
         if (SameText(code[i], text::kUserCodeBegin) || SameText(code[i], text::kUserCodeBeginOld))
             return static_cast<int>(i);
     return -1;
 }
 
-int FindUserCodeEnd(const TStringList& code) {
+int FindUserCodeEnd(const TCodeLines& code) {
     return FindLine(code, text::kUserCodeEnd);
 }
 
-std::string WriteEventMethodHeader(const TTypeInfo& event, TStringList& code,
+std::string WriteEventMethodHeader(const TTypeInfo& event, TCodeLines& code,
                                    const TStreamRegistry& registry) {
     const std::string names = EventParamNames(event);
     const std::size_t n = event.Params.size();
-    TStringList header;
-    header.reserve(n + 3);
+    TCodeLines header;
     header.push_back(Format(text::kHandlerArgsFormat, {names}));
     if (n > 0)
         header.push_back(Format(text::kHandlerNew, {names}));
@@ -60,7 +59,9 @@ std::string WriteEventMethodHeader(const TTypeInfo& event, TStringList& code,
                                 {p.Name, static_cast<std::int64_t>(i + 1)}));
     }
     header.push_back(text::kUserCodeBegin);
-    code.insert(code.begin(), header.begin(), header.end());
+    for (std::string_view line : code)
+        header.push_back(line);
+    code = std::move(header);
     return names;
 }
 

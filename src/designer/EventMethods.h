@@ -28,15 +28,14 @@ enum THandlerState : int {
 std::string EventParamNames(const TTypeInfo& event);
 
 // Index of the start marker (either spelling, any case, a whole line); -1 when there is none.
-int FindUserCodeStart(const TStringList& code);
+int FindUserCodeStart(const TCodeLines& code);
 // Index of the end marker (any case, a whole line); -1 when there is none.
-int FindUserCodeEnd(const TStringList& code);
+int FindUserCodeEnd(const TCodeLines& code);
 
 // Inserts the header for the event at the top of code: the Args format line, the NEW line (with
 // parameters), one SET line a parameter and the start marker. Returns the name list. A parameter
 // whose type is TObject or a class registered for streaming is taken as an object reference.
-std::string WriteEventMethodHeader(const TTypeInfo& event, TStringList& code,
-                                   const TStreamRegistry& registry);
+std::string WriteEventMethodHeader(const TTypeInfo& event, TCodeLines& code, const TStreamRegistry& registry);
 
 // Writes the header again for the event's current signature: the lines up to and including the
 // start marker are replaced. A method without a start marker is left alone (false).

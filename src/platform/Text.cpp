@@ -172,26 +172,27 @@ std::string UndoubleQuotes(std::string_view text) {
 
 namespace {
 
+// The line walker's steps run once per line: a call each would cost more than the step.
+#define FENRIK_INLINE __attribute__((always_inline))
+
 // Where a line lies in its text.
 struct TLineSpan {
     std::size_t From;
     std::size_t To;
 };
 
-// The bounds of every line of the text, in one pass, and whether all of it is ASCII. Sixteen bytes
-// are tested at a time where the processor can: a line of code is a few dozen bytes, and a search
-// started per line spends more on starting than on searching. The bounds come first so that the
-// list of lines is made at its size and each line is built where it stays.
-bool FindLines(std::string_view text, std::vector<TLineSpan>& spans) {
-    spans.clear();
+// Calls onLine(from, to) with the bounds of every line of the text, in one pass, and says whether
+// all of it is ASCII. Sixteen bytes are tested at a time where the processor can: a line of code
+// is a few dozen bytes, and a search started per line spends more on starting than on searching.
+template <class TOnLine> bool ForEachLine(std::string_view text, TOnLine&& onLine) {
     const char* const p = text.data();
     const std::size_t n = text.size();
     std::size_t start = 0;
     unsigned high = 0;
-    const auto atBreak = [&](std::size_t at) {
+    const auto atBreak = [&](std::size_t at) FENRIK_INLINE {
         if (at < start) // the LF of a CR LF
             return;
-        spans.push_back({start, at});
+        onLine(start, at);
         start = at + 1;
         if (p[at] == '\r' && start < n && p[start] == '\n')
             ++start;
@@ -222,8 +223,15 @@ bool FindLines(std::string_view text, std::vector<TLineSpan>& spans) {
     }
     // A break at the very end starts no line after it.
     if (start < n)
-        spans.push_back({start, n});
+        onLine(start, n);
     return high == 0;
+}
+
+// The bounds come first so that the list of lines is made at its size and each line is built
+// where it stays.
+void FindLines(std::string_view text, std::vector<TLineSpan>& spans) {
+    spans.clear();
+    ForEachLine(text, [&](std::size_t from, std::size_t to) { spans.push_back({from, to}); });
 }
 
 void AppendLines(std::string_view text, const std::vector<TLineSpan>& spans,
@@ -236,6 +244,45 @@ void AppendLines(std::string_view text, const std::vector<TLineSpan>& spans,
 // Kept between calls: the bounds of one text need no memory of their own.
 thread_local std::vector<TLineSpan> tSpans;
 
+// Code lines are copied as they are found, each with a CR LF before it but the first. A line is
+// copied in blocks of 16 bytes that may run past its end into room the next line overwrites (a
+// copy call per line costs more than the copy); the lines near the end of the text are copied
+// exactly, as a block there would read past it.
+TCodeLines CodeLinesOf(std::string_view text, bool* plain) {
+    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t kBreak = TCodeLines::kBreak.size();
+    // Room for the text with a few lone breaks made CR LF; more is made when it runs out.
+    std::string out(text.size() + text.size() / 16 + 2 * kBlock, '\0');
+    std::vector<std::size_t> ends;
+    ends.reserve(text.size() / 32 + 1);
+    std::size_t at = 0;
+    const char* const from = text.data();
+    const bool ascii = ForEachLine(text, [&](std::size_t first, std::size_t last) FENRIK_INLINE {
+        const std::size_t length = last - first;
+        const std::size_t room = at + kBreak + length + kBlock;
+        if (room > out.size())
+            out.resize(std::max(room, out.size() * 2));
+        char* to = out.data() + at;
+        if (!ends.empty()) {
+            to[0] = TCodeLines::kBreak[0];
+            to[1] = TCodeLines::kBreak[1];
+            to += kBreak;
+        }
+        if (last + kBlock <= text.size()) {
+            for (std::size_t k = 0; k < length; k += kBlock)
+                std::memcpy(to + k, from + first + k, kBlock);
+        } else {
+            std::memcpy(to, from + first, length);
+        }
+        at = static_cast<std::size_t>(to - out.data()) + length;
+        ends.push_back(at);
+    });
+    if (plain)
+        *plain = ascii;
+    out.resize(at);
+    return TCodeLines::Joined(std::move(out), std::move(ends));
+}
+
 } // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -245,11 +292,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool SplitPlainLines(std::string_view text, std::vector<std::string>& lines) {
-    if (!FindLines(text, tSpans))
+TCodeLines SplitCodeLines(std::string_view text) {
+    return CodeLinesOf(text, nullptr);
+}
+
+bool SplitPlainLines(std::string_view text, TCodeLines& lines) {
+    bool plain = false;
+    TCodeLines split = CodeLinesOf(text, &plain);
+    if (!plain)
         return false;
-    lines.clear();
-    AppendLines(text, tSpans, lines);
+    lines = std::move(split);
     return true;
 }
 

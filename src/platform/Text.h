@@ -2,6 +2,8 @@
 // Text routines of the program's byte strings (code-page text): filling a format, case by the
 // letters of the code page, blanks, quotes, lines, replacing, names and wildcard masks.
 
+#include "platform/CodeLines.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -39,8 +41,10 @@ std::string UndoubleQuotes(std::string_view text);
 // The lines of a text as a string list takes them: a line ends at a carriage return, a line
 // feed or the pair; a break at the very end starts no further line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as a method's code keeps them.
+TCodeLines SplitCodeLines(std::string_view text);
 // The same into lines when every byte of the text is ASCII; false, lines untouched, otherwise.
-bool SplitPlainLines(std::string_view text, std::vector<std::string>& lines);
+bool SplitPlainLines(std::string_view text, TCodeLines& lines);
 // The lines joined with a carriage return and a line feed between them.
 std::string JoinLines(const std::vector<std::string>& lines);
 // Every occurrence of oldText, left to right, without rescanning inserted text.

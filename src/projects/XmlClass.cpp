@@ -244,14 +244,12 @@ const TRows<M>& MethodRows() {
          false,
          nullptr,
          [](TXmlParent p, const M& m) {
-             // One text kept for every method, so a method's lines are gathered in one pass
-             // without asking for memory each time.
+             // The code with a CR LF after its last line, in one text kept for every method
+             // so that no memory is asked for each time.
              thread_local std::string code;
-             code.clear();
-             for (const std::string& line : m.Code) {
-                 code += line;
+             code.assign(m.Code.Text());
+             if (!m.Code.empty())
                  code += "\r\n";
-             }
              if (m.CodeMode == "expression" || m.CodeMode == "call")
                  XmlAddCDataElement(p, "Implementation", ReplaceAll(Trim(code), "\r\n", ""));
              else
@@ -488,7 +486,7 @@ const TRows<U>& UDLTextRows() {
          false,
          nullptr,
          [](TXmlParent p, const U& x) { XmlAddCDataElement(p, "Content", JoinLines(x.Content)); },
-         [](U& x, TXmlElement e, TXmlLog*) { x.Content = XmlElementLines(e); }},
+         [](U& x, TXmlElement e, TXmlLog*) { x.Content = XmlElementLines(e).ToList(); }},
     };
     return rows;
 }

@@ -735,16 +735,16 @@ void XmlElementTextTo(TXmlElement element, std::string& text) {
     text = IsPlain(out) ? std::move(out) : XmlToAnsi(out);
 }
 
-std::vector<std::string> XmlElementLines(TXmlElement element) {
+TCodeLines XmlElementLines(TXmlElement element) {
     const pugi::xml_node only = element.first_child();
     if (only && !only.next_sibling() &&
         (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata)) {
         // Plain text is the same bytes in both code pages: split where it lies.
-        std::vector<std::string> lines;
+        TCodeLines lines;
         if (SplitPlainLines(only.value(), lines))
             return lines;
     }
-    return SplitLines(XmlElementText(element));
+    return SplitCodeLines(XmlElementText(element));
 }
 
 std::string XmlCDataText(TXmlElement element) {

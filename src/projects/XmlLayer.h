@@ -13,6 +13,7 @@
 // the indentation of its opening tag.
 
 #include "classmodel/FileCodec.h"
+#include "platform/CodeLines.h"
 
 #include <pugixml.hpp>
 
@@ -160,8 +161,8 @@ std::string XmlName(TXmlElement element);
 std::string XmlElementText(TXmlElement element);
 // The same into text, in place of what it held: a field is filled without a text in between.
 void XmlElementTextTo(TXmlElement element, std::string& text);
-// The same split into lines (SplitLines), read in place when the element holds one section.
-std::vector<std::string> XmlElementLines(TXmlElement element);
+// The same split into code lines (SplitLines), read in place when the element holds one section.
+TCodeLines XmlElementLines(TXmlElement element);
 // The element's own CDATA sections, joined.
 std::string XmlCDataText(TXmlElement element);
 // Whether the element has a CDATA section of its own.

@@ -82,7 +82,7 @@ std::string QualifyClassName(std::string_view name, int majorVersion, std::strin
 
 // ---- User-code markers -------------------------------------------------------------------------
 
-int UserCodeStart(const std::vector<std::string>& lines) {
+int UserCodeStart(const TCodeLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == text::kUserCodeBegin)
             return static_cast<int>(i);
@@ -92,7 +92,7 @@ int UserCodeStart(const std::vector<std::string>& lines) {
     return -1;
 }
 
-bool UserCodeIsEmpty(const std::vector<std::string>& lines) {
+bool UserCodeIsEmpty(const TCodeLines& lines) {
     const int start = UserCodeStart(lines);
     return start >= 0 && static_cast<std::size_t>(start) + 1 < lines.size() &&
            lines[start + 1] == text::kUserCodeEnd;

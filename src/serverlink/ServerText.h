@@ -2,6 +2,8 @@
 // Texts for and from the server: value literals of ObjectScript code, status texts, the server's
 // version answer, class names by server version and the user-code markers of generated methods.
 
+#include "platform/CodeLines.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +36,8 @@ std::string QualifyClassName(std::string_view name, int majorVersion, std::strin
 
 // ---- User-code markers of generated methods ----------------------------------------------------
 
-int UserCodeStart(const std::vector<std::string>& lines);
+int UserCodeStart(const TCodeLines& lines);
 // True when the end marker directly follows the start marker; false without a start marker.
-bool UserCodeIsEmpty(const std::vector<std::string>& lines);
+bool UserCodeIsEmpty(const TCodeLines& lines);
 
 } // namespace fenrik

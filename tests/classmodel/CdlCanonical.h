@@ -92,7 +92,7 @@ inline void CanonicalMethod(TCacheMethod& m, double versionEx) {
     m.SequenceNumber = 0;
     m.Description = LinesWithEnds(m.Description);
     // The writer joins the lines and splits them again: a last empty line does not survive.
-    m.Code = SplitLines(JoinLines(m.Code));
+    m.Code = SplitCodeLines(m.Code.Text());
     if (versionEx >= 4.2) {
         m.WebMethod = m.WebMethodItem;
         for (auto [field, def] : {std::pair{&TCacheMethod::Language, &fresh.Language},

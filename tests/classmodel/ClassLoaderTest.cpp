@@ -37,6 +37,7 @@ public:
         for (std::size_t i = 0; i < v.size(); ++i)
             Add(key + "[" + std::to_string(i) + "]", v[i]);
     }
+    void Add(const std::string& key, const TCodeLines& v) { Add(key, v.ToList()); }
     const std::string& Text() const { return out_; }
 
 private:

@@ -47,7 +47,7 @@ TEST(EventMethods, PlainParametersAreTakenFromTheListAsTheyAre) {
     // A parameter typed with a class registered for streaming is an object reference too.
     TStreamRegistry registry;
     registry.Register("TWinControl");
-    TStringList code;
+    TCodeLines code;
     EXPECT_EQ(WriteEventMethodHeader(Event("TDrawItemEvent"), code, registry), "Control,Index,Rect,State");
     EXPECT_EQ(code[2], " s Control=##class(%TMPersistent).GetObjOref($lg(Args,1))");
     EXPECT_EQ(code[3], " s Index=$lg(Args,2)");
@@ -116,7 +116,7 @@ TEST(EventMethods, CompatibleHandlersByFormalSpecReturnTypeAndFirstLine) {
     TCacheMethod otherSpec = good;
     otherSpec.FormalSpec = "Sender:%String";
     TCacheMethod otherList = good;
-    otherList.Code[0] = " ; Args format: $lb(Sender,Key)";
+    otherList.Code.Set(0, " ; Args format: $lb(Sender,Key)");
     TCacheMethod empty = good;
     empty.Code.clear();
     for (const TCacheMethod* m : {&returns, &otherSpec, &otherList, &empty})

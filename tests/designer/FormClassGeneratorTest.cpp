@@ -31,16 +31,16 @@ std::string GoldenText(const std::string& name) {
 // Lines of Initialization that set values (SetMultiProperty, item and comment lines).
 std::vector<std::string> ValueLines(const TCacheClass& cls) {
     std::vector<std::string> out;
-    for (const std::string& l : MethodOf(cls, "Initialization").Code)
+    for (std::string_view l : MethodOf(cls, "Initialization").Code)
         if (l.find("SetMultiProperty") != std::string::npos || l.starts_with(" ;s ") ||
             l.starts_with(" n item"))
-            out.push_back(l);
+            out.emplace_back(l);
     return out;
 }
 
 bool AnyLineContains(const TCacheClass& cls, const std::string& text) {
     for (int i = 0; i < cls.Methods.Count(); ++i)
-        for (const std::string& l : cls.Methods[i].Code)
+        for (std::string_view l : cls.Methods[i].Code)
             if (l.find(text) != std::string::npos)
                 return true;
     return false;

@@ -265,8 +265,8 @@ TEST_F(FormDesignerTest, DoubleClickOnAnEventCreatesAndBindsTheHandlerAndUndoKee
     EXPECT_EQ(designer.UndoCount(), 1u);
 
     // Undo removes a handler whose user code is still empty; written code stays.
-    site.cls.FindMethod("Edit1KeyPress")
-        ->Code.insert(site.cls.FindMethod("Edit1KeyPress")->Code.begin() + 2, " w \"typed\"");
+    TCodeLines& code = site.cls.FindMethod("Edit1KeyPress")->Code;
+    code.insert(code.begin() + 2, " w \"typed\"");
     designer.Undo();
     // Undo reads the design again: objects are found anew.
     EXPECT_EQ(designer.FindObject("Edit1")->Value("OnKeyPress"), nullptr);

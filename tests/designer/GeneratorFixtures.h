@@ -79,7 +79,7 @@ inline std::string DumpMembers(const TCacheClass& cls) {
             out += "  PublicList: " + m.PublicList + "\n";
         if (m.ClassMethod)
             out += "  ClassMethod\n";
-        for (const std::string& line : m.Code)
+        for (const std::string& line : m.Code.ToList())
             out += "  |" + Escape(line) + "\n";
     }
     for (int i = 0; i < cls.Properties.Count(); ++i) {

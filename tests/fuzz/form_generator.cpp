@@ -299,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0; // a picture of a class not registered, or one that cannot be decoded
     }
     for (int m = 0; m < cls.Methods.Count(); ++m)
-        for (const std::string& line : cls.Methods[m].Code)
+        for (const std::string& line : cls.Methods[m].Code.ToList())
             if (!HasShape(line)) {
                 std::fprintf(stderr, "method %s, a line of no known shape: %s\n", cls.Methods[m].Name.c_str(),
                              line.c_str());

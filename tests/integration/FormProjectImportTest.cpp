@@ -58,7 +58,7 @@ protected:
                  DesignOf({"object DesignForm: TDesignForm", "  Caption = 'New'", "  object Button1: CButton",
                            "    Caption = 'Go'", "    OnClick = Button1Click", "  end", "end"}));
         ASSERT_TRUE(current.FindProperty("TarvelDesignVersion"));
-        current.FindMethod("Button1Click")->Code.front() = " ;stale";
+        current.FindMethod("Button1Click")->Code.Set(0, " ;stale");
         // Older: the picture names the project's image.
         Form("User.OldForm").Design =
             DesignOf({"object DesignForm: TDesignForm", "  Caption = 'Old'", "  object Image1: CImage",

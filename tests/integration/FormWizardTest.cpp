@@ -100,7 +100,7 @@ TEST_F(WizardOnTheEmulator, AFormOfPersonBecomesANewFormClassOnTheServer) {
     const TCacheMethod* init = back.FindMethod("Initialization");
     ASSERT_NE(init, nullptr);
     bool createsEdit = false;
-    for (const std::string& line : init->Code)
+    for (std::string_view line : init->Code)
         createsEdit |= line.find("..edtName=##class(%TMEdit)") != std::string::npos;
     EXPECT_TRUE(createsEdit);
 }

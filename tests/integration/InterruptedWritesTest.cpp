@@ -354,8 +354,8 @@ std::string ClassCopy(TMConnect& cc, const std::string& name) {
     std::string copy = "description " + c.Description + "\nsuper " + c.Super + "\ndesign " + c.Design + "\n";
     for (const TCacheMethod& m : c.Methods) {
         copy += "method " + m.Name + " (" + m.FormalSpec + ") " + m.Language + "\n";
-        for (const std::string& line : m.Code)
-            copy += "  " + line + "\n";
+        for (std::string_view line : m.Code)
+            copy.append("  ").append(line).append("\n");
     }
     for (const TCacheProperty& p : c.Properties)
         copy += "property " + p.Name + " " + p.Type + "\n";

@@ -289,8 +289,8 @@ TEST_F(LostLink, AStalledFormClassSaveEndsAtTheTimeOutWithTheOldClassWhole) {
         std::string copy;
         for (const TCacheMethod& m : c.Methods) {
             copy += "method " + m.Name + "\n";
-            for (const std::string& line : m.Code)
-                copy += "  " + line + "\n";
+            for (std::string_view line : m.Code)
+                copy.append("  ").append(line).append("\n");
         }
         return copy;
     };

@@ -65,7 +65,7 @@ protected:
     QTemporaryDir players;
 };
 
-bool HasLine(const Lines& lines, const std::string& wanted) {
+bool HasLine(const TCodeLines& lines, std::string_view wanted) {
     return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
@@ -130,7 +130,7 @@ TEST_F(MainRoad, AButtonWithAClickHandlerIsSavedCompiledAndRun) {
     for (const char* line : {" ; Args format: $lb(Sender)", " ;Beginning of user code", " ;End of user code"})
         EXPECT_TRUE(HasLine(click->Code, line)) << line;
     bool userLine = false;
-    for (const std::string& line : click->Code)
+    for (std::string_view line : click->Code)
         userLine |=
             line.find("s ^Road=1") != std::string::npos && line.find("user code") == std::string::npos;
     EXPECT_TRUE(userLine);
@@ -138,7 +138,7 @@ TEST_F(MainRoad, AButtonWithAClickHandlerIsSavedCompiledAndRun) {
     ASSERT_NE(init, nullptr);
     EXPECT_TRUE(HasLine(init->Code, " s ..Button2=##class(%TMButton).%New($lb(..Form.Address,0))"));
     bool captioned = false;
-    for (const std::string& line : init->Code)
+    for (std::string_view line : init->Code)
         captioned |= line.find("..Button2.SetMultiProperty(") != std::string::npos &&
                      line.find("\"OK\"") != std::string::npos;
     EXPECT_TRUE(captioned);

@@ -146,7 +146,8 @@ TEST_F(EmulatedServer, RemovedMethodsLinesAndDesignPartsAreGoneAfterTheNextSave)
     }
 
     c.DeleteMethod("OldHandler");
-    c.FindMethod("Button1Click")->Code.resize(4);
+    TCodeLines& click = c.FindMethod("Button1Click")->Code;
+    click.erase(click.begin() + 4, click.end());
     c.Design = kSmallDesign;
     c.Modified = true;
     ASSERT_TRUE(classmodel::TClassServer(cc, c).SaveForm());

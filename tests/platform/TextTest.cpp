@@ -103,6 +103,11 @@ TEST(Text, TextRoutines) {
     EXPECT_EQ(SplitLines("a\n\r\nb\r\n"), (Lines{"a", "", "b"})); // no line after the last break
     EXPECT_EQ(SplitLines("\n\r"), (Lines{"", ""}));
     EXPECT_EQ(SplitLines(""), Lines{});
+    // Code lines keep the same lines whether the breaks are all CR LF or mixed.
+    EXPECT_EQ(SplitCodeLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitCodeLines("a\r\n\r\nb\r\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(SplitCodeLines("\r\n"), Lines{""});
+    EXPECT_EQ(SplitCodeLines(""), Lines{});
 }
 
 // Texts long enough to be searched in blocks: every break kind at every offset of a block, a CR LF
@@ -126,6 +131,7 @@ TEST(Text, SplitLinesFindsEveryBreakWhereverItFalls) {
             if (closed)
                 text += brk;
             EXPECT_EQ(SplitLines(text), lines);
+            EXPECT_EQ(SplitCodeLines(text), lines);
         }
     }
     // An empty line between a CR and a LF that do not pair, past the first block.
@@ -139,13 +145,13 @@ TEST(Text, SplitPlainLinesRefusesTextPastAscii) {
     const std::string pad(20, 'x');
     for (const std::string& text :
          {std::string("\xC0"), pad + "\xC0\r\n" + pad, pad + "\r\n" + pad + "\xFF"}) {
-        std::vector<std::string> lines{"kept"};
+        TCodeLines lines{"kept"};
         EXPECT_FALSE(SplitPlainLines(text, lines));
-        EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+        EXPECT_EQ(lines, TCodeLines{"kept"});
     }
-    std::vector<std::string> lines{"old"};
+    TCodeLines lines{"old"};
     EXPECT_TRUE(SplitPlainLines(pad + "\r\n\r\n" + pad, lines));
-    EXPECT_EQ(lines, (std::vector<std::string>{pad, "", pad}));
+    EXPECT_EQ(lines, (TCodeLines{pad, "", pad}));
 }
 
 TEST(Text, JoinNamesBySeparatorMode) {

@@ -26,10 +26,7 @@ namespace fenrik {
 namespace {
 
 QString JoinedCode(const TCacheMethod& method) {
-    QStringList lines;
-    for (const std::string& line : method.Code)
-        lines << ToQString(line);
-    return lines.join(QStringLiteral("\r\n"));
+    return ToQString(method.Code.Text());
 }
 
 // The items of a tree in display order.
