@@ -14,9 +14,10 @@ namespace fenrik {
 // block per method rather than one per line, and the joined text is there without joining.
 class TCodeLines {
 public:
+    // Lines are read in order; a position is also reached by adding to begin().
     class const_iterator {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         using value_type = std::string_view;
         using difference_type = std::ptrdiff_t;
         using pointer = void;
@@ -25,9 +26,6 @@ public:
         const_iterator() = default;
         const_iterator(const TCodeLines* lines, std::size_t at) : lines_(lines), at_(at) {}
         const std::string_view operator*() const { return (*lines_)[at_]; }
-        const std::string_view operator[](difference_type n) const {
-            return (*lines_)[static_cast<std::size_t>(static_cast<difference_type>(at_) + n)];
-        }
         const_iterator& operator++() {
             ++at_;
             return *this;
@@ -37,28 +35,14 @@ public:
             ++at_;
             return was;
         }
-        const_iterator& operator--() {
-            --at_;
-            return *this;
+        friend const_iterator operator+(const_iterator i, difference_type n) {
+            i.at_ = static_cast<std::size_t>(static_cast<difference_type>(i.at_) + n);
+            return i;
         }
-        const_iterator operator--(int) {
-            const_iterator was = *this;
-            --at_;
-            return was;
-        }
-        const_iterator& operator+=(difference_type n) {
-            at_ = static_cast<std::size_t>(static_cast<difference_type>(at_) + n);
-            return *this;
-        }
-        const_iterator& operator-=(difference_type n) { return *this += -n; }
-        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
-        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
-        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
         friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
             return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
         }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
-        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
         std::size_t Index() const { return at_; }
 
     private:
