@@ -303,8 +303,9 @@ void CollectText(const pugi::xml_node& node, std::string& out) {
     }
 }
 
-// Whether some element of the document lies deeper than the limit. pugixml walks the tree itself,
-// without recursion; a node below the limit's depth can only be there under an element past it.
+// Whether some element of the document lies deeper than the limit, by a visit of every node, for a
+// document whose nodes do not say where they lie. pugixml walks the tree itself, without
+// recursion; a node below the limit's depth can only be there under an element past it.
 // The root element's own elements are gathered on the way when asked for: a reader then reaches
 // them without a second walk along the links.
 class TDepthCheck : public pugi::xml_tree_walker {
@@ -334,7 +335,82 @@ private:
     std::vector<TXmlElement>* top_;
 };
 
+enum class TSpans { Within, Deeper, Unknown };
+
+// Whether some element lies deeper than the limit, told from where the parser found the elements
+// in its buffer, so that most nodes of a large document are never read. From an element's name to
+// the next element, or to its parent's end, lie all of its markup: S bytes hold no chain of
+// elements below it longer than (S + 3) / 7, as each element around another takes at least "<a>"
+// and "</a>" and the innermost "<a/>". Only an element whose span could hide a chain that reaches
+// the limit is opened. Unknown when a node does not say where it lies (a document changed in
+// memory). The top elements' own are gathered on the way when asked for.
+TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
+    struct TOpen {
+        pugi::xml_node Element;
+        int Depth;           // the nodes above it, the document not counted
+        std::ptrdiff_t From; // where its name lies
+        std::ptrdiff_t To;   // where the next element lies; -1 when no end is known
+    };
+    std::vector<TOpen> open;
+    // Queues the node's elements that hold nodes of their own, each ending where the next begins,
+    // the last where the node's span does.
+    auto queue = [&](const pugi::xml_node& node, int depth, std::ptrdiff_t to,
+                     std::vector<TXmlElement>* gather) {
+        const std::size_t first = open.size();
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (gather)
+                gather->push_back(c);
+            if (depth >= limit)
+                return TSpans::Deeper;
+            if (!c.first_child())
+                continue;
+            const std::ptrdiff_t at = c.offset_debug();
+            if (at < 0)
+                return TSpans::Unknown;
+            if (open.size() > first)
+                open.back().To = at;
+            open.push_back({c, depth, at, -1});
+        }
+        if (open.size() > first)
+            open.back().To = to;
+        return TSpans::Within;
+    };
+    for (const pugi::xml_node& root : doc.children()) {
+        if (root.type() != pugi::node_element)
+            continue;
+        if (limit <= 0)
+            return TSpans::Deeper;
+        // A top element is opened whatever its span, and done with before the next: its own are
+        // gathered in document order.
+        if (const TSpans spans = queue(root, 1, -1, top); spans != TSpans::Within)
+            return spans;
+        while (!open.empty()) {
+            const TOpen e = open.back();
+            open.pop_back();
+            if (e.To >= 0 && e.To < e.From)
+                return TSpans::Unknown; // not in document order: the places say nothing
+            if (e.To >= 0 && e.Depth + (e.To - e.From + 3) / 7 < limit)
+                continue;
+            if (const TSpans spans = queue(e.Element, e.Depth + 1, e.To, nullptr); spans != TSpans::Within)
+                return spans;
+        }
+    }
+    return TSpans::Within;
+}
+
 bool NestsDeeperThan(pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
+    switch (DeeperBySpans(doc, limit, top)) {
+    case TSpans::Within:
+        return false;
+    case TSpans::Deeper:
+        return true;
+    case TSpans::Unknown:
+        break;
+    }
+    if (top)
+        top->clear();
     TDepthCheck check(limit, top);
     doc.traverse(check);
     return check.TooDeep;

@@ -1,6 +1,7 @@
 // Any bytes as an XML export file: parsed, listed as the import lists it, and every element read
 // by its reader against a server that records what it is sent. Never a crash or a hang, and no
-// request ever carries a global reference from the file that is not a plain reference.
+// request ever carries a global reference from the file that is not a plain reference. A file the
+// parser reads is refused for its depth exactly when its tree reaches past the limit.
 //
 // An input may also be a recipe for a deeply nested file, which the fuzzer's length limit would
 // otherwise cut short: "#nest N", a line feed, then head, opening, middle, closing and tail
@@ -8,6 +9,7 @@
 #include "classmodel/CacheClass.h"
 #include "projects/XmlClass.h"
 #include "projects/XmlContent.h"
+#include "projects/XmlLayer.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/ServerRequests.h"
 
@@ -79,13 +81,42 @@ std::string Expand(std::string_view input) {
     return out;
 }
 
+// Whether an element of the tree lies at the limit's depth or deeper, every node visited by its
+// links: the plain answer the parse's own depth test must give.
+bool ReachesDepth(const pugi::xml_document& doc, int limit) {
+    int depth = 0; // the nodes above n, the document not counted
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && depth >= limit)
+            return true;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (!n.next_sibling() && n.parent() != doc) {
+            n = n.parent();
+            --depth;
+        }
+        n = n.next_sibling();
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = Expand(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string_view bytes(file);
     pugi::xml_document doc;
-    if (!fenrik::XmlParseDocument(bytes, doc))
+    const bool read = fenrik::XmlParseDocument(bytes, doc);
+    // A file the parser reads is refused exactly when its tree reaches past the limit.
+    pugi::xml_document plain;
+    if (plain.load_buffer(bytes.data(), bytes.size(),
+                          pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments) &&
+        read == ReachesDepth(plain, fenrik::kXmlMaxDepth))
+        std::abort();
+    if (!read)
         return 0;
     const fenrik::TXmlElement root = fenrik::XmlExportRoot(doc);
     if (!root)

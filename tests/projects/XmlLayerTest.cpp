@@ -210,21 +210,54 @@ std::string Nested(int depth, const std::string& open = "<a>", const std::string
     return file + "</Export>";
 }
 
+// A chain of elements as short as markup goes, "<a>" around "<a>" down to "<a/>", levels deep.
+std::string Chain(int levels) {
+    std::string chain;
+    for (int i = 1; i < levels; ++i)
+        chain += "<a>";
+    chain += "<a/>";
+    for (int i = 1; i < levels; ++i)
+        chain += "</a>";
+    return chain;
+}
+
+// The bytes of an ASCII text as UTF-16, low byte first, after a byte order mark.
+std::string Utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii)
+        out += std::string{c, '\0'};
+    return out;
+}
+
 // No reader meets a file nested deeper than the limit: it is refused whole, with the reason, and
-// nothing of it is kept. At the limit the text of every level reads back in document order.
+// nothing of it is kept. At the limit the text of every level reads back in document order. A
+// chain followed by more elements is told by the bytes it spans, the last one of its parent by
+// its elements: both are cases, at the limit and past it, markup as short as it goes.
 TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
     const std::string tooDeep = "Invalid XML file format (elements nested deeper than 1000 levels)";
     const std::string markupInText = "<![CDATA[" + std::string(1000, '<') + "<a>]]><!--<a><a>--><?p <a>?>";
+    const std::string after = "<b>(x</b><c/>";
     const struct {
         const char* what;
         std::string bytes;
         bool read;
+        bool nested = true; // the text of every level reads back
     } cases[] = {
         {"at the limit", Nested(kXmlMaxDepth), true},
         {"one level more", Nested(kXmlMaxDepth + 1), false},
         {"an empty element one level past", Nested(kXmlMaxDepth, "<a>", "x<b/>"), false},
         {"tags in CDATA, comments and instructions are no elements",
          Nested(kXmlMaxDepth, "<a>", "x" + markupInText), true},
+        {"at the limit in UTF-16", Utf16(Nested(kXmlMaxDepth)), true},
+        {"one level more in UTF-16", Utf16(Nested(kXmlMaxDepth + 1)), false},
+        {"a short chain at the limit, elements after it",
+         "<Export>" + Chain(kXmlMaxDepth - 1) + after + "</Export>", true, false},
+        {"a short chain one level more, elements after it",
+         "<Export>" + Chain(kXmlMaxDepth) + after + "</Export>", false},
+        {"a short chain one level more, the last of its parent",
+         "<Export>" + after + "<p>" + Chain(kXmlMaxDepth - 1) + "</p></Export>", false},
+        {"a short chain one level more in the first of two top elements",
+         "<Export>" + Chain(kXmlMaxDepth) + "</Export><Other>" + after + "</Other>", false},
         {"20,000 nested global nodes", CorpusFile("xml_import-nested-nodes.xml"), false},
         {"50,000 elements in a description", CorpusFile("xml_import-nested-description.xml"), false},
     };
@@ -234,9 +267,11 @@ TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
         pugi::xml_document doc;
         std::string error;
         EXPECT_EQ(XmlParseDocument(c.bytes, doc, &error), c.read);
-        if (c.read) {
+        if (c.read && c.nested) {
             const std::string text = XmlElementText(XmlExportRoot(doc));
             EXPECT_EQ(text.substr(0, kXmlMaxDepth), std::string(kXmlMaxDepth - 1, '(') + "x");
+        } else if (c.read) {
+            EXPECT_TRUE(doc.first_child());
         } else {
             EXPECT_EQ(error, tooDeep);
             EXPECT_FALSE(doc.first_child());
