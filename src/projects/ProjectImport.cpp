@@ -296,6 +296,7 @@ void TProjectImport::Clear() {
     document_.reset();
     root_ = TXmlElement();
     contentNames_.Clear();
+    globalContent_.clear();
     records_.clear();
     binary_ = false;
     ProjectName.clear();
@@ -413,7 +414,7 @@ bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
         if (tag == "Class" || tag == "CSP" || tag == "Icon" || tag == "Image")
             contentNames_.Insert(XmlAnsiView(c.attribute("name").value(), scratch));
         else if (tag == "Global")
-            contentNames_.Insert(XmlGetGlobalName(c));
+            globalContent_.push_back(c);
         else if (tag == "Routine")
             contentNames_.Insert(RoutineKey(c, key, scratch));
     }
@@ -462,6 +463,13 @@ bool TProjectImport::ReadXMLProjectDocument(std::vector<TXmlElement> top) {
 }
 
 bool TProjectImport::XmlContentElementExists(std::string_view name) const {
+    if (contentNames_.Contains(name))
+        return true;
+    if (globalContent_.empty())
+        return false;
+    for (const TXmlElement g : globalContent_)
+        contentNames_.Insert(XmlGetGlobalName(g));
+    globalContent_.clear();
     return contentNames_.Contains(name);
 }
 

@@ -184,7 +184,11 @@ private:
     std::vector<std::string> status_;
     pugi::xml_document document_;
     TXmlElement root_;
-    TNameSet contentNames_;
+    // Keys of the content elements; a global element's are built at the first name not found
+    // among the others (finding its reference reads the element's nodes, and a global item needs
+    // no content test).
+    mutable TNameSet contentNames_;
+    mutable std::vector<TXmlElement> globalContent_;
     std::vector<TFileItem> records_;
     bool binary_ = false;
     int position_ = 0;

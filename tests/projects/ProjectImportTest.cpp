@@ -141,6 +141,8 @@ TEST_F(ReadItems, ContentDecidesWhatIsOffered) {
                      "<ProjectItem name=\"PP.MAC\" type=\"PREPOST\"/>"
                      "<ProjectItem name=\"Pic\" type=\"IMG\"/>"
                      "<ProjectItem name=\"Gone\" type=\"IMG\"/>"
+                     "<ProjectItem name=\"^Node\" type=\"IMG\"/>"
+                     "<ProjectItem name=\"Also gone\" type=\"IMG\"/>"
                      "<ProjectItem name=\"User.A\" type=\"CLS\" folder=\"F\"/>"
                      "<ProjectItem name=\"User.B\" type=\"CLS\"/>"
                      "<ProjectItem name=\"^G(&quot;x&quot;)\" type=\"GLB\"/>"
@@ -155,12 +157,14 @@ TEST_F(ReadItems, ContentDecidesWhatIsOffered) {
                      "<Routine name=\"PP\" type=\"MAC\"></Routine>"
                      "<Icon name=\"Pic\"></Icon>"
                      "<Class name=\"User.A\"></Class><Class name=\"User.C\"></Class>"
-                     "<CSP name=\"/csp/user/a.csp\"></CSP>"));
+                     "<CSP name=\"/csp/user/a.csp\"></CSP>"
+                     "<Global><Node><Sub>^Node</Sub><Data>1</Data></Node></Global>"));
     EXPECT_EQ(job.ProjectName, "P");
     EXPECT_EQ(Names(job.Routines), (std::vector<std::string>{"ABC.MAC", "PP.MAC"}));
     EXPECT_EQ(Names(job.Includes), (std::vector<std::string>{"Lib.INC"}));
     EXPECT_EQ(job.PrePostRoutine, "PP.MAC");
-    EXPECT_EQ(Names(job.Pictures), (std::vector<std::string>{"Pic"}));
+    // Any content element of the name will do, a global's reference too.
+    EXPECT_EQ(Names(job.Pictures), (std::vector<std::string>{"Pic", "^Node"}));
     EXPECT_EQ(Names(job.Classes), (std::vector<std::string>{"User.A"}));
     // Globals need no content; one that is no global reference never becomes code.
     EXPECT_EQ(Names(job.Globals), (std::vector<std::string>{"^G(\"x\")"}));
