@@ -337,26 +337,35 @@ private:
 
 enum class TSpans { Within, Deeper, Unknown };
 
-// Whether some element lies deeper than the limit, told from where the parser found the elements
-// in its buffer, so that most nodes of a large document are never read. From an element's name to
-// the next element, or to its parent's end, lie all of its markup: S bytes hold no chain of
-// elements below it longer than (S + 3) / 7, as each element around another takes at least "<a>"
-// and "</a>" and the innermost "<a/>". Only an element whose span could hide a chain that reaches
-// the limit is opened. Unknown when a node does not say where it lies (a document changed in
-// memory). The top elements' own are gathered on the way when asked for.
+// Whether some element lies deeper than the limit, told from where the parser left the elements'
+// names in its buffer, so that most nodes of a large document are never read. From an element's
+// name to the next element's, or to where its parent's span ends, lie all of its markup: S bytes
+// hold no chain of elements below it longer than (S + 3) / 7, as each element around another
+// takes at least "<a>" and "</a>" and the innermost "<a/>". Only an element whose span could hide
+// a chain that reaches the limit is opened, and an element without children needs no span.
+// Unknown when the names are not in document order, as in a document changed in memory. The top
+// elements' own are gathered on the way when asked for.
 TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
     struct TOpen {
         pugi::xml_node Element;
-        int Depth;           // the nodes above it, the document not counted
-        std::ptrdiff_t From; // where its name lies
-        std::ptrdiff_t To;   // where the next element lies; -1 when no end is known
+        int Depth;      // the nodes above it, the document not counted
+        const char* To; // where its span ends; null when that is not known
     };
     std::vector<TOpen> open;
-    // Queues the node's elements that hold nodes of their own, each ending where the next begins,
-    // the last where the node's span does.
-    auto queue = [&](const pugi::xml_node& node, int depth, std::ptrdiff_t to,
+    // Queues the node's elements whose spans could hide a chain reaching the limit.
+    auto queue = [&](const pugi::xml_node& node, int depth, const char* to,
                      std::vector<TXmlElement>* gather) {
-        const std::size_t first = open.size();
+        pugi::xml_node pending; // the last element with children, its span not yet known
+        const char* from = nullptr;
+        auto settle = [&](const char* end) {
+            if (!pending)
+                return true;
+            if (end && end < from)
+                return false;
+            if (!end || depth + (end - from + 3) / 7 >= limit)
+                open.push_back({pending, depth, end});
+            return true;
+        };
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
@@ -366,16 +375,13 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
                 return TSpans::Deeper;
             if (!c.first_child())
                 continue;
-            const std::ptrdiff_t at = c.offset_debug();
-            if (at < 0)
+            const char* at = c.name();
+            if (!settle(at))
                 return TSpans::Unknown;
-            if (open.size() > first)
-                open.back().To = at;
-            open.push_back({c, depth, at, -1});
+            pending = c;
+            from = at;
         }
-        if (open.size() > first)
-            open.back().To = to;
-        return TSpans::Within;
+        return settle(to) ? TSpans::Within : TSpans::Unknown;
     };
     for (const pugi::xml_node& root : doc.children()) {
         if (root.type() != pugi::node_element)
@@ -384,15 +390,11 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
             return TSpans::Deeper;
         // A top element is opened whatever its span, and done with before the next: its own are
         // gathered in document order.
-        if (const TSpans spans = queue(root, 1, -1, top); spans != TSpans::Within)
+        if (const TSpans spans = queue(root, 1, nullptr, top); spans != TSpans::Within)
             return spans;
         while (!open.empty()) {
             const TOpen e = open.back();
             open.pop_back();
-            if (e.To >= 0 && e.To < e.From)
-                return TSpans::Unknown; // not in document order: the places say nothing
-            if (e.To >= 0 && e.Depth + (e.To - e.From + 3) / 7 < limit)
-                continue;
             if (const TSpans spans = queue(e.Element, e.Depth + 1, e.To, nullptr); spans != TSpans::Within)
                 return spans;
         }
