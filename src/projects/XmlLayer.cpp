@@ -342,9 +342,10 @@ enum class TSpans { Within, Deeper, Unknown };
 // name to the next element's, or to where its parent's span ends, lie all of its markup: S bytes
 // hold no chain of elements below it longer than (S + 3) / 7, as each element around another
 // takes at least "<a>" and "</a>" and the innermost "<a/>". Only an element whose span could hide
-// a chain that reaches the limit is opened, and an element without children needs no span.
-// Unknown when the names are not in document order, as in a document changed in memory. The top
-// elements' own are gathered on the way when asked for.
+// a chain that reaches the limit is opened, and an element without children needs no span. In a
+// document just parsed every name lies in the parser's buffer, in document order; names found out
+// of order say nothing (Unknown), and every node is walked then. The top elements' own are
+// gathered on the way when asked for.
 TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
     struct TOpen {
         pugi::xml_node Element;
