@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -347,43 +348,47 @@ enum class TSpans { Within, Deeper, Unknown };
 // of order say nothing (Unknown), and every node is walked then. The top elements' own are
 // gathered on the way when asked for.
 TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlElement>* top) {
-    struct TOpen {
-        pugi::xml_node Element;
-        int Depth;      // the nodes above it, the document not counted
-        const char* To; // where its span ends; null when that is not known
+    // A walk along one element's children.
+    struct TWalk {
+        pugi::xml_node Next;      // the child to look at next
+        int Depth = 0;            // the nodes above the children, the document not counted
+        const char* To = nullptr; // where the parent's span ends; null when that is not known
+        pugi::xml_node Pending{}; // the last element with children, its span not yet known
+        const char* From = nullptr;
     };
-    std::vector<TOpen> open;
-    // Queues the node's elements whose spans could hide a chain reaching the limit.
-    auto queue = [&](const pugi::xml_node& node, int depth, const char* to,
-                     std::vector<TXmlElement>* gather) {
-        pugi::xml_node pending; // the last element with children, its span not yet known
-        const char* from = nullptr;
-        auto settle = [&](const char* end) {
-            if (!pending)
-                return true;
-            if (end && end < from)
-                return false;
-            if (!end || depth + (end - from + 3) / 7 >= limit)
-                open.push_back({pending, depth, end});
+    // The walks of the elements whose spans could hide a chain reaching the limit.
+    std::vector<TWalk> open;
+    auto settle = [&](TWalk& w, const char* end) {
+        if (!w.Pending)
             return true;
-        };
-        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            if (gather)
-                gather->push_back(c);
-            if (depth >= limit)
-                return TSpans::Deeper;
-            if (!c.first_child())
-                continue;
-            const char* at = c.name();
-            if (!settle(at))
-                return TSpans::Unknown;
-            pending = c;
-            from = at;
-        }
-        return settle(to) ? TSpans::Within : TSpans::Unknown;
+        if (end && end < w.From)
+            return false;
+        if (!end || w.Depth + (end - w.From + 3) / 7 >= limit)
+            open.push_back({w.Pending.first_child(), w.Depth + 1, end});
+        return true;
     };
+    enum class TStep { Going, Done, Deeper, Unknown };
+    auto step = [&](TWalk& w, std::vector<TXmlElement>* gather) {
+        const pugi::xml_node c = w.Next;
+        if (!c)
+            return settle(w, w.To) ? TStep::Done : TStep::Unknown;
+        w.Next = c.next_sibling();
+        if (c.type() != pugi::node_element)
+            return TStep::Going;
+        if (gather)
+            gather->push_back(c);
+        if (w.Depth >= limit)
+            return TStep::Deeper;
+        if (!c.first_child())
+            return TStep::Going;
+        const char* at = c.name();
+        if (!settle(w, at))
+            return TStep::Unknown;
+        w.Pending = c;
+        w.From = at;
+        return TStep::Going;
+    };
+    auto result = [](TStep s) { return s == TStep::Deeper ? TSpans::Deeper : TSpans::Unknown; };
     for (const pugi::xml_node& root : doc.children()) {
         if (root.type() != pugi::node_element)
             continue;
@@ -391,13 +396,29 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
             return TSpans::Deeper;
         // A top element is opened whatever its span, and done with before the next: its own are
         // gathered in document order.
-        if (const TSpans spans = queue(root, 1, nullptr, top); spans != TSpans::Within)
-            return spans;
-        while (!open.empty()) {
-            const TOpen e = open.back();
-            open.pop_back();
-            if (const TSpans spans = queue(e.Element, e.Depth + 1, e.To, nullptr); spans != TSpans::Within)
-                return spans;
+        TWalk rootWalk{root.first_child(), 1, nullptr};
+        for (TStep s; (s = step(rootWalk, top)) != TStep::Done;)
+            if (s != TStep::Going)
+                return result(s);
+        // The opened elements' children are walked several at a time, a node of each in turn: a
+        // large document's nodes are not in any cache, and the walks wait for them together.
+        constexpr int kWalks = 8;
+        std::array<TWalk, kWalks> walks;
+        int active = 0;
+        for (;;) {
+            for (; active < kWalks && !open.empty(); open.pop_back())
+                walks[active++] = open.back();
+            if (active == 0)
+                break;
+            for (int i = 0; i < active;) {
+                const TStep s = step(walks[i], nullptr);
+                if (s == TStep::Done)
+                    walks[i] = walks[--active];
+                else if (s != TStep::Going)
+                    return result(s);
+                else
+                    ++i;
+            }
         }
     }
     return TSpans::Within;

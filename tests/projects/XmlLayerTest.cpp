@@ -221,6 +221,15 @@ std::string Chain(int levels) {
     return chain;
 }
 
+// Twelve elements under "Export", each spanning more bytes than a chain to the limit takes, the
+// second with a chain of the given levels as its last.
+std::string LargeSiblings(int levels) {
+    std::string file = "<Export>";
+    for (int i = 0; i < 12; ++i)
+        file += "<p><b>" + std::string(8000, 'x') + "</b>" + (i == 1 ? Chain(levels) : "") + "</p>";
+    return file + "</Export>";
+}
+
 // The bytes of an ASCII text as UTF-16, low byte first, after a byte order mark.
 std::string Utf16(const std::string& ascii) {
     std::string out = "\xFF\xFE";
@@ -258,6 +267,10 @@ TEST(XmlLayerTest, FilesNestedBeyondTheLimitAreRefusedWithTheReason) {
          "<Export>" + after + "<p>" + Chain(kXmlMaxDepth - 1) + "</p></Export>", false},
         {"a short chain one level more in the first of two top elements",
          "<Export>" + Chain(kXmlMaxDepth) + "</Export><Other>" + after + "</Other>", false},
+        {"a short chain at the limit in one of many large elements", LargeSiblings(kXmlMaxDepth - 2), true,
+         false},
+        {"a short chain one level more in one of many large elements", LargeSiblings(kXmlMaxDepth - 1),
+         false},
         {"20,000 nested global nodes", CorpusFile("xml_import-nested-nodes.xml"), false},
         {"50,000 elements in a description", CorpusFile("xml_import-nested-description.xml"), false},
     };
