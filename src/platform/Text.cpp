@@ -181,6 +181,11 @@ struct TLineSpan {
     std::size_t To;
 };
 
+// Where the line after the break at b starts: a CR and the LF after it are one break.
+FENRIK_INLINE inline std::size_t AfterBreak(const char* p, std::size_t n, std::size_t b) {
+    return p[b] == '\r' && b + 1 < n && p[b + 1] == '\n' ? b + 2 : b + 1;
+}
+
 // Calls onLine(from, to) with the bounds of every line of the text, in one pass, and says whether
 // all of it is ASCII. Sixteen bytes are tested at a time where the processor can: a line of code
 // is a few dozen bytes, and a search started per line spends more on starting than on searching.
@@ -193,9 +198,7 @@ template <class TOnLine> bool ForEachLine(std::string_view text, TOnLine&& onLin
         if (at < start) // the LF of a CR LF
             return;
         onLine(start, at);
-        start = at + 1;
-        if (p[at] == '\r' && start < n && p[start] == '\n')
-            ++start;
+        start = AfterBreak(p, n, at);
     };
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -244,42 +247,88 @@ void AppendLines(std::string_view text, const std::vector<TLineSpan>& spans,
 // Kept between calls: the bounds of one text need no memory of their own.
 thread_local std::vector<TLineSpan> tSpans;
 
-// Code lines are copied as they are found, each with a CR LF before it but the first. A line is
-// copied in blocks of 16 bytes that may run past its end into room the next line overwrites (a
-// copy call per line costs more than the copy); the lines near the end of the text are copied
-// exactly, as a block there would read past it.
+// Code lines are copied as the text is read, block by block, the breaks written as CR LF. A byte of
+// the text lands at its own position plus the lone breaks before it, each made two bytes: every
+// block is stored at that shift whole, and after a break the text from the next line's start is
+// stored again at the new shift (a copy per line, or a search per line, costs more than the
+// stores). The last bytes are copied one by one, as a block there would read past the text.
 TCodeLines CodeLinesOf(std::string_view text, bool* plain) {
     constexpr std::size_t kBlock = 16;
-    constexpr std::size_t kBreak = TCodeLines::kBreak.size();
-    // Room for the text with a few lone breaks made CR LF; more is made when it runs out.
-    std::string out(text.size() + text.size() / 16 + 2 * kBlock, '\0');
-    std::vector<std::size_t> ends;
-    ends.reserve(text.size() / 32 + 1);
-    std::size_t at = 0;
-    const char* const from = text.data();
-    const bool ascii = ForEachLine(text, [&](std::size_t first, std::size_t last) FENRIK_INLINE {
-        const std::size_t length = last - first;
-        const std::size_t room = at + kBreak + length + kBlock;
-        if (room > out.size())
-            out.resize(std::max(room, out.size() * 2));
-        char* to = out.data() + at;
-        if (!ends.empty()) {
-            to[0] = TCodeLines::kBreak[0];
-            to[1] = TCodeLines::kBreak[1];
-            to += kBreak;
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    // Room for the text with a few lone breaks made CR LF and for a block stored past the end;
+    // more is made when it runs out. Written through plain pointers: a store through a char
+    // pointer could change any object, a string's own included, for all the compiler knows.
+    std::string out(n + n / 16 + 4 * kBlock, '\0');
+    std::vector<std::size_t> ends(n / 32 + 2);
+    char* to = out.data();
+    std::size_t room = out.size();
+    std::size_t* end = ends.data();
+    std::size_t lines = 0;
+    std::size_t start = 0; // where the line being read starts
+    std::size_t shift = 0; // the lone breaks so far: where the line's bytes go in out
+    unsigned high = 0;
+    const auto grow = [&](std::size_t size) {
+        out.resize(std::max(2 * room, size));
+        to = out.data();
+        room = out.size();
+    };
+    // Ends the line at the break at b; the next starts after it.
+    const auto atBreak = [&](std::size_t b) FENRIK_INLINE {
+        if (lines == ends.size()) {
+            ends.resize(2 * lines);
+            end = ends.data();
         }
-        if (last + kBlock <= text.size()) {
-            for (std::size_t k = 0; k < length; k += kBlock)
-                std::memcpy(to + k, from + first + k, kBlock);
-        } else {
-            std::memcpy(to, from + first, length);
+        end[lines++] = b + shift;
+        to[b + shift] = TCodeLines::kBreak[0];
+        to[b + shift + 1] = TCodeLines::kBreak[1];
+        start = AfterBreak(p, n, b);
+        shift += start == b + 1 ? 1 : 0;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    // A line starts at most two bytes past a block, so that its first sixteen bytes lie in the text.
+    for (; i + 2 * kBlock + 1 <= n; i += kBlock) {
+        // A block adds at most a byte per break, and stores a block past that.
+        if (i + shift + 4 * kBlock > room)
+            grow(i + shift + 4 * kBlock);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+        // Where a CR LF spans two blocks the LF lands where the break's LF was written: the same byte.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + shift), v);
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t b = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (b < start) // the LF of a CR LF
+                continue;
+            atBreak(b);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + start + shift),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start)));
         }
-        at = static_cast<std::size_t>(to - out.data()) + length;
-        ends.push_back(at);
-    });
+    }
+#endif
+    if (n + shift + (n - i) + 2 > room)
+        grow(n + shift + (n - i) + 2);
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        high |= c & 0x80u;
+        if (c != '\r' && c != '\n')
+            to[i + shift] = static_cast<char>(c);
+        else if (i >= start)
+            atBreak(i);
+    }
+    // A break at the very end starts no line after it.
+    if (start < n) {
+        ends.resize(lines + 1);
+        ends[lines++] = n + shift;
+    }
     if (plain)
-        *plain = ascii;
-    out.resize(at);
+        *plain = high == 0;
+    ends.resize(lines);
+    out.resize(lines == 0 ? 0 : ends[lines - 1]);
     return TCodeLines::Joined(std::move(out), std::move(ends));
 }
 

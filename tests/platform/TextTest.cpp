@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,6 +138,27 @@ TEST(Text, SplitLinesFindsEveryBreakWhereverItFalls) {
     // An empty line between a CR and a LF that do not pair, past the first block.
     const std::string pad(20, 'x');
     EXPECT_EQ(SplitLines(pad + "\n\r" + pad), (std::vector<std::string>{pad, "", pad}));
+}
+
+// Code lines are the text's lines joined with CR LF, whatever mix of breaks and bytes past 127 it
+// has and wherever they fall in its blocks: against the plain split, over texts of every length up
+// to a few blocks.
+TEST(Text, SplitCodeLinesKeepsTheLinesOfAnyText) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        // Lines from a byte or two to a few blocks long, the shortest in texts long enough to grow
+        // by half and more; every other text with a byte past 127.
+        const unsigned breaks = 2 + 48 * (round % 3 == 0) + 8 * (round % 3 == 1);
+        std::string text(random() % (round % 3 == 0 ? 400 : 120), ' ');
+        for (char& c : text) {
+            const unsigned r = random() % 100;
+            c = r < breaks ? "\r\n"[r % 2] : round % 2 == 1 && r == 99 ? '\xC0' : 'a' + r % 26;
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        ASSERT_EQ(SplitCodeLines(text), TCodeLines(SplitLines(text)));
+        TCodeLines plain;
+        ASSERT_EQ(SplitPlainLines(text, plain), text.find('\xC0') == std::string::npos);
+    }
 }
 
 // Splits only ASCII text: a byte past 127 anywhere, in a block or in the tail, leaves the list as it
