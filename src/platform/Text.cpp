@@ -260,7 +260,8 @@ TCodeLines CodeLinesOf(std::string_view text, bool* plain) {
     // more is made when it runs out. Written through plain pointers: a store through a char
     // pointer could change any object, a string's own included, for all the compiler knows.
     std::string out(n + n / 16 + 4 * kBlock, '\0');
-    std::vector<std::size_t> ends(n / 32 + 2);
+    // Lines of code run to a few dozen bytes: room for lines of 24 on average is made at once.
+    std::vector<std::size_t> ends(n / 24 + 2);
     char* to = out.data();
     std::size_t room = out.size();
     std::size_t* end = ends.data();
