@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -42,6 +44,37 @@ private:
     std::map<std::string, double> seconds_;
     std::map<std::string, double> cpuSeconds_;
 };
+
+// Runs a and b in turns, each timed on its own and the order swapped every turn, and sets the
+// counter to the median of a's time over b's. The speed of a shared machine drifts, by half within
+// seconds at times: two benchmarks run one after the other can meet it at different speeds, two
+// run in turns meet it at the same.
+template <class A, class B> void RunInTurns(benchmark::State& state, A&& a, B&& b, const char* counter) {
+    auto timed = [](auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    a(); // untimed: the first run of each takes its memory from the system
+    b();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double ta = 0, tb = 0;
+        if (ratios.size() % 2 == 0) {
+            ta = timed(a);
+            tb = timed(b);
+        } else {
+            tb = timed(b);
+            ta = timed(a);
+        }
+        ratios.push_back(ta / tb);
+    }
+    if (ratios.empty())
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                     ratios.end());
+    state.counters[counter] = ratios[ratios.size() / 2];
+}
 
 using TRatioList = std::vector<std::pair<std::pair<std::string, std::string>, const char*>>;
 

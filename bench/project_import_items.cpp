@@ -69,17 +69,28 @@ TProjectFile& File(int items) {
     return f;
 }
 
+// One read of the file's item list; says how many items were offered.
+std::size_t ReadItems(TMConnect& cc, const TProjectFile& f) {
+    TProjectImport job(cc, 5);
+    if (!job.ReadProjectFile(f.fileName))
+        return 0;
+    return job.Classes.size() + job.Routines.size() + job.Globals.size() + job.Pictures.size();
+}
+
+void PugiParse(const TProjectFile& f) {
+    pugi::xml_document doc;
+    doc.load_buffer(f.bytes.data(), f.bytes.size(),
+                    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+    benchmark::DoNotOptimize(doc.first_child());
+}
+
 void BM_ReadXMLProjectItems(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     TProjectFile& f = File(items);
     TMConnect cc;
     std::size_t offered = 0;
-    for (auto _ : state) {
-        TProjectImport job(cc, 5);
-        if (!job.ReadProjectFile(f.fileName))
-            state.SkipWithError("the file did not read");
-        offered = job.Classes.size() + job.Routines.size() + job.Globals.size() + job.Pictures.size();
-    }
+    for (auto _ : state)
+        offered = ReadItems(cc, f);
     if (offered != static_cast<std::size_t>(items))
         state.SkipWithError("not every item was offered");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
@@ -88,14 +99,25 @@ BENCHMARK(BM_ReadXMLProjectItems)->Arg(2000)->Arg(4000)->UseRealTime()->Unit(ben
 
 void BM_PugiParse(benchmark::State& state) {
     TProjectFile& f = File(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        doc.load_buffer(f.bytes.data(), f.bytes.size(),
-                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
+    for (auto _ : state)
+        PugiParse(f);
 }
 BENCHMARK(BM_PugiParse)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The figures above measured in turns (see RunInTurns).
+void BM_InTurns(benchmark::State& state) {
+    const TProjectFile& f2000 = File(2000);
+    const TProjectFile& f4000 = File(4000);
+    TMConnect cc;
+    auto read2000 = [&] { benchmark::DoNotOptimize(ReadItems(cc, f2000)); };
+    auto read4000 = [&] { benchmark::DoNotOptimize(ReadItems(cc, f4000)); };
+    if (state.range(0) == 0)
+        fenrik::bench::RunInTurns(
+            state, read2000, [&] { PugiParse(f2000); }, "read_per_parse");
+    else
+        fenrik::bench::RunInTurns(state, read4000, read2000, "read_4000_per_2000");
+}
+BENCHMARK(BM_InTurns)->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -87,23 +87,25 @@ TProjectOf& Project(int count) {
     return *slot;
 }
 
+// The export of every class, written straight from the models.
+std::string ExportAll(const TProjectOf& p) {
+    TXmlTextWriter out("1");
+    const TXmlParent root = out.Root();
+    for (auto& c : p.classes) {
+        XmlExportClass(XmlAddTopElement(root, "Class"), *c);
+        XmlAddLineFeed(root);
+    }
+    return out.Take();
+}
+
 void BM_Export(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
-    std::string bytes;
-    auto exportAll = [&] {
-        TXmlTextWriter out("1");
-        const TXmlParent root = out.Root();
-        for (auto& c : p.classes) {
-            XmlExportClass(XmlAddTopElement(root, "Class"), *c);
-            XmlAddLineFeed(root);
-        }
-        bytes = out.Take();
-        benchmark::DoNotOptimize(bytes.data());
-    };
     // Once untimed: the first run of a size takes its memory from the kernel, page by page.
-    exportAll();
-    for (auto _ : state)
-        exportAll();
+    std::string bytes = ExportAll(p);
+    for (auto _ : state) {
+        bytes = ExportAll(p);
+        benchmark::DoNotOptimize(bytes.data());
+    }
     if (bytes != p.bytes)
         state.SkipWithError("the export differs from the document's");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -130,22 +132,31 @@ void BM_PugiSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PugiSave)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One import: the parse and one class reader per element; says how many classes read back.
+std::size_t ImportAll(const TProjectOf& p) {
+    pugi::xml_document doc;
+    XmlParseDocument(p.bytes, doc);
+    std::size_t read = 0;
+    for (TXmlElement e = XmlExportRoot(doc).child("Class"); e; e = e.next_sibling("Class")) {
+        TCacheClass c;
+        TXmlLog log;
+        read += XmlImportClass(e, c, &log) ? 1 : 0;
+    }
+    return read;
+}
+
+void PugiParse(const TProjectOf& p) {
+    pugi::xml_document doc;
+    doc.load_buffer(p.bytes.data(), p.bytes.size(),
+                    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+    benchmark::DoNotOptimize(doc.first_child());
+}
+
 void BM_Import(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
-    std::size_t read = 0;
-    auto importAll = [&] {
-        pugi::xml_document doc;
-        XmlParseDocument(p.bytes, doc);
-        read = 0;
-        for (TXmlElement e = XmlExportRoot(doc).child("Class"); e; e = e.next_sibling("Class")) {
-            TCacheClass c;
-            TXmlLog log;
-            read += XmlImportClass(e, c, &log) ? 1 : 0;
-        }
-    };
-    importAll(); // untimed, as the export's first run
+    std::size_t read = ImportAll(p); // untimed, as the export's first run
     for (auto _ : state)
-        importAll();
+        read = ImportAll(p);
     if (read != p.classes.size())
         state.SkipWithError("the classes did not read back");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes.size()));
@@ -154,14 +165,33 @@ BENCHMARK(BM_Import)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillis
 
 void BM_PugiParse(benchmark::State& state) {
     TProjectOf& p = Project(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        doc.load_buffer(p.bytes.data(), p.bytes.size(),
-                        pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
+    for (auto _ : state)
+        PugiParse(p);
 }
 BENCHMARK(BM_PugiParse)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The figures above measured in turns (see RunInTurns).
+void BM_InTurns(benchmark::State& state) {
+    const TProjectOf& p200 = Project(200);
+    const TProjectOf& p400 = Project(400);
+    auto import200 = [&] { benchmark::DoNotOptimize(ImportAll(p200)); };
+    auto import400 = [&] { benchmark::DoNotOptimize(ImportAll(p400)); };
+    auto export200 = [&] { benchmark::DoNotOptimize(ExportAll(p200)); };
+    auto export400 = [&] { benchmark::DoNotOptimize(ExportAll(p400)); };
+    switch (state.range(0)) {
+    case 0:
+        fenrik::bench::RunInTurns(
+            state, import200, [&] { PugiParse(p200); }, "import_per_parse");
+        break;
+    case 1:
+        fenrik::bench::RunInTurns(state, import400, import200, "import_400_per_200");
+        break;
+    default:
+        fenrik::bench::RunInTurns(state, export400, export200, "export_400_per_200");
+        break;
+    }
+}
+BENCHMARK(BM_InTurns)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
