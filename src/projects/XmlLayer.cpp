@@ -402,7 +402,7 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
                 return result(s);
         // The opened elements' children are walked several at a time, a node of each in turn: a
         // large document's nodes are not in any cache, and the walks wait for them together.
-        constexpr int kWalks = 8;
+        constexpr int kWalks = 16;
         std::array<TWalk, kWalks> walks;
         int active = 0;
         for (;;) {

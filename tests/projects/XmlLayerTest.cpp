@@ -221,11 +221,11 @@ std::string Chain(int levels) {
     return chain;
 }
 
-// Twelve elements under "Export", each spanning more bytes than a chain to the limit takes, the
+// Forty elements under "Export", each spanning more bytes than a chain to the limit takes, the
 // second with a chain of the given levels as its last.
 std::string LargeSiblings(int levels) {
     std::string file = "<Export>";
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 40; ++i)
         file += "<p><b>" + std::string(8000, 'x') + "</b>" + (i == 1 ? Chain(levels) : "") + "</p>";
     return file + "</Export>";
 }
