@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/Inline.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -171,9 +173,6 @@ std::string UndoubleQuotes(std::string_view text) {
 }
 
 namespace {
-
-// The line walker's steps run once per line: a call each would cost more than the step.
-#define FENRIK_INLINE __attribute__((always_inline))
 
 // Where a line lies in its text.
 struct TLineSpan {

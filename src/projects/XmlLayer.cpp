@@ -1,6 +1,7 @@
 #include "projects/XmlLayer.h"
 
 #include "platform/CodePage.h"
+#include "platform/Inline.h"
 #include "platform/Text.h"
 #include "projects/XmlStrings.h"
 
@@ -358,7 +359,9 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
     };
     // The walks of the elements whose spans could hide a chain reaching the limit.
     std::vector<TWalk> open;
-    auto settle = [&](TWalk& w, const char* end) {
+    // settle and step run once per node, inlined where they are used: a call would also keep a
+    // lone walk's state in memory.
+    auto settle = [&](TWalk& w, const char* end) FENRIK_INLINE {
         if (!w.Pending)
             return true;
         if (end && end < w.From)
@@ -368,7 +371,7 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
         return true;
     };
     enum class TStep { Going, Done, Deeper, Unknown };
-    auto step = [&](TWalk& w, std::vector<TXmlElement>* gather) {
+    auto step = [&](TWalk& w, std::vector<TXmlElement>* gather) FENRIK_INLINE {
         const pugi::xml_node c = w.Next;
         if (!c)
             return settle(w, w.To) ? TStep::Done : TStep::Unknown;
@@ -410,6 +413,18 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
                 walks[active++] = open.back();
             if (active == 0)
                 break;
+            if (active == 1) {
+                // One walk alone, as an element of many children: taken on its own to its end, its
+                // state held in registers rather than in the array.
+                TWalk w = walks[0];
+                TStep s = TStep::Going;
+                while (s == TStep::Going)
+                    s = step(w, nullptr);
+                if (s != TStep::Done)
+                    return result(s);
+                active = 0;
+                continue;
+            }
             for (int i = 0; i < active;) {
                 const TStep s = step(walks[i], nullptr);
                 if (s == TStep::Done)
