@@ -391,6 +391,13 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
         w.From = at;
         return TStep::Going;
     };
+    // A walk taken to its end on its own, its state held in registers rather than in the array.
+    auto finish = [&](TWalk w, std::vector<TXmlElement>* gather) FENRIK_INLINE {
+        TStep s = TStep::Going;
+        while (s == TStep::Going)
+            s = step(w, gather);
+        return s;
+    };
     auto result = [](TStep s) { return s == TStep::Deeper ? TSpans::Deeper : TSpans::Unknown; };
     for (const pugi::xml_node& root : doc.children()) {
         if (root.type() != pugi::node_element)
@@ -399,10 +406,8 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
             return TSpans::Deeper;
         // A top element is opened whatever its span, and done with before the next: its own are
         // gathered in document order.
-        TWalk rootWalk{root.first_child(), 1, nullptr};
-        for (TStep s; (s = step(rootWalk, top)) != TStep::Done;)
-            if (s != TStep::Going)
-                return result(s);
+        if (const TStep s = finish({root.first_child(), 1, nullptr}, top); s != TStep::Done)
+            return result(s);
         // The opened elements' children are walked several at a time, a node of each in turn: a
         // large document's nodes are not in any cache, and the walks wait for them together.
         constexpr int kWalks = 16;
@@ -414,13 +419,8 @@ TSpans DeeperBySpans(const pugi::xml_document& doc, int limit, std::vector<TXmlE
             if (active == 0)
                 break;
             if (active == 1) {
-                // One walk alone, as an element of many children: taken on its own to its end, its
-                // state held in registers rather than in the array.
-                TWalk w = walks[0];
-                TStep s = TStep::Going;
-                while (s == TStep::Going)
-                    s = step(w, nullptr);
-                if (s != TStep::Done)
+                // One walk alone, as an element of many children: nothing to wait with.
+                if (const TStep s = finish(walks[0], nullptr); s != TStep::Done)
                     return result(s);
                 active = 0;
                 continue;
