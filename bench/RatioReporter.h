@@ -38,7 +38,8 @@ private:
         auto a = times.find(slow), b = times.find(fast);
         if (a == times.end() || b == times.end() || b->second <= 0)
             return;
-        std::printf("%-44s %10.3f\n", label, a->second / b->second);
+        // Four figures whatever the size: a ratio far below one still reads as more than zero.
+        std::printf("%-44s %10.4g\n", label, a->second / b->second);
     }
 
     std::map<std::string, double> seconds_;
