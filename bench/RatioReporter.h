@@ -46,15 +46,16 @@ private:
     std::map<std::string, double> cpuSeconds_;
 };
 
-// Runs a and b in turns, each timed on its own and the order swapped every turn, and sets the
-// counter to the median of a's time over b's. The speed of a shared machine drifts, by half within
-// seconds at times: two benchmarks run one after the other can meet it at different speeds, two
-// run in turns meet it at the same.
-template <class A, class B> void RunInTurns(benchmark::State& state, A&& a, B&& b, const char* counter) {
-    auto timed = [](auto& work) {
-        const auto start = std::chrono::steady_clock::now();
+// Runs a and b in turns, each timed on its own by clock (seconds as a double) and the order
+// swapped every turn, and sets the counter to the median of a's time over b's. The speed of a
+// shared machine drifts, by half within seconds at times: two benchmarks run one after the other
+// can meet it at different speeds, two run in turns meet it at the same.
+template <class Clock, class A, class B>
+void RunInTurnsBy(benchmark::State& state, Clock&& clock, A&& a, B&& b, const char* counter) {
+    auto timed = [&clock](auto& work) {
+        const double start = clock();
         work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return clock() - start;
     };
     a(); // untimed: the first run of each takes its memory from the system
     b();
@@ -75,6 +76,16 @@ template <class A, class B> void RunInTurns(benchmark::State& state, A&& a, B&& 
     std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
                      ratios.end());
     state.counters[counter] = ratios[ratios.size() / 2];
+}
+
+// In turns by the wall clock.
+template <class A, class B> void RunInTurns(benchmark::State& state, A&& a, B&& b, const char* counter) {
+    RunInTurnsBy(
+        state,
+        [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        },
+        a, b, counter);
 }
 
 using TRatioList = std::vector<std::pair<std::pair<std::string, std::string>, const char*>>;

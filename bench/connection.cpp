@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <ctime>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -69,8 +70,22 @@ void RunRequests(benchmark::State& state, const std::string& answer, bool keep =
     Report(state, cpu0, wall0, answer.size());
 }
 
-// The floor under the figures above: the same exchange with the fewest system calls (one send,
-// then wait and receive until the reply's end), and none of the connection's own work.
+// One exchange on a socket with the fewest system calls: one send, then wait and receive until
+// the reply's end, and none of the connection's own work.
+void RawExchange(int fd, const std::string& req, std::size_t replySize, std::string& buf) {
+    ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
+    std::size_t got = 0;
+    while (got < replySize) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 5000);
+        long n = ::recv(fd, buf.data() + got, buf.size() - got, 0);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+}
+
+// The floor under the figures above: the same exchange on a socket of its own.
 void RunRawSocket(benchmark::State& state, const std::string& answer) {
     FakeServer server;
     const std::string req = request::Get("$H");
@@ -90,18 +105,8 @@ void RunRawSocket(benchmark::State& state, const std::string& answer) {
     std::string buf(65536, '\0');
     auto wall0 = std::chrono::steady_clock::now();
     ThreadCpu cpu0 = ThreadCpu::Now();
-    for (auto _ : state) {
-        ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
-        std::size_t got = 0;
-        while (got < expected.size()) {
-            pollfd p{fd, POLLIN, 0};
-            ::poll(&p, 1, 5000);
-            long n = ::recv(fd, buf.data() + got, buf.size() - got, 0);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-    }
+    for (auto _ : state)
+        RawExchange(fd, req, expected.size(), buf);
     Report(state, cpu0, wall0, answer.size());
     ::close(fd);
 }
@@ -157,6 +162,48 @@ void BM_FrameExtraction(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
 }
 BENCHMARK(BM_FrameExtraction);
+
+// The client CPU figures above each meet a server thread of their own, wherever the system put
+// it, and here a request's CPU time depends on that placement several times over (5 µs or 35 µs
+// for the same loop). So the figure read is this one: the connection and the raw exchange share
+// one socket, one server thread and the client thread, and take turns by blocks of requests, each
+// block timed by the thread's CPU clock. Argument 1: every reply is a new string.
+void BM_InTurns(benchmark::State& state) {
+    EnsureCoreApplication();
+    const std::string answer(30000, 'x');
+    FakeServer server;
+    server.AcceptLogin();
+    const std::string req = request::Get("$H");
+    const std::string expected = reply::Value(answer);
+    server.On(req, expected);
+    TMConnect cc;
+    Connect(cc, server, 5000);
+    const int fd = cc.Socket().Handle();
+    const bool keep = state.range(0) == 0;
+    constexpr int kBlock = 20;
+    std::string buf(65536, '\0');
+    std::string v;
+    auto ours = [&] {
+        for (int i = 0; i < kBlock; ++i) {
+            if (keep)
+                cc.GetValueInto("$H", v);
+            else
+                v = cc.GetValue("$H");
+            benchmark::DoNotOptimize(v);
+        }
+    };
+    auto raw = [&] {
+        for (int i = 0; i < kBlock; ++i)
+            RawExchange(fd, req, expected.size(), buf);
+    };
+    auto threadCpu = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    fenrik::bench::RunInTurnsBy(state, threadCpu, ours, raw, "client_cpu_30KB_per_raw");
+}
+BENCHMARK(BM_InTurns)->DenseRange(0, 1)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
