@@ -125,7 +125,7 @@ QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& paren
 }
 
 void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
-                                   const QFont& parentFont) const {
+                                   const QFont& parentFont, const std::function<void(int)>* faceTo) const {
     const TComponentMetadata& meta = designer_.Metadata();
     // Children of the parent's font share the painter's font; setting it again would make the
     // painter look the font up afresh for every control.
@@ -138,6 +138,8 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         if (!control) {
             // A component that is no control: a tile with its glyph and name.
             r.setSize({kTile, kTile});
+            if (faceTo)
+                (*faceTo)(r.bottom() + 15); // the name under the tile
             qDrawShadePanel(&painter, r, palette(), false, 1, &palette().brush(QPalette::Button));
             const TPaletteClassInfo* info = FindPaletteClass(child->ClassName());
             painter.drawPixmap(r.left() + 2, r.top() + 2,
@@ -148,6 +150,8 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         }
         if (!clip.isEmpty() && !clip.intersects(r))
             continue;
+        if (faceTo)
+            (*faceTo)(r.top() + r.height());
         const QFont font = ObjectFont(child, parentFont);
         QColor color;
         if (const TDesignValue* c = child->Value("Color"))
@@ -223,10 +227,9 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
             }
     }
 
-    // The client area with the grid: one fill of the face, then the rows with dots, a dot every grid
-    // step from the area's corner up to a pixel short of its right and bottom edges. A row is laid
-    // from a tile many steps wide, which is copied in long runs.
-    fill(QRegion(area), face);
+    // The client area with the grid: the face, then the rows with dots, a dot every grid step from
+    // the area's corner up to a pixel short of its right and bottom edges. A row is laid from a tile
+    // many steps wide, which is copied in long runs.
     constexpr int kSteps = 64;
     QImage tile(TFormDesigner::kGrid * kSteps, 1, QImage::Format_RGB32);
     tile.fill(face);
@@ -234,18 +237,32 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < kSteps; ++i)
         tile.setPixelColor(i * TFormDesigner::kGrid, 0, dot);
     const QBrush dots(tile);
-    painter.setBrushOrigin(area.topLeft());
-    for (int y = area.top(); y < area.bottom(); y += TFormDesigner::kGrid)
-        painter.fillRect(QRect(area.left(), y, area.width() - 1, 1), dots);
-    painter.setBrushOrigin(0, 0);
+    // The face and its grid are laid down a band of rows at a time, just before the first control
+    // on them: a large form's picture does not stay in the processor's cache from one end of the
+    // paint to the other, and the controls then paint on rows still in it.
+    const int areaEnd = area.top() + area.height();
+    int facedTo = area.top();
+    int gridRow = area.top();
+    const std::function<void(int)> faceTo = [&](int bottom) {
+        bottom = std::min(bottom, areaEnd);
+        if (bottom <= facedTo)
+            return;
+        painter.fillRect(QRect(area.left(), facedTo, area.width(), bottom - facedTo), face);
+        painter.setBrushOrigin(area.topLeft());
+        for (; gridRow < bottom && gridRow < area.bottom(); gridRow += TFormDesigner::kGrid)
+            painter.fillRect(QRect(area.left(), gridRow, area.width() - 1, 1), dots);
+        painter.setBrushOrigin(0, 0);
+        facedTo = bottom;
+    };
 
     QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
     if (!root->Value("Font.Height"))
         rootFont.setPixelSize(11);
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    PaintChildren(painter, root, origin, rootFont);
+    PaintChildren(painter, root, origin, rootFont, &faceTo);
     painter.restore();
+    faceTo(areaEnd);
     // A paint of the whole surface drew every caption it shows: the rest are gone.
     if (event->rect().contains(rect()))
         captions_->DropUnused();

@@ -48,8 +48,10 @@ protected:
 
 private:
     enum class TDrag { None, Move, Size, Band, Insert };
+    // faceTo, when given, lays the surface under the children down to a row before a child there
+    // is painted.
     void PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
-                       const QFont& parentFont) const;
+                       const QFont& parentFont, const std::function<void(int)>* faceTo = nullptr) const;
     QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) const;
     QPoint OriginOf(const TDesignObject* container) const;
     int HandleAt(const QPoint& pos) const;

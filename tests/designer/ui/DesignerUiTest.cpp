@@ -25,10 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace fenrik;
 using namespace fenrik::test;
@@ -302,6 +305,59 @@ TEST(DesignSurface, MouseInsertsMovesAndSelectsThroughTheDesigner) {
 
 // Controls of one look share the style's pictures; every edit that changes a look paints the new
 // one, as a style drawing every control itself does.
+// The form's face is laid down just ahead of the controls on it, in their painting order: a
+// control painted before one above it, a tile and its name, a panel's own control all keep their
+// pixels, and every pixel outside them is the empty form's.
+TEST(DesignSurface, TheFaceUnderTheControlsIsLaidBeforeEachAndNeverOverIt) {
+    const std::string head = "object DesignForm: TDesignForm\r\n  Width = 320\r\n  Height = 260\r\n";
+    // In painting order, from the lowest on the form to the highest.
+    const std::vector<std::string> objects = {
+        "  object Edit1: CEdit\r\n    Left = 16\r\n    Top = 190\r\n    Width = 90\r\n    Height = 21\r\n"
+        "    Text = 'Text'\r\n  end\r\n",
+        "  object Timer1: CTimer\r\n    Left = 200\r\n    Top = 150\r\n  end\r\n",
+        "  object Panel1: CPanel\r\n    Left = 16\r\n    Top = 70\r\n    Width = 150\r\n    Height = 60\r\n"
+        "    Caption = ''\r\n    object Button1: CButton\r\n      Left = 8\r\n      Top = 8\r\n"
+        "      Width = 75\r\n      Height = 25\r\n      Caption = 'Go'\r\n    end\r\n  end\r\n",
+        "  object Label1: CLabel\r\n    Left = 120\r\n    Top = 12\r\n    Width = 80\r\n    Height = 13\r\n"
+        "    Caption = 'Name:'\r\n  end\r\n",
+    };
+    const auto render = [&](const std::string& body, std::vector<QRect>* extents) {
+        PlainSite site;
+        TFormDesigner designer(TComponentMetadata::Instance(), site);
+        designer.LoadDesign(head + body + "end\r\n");
+        TDesignSurface surface(designer);
+        if (extents)
+            for (std::size_t i = 0; i < designer.Root()->ChildCount(); ++i) {
+                const TDesignObject* o = designer.Root()->Child(i);
+                QRect r = surface.WidgetRect(o);
+                if (!designer.IsControl(o))
+                    r |= QRect(r.left() - 30, r.bottom() + 1, r.width() + 60, 14); // its name
+                extents->push_back(r);
+            }
+        return Render(surface);
+    };
+    std::string all;
+    for (const std::string& o : objects)
+        all += o;
+    std::vector<QRect> extents;
+    const QImage whole = render(all, &extents);
+    ASSERT_EQ(extents.size(), objects.size());
+    const QImage empty = render("", nullptr);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const QImage alone = render(objects[i], nullptr);
+        const QRect r = extents[i] & whole.rect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ASSERT_EQ(whole.pixel(x, y), alone.pixel(x, y)) << objects[i] << " at " << x << "," << y;
+    }
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (std::none_of(extents.begin(), extents.end(),
+                             [&](const QRect& r) { return r.contains(x, y); })) {
+                ASSERT_EQ(whole.pixel(x, y), empty.pixel(x, y)) << "the face at " << x << "," << y;
+            }
+}
+
 TEST(DesignSurface, EveryEditRepaintsWithTheNewLook) {
     PlainSite site;
     TFormDesigner designer(TComponentMetadata::Instance(), site);
