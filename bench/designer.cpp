@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 
 using namespace fenrik;
@@ -70,17 +71,33 @@ QImage::Format BackingStoreFormat() {
     return format;
 }
 
+void OpenAndFirstPaint(PlainSite& site, QImage::Format format) {
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign(BigDesign());
+    TDesignSurface surface(designer);
+    QImage image(surface.size(), format);
+    surface.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 void BM_OpenAndFirstPaint(benchmark::State& state) {
     PlainSite site;
     const QImage::Format format = BackingStoreFormat();
-    for (auto _ : state) {
-        TFormDesigner designer(TComponentMetadata::Instance(), site);
-        designer.LoadDesign(BigDesign());
-        TDesignSurface surface(designer);
-        QImage image(surface.size(), format);
-        surface.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    for (auto _ : state)
+        OpenAndFirstPaint(site, format);
+}
+
+// The first figure measured in turns (see RunInTurns): the figure read. Run alone, one after
+// another, the reads meet a heap their own frees left scattered and take about half as long again
+// as in turns with the open and paint.
+void BM_InTurns(benchmark::State& state) {
+    PlainSite site;
+    const QImage::Format format = BackingStoreFormat();
+    const auto classifier = TComponentMetadata::Instance().Classifier();
+    fenrik::bench::RunInTurns(
+        state, [&] { OpenAndFirstPaint(site, format); },
+        [&] { benchmark::DoNotOptimize(ReadDesignText(BigDesign(), classifier)); },
+        "open_and_paint_per_read");
 }
 
 void BM_MoveAndUndo(benchmark::State& state) {
@@ -101,8 +118,12 @@ void BM_MoveAndUndo(benchmark::State& state) {
 BENCHMARK(BM_ReadDesignText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InTurns)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    // Freed memory stays with the process between iterations, as in the XML benches.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int result = fenrik::bench::RunWithRatios(
