@@ -138,14 +138,14 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         if (!control) {
             // A component that is no control: a tile with its glyph and name.
             r.setSize({kTile, kTile});
+            const QRect name(r.left() - 30, r.bottom() + 1, kTile + 60, 14);
             if (faceTo)
-                (*faceTo)(r.bottom() + 15); // the name under the tile
+                (*faceTo)(name.top() + name.height());
             qDrawShadePanel(&painter, r, palette(), false, 1, &palette().brush(QPalette::Button));
             const TPaletteClassInfo* info = FindPaletteClass(child->ClassName());
             painter.drawPixmap(r.left() + 2, r.top() + 2,
                                PaletteGlyph(child->ClassName(), info ? info->Glyph : 0));
-            DrawCaption(painter, QRect(r.left() - 30, r.bottom() + 1, kTile + 60, 14),
-                        Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
+            DrawCaption(painter, name, Qt::AlignHCenter | Qt::AlignTop, ToQString(child->Name()));
             continue;
         }
         if (!clip.isEmpty() && !clip.intersects(r))

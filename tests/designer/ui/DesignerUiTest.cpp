@@ -303,8 +303,6 @@ TEST(DesignSurface, MouseInsertsMovesAndSelectsThroughTheDesigner) {
     EXPECT_EQ(site.cls.FindProperty("Button1"), nullptr);
 }
 
-// Controls of one look share the style's pictures; every edit that changes a look paints the new
-// one, as a style drawing every control itself does.
 // The form's face is laid down just ahead of the controls on it, in their painting order: a
 // control painted before one above it, a tile and its name, a panel's own control all keep their
 // pixels, and every pixel outside them is the empty form's.
@@ -358,6 +356,8 @@ TEST(DesignSurface, TheFaceUnderTheControlsIsLaidBeforeEachAndNeverOverIt) {
             }
 }
 
+// Controls of one look share the style's pictures; every edit that changes a look paints the new
+// one, as a style drawing every control itself does.
 TEST(DesignSurface, EveryEditRepaintsWithTheNewLook) {
     PlainSite site;
     TFormDesigner designer(TComponentMetadata::Instance(), site);
