@@ -19,7 +19,13 @@ namespace fenrik {
 
 namespace {
 
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
+// Blanks beside an element's other content (the indentation between elements, the line feed before
+// a CDATA section) make no node; an element holding only blanks, such as a delimiter of one space,
+// keeps them. Half of a written file's nodes would otherwise be its layout, made and then skipped
+// by every reader.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments;
+// A document read to be written again keeps its layout.
+constexpr unsigned kLayoutKeptFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kCDataEnd[] = "]]>";
 constexpr int kBase64LineLength = 76;
@@ -922,7 +928,7 @@ bool XmlNeedsBase64(std::string_view text) {
 bool TXmlDocumentCodec::Read(std::string_view bytes, pugi::xml_document& model) {
     error_.clear();
     pugi::xml_document parsed;
-    if (!XmlParseDocument(bytes, parsed, &error_))
+    if (!Parsed(parsed.load_buffer(bytes.data(), bytes.size(), kLayoutKeptFlags), parsed, &error_, nullptr))
         return false;
     model.reset(parsed);
     return true;

@@ -170,12 +170,15 @@ TEST(XmlLayerTest, ElementLinesInEveryShapeOfContent) {
 
 TEST(XmlLayerTest, ParsingKeepsBlankTextCommentsAndRefusesBrokenFiles) {
     pugi::xml_document doc;
-    ASSERT_TRUE(XmlParseDocument("<Export><A>  </A><!--c--><B><![CDATA[x]]></B></Export>", doc));
+    ASSERT_TRUE(
+        XmlParseDocument("<Export>\n  <A>  </A>\n  <!--c-->\n  <B>\n<![CDATA[x]]>\n</B>\n</Export>", doc));
     const TXmlElement root = XmlExportRoot(doc);
     ASSERT_TRUE(root);
     EXPECT_EQ(XmlElementText(root.child("A")), "  ");
+    // The layout between elements and around the CDATA section is no text of the file's.
     EXPECT_EQ(root.child("A").next_sibling().type(), pugi::node_comment);
     EXPECT_TRUE(XmlHasCData(root.child("B")));
+    EXPECT_EQ(XmlElementText(root.child("B")), "x");
 
     pugi::xml_document other;
     ASSERT_TRUE(XmlParseDocument("<export/>", other));
@@ -189,6 +192,14 @@ TEST(XmlLayerTest, ParsingKeepsBlankTextCommentsAndRefusesBrokenFiles) {
     pugi::xml_document model;
     EXPECT_FALSE(codec.Read("<Export>", model));
     EXPECT_FALSE(codec.ErrorText().empty());
+
+    // A document read to be written again keeps its layout.
+    const std::string laidOut =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Export>\n  <A>x</A>\n\n</Export>\n";
+    ASSERT_TRUE(codec.Read(laidOut, model));
+    std::string written;
+    ASSERT_TRUE(codec.Write(model, written));
+    EXPECT_EQ(written, laidOut);
 }
 
 std::string CorpusFile(const std::string& name) {
