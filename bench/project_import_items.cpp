@@ -1,10 +1,12 @@
 // Reading a project file's item list for the job wizard against pugixml parsing the same
 // bytes, and how the reading grows from 2,000 to 4,000 items: each item's content test must be one
-// lookup, not a walk over every content element.
+// lookup, not a walk over every content element. The parse keeps every text, the layout's too; a
+// second figure takes a parse with the reader's own options, which make no nodes of the layout.
 
 #include "RatioReporter.h"
 
 #include "projects/ProjectImport.h"
+#include "projects/XmlLayer.h"
 #include "serverlink/Connection.h"
 
 #include <QCoreApplication>
@@ -77,10 +79,10 @@ std::size_t ReadItems(TMConnect& cc, const TProjectFile& f) {
     return job.Classes.size() + job.Routines.size() + job.Globals.size() + job.Pictures.size();
 }
 
-void PugiParse(const TProjectFile& f) {
+void PugiParse(const TProjectFile& f,
+               unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments) {
     pugi::xml_document doc;
-    doc.load_buffer(f.bytes.data(), f.bytes.size(),
-                    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+    doc.load_buffer(f.bytes.data(), f.bytes.size(), options);
     benchmark::DoNotOptimize(doc.first_child());
 }
 
@@ -111,13 +113,22 @@ void BM_InTurns(benchmark::State& state) {
     TMConnect cc;
     auto read2000 = [&] { benchmark::DoNotOptimize(ReadItems(cc, f2000)); };
     auto read4000 = [&] { benchmark::DoNotOptimize(ReadItems(cc, f4000)); };
-    if (state.range(0) == 0)
+    switch (state.range(0)) {
+    case 0:
         fenrik::bench::RunInTurns(
             state, read2000, [&] { PugiParse(f2000); }, "read_per_parse");
-    else
+        break;
+    case 1:
         fenrik::bench::RunInTurns(state, read4000, read2000, "read_4000_per_2000");
+        break;
+    default:
+        // A second figure: against a parse that, as the read's own, makes no nodes of the layout.
+        fenrik::bench::RunInTurns(
+            state, read2000, [&] { PugiParse(f2000, kXmlParseOptions); }, "read_per_parse_as_read");
+        break;
+    }
 }
-BENCHMARK(BM_InTurns)->DenseRange(0, 1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InTurns)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

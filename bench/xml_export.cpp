@@ -2,7 +2,8 @@
 // properties, twenty methods of thirty lines and an SQL storage, exported to bytes (written
 // straight from the models by the text writer) against pugixml's own save of the same document,
 // and imported (the parse and one class reader per element) against pugixml's parse of the same
-// bytes.
+// bytes. That parse keeps every text, the layout's too; a second figure takes a parse with the
+// import's own options, which make no nodes of the layout.
 
 #include "classmodel/CacheClass.h"
 #include "projects/XmlClass.h"
@@ -145,10 +146,10 @@ std::size_t ImportAll(const TProjectOf& p) {
     return read;
 }
 
-void PugiParse(const TProjectOf& p) {
+void PugiParse(const TProjectOf& p,
+               unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments) {
     pugi::xml_document doc;
-    doc.load_buffer(p.bytes.data(), p.bytes.size(),
-                    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments);
+    doc.load_buffer(p.bytes.data(), p.bytes.size(), options);
     benchmark::DoNotOptimize(doc.first_child());
 }
 
@@ -186,12 +187,18 @@ void BM_InTurns(benchmark::State& state) {
     case 1:
         fenrik::bench::RunInTurns(state, import400, import200, "import_400_per_200");
         break;
-    default:
+    case 2:
         fenrik::bench::RunInTurns(state, export400, export200, "export_400_per_200");
+        break;
+    case 3:
+        // A second figure: against a parse that, as the import's own, makes no nodes of the layout,
+        // what the class readers cost beyond it.
+        fenrik::bench::RunInTurns(
+            state, import200, [&] { PugiParse(p200, kXmlParseOptions); }, "import_per_parse_as_read");
         break;
     }
 }
-BENCHMARK(BM_InTurns)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InTurns)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -19,11 +19,6 @@ namespace fenrik {
 
 namespace {
 
-// Blanks beside an element's other content (the indentation between elements, the line feed before
-// a CDATA section) make no node; an element holding only blanks, such as a delimiter of one space,
-// keeps them. Half of a written file's nodes would otherwise be its layout, made and then skipped
-// by every reader.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments;
 // A document read to be written again keeps its layout.
 constexpr unsigned kLayoutKeptFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -506,7 +501,7 @@ bool Parsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::
 
 bool XmlParseDocument(std::string_view bytes, pugi::xml_document& doc, std::string* errorText,
                       std::vector<TXmlElement>* top) {
-    return Parsed(doc.load_buffer(bytes.data(), bytes.size(), kParseFlags), doc, errorText, top);
+    return Parsed(doc.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions), doc, errorText, top);
 }
 
 void TXmlBufferFree::operator()(char* bytes) const {
@@ -524,7 +519,7 @@ TXmlBuffer XmlNewBuffer(std::size_t size) {
 bool XmlParseDocument(TXmlBuffer bytes, std::size_t size, pugi::xml_document& doc, std::string* errorText,
                       std::vector<TXmlElement>* top) {
     // The document frees the buffer from here on, whatever the parse gives.
-    return Parsed(doc.load_buffer_inplace_own(bytes.release(), size, kParseFlags), doc, errorText, top);
+    return Parsed(doc.load_buffer_inplace_own(bytes.release(), size, kXmlParseOptions), doc, errorText, top);
 }
 
 TXmlElement XmlExportRoot(const pugi::xml_document& doc) {

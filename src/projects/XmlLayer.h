@@ -42,9 +42,16 @@ inline constexpr char kXmlRootVersionGlobals[] = "8";
 // stay far below it.
 inline constexpr int kXmlMaxDepth = 1000;
 
-// Parses the bytes of a file, keeping whitespace-only text, comments and CDATA sections. False,
-// with "Invalid XML file format" and where it failed in errorText, when the bytes are no XML or
-// nest elements deeper than kXmlMaxDepth (doc is then empty).
+// What a file's parse keeps: text, CDATA sections and comments. Blanks beside an element's other
+// content (the indentation between elements, the line feed before a CDATA section) make no node;
+// an element holding only blanks, such as a delimiter of one space, keeps them. Half of a written
+// file's nodes would otherwise be its layout, made and then skipped by every reader.
+inline constexpr unsigned kXmlParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments;
+
+// Parses the bytes of a file with kXmlParseOptions. False, with "Invalid XML file format" and where
+// it failed in errorText, when the bytes are no XML or nest elements deeper than kXmlMaxDepth (doc
+// is then empty).
 // When top is given, it receives the elements below the root element, in document order, as the
 // depth check walks past them (a reader of those spares a walk of its own); it is emptied when the
 // file is refused.
