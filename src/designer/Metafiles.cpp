@@ -105,10 +105,12 @@ constexpr std::size_t kWmfHeaderSize = 18;
 // Where the bitmap starts among a record's parameters, for the records that carry one.
 std::size_t WmfDibOffset(std::uint32_t function, std::size_t paramBytes) {
     switch (function) {
-    case 0x0940: // DIBBITBLT, with a bitmap when it is longer than the form without one
-        return paramBytes > 18 ? 16 : std::string::npos;
+    // libwmf reads a bitmap from every one of these records but the nine words of a DIBBITBLT
+    // without one; from a record too short for it, it would read what an earlier record left.
+    case 0x0940: // DIBBITBLT
+        return paramBytes == 18 ? std::string::npos : 16;
     case 0x0B41: // DIBSTRETCHBLT
-        return paramBytes > 22 ? 20 : std::string::npos;
+        return 20;
     case 0x0F43: // STRETCHDIB
         return 22;
     case 0x0142: // DIBCREATEPATTERNBRUSH
@@ -157,6 +159,10 @@ TMetafileInfo InspectWmf(std::string_view d) {
         if (recordBytes < 6 || recordBytes > sizeBytes - at || recordBytes > maxRecordBytes)
             Refuse(kind, text::kMetafileBadRecord);
         const std::string_view params = body.substr(at + 6, static_cast<std::size_t>(recordBytes - 6));
+        // libwmf ends only at an end record of three words and plays past any other: what follows
+        // such a record would be drawn unchecked.
+        if (function == 0 && recordBytes != 6)
+            Refuse(kind, text::kMetafileBadRecord);
         if (function == 0)
             break;
         if (const std::size_t dib = WmfDibOffset(function, params.size());

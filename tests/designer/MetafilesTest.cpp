@@ -61,6 +61,17 @@ std::string Set16(std::string data, std::size_t at, std::uint32_t v) {
     return data.replace(at, 2, bytes, 2);
 }
 
+// The Windows metafile with one more record, of zeros after its function, before its end record;
+// the header's sizes follow.
+std::string WithRecord(const std::string& wmf, std::uint32_t function, std::size_t paramBytes) {
+    const std::string record =
+        Set16(Set32(std::string(6 + paramBytes, '\0'), 0, static_cast<std::uint32_t>(3 + paramBytes / 2)), 4,
+              function);
+    const std::string out = wmf.substr(0, wmf.size() - 6) + record + wmf.substr(wmf.size() - 6);
+    const auto words = static_cast<std::uint32_t>((out.size() - 22) / 2);
+    return Set32(Set32(out, 22 + 6, words), 22 + 12, words);
+}
+
 // The placeable header's checksum after a change to it.
 std::string Resummed(std::string wmf) {
     std::uint32_t sum = 0;
@@ -161,6 +172,14 @@ TEST(Metafiles, DamagedFilesAreRefusedBeforeTheyAreDrawn) {
         {"no end record within its size",
          Set32(wmf.substr(0, wmf.size() - 6), 22 + 6, static_cast<std::uint32_t>((wmf.size() - 6 - 22) / 2)),
          "The WMF picture cannot be read: it has no end record"},
+        // The library plays on past it, into records never checked.
+        {"an end record longer than three words", WithRecord(wmf, 0x0000, 2),
+         "The WMF picture cannot be read: a record is damaged"},
+        // The library reads their bitmaps from whatever an earlier record left behind.
+        {"a stretched bitmap record with no room for its bitmap", WithRecord(wmf, 0x0B41, 20),
+         "The WMF picture cannot be read: a record is damaged"},
+        {"a bitmap transfer shorter than the form without a bitmap", WithRecord(wmf, 0x0940, 16),
+         "The WMF picture cannot be read: a record is damaged"},
         {"no width", Resummed(Set16(wmf, 10, 0)), "The WMF picture cannot be read: it has no size"},
         {"too large to draw", Resummed(Set16(Set16(wmf, 10, 30000), 12, 30000)),
          "The picture is too large to be written as a bitmap."},
