@@ -20,7 +20,7 @@ namespace fenrik {
 namespace {
 
 // A document read to be written again keeps its layout.
-constexpr unsigned kLayoutKeptFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
+constexpr unsigned kLayoutKeptOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments;
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr char kCDataEnd[] = "]]>";
 constexpr int kBase64LineLength = 76;
@@ -923,7 +923,7 @@ bool XmlNeedsBase64(std::string_view text) {
 bool TXmlDocumentCodec::Read(std::string_view bytes, pugi::xml_document& model) {
     error_.clear();
     pugi::xml_document parsed;
-    if (!Parsed(parsed.load_buffer(bytes.data(), bytes.size(), kLayoutKeptFlags), parsed, &error_, nullptr))
+    if (!Parsed(parsed.load_buffer(bytes.data(), bytes.size(), kLayoutKeptOptions), parsed, &error_, nullptr))
         return false;
     model.reset(parsed);
     return true;
