@@ -326,6 +326,7 @@ const std::vector<std::string>& TClassPageEditor::ServerDatatypeClasses() const 
         if (e.ErrorCode != 0)
             throw;
         names.clear();
+        server.Kill(kDatatypeVar);
     }
     serverDatatypes_ = std::move(names);
     return *serverDatatypes_;

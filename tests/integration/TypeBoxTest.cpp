@@ -67,11 +67,10 @@ constexpr char kDatatypeQuery[] = "%Dictionary.ClassDefinition:Summary";
 TEST_F(DemoTypeBox, TheServersDatatypesAreListedFromOneQuery) {
     NewProperty();
     const QStringList items = form->ClassPages().TypeCombo->Items();
-    // None of them is loaded: the class list holds the form class and its supers.
-    for (const char* type : {"%Library.Boolean", "%Library.Integer", "%Library.Status", "%Library.String"}) {
+    for (const char* type : {"%Library.Boolean", "%Library.Integer", "%Library.Status", "%Library.String"})
         EXPECT_TRUE(items.contains(QString::fromLatin1(type))) << type;
-        EXPECT_EQ(form->FindClass(type), nullptr) << type;
-    }
+    // Not loaded: the class list holds the form class, its supers and the types its pages read.
+    EXPECT_EQ(form->FindClass("%Library.Integer"), nullptr);
     const int delimiter = static_cast<int>(items.indexOf(form->ClassPages().TypeCombo->Delimiter()));
     ASSERT_GT(delimiter, 0);
     EXPECT_EQ(items.mid(0, delimiter).join(QLatin1Char('|')),

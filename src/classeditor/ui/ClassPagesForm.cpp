@@ -240,6 +240,10 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
 }
 
 TClassPagesForm::~TClassPagesForm() {
+    // The boxes live on in the window's page control a while longer: a focus change there must
+    // not reach the pages.
+    TypeCombo->QualifyTyped = nullptr;
+    ReturnTypeCombo->QualifyTyped = nullptr;
     Explorer().SetPages(nullptr);
     Host().CommandRegistry().RemoveHandler(TCommandId::ApplyChanges);
     if (places_.DetachCodeEditor) {
