@@ -73,8 +73,9 @@ TEST_F(DemoLeftPages, EveryLeftTabSwitchesOnOneClickFromEveryPage) {
             Click(Node(start.kind, "User.DemoForm", start.caption));
             if (start.tab)
                 ClickEditorTab(*start.tab);
-            if (start.tab == TEditorTab::Design)
+            if (start.tab == TEditorTab::Design) {
                 ASSERT_EQ(Left(), form->LeftPage(L::ObjectInspector)); // the Design tab's own page
+            }
 
             if (Left() != form->LeftPage(t.target))
                 ClickLeftTab(t.target);
