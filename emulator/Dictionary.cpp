@@ -946,6 +946,49 @@ std::string DictionaryStamp() {
     return Horolog();
 }
 
+namespace {
+
+// %ResultSet over the one query the program runs through it, "%Dictionary.ClassDefinition:Summary":
+// a row per class with the columns the program reads by name, Name and Datatype.
+class ClassSummaryResultSet : public Object {
+public:
+    std::string ClassName() const override { return "%Library.ResultSet"; }
+    Value Call(Interp& in, ClassHost& host, const std::string& method, CallArgs& args) override {
+        if (method == "Execute") {
+            rows_ = ClassNames(in.Rt().store, in.Namespace());
+            at_ = -1;
+            return Value::Int(1);
+        }
+        if (method == "Next") {
+            in.Tick();
+            if (at_ < static_cast<long long>(rows_.size()))
+                ++at_;
+            return Value::Int(at_ < static_cast<long long>(rows_.size()) ? 1 : 0);
+        }
+        if (method == "GetDataByName") {
+            if (at_ < 0 || at_ >= static_cast<long long>(rows_.size()))
+                return Value{};
+            const std::string& name = rows_[static_cast<std::size_t>(at_)];
+            const std::string column = Arg(args, 0).s;
+            if (column == "Name")
+                return Value(name);
+            if (column == "Datatype")
+                return Value::Int(ClassField(in.Rt().store, ClassNamespace(name, in.Namespace()), name,
+                                             "ClassType") == "datatype"
+                                      ? 1
+                                      : 0);
+            return Value{};
+        }
+        return Object::Call(in, host, method, args);
+    }
+
+private:
+    std::vector<std::string> rows_;
+    long long at_ = -1;
+};
+
+} // namespace
+
 void InstallDictionary(ClassHost& host) {
     AddClassFront(host, K().cls);
     AddClassFront(host, K().oldCls);
@@ -1009,6 +1052,11 @@ void InstallDictionary(ClassHost& host) {
             r->props["Default"] = in.Rt().store.Get(ns, kDictGlobal, p).value_or(Value{});
             return host.Ref(in, r);
         });
+    host.AddClassMethod("%Library.ResultSet", "%New", [](Interp& in, ClassHost& host, CallArgs& a) {
+        if (Arg(a, 0).s != "%Dictionary.ClassDefinition:Summary")
+            return Value{};
+        return host.Ref(in, std::make_shared<ClassSummaryResultSet>());
+    });
     // The compiled side: a class is compiled once the compiler marked it.
     for (const char* cls : {"%Library.CompiledClass", "%Dictionary.CompiledClass"}) {
         host.AddClassMethod(cls, "%ExistsId", [](Interp& in, ClassHost&, CallArgs& a) {

@@ -11,6 +11,9 @@
 #include "platform/Errors.h"
 #include "platform/Text.h"
 #include "platform/TextConvert.h"
+#include "serverlink/ListCodec.h"
+#include "serverlink/NameGrammar.h"
+#include "serverlink/ServerRequests.h"
 #include "serverlink/ServerText.h"
 #include "serverlink/TypeKind.h"
 
@@ -279,8 +282,58 @@ void TClassPageEditor::OpenHierarchyClass(const std::string& className) {
 
 // ---- Property page -----------------------------------------------------------------------------
 
+namespace {
+
+// The rows of the class summary query whose Datatype column is set, their names gathered on the
+// server as $LIST chunks of under 30,000 characters in CDATATYPES(1..n): one request however many
+// classes the server has. The result set lives in CDATATYPES too, so the one kill afterwards
+// closes it.
+constexpr char kGatherDatatypes[] =
+    "k CDATATYPES s CDATATYPES=##class(%ResultSet).%New(\"%Dictionary.ClassDefinition:Summary\"),"
+    "CDATATYPES(\"n\")=1,CDATATYPES(1)=\"\" "
+    "i CDATATYPES'=\"\",CDATATYPES.Execute() f  q:'CDATATYPES.Next()  "
+    "i CDATATYPES.GetDataByName(\"Datatype\") s CDATATYPES(\"e\")=$lb(CDATATYPES.GetDataByName(\"Name\")) "
+    "s:$l(CDATATYPES(CDATATYPES(\"n\")))+$l(CDATATYPES(\"e\"))>29999 "
+    "CDATATYPES(\"n\")=CDATATYPES(\"n\")+1,CDATATYPES(CDATATYPES(\"n\"))=\"\" "
+    "s CDATATYPES(CDATATYPES(\"n\"))=CDATATYPES(CDATATYPES(\"n\"))_CDATATYPES(\"e\")";
+constexpr char kDatatypeChunkCount[] = "CDATATYPES(\"n\")";
+constexpr char kDatatypeChunk[] = "CDATATYPES(%d)";
+constexpr char kDatatypeVar[] = "CDATATYPES";
+// More chunks than this is no answer to believe.
+constexpr std::int64_t kMaxDatatypeChunks = 1000;
+
+} // namespace
+
+const std::vector<std::string>& TClassPageEditor::ServerDatatypeClasses() const {
+    if (serverDatatypes_)
+        return *serverDatatypes_;
+    std::vector<std::string> names;
+    TServerRequests& server = host_.Server();
+    try {
+        server.Execute(kGatherDatatypes);
+        const std::int64_t chunks = ServerTextToInteger(server.GetValue(kDatatypeChunkCount)).value_or(0);
+        for (std::int64_t i = 1; i <= std::min(chunks, kMaxDatatypeChunks); ++i) {
+            TCacheList::Walk(server.GetValue(Format(kDatatypeChunk, {i})), [&](const TListElement& e) {
+                if (const std::string name = e.Text(); IsClassName(name))
+                    names.push_back(NormalizeClassName(name, MajorVersion()));
+                return true;
+            });
+        }
+        server.Kill(kDatatypeVar);
+    } catch (const EMConnectError& e) {
+        // The server refused the query (an older dictionary): the list holds the loaded classes
+        // only. A lost connection is no such answer.
+        if (e.ErrorCode != 0)
+            throw;
+        names.clear();
+        server.Kill(kDatatypeVar);
+    }
+    serverDatatypes_ = std::move(names);
+    return *serverDatatypes_;
+}
+
 std::vector<std::string> TClassPageEditor::ClassTypeList(const std::string& delimiter) const {
-    return BuildTypeList(explorer_.Classes(), delimiter);
+    return BuildTypeList(explorer_.Classes(), ServerDatatypeClasses(), delimiter);
 }
 
 TCacheClass* TClassPageEditor::PropertyTypeClass(const TCacheProperty& property) {

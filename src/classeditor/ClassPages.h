@@ -106,8 +106,13 @@ public:
     // The type class of the property, loaded with its supers; raises what the load raises.
     TCacheClass* PropertyTypeClass(const TCacheProperty& property);
 
-    // The type combos' lines.
+    // The type combos' lines: the loaded and the server's datatype classes, the delimiter, every
+    // loaded class and the server's datatype classes. The server is asked once per connection.
     std::vector<std::string> ClassTypeList(const std::string& delimiter) const;
+    // The datatype classes the server defines, normalised; none when the server could not say.
+    const std::vector<std::string>& ServerDatatypeClasses() const;
+    // A new connection or a rebuilt model: the server's datatypes are asked again when next needed.
+    void ClassModelCleared() override { serverDatatypes_.reset(); }
     THierarchyNode Hierarchy(const std::string& className) const;
     // Loads the class of a hierarchy entry when the tree has none and selects its node.
     void OpenHierarchyClass(const std::string& className);
@@ -148,6 +153,7 @@ private:
     TClassExplorer& explorer_;
     bool FPageModified = false;
     std::vector<std::unique_ptr<TCacheParameter>> FStandardParameters;
+    mutable std::optional<std::vector<std::string>> serverDatatypes_;
 };
 
 } // namespace fenrik

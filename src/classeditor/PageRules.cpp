@@ -88,12 +88,20 @@ THierarchyNode BuildHierarchy(const TClassList& classes, const std::string& clas
     return root;
 }
 
-std::vector<std::string> BuildTypeList(const TClassList& classes, const std::string& delimiter) {
+std::vector<std::string> BuildTypeList(const TClassList& classes,
+                                       const std::vector<std::string>& serverDatatypes,
+                                       const std::string& delimiter) {
     std::vector<std::string> datatypes, all;
     for (const auto& cls : classes.ClassList) {
         if (cls->Datatype)
             datatypes.push_back(cls->Name);
         all.push_back(cls->Name);
+    }
+    for (const std::string& name : serverDatatypes) {
+        if (std::find(datatypes.begin(), datatypes.end(), name) == datatypes.end())
+            datatypes.push_back(name);
+        if (std::find(all.begin(), all.end(), name) == all.end())
+            all.push_back(name);
     }
     std::stable_sort(datatypes.begin(), datatypes.end(), LessNoCase);
     std::stable_sort(all.begin(), all.end(), LessNoCase);

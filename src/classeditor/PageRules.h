@@ -32,8 +32,11 @@ struct THierarchyNode {
 THierarchyNode BuildHierarchy(const TClassList& classes, const std::string& className, double versionNumber);
 
 // The type combos' lines: the loaded datatype classes, the delimiter line, every loaded class,
-// each part sorted without regard to case.
-std::vector<std::string> BuildTypeList(const TClassList& classes, const std::string& delimiter);
+// each part sorted without regard to case. The server's datatype classes join both parts, each
+// name once: the box completes only below the delimiter.
+std::vector<std::string> BuildTypeList(const TClassList& classes,
+                                       const std::vector<std::string>& serverDatatypes,
+                                       const std::string& delimiter);
 
 // "ReturnType Class.Name(FormalSpec)", the return type and its blank left out when blank; the
 // class name normalised for the version.

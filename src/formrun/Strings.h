@@ -23,9 +23,7 @@ inline constexpr char kSwitchAppName[] = "-g";
 // Run and the event-log viewer: the programs beside this one and what is said when they are not.
 inline constexpr char kPlayerProgram[] = "pelmor";
 inline constexpr char kViewerProgram[] = "vostel";
-inline constexpr char kPlayerMissing[] =
-    "The form player is a Windows program and is not part of this edition. "
-    "Install a player as %s to run forms.";
+inline constexpr char kPlayerMissing[] = "No form player was found at %s. Put a player there to run forms.";
 inline constexpr char kViewerMissing[] = "The event-log viewer is a Windows program and is not part of this "
                                          "edition. Install a viewer as %s to see the event log.";
 inline constexpr char kCannotRunPlayer[] = "Cannot run Tarvel player. Check kelto.exe available in PATH.";

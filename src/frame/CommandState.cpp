@@ -37,14 +37,20 @@ TCommandState UpdateCommandState(const TCommandWindowState& s) {
     set(TCommandId::NewClass, classPages);
     // On a routine or CSP tab it saves that document.
     set(TCommandId::ApplyChanges, (classShown && s.classPagesShown) || DocumentTabShown(s));
-    set(TCommandId::Delete, (classShown && s.classPagesShown) || (classes && s.classLoadFailed));
-    // On the Project tab Save and Delete act on the open project and its selected node.
-    if (left == TLeftPage::Project && s.projectOpen) {
+    // The routine, global and CSP lists: Delete removes the item selected there.
+    const bool documentList =
+        left == TLeftPage::Routines || left == TLeftPage::Globals || left == TLeftPage::CSP;
+    set(TCommandId::Delete,
+        (classShown && s.classPagesShown) || (classes && s.classLoadFailed) || documentList);
+    // On the Project tab Save, Delete and Refresh act on the open project and its selected node.
+    const bool project = left == TLeftPage::Project && s.projectOpen;
+    if (project) {
         set(TCommandId::Save, true);
         set(TCommandId::Delete, true);
     }
     set(TCommandId::Close, DocumentTabShown(s));
-    set(TCommandId::Refresh, classShown || DocumentTabShown(s));
+    // The global viewer reads its reference again, whatever it shows.
+    set(TCommandId::Refresh, classShown || DocumentTabShown(s) || left == TLeftPage::Globals || project);
     set(TCommandId::RefreshAll,
         classes || left == TLeftPage::Routines || left == TLeftPage::Globals || left == TLeftPage::CSP);
     // With a class shown, the search goes through its methods whichever page shows, also from the

@@ -2,24 +2,34 @@
 
 namespace fenrik {
 
+namespace {
+
+// The first item below the delimiter equal to the text or beginning with it, without case.
+int FindCompletion(const QStringList& items, const QString& delimiter, const QString& text) {
+    const QString upper = text.toUpper();
+    for (int i = items.indexOf(delimiter) + 1; i < items.size(); ++i)
+        if (items[i] != delimiter && items[i].toUpper().startsWith(upper))
+            return i;
+    return -1;
+}
+
+} // namespace
+
 std::optional<TLookUpMatch> CompleteTyped(const QStringList& items, const QString& delimiter,
-                                          const QString& typed) {
+                                          const QString& typed, const QString& qualified) {
     if (typed.isEmpty())
         return std::nullopt;
-    const QString upper = typed.toUpper();
-    const int length = upper.size();
-    const int delimiterAt = items.indexOf(delimiter);
-    for (int i = delimiterAt + 1; i < items.size(); ++i) {
-        const QString& item = items[i];
-        if (item == delimiter)
-            continue;
-        const QString itemUpper = item.toUpper();
-        if (itemUpper == upper)
-            return TLookUpMatch{i, typed, length, 0};
-        if (itemUpper.startsWith(upper))
-            return TLookUpMatch{i, typed + item.mid(length), length, static_cast<int>(item.size()) - length};
-    }
-    return std::nullopt;
+    const int length = static_cast<int>(typed.size());
+    if (const int i = FindCompletion(items, delimiter, typed); i >= 0)
+        return TLookUpMatch{i, typed + items[i].mid(length), length,
+                            static_cast<int>(items[i].size()) - length};
+    if (qualified.isEmpty() || qualified.compare(typed, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const int i = FindCompletion(items, delimiter, qualified);
+    if (i < 0)
+        return std::nullopt;
+    const int known = static_cast<int>(qualified.size());
+    return TLookUpMatch{i, items[i], known, static_cast<int>(items[i].size()) - known};
 }
 
 QStringList CompletionListItems(const QStringList& items, int matchedIndex, const QString& typed) {
@@ -43,9 +53,12 @@ int IndexOfItem(const QStringList& items, const QString& text) {
 }
 
 std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex,
-                               const QString& delimiter) {
+                               const QString& delimiter, const QString& qualified) {
     if (items.isEmpty())
         return std::nullopt;
+    if (text != delimiter && IndexOfItem(items, text) < 0 && !qualified.isEmpty())
+        if (const int named = IndexOfItem(items, qualified); named >= 0 && items[named] != delimiter)
+            return named;
     int index = lastIndex < 0 ? 0 : (lastIndex < items.size() ? lastIndex : 0);
     if (items[index] == delimiter) {
         int below = index + 1;

@@ -18,9 +18,12 @@ struct TLookUpMatch {
 
 // Searches the items below the delimiter item (all items when there is none), skipping
 // delimiters, for the first item equal to the typed text or beginning with it, both without case.
-// The typed characters stay as typed; a longer item adds the rest of its text.
+// The typed characters stay as typed; a longer item adds the rest of its text. When nothing
+// matches the text as typed, its qualified form (a short name with its package, given by the box)
+// is searched the same way, and a match shows the item as written, the part beyond the qualified
+// text selected.
 std::optional<TLookUpMatch> CompleteTyped(const QStringList& items, const QString& delimiter,
-                                          const QString& typed);
+                                          const QString& typed, const QString& qualified = {});
 
 // The completion list: the items from the matched one on while they begin with the typed text.
 QStringList CompletionListItems(const QStringList& items, int matchedIndex, const QString& typed);
@@ -30,10 +33,11 @@ int IndexOfItem(const QStringList& items, const QString& text);
 
 // Leaving a box that must complete: the item index it takes (the last matched, at least the first
 // item) when its text is no item or differs from the equal item in case; nothing when it keeps
-// its text. The delimiter is never taken, nor kept as the text: on it the nearest item below
-// counts (above when there is none below).
+// its text. A text that is no item but whose qualified form is one takes that item. The
+// delimiter is never taken, nor kept as the text: on it the nearest item below counts (above when
+// there is none below).
 std::optional<int> IndexOnExit(const QStringList& items, const QString& text, int lastIndex,
-                               const QString& delimiter);
+                               const QString& delimiter, const QString& qualified = {});
 
 // Modifier bits of a shortcut value.
 enum TShortCutShift : unsigned { ssShift = 1u << 0, ssAlt = 1u << 1, ssCtrl = 1u << 2 };

@@ -61,8 +61,11 @@ void TProjectManager::SetProject(std::unique_ptr<TTarvelProject> project) {
 }
 
 void TProjectManager::HookProjectEvents() {
-    if (!FProject)
-        return;
+    if (FProject)
+        HookEvents(*FProject);
+}
+
+void TProjectManager::HookEvents(TTarvelProject& project) {
     auto query = [this](TDocumentEvent e) {
         return [this, e](TTarvelProject&, const std::string& name, bool& cont) {
             cont = host_.ProjectDocumentEvent(e, name);
@@ -71,14 +74,14 @@ void TProjectManager::HookProjectEvents() {
     auto notify = [this](TDocumentEvent e) {
         return [this, e](TTarvelProject&, const std::string& name) { host_.ProjectDocumentEvent(e, name); };
     };
-    FProject->OnBeforeLoad = query(TDocumentEvent::PreRead);
-    FProject->OnAfterLoad = notify(TDocumentEvent::PostRead);
-    FProject->OnBeforeSave = query(TDocumentEvent::PreSave);
-    FProject->OnAfterSave = [this](TTarvelProject&, const std::string& name) {
+    project.OnBeforeLoad = query(TDocumentEvent::PreRead);
+    project.OnAfterLoad = notify(TDocumentEvent::PostRead);
+    project.OnBeforeSave = query(TDocumentEvent::PreSave);
+    project.OnAfterSave = [this](TTarvelProject&, const std::string& name) {
         exportable_ = true;
         host_.ProjectDocumentEvent(TDocumentEvent::PostSave, name);
     };
-    FProject->OnDestroy = notify(TDocumentEvent::PostClose);
+    project.OnDestroy = notify(TDocumentEvent::PostClose);
 }
 
 bool TProjectManager::SetProjectModified() {
@@ -151,6 +154,43 @@ void TProjectManager::miProjectOpenClick() {
     FillProjectTree();
     p->Modified = false;
     host_.ActivateLeftPage(TLeftPage::Project);
+    Changed();
+}
+
+void TProjectManager::ReloadProject() {
+    if (!FProject)
+        return;
+    // Read into a project of its own: a read that fails midway must not leave a part of the
+    // project open, where a later save would write it over the whole one.
+    auto fresh = CreateProject(FProject->Name);
+    HookEvents(*fresh);
+    // A read the hook denies ends without the after-read event, and reads nothing.
+    bool read = false;
+    fresh->OnAfterLoad = [this, &read](TTarvelProject&, const std::string& name) {
+        read = true;
+        host_.ProjectDocumentEvent(TDocumentEvent::PostRead, name);
+    };
+    try {
+        fresh->Load();
+        if (read)
+            TProjectTree::CheckFolderDepths(*fresh);
+    } catch (...) {
+        fresh->OnDestroy = nullptr;
+        throw;
+    }
+    HookEvents(*fresh);
+    if (!read) {
+        fresh->OnDestroy = nullptr;
+        return;
+    }
+    // The same project stays open: no close event for the copy it replaces.
+    FProject->OnDestroy = nullptr;
+    FProject = std::move(fresh);
+    exportable_ = true;
+    // Building the tree adds nodes, which must not count as a change.
+    FProject->Modified = true;
+    FillProjectTree();
+    FProject->Modified = false;
     Changed();
 }
 

@@ -87,6 +87,9 @@ public:
     void miProjectCloseClick();
     void miProjectSaveClick();
     void miProjectDeleteClick();
+    // Reads the open project again from the server, as it is stored there, and selects the tree's
+    // first node. A read that fails leaves the open project as it was and raises.
+    void ReloadProject();
     bool ConfirmSaveProject();
     // Saves the project and each of its form classes; raises what refuses a save.
     void SaveProjectAndForms();
@@ -149,6 +152,7 @@ public:
 
 private:
     std::unique_ptr<TTarvelProject> CreateProject(const std::string& name);
+    void HookEvents(TTarvelProject& project);
     void Changed(TProjectNode* selected = nullptr);
     TProjectNode* FolderOf(TProjectNodeKind kind) const { return tree_.FindProjectNodeOfKind(kind); }
     // Adds the class item (empty folder) with its node under the Classes folder, unless present.

@@ -32,6 +32,25 @@ TEST(IsValidClassName, LastPieceRule) {
         EXPECT_EQ(IsValidClassName(c.name), c.valid) << c.name;
 }
 
+// The server's datatypes join both parts, once each, so a datatype never loaded still completes
+// below the delimiter; a loaded one is not listed twice.
+TEST(BuildTypeList, ServerDatatypesJoinBothPartsOnce) {
+    TClassList classes;
+    for (const auto& [name, datatype] : std::vector<std::pair<std::string, bool>>{
+             {"User.Person", false}, {"%Library.String", true}, {"%Library.Persistent", false}}) {
+        auto cls = std::make_unique<TCacheClass>();
+        cls->SetClassName(name);
+        cls->Datatype = datatype;
+        classes.AddClassToModel(std::move(cls));
+    }
+    using L = std::vector<std::string>;
+    EXPECT_EQ(BuildTypeList(classes, {"%Library.Integer", "%Library.String"}, "--"),
+              (L{"%Library.Integer", "%Library.String", "--", "%Library.Integer", "%Library.Persistent",
+                 "%Library.String", "User.Person"}));
+    EXPECT_EQ(BuildTypeList(classes, {}, "--"),
+              (L{"%Library.String", "--", "%Library.Persistent", "%Library.String", "User.Person"}));
+}
+
 std::string Outline(const THierarchyNode& node, int depth = 0) {
     std::string out = std::string(static_cast<std::size_t>(depth) * 2, ' ') + node.Caption + "\n";
     for (const THierarchyNode& child : node.Children)

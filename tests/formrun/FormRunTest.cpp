@@ -178,9 +178,8 @@ TEST_F(FormRunTest, AMissingPlayerIsNamedAndAFailedStartReported) {
     Run("User.DemoForm", "1", "0");
     EXPECT_TRUE(launcher.starts.empty());
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "The form player is a Windows program and is not part of this edition. "
-                                     "Install a player as " +
-                                         host.folder + "pelmor to run forms.");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "No form player was found at " + host.folder + "pelmor. Put a player there to run forms.");
     EXPECT_EQ(dialogs.shown[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(dialogs.shown[0].caption, ApplicationTitle());
     cc.SetActive(false);

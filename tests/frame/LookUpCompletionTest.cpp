@@ -15,11 +15,14 @@ struct CompleteCase {
     int index; // -1: no match
     QString text;
     int selStart, selLength;
+    QString qualified = {};
 };
 
 TEST(LookUpCompletion, CompletesTheTypedText) {
     const QStringList abc = {"Alpha", "Beta", "Betamax"};
     const QStringList grouped = {"Beta", "Local", kDelimiter, "Bar", "Beta"};
+    const QStringList types = {kDelimiter, "%Library.Boolean", "%Library.Integer", "%Library.String",
+                               "User.Person"};
     const CompleteCase cases[] = {
         {"a first letter keeps its case, the rest is selected", abc, "b", 1, "beta", 1, 3},
         {"typing on completes the longer item", abc, "betam", 2, "betamax", 5, 2},
@@ -36,10 +39,17 @@ TEST(LookUpCompletion, CompletesTheTypedText) {
          QString::fromUtf8("привет"),
          2,
          4},
+        // A short class name: its qualified form finds the item, which shows as written with the
+        // part beyond the qualified text selected.
+        {"a short name completes to the full one", types, "%int", 2, "%Library.Integer", 12, 4,
+         "%Library.int"},
+        {"the text as typed goes first", types, "%Li", 1, "%Library.Boolean", 3, 13, "%Library.Li"},
+        {"a qualified form no item begins with", types, "%Zz", -1, "", 0, 0, "%Library.Zz"},
+        {"a short name of the class's package", types, "Per", 4, "User.Person", 8, 3, "User.Per"},
     };
     for (const CompleteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto match = CompleteTyped(c.items, kDelimiter, c.typed);
+        const auto match = CompleteTyped(c.items, kDelimiter, c.typed, c.qualified);
         if (c.index < 0) {
             EXPECT_FALSE(match.has_value());
             continue;
@@ -65,6 +75,12 @@ TEST(LookUpCompletion, LeavingABoxThatMustComplete) {
     EXPECT_EQ(IndexOnExit(items, "beta", -1, kDelimiter), 0);           // differs only in case: an item
     EXPECT_EQ(IndexOnExit(items, "Beta", 0, kDelimiter), std::nullopt); // an item as written stays
     EXPECT_EQ(IndexOnExit({}, "zzz", -1, kDelimiter), std::nullopt);
+    // A short name whose full form is an item takes that item, whatever was matched last.
+    const QStringList types = {kDelimiter, "%Library.Integer", "%Library.Persistent"};
+    EXPECT_EQ(IndexOnExit(types, "%Integer", 2, kDelimiter, "%Library.Integer"), 1);
+    EXPECT_EQ(IndexOnExit(types, "%integer", 2, kDelimiter, "%Library.integer"), 1);
+    EXPECT_EQ(IndexOnExit(types, "%Library.Integer", 2, kDelimiter, "%Library.Integer"), std::nullopt);
+    EXPECT_EQ(IndexOnExit(types, "%Nothing", 2, kDelimiter, "%Library.Nothing"), 2);
     EXPECT_EQ(IndexOfItem(items, "BETA"), 1);
     EXPECT_EQ(IndexOfItem(items, "Gamma"), -1);
 }

@@ -65,6 +65,19 @@ protected:
     void Run() { ASSERT_TRUE(form->CommandRegistry().RunHandler(TCommandId::Run)); }
 };
 
+// F9 with no player in the program's folder: the user is told where to put one, and nothing starts.
+TEST_F(PlayerTest, F9WithoutAPlayerSaysWhereToPutOne) {
+    Click(Node(TClassNodeKind::Class, "User.DemoForm", "User.DemoForm"));
+    QWidget* tree = form->ClassEditor().ClassTree;
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F9);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "No form player was found at " + dir.path().toStdString() +
+                                         "/pelmor. Put a player there to run forms.");
+    EXPECT_EQ(dialogs.shown[0].type, TMsgDlgType::mtInformation);
+}
+
 TEST_F(PlayerTest, RunStartsTheStandInWhichConnectsAndPaintsTheStoredForm) {
     InstallPlayer("\"$player\" --check \"$@\" >\"$dir/out\" 2>&1\n"
                   "echo $? >\"$dir/status.tmp\" && mv \"$dir/status.tmp\" \"$dir/status\"\n");

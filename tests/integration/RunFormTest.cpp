@@ -46,7 +46,8 @@ protected:
 TEST_F(RunFormTest, TheStandInPlayerGetsTheFormClassAndThePasswordOnItsInput) {
     Run("User.DemoForm");
     ASSERT_EQ(dialogs.shown.size(), 1u); // no player yet: said so, nothing started
-    EXPECT_NE(dialogs.shown[0].text.find("Install a player as " + host.folder + "pelmor"), std::string::npos);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "No form player was found at " + host.folder + "pelmor. Put a player there to run forms.");
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("record"))));
 
     InstallPlayer();

@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/UserDialogs.h"
 #include "platform/ui/MemoText.h"
+#include "serverlink/ServerText.h"
 
 #include <algorithm>
 
@@ -239,6 +240,10 @@ TClassPagesForm::TClassPagesForm(TClassEditorHost& host, TClassEditor& editor,
 }
 
 TClassPagesForm::~TClassPagesForm() {
+    // The boxes live on in the window's page control a while longer: a focus change there must
+    // not reach the pages.
+    TypeCombo->QualifyTyped = nullptr;
+    ReturnTypeCombo->QualifyTyped = nullptr;
     Explorer().SetPages(nullptr);
     Host().CommandRegistry().RemoveHandler(TCommandId::ApplyChanges);
     if (places_.DetachCodeEditor) {
@@ -248,6 +253,7 @@ TClassPagesForm::~TClassPagesForm() {
 }
 
 void TClassPagesForm::ClassModelCleared() {
+    TClassPageEditor::ClassModelCleared();
     FQueryTypes.clear();
     storagePage_->Page().ClassModelCleared();
 }
@@ -454,6 +460,7 @@ void TClassPagesForm::BuildPropertyPage() {
          std::initializer_list<QObject*>{PNameEdit, CollectionCB, InitValueEdit, DescriptionMemo,
                                          ChracteristicsLB, cmbCardinality, cmbInverse, edPropSequenceNumber})
         Watch(c);
+    TypeCombo->QualifyTyped = [this](const QString& typed) { return QualifiedTypeName(typed); };
     connect(TypeCombo, &TLookUpComboBox::Changed, this, [this] { TypeCBChange(); });
     connect(TypeCombo, &QComboBox::activated, this, [this] { TypeCBChange(); });
     connect(cbRelationship, &QCheckBox::clicked, this, [this] { cbRelationshipClick(); });
@@ -575,6 +582,7 @@ void TClassPagesForm::BuildMethodPages() {
              ChecksLB, edtSQLName, edtGenerateAfter, edtPlaceAfter, edClientName, edPublicList,
              edSequenceNumber, edSoapBindingStyle, edSoapBodyUse, CodeEditor})
         Watch(c);
+    ReturnTypeCombo->QualifyTyped = [this](const QString& typed) { return QualifiedTypeName(typed); };
     connect(ReturnTypeCombo, &TLookUpComboBox::Changed, this, [this] { ValueChanged(); });
     connect(ReturnTypeCombo, &QComboBox::activated, this, [this] { ValueChanged(); });
     connect(cbMethodLang, &QComboBox::activated, this, [this] {
@@ -737,6 +745,12 @@ void TClassPagesForm::treeHierarchyDblClick() {
 }
 
 // ---- Property page -----------------------------------------------------------------------------
+
+QString TClassPagesForm::QualifiedTypeName(const QString& typed) const {
+    // As the page shows a stored type: a short name in the package of the class it belongs to.
+    return ToQString(
+        QualifyClassName(S(typed), MajorVersion(), ExtractPackageName(Host().CurrentClassName())));
+}
 
 void TClassPagesForm::FillTypeCombo(TLookUpComboBox* combo) {
     QStringList items;

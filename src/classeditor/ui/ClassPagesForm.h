@@ -171,6 +171,8 @@ private:
     void BuildQueryPages();
     void Watch(QObject* control);
     void FillTypeCombo(TLookUpComboBox* combo);
+    // What a short name typed into a type box stands for.
+    QString QualifiedTypeName(const QString& typed) const;
     void FillParamsView(const std::vector<TParamRow>& rows);
     void PickMethods(QLineEdit* edit);
     void PickNames(QLineEdit* edit, const std::string& title, const TPickerLists& lists);

@@ -119,6 +119,10 @@ void TLookUpComboBox::SetText(const QString& value) {
     setEditText(value);
 }
 
+QString TLookUpComboBox::Qualified(const QString& text) const {
+    return QualifyTyped && !text.isEmpty() ? QualifyTyped(text) : QString();
+}
+
 void TLookUpComboBox::SelectAll() {
     lineEdit()->selectAll();
 }
@@ -139,7 +143,8 @@ void TLookUpComboBox::focusOutEvent(QFocusEvent* event) {
     if (alwaysComplete_ && complete_ && event->reason() != Qt::PopupFocusReason) {
         if (lastIndex_ < 0)
             lastIndex_ = 0;
-        if (auto index = IndexOnExit(Items(), currentText(), lastIndex_, delimiter_)) {
+        if (auto index =
+                IndexOnExit(Items(), currentText(), lastIndex_, delimiter_, Qualified(currentText()))) {
             setCurrentIndex(*index);
             setEditText(itemText(*index));
         }
@@ -211,7 +216,7 @@ void TLookUpComboBox::TextEdited(const QString& text) {
     if (!typing_ || currentText().isEmpty() || !complete_)
         return;
     typedText_ = currentText();
-    const auto match = CompleteTyped(Items(), delimiter_, typedText_);
+    const auto match = CompleteTyped(Items(), delimiter_, typedText_, Qualified(typedText_));
     if (!match)
         return;
     completing_ = true;

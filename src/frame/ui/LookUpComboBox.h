@@ -41,6 +41,9 @@ public:
 
     // Fired with the completion list's items before it is shown; the handler may change them.
     std::function<void(TLookUpComboBox& sender, QStringList& strings)> OnGetLookUpItems;
+    // The full form of a short text the items name in full (a class name with its package); the
+    // text completes to, and is left as, the item of that form.
+    std::function<QString(const QString& text)> QualifyTyped;
 
     QStringList Items() const;
     int LastIndex() const { return lastIndex_; }
@@ -68,6 +71,7 @@ private:
     void FreeCompletionList();
     void ListClicked();
     void SelectAll();
+    QString Qualified(const QString& text) const;
 
     bool alwaysComplete_ = false;
     bool autoDropList_ = false;

@@ -90,6 +90,14 @@ void TMainForm::pcClassesChange() {
                 PC->setTabVisible(i, false);
             return;
         }
+        // The Design page belongs to the Object Inspector: left in front, it would pull the left
+        // page straight back there. The node's own first page comes forward instead.
+        if (PC->currentWidget() == EditorPage(TEditorPage::Design))
+            for (int i = 0; i < PC->count(); ++i)
+                if (PC->isTabVisible(i) && PC->widget(i) != EditorPage(TEditorPage::Design)) {
+                    PC->setCurrentIndex(i);
+                    break;
+                }
     } else if (page == LeftPage(TLeftPage::ObjectInspector)) {
         PC->setCurrentWidget(EditorPage(TEditorPage::Design));
     } else if (page == LeftPage(TLeftPage::Globals)) {

@@ -11,8 +11,12 @@ namespace fenrik {
 class TConnectionDialog;
 class THive;
 
+// What the program exits with when it ends without a main window (every connect refused, or the
+// connection dialog cancelled), so a script or launcher can tell.
+inline constexpr int kStartupFailedExitCode = 1;
+
 struct TProgramResult {
-    int ExitCode = 0;
+    int ExitCode = kStartupFailedExitCode;
     bool MainWindowShown = false;
 };
 

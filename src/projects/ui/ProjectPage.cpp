@@ -725,6 +725,29 @@ void TProjectPage::SaveAs(const TChooseSaveName& choose) {
         SaveProjectAs(ProjectNameFromFile(chosen));
 }
 
+void TProjectPage::Refresh() {
+    const TTarvelProject* p = projects_.GetProject();
+    if (!p)
+        return;
+    if (p->Modified) {
+        const TModalResult answer =
+            UserDialogs().MessageDlg(Format(text::kProjectChanged, {p->Name}), TMsgDlgType::mtConfirmation,
+                                     mbYes | mbNo | mbCancel, ApplicationTitle());
+        if (answer == TModalResult::mrCancel)
+            return;
+        if (answer == TModalResult::mrYes) {
+            projects_.SaveProjectAndForms();
+            // A save the hook refused leaves the changes, which a read would drop.
+            if (p->Modified)
+                return;
+        } else {
+            // The changes are dropped: the project is no longer being edited here.
+            lifeCycle_.UnlockDocument(p->Name, TDocumentType::Project);
+        }
+    }
+    projects_.ReloadProject();
+}
+
 bool TProjectPage::CurrentObject(std::string& name, TDocumentType& type) const {
     const TTarvelProject* p = projects_.GetProject();
     name = p ? p->Name : std::string();

@@ -150,6 +150,8 @@ public:
     void SaveAll() override { SaveModifiedProject(); }
     void SaveAs(const TChooseSaveName& choose) override;
     void Delete() override { DeleteSelectedItem(); }
+    // The open project read again from the server, after the question about its changes.
+    void Refresh() override;
     TDocumentSite* Site() override { return this; }
     std::optional<TRunTargets> RunTargets(bool /*projectOpen*/, bool /*formClassCurrent*/) const override {
         return TRunTargets{true, false};

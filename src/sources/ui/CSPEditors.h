@@ -74,6 +74,8 @@ public:
         RefreshList();
         ReloadTabs(*this);
     }
+    // The file or folder selected in the tree, after the question.
+    void Delete() override { mmiCSPDeleteClick(); }
     bool SelectedDocument(std::string& name, TDocumentType& type) const override;
     void DeleteOnServer(const std::string& address) override;
     bool ExportSelected(TDocumentExports& exports) override {

@@ -424,7 +424,7 @@ void TGlobalsPage::Delete2Click() {
 
 void TGlobalsPage::RefreshAll() {
     RefreshGlobalsList();
-    host_.CommandRegistry().RunHandler(TCommandId::Refresh);
+    Refresh();
 }
 
 void TGlobalsPage::SaveAs(const TChooseSaveName& choose) {

@@ -82,7 +82,10 @@ public:
     // TFrameFeature: the filter, the font settings and the limits; the filter is kept.
     void FrameShown() override;
     void WriteSettings() override;
-    // TDocumentPage: the list, then the node shown.
+    // TDocumentPage: the global selected in the list, after the question; the global shown read
+    // again; the list, then the global shown.
+    void Delete() override { Delete2Click(); }
+    void Refresh() override { OpenReference(); }
     void RefreshAll() override;
     // Writes the selected global under the name chosen, replacing what the target held, and shows
     // the copy.

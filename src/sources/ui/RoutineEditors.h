@@ -92,6 +92,8 @@ public:
     // first save.
     void RefreshAll() override;
     void SaveAs(const TChooseSaveName& choose) override;
+    // The routine selected in the list, after the questions.
+    void Delete() override { miRoutineDeleteClick(); }
     bool SelectedDocument(std::string& name, TDocumentType& type) const override;
     void DeleteOnServer(const std::string& name) override { DeleteRoutineOnServer(name); }
     bool CompileOnServer(const std::string& name, std::vector<std::string>& messages) override;

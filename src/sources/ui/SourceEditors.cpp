@@ -414,6 +414,11 @@ void TSourceEditors::Save() {
     host_.SetStatusPanelText(TStatusField::Text, text::kReady);
 }
 
+void TSourceEditors::Refresh() {
+    if (const int active = ActiveTab(); active >= 0)
+        ReloadTab(active);
+}
+
 void TSourceEditors::SaveAs(const TChooseSaveName& choose) {
     const std::string source = ActiveTabName();
     if (source.empty())

@@ -131,6 +131,8 @@ public:
     // TDocumentPage: the document commands on the kind's page.
     void New() override { NewDocument(); }
     void Save() override;
+    // Reads the active tab's document again, after the question about its changes.
+    void Refresh() override;
     // Copies the active tab's document on the server under the name chosen and shows the copy.
     void SaveAs(const TChooseSaveName& choose) override;
     bool Opens(TDocumentType type) const override { return kind_.Opens(type); }

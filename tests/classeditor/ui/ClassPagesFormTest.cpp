@@ -1,6 +1,6 @@
-// The class pages' widgets over a class model without a server: what the controls show and give
-// back, combos that keep values they have no item for, the method language, the override dialog,
-// and the layout a reconnect gives the pages.
+// The class pages' widgets over a class model, the server asked only for its datatype classes:
+// the type boxes' list, what the controls show and give back, combos that keep values they have no item for,
+// the method language, the override dialog, and the layout a reconnect gives the pages.
 
 #include "classeditor/ui/ClassPagesForm.h"
 #include "classeditor/ClassDocuments.h"
@@ -12,6 +12,8 @@
 #include "frame/ui/LookUpComboBox.h"
 #include "frame/ui/RadioGroup.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "serverlink/ListCodec.h"
 #include "support/ClassPagesOnControl.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +37,42 @@ namespace {
 
 using K = TClassNodeKind;
 
+// Answers only the type boxes' question for the server's datatype classes: the names gathered in
+// one chunk, or the server's error when refused. Every other request is a test failure.
+class DatatypeServer : public NoServer {
+public:
+    std::string Execute(const std::string& c) override {
+        if (c.rfind("k CDATATYPES ", 0) != 0)
+            return NoServer::Execute(c);
+        ++asked;
+        if (refuse)
+            throw EMConnectError("<CLASS DOES NOT EXIST>", 0);
+        return {};
+    }
+    std::string GetValue(const std::string& e) override {
+        if (e == "CDATATYPES(\"n\")")
+            return "1";
+        if (e == "CDATATYPES(1)") {
+            std::string chunk;
+            for (const std::string& name : names)
+                chunk += TCacheList::EncodeString(name);
+            return chunk;
+        }
+        return NoServer::GetValue(e);
+    }
+    std::string Kill(const std::string& n) override {
+        return n == "CDATATYPES" ? std::string() : NoServer::Kill(n);
+    }
+
+    std::vector<std::string> names = {"%Library.Integer"};
+    bool refuse = false;
+    int asked = 0;
+};
+
 class ClassPagesForm : public ::testing::Test {
 protected:
     ClassPagesForm() {
+        host.server = &server;
         tsDesign = PlaceEditorPagesOn(host, PC);
         editor = std::make_unique<TClassEditor>(host);
         pages = std::make_unique<TClassPagesForm>(host, *editor, TClassPagesPlaces{&PC, {}, {}});
@@ -71,6 +106,7 @@ protected:
     void Apply(TClassTreeNode* node) { editor->Explorer().ApplyNodePage(node); }
 
     ScriptedDialogs dialogs;
+    DatatypeServer server;
     FakeHost host;
     FakeLifeCycle life;
     QTabWidget PC;
@@ -79,6 +115,25 @@ protected:
     std::unique_ptr<TClassPagesForm> pages;
     TCacheClass* form = nullptr;
 };
+
+// The server's datatypes are asked once, on the first page with a type box; a server that refuses
+// the question leaves the loaded classes only, and is not asked again until the model is rebuilt.
+TEST_F(ClassPagesForm, TypeBoxesHoldTheServersDatatypesAskedOnce) {
+    Show(K::Property, "Edit1");
+    Show(K::Method, "Button1Click");
+    Show(K::Property, "Edit1");
+    EXPECT_EQ(server.asked, 1);
+    EXPECT_TRUE(pages->TypeCombo->Items().contains(QStringLiteral("%Library.Integer")));
+    EXPECT_TRUE(pages->ReturnTypeCombo->Items().contains(QStringLiteral("%Library.Integer")));
+
+    server.refuse = true;
+    static_cast<TClassPages&>(*pages).ClassModelCleared(); // as the explorer does on a rebuild
+    Show(K::Property, "Edit1");
+    Show(K::Property, "Edit1");
+    EXPECT_EQ(server.asked, 2);
+    EXPECT_FALSE(pages->TypeCombo->Items().contains(QStringLiteral("%Library.Integer")));
+    EXPECT_TRUE(pages->TypeCombo->Items().contains(QStringLiteral("User.Form1")));
+}
 
 TEST_F(ClassPagesForm, CombosKeepValuesTheyHaveNoItemFor) {
     TCacheMethod& m = form->Methods[0];

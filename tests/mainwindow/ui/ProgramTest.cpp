@@ -18,18 +18,34 @@ using namespace fenrik::test;
 
 namespace {
 
-TEST(Program, ARefusingServerGets81MessageBoxesAndNoMainWindow) {
-    TempHive hive;
-    ScriptedDialogs dialogs;
-    FakeConnectionDialog dialog;
-    const TProgramResult result = RunProgram(
-        dialog, {"-h127.0.0.1", "-p" + std::to_string(RefusingPort()), "-nUSER", "-t1", "-ume", "-fUser.A"},
-        hive.hive.get());
-    EXPECT_FALSE(result.MainWindowShown);
-    EXPECT_EQ(dialog.shown, 0);
-    EXPECT_EQ(dialogs.shown.size(), 81u);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<TMainForm*>(w), nullptr);
+// A start-up that ends without a main window exits with a failure, however it ended.
+TEST(Program, AStartUpWithoutMainWindowExitsWithAFailure) {
+    const std::vector<std::string> refused = {
+        "-h127.0.0.1", "-p" + std::to_string(RefusingPort()), "-nUSER", "-t1", "-ume", "-fUser.A"};
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        int dialogShown;
+        std::size_t boxes;
+    } cases[] = {
+        // The switches name everything: 81 attempts, each refusal said in a box.
+        {"81 refusals", refused, 0, 81},
+        // Nothing given: the connection dialog comes and is cancelled.
+        {"dialog cancelled", {}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        TempHive hive;
+        ScriptedDialogs dialogs;
+        FakeConnectionDialog dialog;
+        const TProgramResult result = RunProgram(dialog, c.arguments, hive.hive.get());
+        EXPECT_FALSE(result.MainWindowShown) << c.what;
+        EXPECT_NE(result.ExitCode, 0) << c.what;
+        EXPECT_EQ(result.ExitCode, kStartupFailedExitCode) << c.what;
+        EXPECT_EQ(dialog.shown, c.dialogShown) << c.what;
+        EXPECT_EQ(dialogs.shown.size(), c.boxes) << c.what;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<TMainForm*>(w), nullptr) << c.what;
+    }
 }
 
 TEST(Program, ShowsTheTitledMainWindowAndQuitsBeforeTheWindowIsDestroyed) {
