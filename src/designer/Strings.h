@@ -82,6 +82,8 @@ inline constexpr char kHandlerObjectParam[] = " s %s=##class(%%TMPersistent).Get
 inline constexpr char kHandlerParam[] = " s %s=$lg(Args,%d)";
 inline constexpr char kHandlerArgsBack[] = " s Args=$lb(%s)";
 inline constexpr char kObjectParamType[] = "TObject";
+// The line an empty handler's code is shown with to type on: a code line starts after a blank.
+inline constexpr char kUserCodeTypingLine[] = " ";
 
 // The form-class generator: member names and fields as stored.
 inline constexpr char kInitializationMethod[] = "Initialization";
