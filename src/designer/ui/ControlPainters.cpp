@@ -290,14 +290,33 @@ void TextIn(const TPaintContext& c, const QRect& r, const QString& text, int fla
         c.Painter.setClipRect(r, Qt::IntersectClip);
     }
     UseFont(c.Painter, c.Font);
-    c.Painter.setPen(c.Widget->palette().color(QPalette::WindowText));
+    c.Painter.setPen(c.TextColor.isValid() ? c.TextColor : c.Widget->palette().color(QPalette::WindowText));
     DrawCaption(c.Painter, r, flags, text);
     if (narrower)
         c.Painter.restore();
 }
 
+// The style draws an option's text in its palette's colour. A palette is made once per colour, so
+// that the pictures the style shares per palette stay shared.
+void UseTextColor(const TPaintContext& c, QStyleOption& option) {
+    if (!c.TextColor.isValid())
+        return;
+    static std::unordered_map<QRgb, QPalette> palettes;
+    auto it = palettes.find(c.TextColor.rgba());
+    if (it == palettes.end()) {
+        if (palettes.size() >= 64)
+            palettes.clear();
+        QPalette palette = option.palette;
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, c.TextColor);
+        it = palettes.emplace(c.TextColor.rgba(), palette).first;
+    }
+    option.palette = it->second;
+}
+
 void PaintButton(const TPaintContext& c) {
     QStyleOptionButton b;
+    UseTextColor(c, b);
     b.rect = c.Rect;
     b.text = Plain(Caption(c.Object));
     b.state = QStyle::State_Enabled | QStyle::State_Raised;
@@ -308,6 +327,7 @@ void PaintButton(const TPaintContext& c) {
 
 void PaintCheck(const TPaintContext& c, bool radio) {
     QStyleOptionButton b;
+    UseTextColor(c, b);
     b.rect = c.Rect;
     b.text = Plain(Caption(c.Object));
     b.state =
@@ -320,7 +340,7 @@ void PaintCheck(const TPaintContext& c, bool radio) {
 void PaintLabel(const TPaintContext& c) {
     if (!Flag(c.Object, "Transparent", false) && c.Color.isValid())
         c.Painter.fillRect(c.Rect, c.Color);
-    TextIn(c, c.Rect, Plain(Caption(c.Object)),
+    TextIn(c, c.Rect, LabelCaption(c.Object),
            Qt::AlignLeft | Qt::AlignTop | (Flag(c.Object, "WordWrap", false) ? Qt::TextWordWrap : 0));
 }
 
@@ -331,6 +351,7 @@ void PaintEdit(const TPaintContext& c) {
 
 void PaintCombo(const TPaintContext& c) {
     QStyleOptionComboBox o;
+    UseTextColor(c, o);
     o.rect = c.Rect;
     o.editable = true;
     o.currentText = Caption(c.Object, "Text");
@@ -1254,6 +1275,22 @@ void PaintControl(const TPaintContext& context) {
         (*found->second)(context);
     else
         PaintUnknown(context);
+}
+
+QString LabelCaption(const TDesignObject& label) {
+    return Plain(Caption(label));
+}
+
+QSize CaptionExtent(const QString& text, const QFont& font, int wrapWidth) {
+    const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QFontMetrics metrics(font);
+    if (wrapWidth > 0)
+        return {
+            wrapWidth,
+            metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, measured)
+                .height()};
+    // Whole pixels that hold the last glyph's fraction.
+    return {static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(measured))), metrics.height()};
 }
 
 QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,

@@ -3,19 +3,23 @@
 // grid, the selection's handles and the rubber band. It only paints and reports the mouse and the
 // keys; every change goes through the designer as one action.
 
+#include "designer/FormDesigner.h"
+
+#include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace fenrik {
 
 class TCaptionLayouts;
 class TDesignObject;
-class TFormDesigner;
 
-class TDesignSurface : public QWidget {
+class TDesignSurface : public QWidget, private TCaptionMeasure {
     Q_OBJECT
 public:
     TDesignSurface(TFormDesigner& designer, QWidget* parent = nullptr);
@@ -29,6 +33,9 @@ public:
     QRect WidgetRect(const TDesignObject* object) const;
     // The object under a point of the widget.
     TDesignObject* ObjectAt(const QPoint& pos) const;
+    // The font an object's text is drawn with, and its colour (invalid: the palette's text colour).
+    QFont FontOf(const TDesignObject* object) const;
+    QColor TextColorOf(const TDesignObject* object) const;
 
     // Errors of the user's actions go here instead of crossing the event loop.
     std::function<void(const std::function<void()>&)> Guard;
@@ -51,8 +58,14 @@ private:
     // faceTo, when given, lays the surface under the children down to a row before a child there
     // is painted.
     void PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
-                       const QFont& parentFont, const std::function<void(int)>* faceTo = nullptr) const;
+                       const QFont& parentFont, const QColor& parentColor,
+                       const std::function<void(int)>* faceTo = nullptr) const;
+    QFont RootFont() const;
     QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) const;
+    // Whether the object's font is its own rather than its parent's.
+    static bool HasOwnFont(const TDesignObject* object);
+    QColor ObjectTextColor(const TDesignObject* object, const QColor& parentColor) const;
+    std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const override;
     QPoint OriginOf(const TDesignObject* container) const;
     int HandleAt(const QPoint& pos) const;
     void Run(const std::function<void()>& work);
@@ -65,6 +78,17 @@ private:
     TDesignObject* pressContainer_ = nullptr;
     // The captions' layouts, kept from one paint to the next.
     std::unique_ptr<TCaptionLayouts> captions_;
+    // Labels' caption sizes, measured once per caption, font and wrap width.
+    struct TMeasured {
+        QString Text;
+        QFont Font;
+        int Wrap;
+        bool operator==(const TMeasured&) const = default;
+    };
+    struct TMeasuredHash {
+        std::size_t operator()(const TMeasured& m) const;
+    };
+    mutable std::unordered_map<TMeasured, std::pair<int, int>, TMeasuredHash> captionSizes_;
 };
 
 } // namespace fenrik

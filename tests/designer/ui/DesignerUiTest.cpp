@@ -709,3 +709,94 @@ TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
         EXPECT_TRUE(opaque(surface) == opaque(direct)) << what;
     }
 }
+
+namespace {
+
+// Pixels of the rectangle within a few steps of the colour: anti-aliased text keeps its colour at
+// the strokes' cores.
+int PixelsNear(const QImage& image, const QRect& r, QColor colour) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            n += std::abs(p.red() - colour.red()) < 40 && std::abs(p.green() - colour.green()) < 40 &&
+                 std::abs(p.blue() - colour.blue()) < 40;
+        }
+    return n;
+}
+
+} // namespace
+
+// Text is drawn in its font's colour, its own or its parent's; a label that sizes itself shows its
+// whole caption whatever width it was stored with.
+TEST(DesignSurface, TextTakesItsFontsColourAndALabelItsWholeCaption) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign("object DesignForm: TDesignForm\r\n"
+                        "  Width = 400\r\n"
+                        "  Height = 220\r\n"
+                        "  object Label1: CLabel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 8\r\n"
+                        "    Width = 20\r\n"
+                        "    Height = 13\r\n"
+                        "    Caption = 'A longer caption text'\r\n"
+                        "    Font.Color = clBlue\r\n"
+                        "    ParentFont = False\r\n"
+                        "  end\r\n"
+                        "  object Button1: CButton\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 40\r\n"
+                        "    Width = 120\r\n"
+                        "    Height = 25\r\n"
+                        "    Caption = 'HHHHHHHH'\r\n"
+                        "    Font.Color = clRed\r\n"
+                        "    ParentFont = False\r\n"
+                        "  end\r\n"
+                        "  object Panel1: CPanel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 80\r\n"
+                        "    Width = 200\r\n"
+                        "    Height = 60\r\n"
+                        "    Font.Color = clGreen\r\n"
+                        "    ParentFont = False\r\n"
+                        "    object Label2: CLabel\r\n"
+                        "      Left = 4\r\n"
+                        "      Top = 4\r\n"
+                        "      Caption = 'HHHHHHHH'\r\n"
+                        "    end\r\n"
+                        "  end\r\n"
+                        "  object Label3: CLabel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 160\r\n"
+                        "    Caption = 'HHHHHHHH'\r\n"
+                        "  end\r\n"
+                        "end\r\n");
+    TDesignSurface surface(designer);
+    const QImage drawn = Render(surface);
+    const struct {
+        const char* name;
+        QColor colour;
+    } cases[] = {{"Label1", QColor(0, 0, 255)},
+                 {"Button1", QColor(255, 0, 0)},
+                 {"Label2", QColor(0, 128, 0)}, // the panel's font
+                 {"Label3", surface.palette().color(QPalette::WindowText)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = surface.WidgetRect(designer.FindObject(c.name));
+        EXPECT_GT(PixelsNear(drawn, r, c.colour), 8);
+        if (c.colour != QColor(0, 0, 0))
+            EXPECT_EQ(PixelsNear(drawn, r, Qt::black), 0);
+    }
+    // The whole caption: the label is as wide as its text, which is drawn past the stored width.
+    const TDesignObject* label = designer.FindObject("Label1");
+    const QFont font = surface.FontOf(label);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("A longer caption text"));
+    const QRect r = surface.WidgetRect(label);
+    EXPECT_GE(r.width(), textWidth);
+    EXPECT_LE(r.width(), textWidth + 2);
+    EXPECT_EQ(r.height(), QFontMetrics(font).height());
+    EXPECT_GT(PixelsNear(drawn, QRect(r.left() + 30, r.top(), r.width() - 30, r.height()), QColor(0, 0, 255)),
+              8);
+    EXPECT_EQ(designer.Bounds(label).Width, 20); // as stored until the label is changed
+}
