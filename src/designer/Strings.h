@@ -281,7 +281,8 @@ inline constexpr char kMasterSourceEmpty[] = "MasterSource property is empty.";
 inline constexpr char kMasterSourceNoDataSet[] = "MasterSource property should point to dataset object.";
 inline constexpr char kMasterFieldsCaption[] = "MasterFields editor";
 inline constexpr char kAvailableFields[] = "&Available fields:";
-inline constexpr char kPictureFileUnknown[] = "The file is not a bitmap, JPEG, GIF or icon picture.";
+inline constexpr char kPictureFileUnknown[] =
+    "The file is not a bitmap, JPEG, GIF, icon or metafile picture.";
 
 // The designer's dialogs.
 inline constexpr char kAlignCaption[] = "Alignment";
@@ -316,6 +317,8 @@ inline constexpr char kAddItem[] = "Add New";
 inline constexpr char kCaptionLabel[] = "Caption:";
 inline constexpr char kCollectionEditorCaption[] = "Editing %1";
 inline constexpr char kPictureFilter[] = "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico);;All files (*)";
+inline constexpr char kPicturePropertyFilter[] =
+    "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico *.wmf *.emf);;All files (*)";
 inline constexpr char kLoadPicture[] = "Load picture";
 
 // The chart's series list editor and its property editor.
