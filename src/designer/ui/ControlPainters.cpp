@@ -271,8 +271,13 @@ void Sunken(const TPaintContext& c, const QColor& fill) {
     style->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
 }
 
+// A control without a colour of its own shows its parent's face.
+QColor Face(const TPaintContext& c) {
+    return c.Color.isValid() ? c.Color : c.Widget->palette().color(QPalette::Window);
+}
+
 void Raised(const TPaintContext& c) {
-    c.Painter.fillRect(c.Rect, c.Color);
+    c.Painter.fillRect(c.Rect, Face(c));
     qDrawShadePanel(&c.Painter, c.Rect, c.Widget->palette(), false, 1);
 }
 
@@ -632,7 +637,7 @@ void RegisterBuiltIns() {
     p.emplace("TCustomGroupBox", PaintGroup);
     p.emplace("TCustomRadioGroup", PaintGroup);
     p.emplace("TCustomPanel", PaintPanel);
-    p.emplace("TScrollBox", [](const TPaintContext& c) { Sunken(c, c.Color); });
+    p.emplace("TScrollBox", [](const TPaintContext& c) { Sunken(c, Face(c)); });
     p.emplace("TCustomTabControl", PaintTabs);
     p.emplace("TTabSet", PaintTabs);
     p.emplace("TNotebook", PaintDashed);

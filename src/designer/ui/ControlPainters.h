@@ -33,11 +33,11 @@ struct TPaintContext {
     QPainter& Painter;
     QWidget* Widget; // for the style
     const TDesignObject& Object;
-    QRect Rect;       // in the painter's coordinates
-    QFont Font;       // the object's font, substituted for drawing only
-    QColor Color;     // the object's Color, when it has one
-    QColor TextColor; // its font's colour; invalid for the palette's text colour
+    QRect Rect;   // in the painter's coordinates
+    QFont Font;   // the object's font, substituted for drawing only
+    QColor Color; // the object's Color, when it has one
     const TComponentMetadata& Metadata;
+    QColor TextColor = {}; // its font's colour; invalid for the palette's text colour
 };
 
 using TControlPainter = std::function<void(const TPaintContext&)>;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStyleOptionTitleBar>
 #include <qdrawutil.h>
+#include <unordered_map>
 
 namespace fenrik {
 
@@ -27,6 +28,9 @@ QRect ToQRect(const TDesignRect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
 }
 
+// Every surface's designer measures its labels' captions with this one.
+const TCaptionMeasure& SharedCaptionMeasure();
+
 int Snap(int v) {
     return v - ((v % TFormDesigner::kGrid) + TFormDesigner::kGrid) % TFormDesigner::kGrid;
 }
@@ -35,7 +39,7 @@ int Snap(int v) {
 
 TDesignSurface::TDesignSurface(TFormDesigner& designer, QWidget* parent)
     : QWidget(parent), designer_(designer), captions_(std::make_unique<TCaptionLayouts>()) {
-    designer_.SetCaptionMeasure(this);
+    designer_.SetCaptionMeasure(&SharedCaptionMeasure());
     setObjectName(QStringLiteral("DesignSurface"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -43,10 +47,7 @@ TDesignSurface::TDesignSurface(TFormDesigner& designer, QWidget* parent)
     DesignChanged();
 }
 
-TDesignSurface::~TDesignSurface() {
-    if (designer_.CaptionMeasure() == this)
-        designer_.SetCaptionMeasure(nullptr);
-}
+TDesignSurface::~TDesignSurface() = default;
 
 void TDesignSurface::Run(const std::function<void()>& work) {
     if (Guard)
@@ -94,7 +95,10 @@ TDesignObject* TDesignSurface::ObjectAt(const QPoint& pos) const {
     return designer_.HitTest(designer_.Root(), c.x(), c.y());
 }
 
-bool TDesignSurface::HasOwnFont(const TDesignObject* object) {
+namespace {
+
+// Whether the object's font is its own rather than its parent's.
+bool HasOwnFont(const TDesignObject* object) {
     // One pass over the properties: most controls have none of the font's.
     for (const TDesignProperty& p : object->Properties()) {
         // Only names starting with F or P can match: the rest skip the comparisons.
@@ -109,18 +113,73 @@ bool TDesignSurface::HasOwnFont(const TDesignObject* object) {
     return false;
 }
 
-QFont TDesignSurface::RootFont() const {
-    const TDesignObject* root = designer_.Root();
+QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) {
+    if (!HasOwnFont(object))
+        return parentFont;
+    QFont f = parentFont;
+    if (const TDesignValue* n = object->Value("Font.Name"))
+        f.setFamily(ToQString(n->Text)); // a missing font is substituted, for drawing only
+    if (const TDesignValue* h = object->Value("Font.Height"); h && h->Integer != 0)
+        f.setPixelSize(static_cast<int>(h->Integer < 0 ? -h->Integer : h->Integer));
+    if (const TDesignValue* s = object->Value("Font.Style")) {
+        auto has = [&](const char* e) { return std::find(s->Set.begin(), s->Set.end(), e) != s->Set.end(); };
+        f.setBold(has("fsBold"));
+        f.setItalic(has("fsItalic"));
+        f.setUnderline(has("fsUnderline"));
+        f.setStrikeOut(has("fsStrikeOut"));
+    }
+    return f;
+}
+
+QFont RootFont(const TDesignObject* root) {
     QFont font = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
     if (!root->Value("Font.Height"))
         font.setPixelSize(11);
     return font;
 }
 
+QFont FontOfObject(const TDesignObject* object) {
+    if (!object->Parent())
+        return RootFont(object);
+    return ObjectFont(object, FontOfObject(object->Parent()));
+}
+
+// Labels' captions measured as the surfaces draw them, once per caption, font and wrap width. The
+// size follows from the label and its design alone, so every surface's designer shares one.
+class TSurfaceCaptionMeasure : public TCaptionMeasure {
+public:
+    std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const override {
+        TKey key{LabelCaption(label), FontOfObject(&label), wrapWidth};
+        if (auto it = sizes_.find(key); it != sizes_.end())
+            return it->second;
+        if (sizes_.size() >= 4096)
+            sizes_.clear();
+        const QSize size = CaptionExtent(key.Text, key.Font, wrapWidth);
+        return sizes_.emplace(std::move(key), std::pair{size.width(), size.height()}).first->second;
+    }
+
+private:
+    struct TKey {
+        QString Text;
+        QFont Font;
+        int Wrap;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& k) const { return qHashMulti(0, k.Text, k.Font, k.Wrap); }
+    };
+    mutable std::unordered_map<TKey, std::pair<int, int>, TKeyHash> sizes_;
+};
+
+const TCaptionMeasure& SharedCaptionMeasure() {
+    static const TSurfaceCaptionMeasure measure;
+    return measure;
+}
+
+} // namespace
+
 QFont TDesignSurface::FontOf(const TDesignObject* object) const {
-    if (!object || object == designer_.Root() || !object->Parent())
-        return RootFont();
-    return ObjectFont(object, FontOf(object->Parent()));
+    return FontOfObject(object ? object : designer_.Root());
 }
 
 QColor TDesignSurface::ObjectTextColor(const TDesignObject* object, const QColor& parentColor) const {
@@ -139,38 +198,6 @@ QColor TDesignSurface::TextColorOf(const TDesignObject* object) const {
     if (!object || object == designer_.Root() || !object->Parent())
         return ObjectTextColor(designer_.Root(), QColor());
     return ObjectTextColor(object, TextColorOf(object->Parent()));
-}
-
-std::size_t TDesignSurface::TMeasuredHash::operator()(const TMeasured& m) const {
-    return qHashMulti(0, m.Text, m.Font, m.Wrap);
-}
-
-std::pair<int, int> TDesignSurface::CaptionSize(const TDesignObject& label, int wrapWidth) const {
-    TMeasured key{LabelCaption(label), FontOf(&label), wrapWidth};
-    if (auto it = captionSizes_.find(key); it != captionSizes_.end())
-        return it->second;
-    if (captionSizes_.size() >= 4096)
-        captionSizes_.clear();
-    const QSize size = CaptionExtent(key.Text, key.Font, wrapWidth);
-    return captionSizes_.emplace(std::move(key), std::pair{size.width(), size.height()}).first->second;
-}
-
-QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& parentFont) const {
-    if (!HasOwnFont(object))
-        return parentFont;
-    QFont f = parentFont;
-    if (const TDesignValue* n = object->Value("Font.Name"))
-        f.setFamily(ToQString(n->Text)); // a missing font is substituted, for drawing only
-    if (const TDesignValue* h = object->Value("Font.Height"); h && h->Integer != 0)
-        f.setPixelSize(static_cast<int>(h->Integer < 0 ? -h->Integer : h->Integer));
-    if (const TDesignValue* s = object->Value("Font.Style")) {
-        auto has = [&](const char* e) { return std::find(s->Set.begin(), s->Set.end(), e) != s->Set.end(); };
-        f.setBold(has("fsBold"));
-        f.setItalic(has("fsItalic"));
-        f.setUnderline(has("fsUnderline"));
-        f.setStrikeOut(has("fsStrikeOut"));
-    }
-    return f;
 }
 
 void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
@@ -212,7 +239,7 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         const bool parent = child->ChildCount() > 0;
         if (parent)
             painter.save(); // the children start from the container's clip, not from its painter's pens
-        PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, textColor, meta});
+        PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, meta, textColor});
         if (parent) {
             painter.restore();
             PaintChildren(painter, child, r.topLeft(), font, textColor);
@@ -313,7 +340,7 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
         facedTo = bottom;
     };
 
-    const QFont rootFont = RootFont();
+    const QFont rootFont = RootFont(root);
     const QColor rootColor = ObjectTextColor(root, QColor());
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);

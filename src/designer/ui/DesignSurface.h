@@ -12,14 +12,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 namespace fenrik {
 
 class TCaptionLayouts;
 class TDesignObject;
 
-class TDesignSurface : public QWidget, private TCaptionMeasure {
+class TDesignSurface : public QWidget {
     Q_OBJECT
 public:
     TDesignSurface(TFormDesigner& designer, QWidget* parent = nullptr);
@@ -60,12 +59,7 @@ private:
     void PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
                        const QFont& parentFont, const QColor& parentColor,
                        const std::function<void(int)>* faceTo = nullptr) const;
-    QFont RootFont() const;
-    QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) const;
-    // Whether the object's font is its own rather than its parent's.
-    static bool HasOwnFont(const TDesignObject* object);
     QColor ObjectTextColor(const TDesignObject* object, const QColor& parentColor) const;
-    std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const override;
     QPoint OriginOf(const TDesignObject* container) const;
     int HandleAt(const QPoint& pos) const;
     void Run(const std::function<void()>& work);
@@ -78,17 +72,6 @@ private:
     TDesignObject* pressContainer_ = nullptr;
     // The captions' layouts, kept from one paint to the next.
     std::unique_ptr<TCaptionLayouts> captions_;
-    // Labels' caption sizes, measured once per caption, font and wrap width.
-    struct TMeasured {
-        QString Text;
-        QFont Font;
-        int Wrap;
-        bool operator==(const TMeasured&) const = default;
-    };
-    struct TMeasuredHash {
-        std::size_t operator()(const TMeasured& m) const;
-    };
-    mutable std::unordered_map<TMeasured, std::pair<int, int>, TMeasuredHash> captionSizes_;
 };
 
 } // namespace fenrik
