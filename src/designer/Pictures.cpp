@@ -236,7 +236,7 @@ std::optional<TPictureData> ReadPictureData(std::string_view bytes, bool named) 
     TPictureData picture{text::kBitmapClass, {}};
     std::size_t at = 0;
     if (named) {
-        if (bytes.empty() || bytes.size() < 1 + static_cast<unsigned char>(bytes[0]))
+        if (bytes.empty() || bytes.size() < std::size_t{1} + static_cast<unsigned char>(bytes[0]))
             return std::nullopt;
         at = 1 + static_cast<unsigned char>(bytes[0]);
         picture.GraphicClass = std::string(bytes.substr(1, at - 1));
