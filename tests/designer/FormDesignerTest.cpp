@@ -390,8 +390,9 @@ TEST_F(FormDesignerTest, TheFormsOuterAndClientSizeFollowEachOtherByItsBorderSty
         EXPECT_EQ(outer.Height, c.height);
         EXPECT_EQ(client.Height, outer.Height - frame.ExtraHeight());
         EXPECT_EQ(client.Width, outer.Width - frame.ExtraWidth());
-        if (c.clientHeight >= 0)
+        if (c.clientHeight >= 0) {
             EXPECT_EQ(client.Height, c.clientHeight);
+        }
     }
 }
 

@@ -316,8 +316,9 @@ TEST(Pictures, EveryKindIsDrawnAtItsOwnSizeForShowing) {
         const TPixelImage drawn = DrawPicture(c.cls, c.data);
         EXPECT_EQ(drawn.Width, c.width);
         EXPECT_EQ(drawn.Height, c.height);
-        if (drawn.Width > c.x && drawn.Height > c.y)
+        if (drawn.Width > c.x && drawn.Height > c.y) {
             EXPECT_TRUE(Near(drawn.At(c.x, c.y), c.rgb)) << std::hex << drawn.At(c.x, c.y);
+        }
     }
     EXPECT_THROW(DrawPicture("TButton", "BM"), ETarvelUserError);
     EXPECT_THROW(DrawPicture("TBitmap", "BM cut short"), ETarvelUserError);
