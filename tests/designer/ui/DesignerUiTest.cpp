@@ -788,8 +788,9 @@ TEST(DesignSurface, TextTakesItsFontsColourAndALabelItsWholeCaption) {
         SCOPED_TRACE(c.name);
         const QRect r = surface.WidgetRect(designer.FindObject(c.name));
         EXPECT_GT(PixelsNear(drawn, r, c.colour), 8);
-        if (c.colour != QColor(0, 0, 0))
+        if (c.colour != QColor(0, 0, 0)) {
             EXPECT_EQ(PixelsNear(drawn, r, Qt::black), 0);
+        }
     }
     // The whole caption: the label is as wide as its text, which is drawn past the stored width.
     const TDesignObject* label = designer.FindObject("Label1");
