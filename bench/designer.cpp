@@ -1,5 +1,8 @@
 // The designer on a form of 2,000 controls: reading its text, opening it on the surface and painting
 // it the first time, and one action (a move) with its undo step, each against reading the text.
+// The open and first paint is also timed as a user meets it: in a process of its own that has
+// started as the program starts but has opened and painted no design yet, with the selection and
+// the object inspector following the design as the main window has them follow it.
 
 #include "RatioReporter.h"
 #include "classmodel/CacheClass.h"
@@ -7,13 +10,17 @@
 #include "designer/DesignText.h"
 #include "designer/FormDesigner.h"
 #include "designer/ui/DesignSurface.h"
+#include "designer/ui/ObjectInspector.h"
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <string>
 
@@ -100,6 +107,69 @@ void BM_InTurns(benchmark::State& state) {
         "open_and_paint_per_read");
 }
 
+// The designer as the main window hosts it: the inspector and the surface follow the selection
+// and the design.
+class HostSite : public TCodeDesignerSite {
+public:
+    TCacheClass* DesignedClass() override { return &cls; }
+    bool MarkClassModified() override { return true; }
+    void SelectionChanged() override {
+        if (inspector)
+            inspector->SelectionChanged();
+        if (surface)
+            surface->update();
+    }
+    void DesignChanged() override {
+        if (surface)
+            surface->DesignChanged();
+        if (inspector)
+            inspector->Refresh();
+    }
+    TCacheClass cls;
+    TObjectInspector* inspector = nullptr;
+    TDesignSurface* surface = nullptr;
+};
+
+constexpr char kFreshSwitch[] = "--fresh-open-and-paint";
+
+// In a process of its own: the program has started (its metadata read, a window shown) and its
+// designer, surface and inspector stand empty; then the design is opened and painted once. Prints
+// the seconds that took.
+int FreshOpenAndFirstPaint() {
+    const QImage::Format format = BackingStoreFormat();
+    const std::string& text = BigDesign();
+    TComponentMetadata::Instance();
+    HostSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    TDesignSurface surface(designer);
+    TObjectInspector inspector(designer);
+    inspector.resize(300, 600);
+    site.surface = &surface;
+    site.inspector = &inspector;
+    QElapsedTimer timer;
+    timer.start();
+    designer.LoadDesign(text);
+    site.DesignChanged();
+    QImage image(surface.size(), format);
+    surface.render(&image);
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    benchmark::DoNotOptimize(image.constBits());
+    std::printf("%.9f\n", static_cast<double>(nanoseconds) / 1e9);
+    return 0;
+}
+
+void BM_FreshOpenAndFirstPaint(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFreshSwitch)});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the fresh process failed");
+            return;
+        }
+        state.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble());
+    }
+}
+
 void BM_MoveAndUndo(benchmark::State& state) {
     PlainSite site;
     TFormDesigner designer(TComponentMetadata::Instance(), site);
@@ -119,6 +189,7 @@ BENCHMARK(BM_ReadDesignText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAndUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InTurns)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FreshOpenAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv) {
     // Freed memory stays with the process between iterations, as in the XML benches.
@@ -126,10 +197,14 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kFreshSwitch) == 0)
+        return FreshOpenAndFirstPaint();
     const int result = fenrik::bench::RunWithRatios(
         argc, argv,
         {{{"BM_OpenAndFirstPaint", "BM_ReadDesignText"}, "open and first paint / read (2,000)"},
-         {{"BM_MoveAndUndo", "BM_ReadDesignText"}, "one move and its undo / read (2,000)"}});
+         {{"BM_MoveAndUndo", "BM_ReadDesignText"}, "one move and its undo / read (2,000)"},
+         {{"BM_FreshOpenAndFirstPaint/iterations:15/manual_time", "BM_ReadDesignText"},
+          "designer, fresh: open and first paint / read (2,000)"}});
     std::printf("painted into QImage format %d, the backing store's\n",
                 static_cast<int>(BackingStoreFormat()));
     return result;

@@ -45,6 +45,9 @@ public:
     virtual void SetMethodCaret(std::pair<int, int> /*lineAndColumn*/) {}
     // The method code editor takes the keyboard focus.
     virtual void FocusMethodCode() {}
+    // Puts text as a line of its own at the given line (from 1) of the method code editor, unless
+    // a blank line stands there already, without marking the page modified.
+    virtual void OfferMethodCodeLine(int /*line*/, const std::string& /*text*/) {}
     virtual void SetMethodHighlighter(TMethodHighlighter /*highlighter*/) {}
     virtual void SetClassNameReadOnly(bool /*readOnly*/) {}
     // The Undo command follows the stack of the current class.

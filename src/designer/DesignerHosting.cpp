@@ -295,8 +295,13 @@ void TDesignerHosting::ShowMethod(const std::string& name) {
     if (!explorer_.SelectNode(node))
         return;
     host_.ShowEditorPage(TEditorPage::MethodCode);
-    if (const TCacheMethod* m = NodeMethod(node->Data()))
+    if (const TCacheMethod* m = NodeMethod(node->Data())) {
+        // Typed code never joins the end marker: an empty handler is shown with a line to type on,
+        // which reaches the class only when it is typed on.
+        if (EventMethodState(*m) == hsEmpty && !explorer_.Pages().PageModified())
+            explorer_.Pages().OfferMethodCodeLine(FindUserCodeStart(m->Code) + 2, text::kUserCodeTypingLine);
         explorer_.Pages().SetMethodCaret(UserCodeCaret(m->Code));
+    }
     // The user types the handler's code next.
     explorer_.Pages().FocusMethodCode();
     explorer_.Bookmarks().UpdateCaretStatus();
@@ -328,7 +333,7 @@ bool TDesignerHosting::IsCompatibleMethod(const TCacheMethod& method, const TTyp
 }
 
 bool TDesignerHosting::IsEmptyHandler(const TCacheMethod& method) {
-    return EventMethodState(method) == hsEmpty;
+    return HasNoUserCode(method);
 }
 
 void TDesignerHosting::AddEditorWindow(QObject* window) {

@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 #include "serverlink/Strings.h"
 
+#include <algorithm>
+
 namespace fenrik {
 
 namespace {
@@ -100,6 +102,15 @@ THandlerState EventMethodState(const TCacheMethod& method) {
     const int start = FindUserCodeStart(method.Code);
     const int end = FindUserCodeEnd(method.Code);
     return start >= 0 && end - start == 1 ? hsEmpty : hsKept;
+}
+
+bool HasNoUserCode(const TCacheMethod& method) {
+    const int start = FindUserCodeStart(method.Code);
+    const int end = FindUserCodeEnd(method.Code);
+    if (start < 0 || end <= start)
+        return false;
+    return std::all_of(method.Code.begin() + start + 1, method.Code.begin() + end,
+                       [](std::string_view line) { return Trim(line).empty(); });
 }
 
 THandlerState EventMethodState(const TCacheClass& cls, const std::string& name) {

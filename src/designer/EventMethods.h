@@ -52,6 +52,10 @@ TCacheMethod& CreateEventMethod(TCacheClass& cls, const std::string& name, const
 THandlerState EventMethodState(const TCacheClass& cls, const std::string& name);
 THandlerState EventMethodState(const TCacheMethod& method);
 
+// Both markers are there and nothing but blank lines stands between them. The code editor offers
+// an empty handler a blank line to type on: left as it is, the handler is still empty.
+bool HasNoUserCode(const TCacheMethod& method);
+
 // A method written for this event: formal spec "Args:%String", no return type, and the first code
 // line naming the event's parameters.
 bool IsCompatibleEventMethod(const TCacheMethod& method, const TTypeInfo& event);

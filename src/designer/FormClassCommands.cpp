@@ -89,6 +89,9 @@ void TFormClassCommands::NewClassForm1Click() {
     }
     explorer_.ClassCreation().SetClassModified(node, true);
     explorer_.SelectNode(node);
+    // A new form class opens where it is made: on its design.
+    if (cls->HasDesign)
+        host_.ShowEditorPage(TEditorPage::Design);
 }
 
 void TFormClassCommands::miFormWizardClick() {

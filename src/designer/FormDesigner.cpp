@@ -75,10 +75,13 @@ constexpr const char* kContainerClasses[] = {"TCustomForm", "TCustomPanel", "TCu
                                              "TScrollBox",  "TTabSheet",    "TPage",
                                              "TDock97",     "TToolbar97",   "TCustomTabControl"};
 
-// The root's frame in classic metrics: a 4-pixel border, a 19-pixel caption and, with a main menu,
-// a 19-pixel menu bar.
-constexpr int kFrame = 4;
+// The root's frame in classic metrics: a border of 4 pixels where the window can be sized and 3
+// where it cannot, a caption of 19 pixels (15 on a tool window) and, with a main menu, a 19-pixel
+// menu bar.
+constexpr int kSizingFrame = 4;
+constexpr int kFixedFrame = 3;
 constexpr int kCaption = 19;
+constexpr int kToolCaption = 15;
 constexpr int kMenuBar = 19;
 // The height of a page control's tabs.
 constexpr int kPageTabs = 20;
@@ -261,7 +264,30 @@ const TFormDesigner::TClassKind& TFormDesigner::Kind(const std::string& classNam
     k.PageBook = IsPageBook(metadata_, className);
     k.Notebook = metadata_.InheritsFrom(className, "TNotebook");
     k.Page = metadata_.InheritsFrom(className, "TTabSheet") || metadata_.InheritsFrom(className, "TPage");
+    k.Label = metadata_.InheritsFrom(className, "TCustomLabel");
+    if (k.Label)
+        if (const auto autoSize = metadata_.FindPropertyPath(className, "AutoSize"))
+            k.AutoSizeDefault = SameText(autoSize->Default, "True");
     return kinds_.emplace(className, k).first->second;
+}
+
+TFormDesigner::TFormFrame TFormDesigner::FormFrame() const {
+    const TDesignObject* root = Root();
+    const std::string style = IdentValue(root, "BorderStyle");
+    TFormFrame f;
+    if (style == "bsNone")
+        f = {0, 0, 0};
+    else if (style == "bsSingle" || style == "bsDialog")
+        f = {kFixedFrame, kCaption, 0};
+    else if (style == "bsToolWindow")
+        f = {kFixedFrame, kToolCaption, 0};
+    else if (style == "bsSizeToolWin")
+        f = {kSizingFrame, kToolCaption, 0};
+    else
+        f = {kSizingFrame, kCaption, 0};
+    if (root->Value("Menu"))
+        f.MenuBar = kMenuBar;
+    return f;
 }
 
 TDesignRect TFormDesigner::Bounds(const TDesignObject* object) const {
@@ -281,11 +307,11 @@ TDesignRect TFormDesigner::Bounds(const TDesignObject* object) const {
         r.Height = static_cast<int>(IntValue(object, "Height", 0));
         if (object == Root()) {
             // A stored client size wins over the outer size.
+            const TFormFrame frame = FormFrame();
             if (const TDesignValue* cw = object->Value("ClientWidth"))
-                r.Width = static_cast<int>(cw->Integer) + 2 * kFrame;
+                r.Width = static_cast<int>(cw->Integer) + frame.ExtraWidth();
             if (const TDesignValue* ch = object->Value("ClientHeight"))
-                r.Height = static_cast<int>(ch->Integer) + 2 * kFrame + kCaption +
-                           (object->Value("Menu") ? kMenuBar : 0);
+                r.Height = static_cast<int>(ch->Integer) + frame.ExtraHeight();
         }
     }
     return r;
@@ -294,8 +320,8 @@ TDesignRect TFormDesigner::Bounds(const TDesignObject* object) const {
 TDesignRect TFormDesigner::ClientRect(const TDesignObject* container) const {
     TDesignRect b = Bounds(container);
     if (container == Root()) {
-        const int top = kCaption + (container->Value("Menu") ? kMenuBar : 0);
-        return {0, 0, std::max(0, b.Width - 2 * kFrame), std::max(0, b.Height - 2 * kFrame - top)};
+        const TFormFrame frame = FormFrame();
+        return {0, 0, std::max(0, b.Width - frame.ExtraWidth()), std::max(0, b.Height - frame.ExtraHeight())};
     }
     return {0, 0, b.Width, b.Height};
 }
@@ -329,9 +355,34 @@ void TFormDesigner::ArrangeChildren(TDesignObject*) const {
     // geometry changes only by the user's actions.
 }
 
+bool TFormDesigner::SizesToCaption(const TDesignObject* object) const {
+    const TClassKind& kind = Kind(object->ClassName());
+    if (!kind.Label || !captionMeasure_)
+        return false;
+    const TDesignValue* v = object->Value("AutoSize");
+    return v && v->Kind == TDesignValueKind::vkIdent ? SameText(v->Text, "True") : kind.AutoSizeDefault;
+}
+
+TDesignRect TFormDesigner::SizedBounds(const TDesignObject* object) const {
+    TDesignRect r = Bounds(object);
+    if (!object->Parent() || !SizesToCaption(object))
+        return r;
+    // As the class library sizes a label: a wrapped caption keeps the width and takes the height
+    // its lines need; a right-justified one keeps its right edge.
+    const bool wrap = SameText(IdentValue(object, "WordWrap"), "True");
+    const auto [w, h] = captionMeasure_->CaptionSize(*object, wrap ? std::max(1, r.Width) : 0);
+    if (!wrap) {
+        if (IdentValue(object, "Alignment") == "taRightJustify")
+            r.Left += r.Width - w;
+        r.Width = w;
+    }
+    r.Height = h;
+    return r;
+}
+
 TDesignRect TFormDesigner::ShownBounds(const TDesignObject* object) const {
     const TDesignObject* parent = object->Parent();
-    TDesignRect own = Bounds(object);
+    TDesignRect own = SizedBounds(object);
     if (!parent || !IsControl(object))
         return own;
     const std::string align = IdentValue(object, "Align");
@@ -344,7 +395,7 @@ TDesignRect TFormDesigner::ShownBounds(const TDesignObject* object) const {
         if (c == object)
             index = children.size();
         if (c == object || IsControl(c))
-            children.push_back({IdentValue(c, "Align"), Bounds(c)});
+            children.push_back({IdentValue(c, "Align"), c == object ? own : SizedBounds(c)});
     }
     return AlignChildren(ClientRect(parent), children)[index];
 }
@@ -575,6 +626,54 @@ TDesignRect TFormDesigner::Snap(TDesignRect r) const {
 
 void TFormDesigner::SetValueIn(TDesignObject& object, const std::string& path, const TDesignValue& value) {
     SetPublishedValue(metadata_, object, path, value);
+    if (&object == Root())
+        FollowFormSize(path);
+    else
+        FollowCaptionSize(object, path);
+}
+
+void TFormDesigner::FollowCaptionSize(TDesignObject& object, const std::string& changed) {
+    // What sizes a label: the stored size is what the surface shows, so the running form and the
+    // server see the label as the designer drew it.
+    const bool sizing = SameText(changed, "Caption") || SameText(changed, "AutoSize") ||
+                        SameText(changed, "WordWrap") || SameText(changed, "ParentFont") ||
+                        SameText(changed, "Width") || SameText(changed, "Height") ||
+                        SameText(changed, "Alignment") ||
+                        (changed.size() > 5 && SameText(std::string_view(changed).substr(0, 5), "Font."));
+    if (!sizing || !SizesToCaption(&object))
+        return;
+    const TDesignRect stored = Bounds(&object);
+    const TDesignRect sized = SizedBounds(&object);
+    if (sized.Left != stored.Left)
+        SetPublishedValue(metadata_, object, "Left", TDesignValue::FromInteger(sized.Left));
+    if (sized.Width != stored.Width)
+        SetPublishedValue(metadata_, object, "Width", TDesignValue::FromInteger(sized.Width));
+    if (sized.Height != stored.Height)
+        SetPublishedValue(metadata_, object, "Height", TDesignValue::FromInteger(sized.Height));
+}
+
+void TFormDesigner::FollowFormSize(const std::string& changed) {
+    // The outer and the client size are one size seen two ways, the frame between them: where both
+    // are stored, the one not changed follows; the client size wins when the frame changes.
+    TDesignObject& root = *Root();
+    const TFormFrame frame = FormFrame();
+    const auto follow = [&](const char* outer, const char* client, int extra) {
+        const TDesignValue* o = root.Value(outer);
+        const TDesignValue* c = root.Value(client);
+        if (!o || !c || o->Kind != TDesignValueKind::vkInteger || c->Kind != TDesignValueKind::vkInteger)
+            return;
+        if (SameText(changed, outer)) {
+            if (c->Integer != o->Integer - extra)
+                SetPublishedValue(metadata_, root, client, TDesignValue::FromInteger(o->Integer - extra));
+        } else if (o->Integer != c->Integer + extra) {
+            SetPublishedValue(metadata_, root, outer, TDesignValue::FromInteger(c->Integer + extra));
+        }
+    };
+    if (SameText(changed, "Width") || SameText(changed, "ClientWidth") || SameText(changed, "BorderStyle"))
+        follow("Width", "ClientWidth", frame.ExtraWidth());
+    if (SameText(changed, "Height") || SameText(changed, "ClientHeight") ||
+        SameText(changed, "BorderStyle") || SameText(changed, "Menu"))
+        follow("Height", "ClientHeight", frame.ExtraHeight());
 }
 
 TDesignObject* TFormDesigner::Insert(const std::string& className, TDesignObject* container,
@@ -676,14 +775,14 @@ void TFormDesigner::SetBounds(TDesignObject* object, const TDesignRect& rect) {
         SetValueIn(*object, "Top", TDesignValue::FromInteger(rect.Top));
     if (root || IsControl(object)) {
         const bool clientSized = root && object->Value("ClientWidth");
+        const TFormFrame frame = FormFrame();
         if (rect.Width != old.Width)
             SetValueIn(*object, clientSized ? "ClientWidth" : "Width",
-                       TDesignValue::FromInteger(clientSized ? rect.Width - 2 * kFrame : rect.Width));
+                       TDesignValue::FromInteger(clientSized ? rect.Width - frame.ExtraWidth() : rect.Width));
         if (rect.Height != old.Height) {
-            const int extra = 2 * kFrame + kCaption + (object->Value("Menu") ? kMenuBar : 0);
             const bool clientH = root && object->Value("ClientHeight");
             SetValueIn(*object, clientH ? "ClientHeight" : "Height",
-                       TDesignValue::FromInteger(clientH ? rect.Height - extra : rect.Height));
+                       TDesignValue::FromInteger(clientH ? rect.Height - frame.ExtraHeight() : rect.Height));
         }
         // Children anchored at the right or bottom follow the new size.
         const int dw = rect.Width - old.Width, dh = rect.Height - old.Height;

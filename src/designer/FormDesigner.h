@@ -64,6 +64,15 @@ struct TMemberChange {
     int Index = -1;                         // where it stood
 };
 
+// Measures a label's caption as the surface draws it; the surface installs one on its designer.
+class TCaptionMeasure {
+public:
+    virtual ~TCaptionMeasure() = default;
+    // The caption's width and height in the label's font: on one line, or broken into lines no
+    // wider than wrapWidth when it is above 0.
+    virtual std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const = 0;
+};
+
 class TFormDesigner {
 public:
     static constexpr int kGrid = 8;
@@ -111,6 +120,16 @@ public:
     TDesignRect Bounds(const TDesignObject* object) const;
     // The size of the container's client area the children are placed in.
     TDesignRect ClientRect(const TDesignObject* container) const;
+    // The root's window frame as its border style and main menu make it: the border on each side,
+    // the caption bar and the menu bar, which make the difference between its outer and client size.
+    struct TFormFrame {
+        int Border = 0;
+        int Caption = 0;
+        int MenuBar = 0;
+        int ExtraWidth() const { return 2 * Border; }
+        int ExtraHeight() const { return 2 * Border + Caption + MenuBar; }
+    };
+    TFormFrame FormFrame() const;
     // Children in the order they are drawn: graphic controls below windowed ones, each in stream order.
     std::vector<TDesignObject*> PaintOrder(const TDesignObject* container) const;
     // The topmost object at a point of the container's client area, searching into containers;
@@ -120,6 +139,12 @@ public:
     void ArrangeChildren(TDesignObject* container) const;
     // An object's rectangle as shown after alignment, in its parent's client coordinates.
     TDesignRect ShownBounds(const TDesignObject* object) const;
+    // Where a label sizes itself to its caption, the captions are measured by this; none leaves
+    // every label at its stored size.
+    void SetCaptionMeasure(const TCaptionMeasure* measure) { captionMeasure_ = measure; }
+    const TCaptionMeasure* CaptionMeasure() const { return captionMeasure_; }
+    // The stored rectangle, sized to the caption for a label that sizes itself to it.
+    TDesignRect SizedBounds(const TDesignObject* object) const;
 
     // ---- Actions: each is one undo step; a refused action changes nothing ----
     // Inserts PaletteClassToInsert (or className) into the container: at the point, or in the dragged
@@ -248,6 +273,11 @@ private:
     void Notify();
     int NextTabOrder(const TDesignObject* container) const;
     void SetValueIn(TDesignObject& object, const std::string& path, const TDesignValue& value);
+    // After a change of the root's value: its other stored size follows.
+    void FollowFormSize(const std::string& changed);
+    // After a change of a label's value that sizes it: its stored size follows its caption.
+    void FollowCaptionSize(TDesignObject& object, const std::string& changed);
+    bool SizesToCaption(const TDesignObject* object) const;
     void DoBind(const std::string& event, const std::string& handler,
                 const std::vector<TDesignObject*>& objects);
     TDesignRect Snap(TDesignRect r) const;
@@ -269,11 +299,14 @@ private:
         bool PageBook = false;
         bool Notebook = false;
         bool Page = false; // a page of a page control or of a notebook
+        bool Label = false;
+        bool AutoSizeDefault = false;
     };
     const TClassKind& Kind(const std::string& className) const;
 
     const TComponentMetadata& metadata_;
     mutable std::unordered_map<std::string, TClassKind> kinds_;
+    const TCaptionMeasure* captionMeasure_ = nullptr;
     TCodeDesignerSite& site_;
     std::unique_ptr<TDesign> design_;
     std::vector<TDesignObject*> selection_;

@@ -326,18 +326,19 @@ const TDesignObject& SurfaceDefaults() {
 std::optional<TDesignValue> TInspectorModel::ShownValue(const TDesignObject* object,
                                                         const TItem& item) const {
     const std::string& path = item.Path;
-    if (const TDesignValue* v = object->Value(path))
-        return *v;
     const bool root = object == designer_.Root();
+    // The form's outer and client sizes are the size it is drawn with, whichever of them is stored:
+    // a design whose stored pair disagrees shows what the surface draws.
     if (root && (SameText(path, "ClientWidth") || SameText(path, "ClientHeight"))) {
         const TDesignRect client = designer_.ClientRect(object);
         return TDesignValue::FromInteger(SameText(path, "ClientWidth") ? client.Width : client.Height);
     }
-    if (root && ((SameText(path, "Width") && object->Value("ClientWidth")) ||
-                 (SameText(path, "Height") && object->Value("ClientHeight")))) {
+    if (root && (SameText(path, "Width") || SameText(path, "Height"))) {
         const TDesignRect bounds = designer_.Bounds(object);
         return TDesignValue::FromInteger(SameText(path, "Width") ? bounds.Width : bounds.Height);
     }
+    if (const TDesignValue* v = object->Value(path))
+        return *v;
     // A control's font is its parent's until it has one of its own, as the surface draws it.
     if (path.size() > 5 && SameText(path.substr(0, 5), "Font.")) {
         for (const TDesignObject* o = object->Parent(); o; o = o->Parent())

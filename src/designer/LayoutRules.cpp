@@ -1,6 +1,7 @@
 #include "designer/LayoutRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace fenrik {
 
@@ -50,6 +51,35 @@ TDesignRect AnchoredBounds(TDesignRect b, TAnchorSides anchors, int dw, int dh) 
     else if (dh && anchors.Bottom)
         b.Top += dh;
     return b;
+}
+
+TDesignRect PictureBounds(int pictureWidth, int pictureHeight, int width, int height, bool stretch,
+                          bool center, bool proportional) {
+    int w = pictureWidth, h = pictureHeight;
+    if (stretch || (proportional && (w > width || h > height))) {
+        if (proportional && w > 0 && h > 0) {
+            // The side that fills the box is the one whose ratio to the box's is the larger; the
+            // other follows in proportion, cut to whole pixels.
+            const std::int64_t across = static_cast<std::int64_t>(width) * h;
+            const std::int64_t down = static_cast<std::int64_t>(height) * w;
+            if (across <= down) {
+                h = static_cast<int>(across / w);
+                w = width;
+            } else {
+                w = static_cast<int>(down / h);
+                h = height;
+            }
+        } else {
+            w = width;
+            h = height;
+        }
+    }
+    TDesignRect r{0, 0, w, h};
+    if (center) {
+        r.Left = (width - w) / 2;
+        r.Top = (height - h) / 2;
+    }
+    return r;
 }
 
 } // namespace fenrik

@@ -34,4 +34,11 @@ struct TAnchorSides {
 // at the far side alone it moves.
 TDesignRect AnchoredBounds(TDesignRect bounds, TAnchorSides anchors, int dw, int dh);
 
+// Where an image control of width x height draws its picture: at the picture's own size from the
+// corner; the whole box when stretched; with proportional, the largest size of the picture's
+// proportions that fits, when stretched or when the picture is larger than the box; centred in
+// the box with center.
+TDesignRect PictureBounds(int pictureWidth, int pictureHeight, int width, int height, bool stretch,
+                          bool center, bool proportional);
+
 } // namespace fenrik

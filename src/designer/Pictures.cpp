@@ -232,6 +232,43 @@ TPixelImage ReadIconPicture(std::string_view data, int width, int height) {
     return FromQImage(best.convertToFormat(QImage::Format_ARGB32));
 }
 
+std::optional<TPictureData> ReadPictureData(std::string_view bytes, bool named) {
+    TPictureData picture{text::kBitmapClass, {}};
+    std::size_t at = 0;
+    if (named) {
+        if (bytes.empty() || bytes.size() < std::size_t{1} + static_cast<unsigned char>(bytes[0]))
+            return std::nullopt;
+        at = 1 + static_cast<unsigned char>(bytes[0]);
+        picture.GraphicClass = std::string(bytes.substr(1, at - 1));
+    }
+    if (bytes.size() < at + 4)
+        return std::nullopt;
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i)
+        size = (size << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    at += 4;
+    if (static_cast<std::int32_t>(size) < 1)
+        return picture;
+    if (bytes.size() - at < size)
+        return std::nullopt;
+    picture.Data = bytes.substr(at, size);
+    return picture;
+}
+
+TPixelImage DrawPicture(const std::string& graphicClass, std::string_view data) {
+    if (SameText(graphicClass, text::kBitmapClass))
+        return ReadBitmapFile(data);
+    if (SameText(graphicClass, text::kJpegClass))
+        return ReadJpegPicture(data);
+    if (SameText(graphicClass, text::kGifClass))
+        return FromQImage(ReadWithQt(data, "gif"));
+    if (SameText(graphicClass, text::kMetafileClass))
+        return ReadMetafilePicture(data);
+    if (SameText(graphicClass, text::kIconClass))
+        return FromQImage(ReadWithQt(data, "ico").convertToFormat(QImage::Format_ARGB32));
+    throw ETarvelUserError(text::kPictureFileUnknown);
+}
+
 void SaveGraphicAsBitmap(const std::string& graphicClass, std::string_view data, std::string& stream) {
     if (SameText(graphicClass, text::kBitmapClass) || SameText(graphicClass, text::kIconClass)) {
         stream.append(data);

@@ -4,10 +4,25 @@
 
 #include "designer/BitmapFile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace fenrik {
+
+// A picture value as a design keeps it: the graphic class's name (a length byte and the name;
+// Picture.Data has it, Glyph.Data does not and holds a bitmap), the data's size in four bytes,
+// low first, and the picture's file data.
+struct TPictureData {
+    std::string GraphicClass;
+    std::string_view Data; // empty when the stored size is below one: no picture
+};
+// None when the bytes end before what they announce.
+std::optional<TPictureData> ReadPictureData(std::string_view bytes, bool named);
+
+// The picture drawn at its own size for showing it: a bitmap, JPEG, GIF, icon or metafile of the
+// graphic class. Raises ETarvelUserError for a class it does not draw or data it cannot decode.
+TPixelImage DrawPicture(const std::string& graphicClass, std::string_view data);
 
 // Appends the picture to stream as bitmap file data: a JPEG (TJPEGImage), GIF (TGIFImage) or
 // metafile (TMetafile, Metafiles.h) picture drawn into a bitmap of its own size, a GIF or a

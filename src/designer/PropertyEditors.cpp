@@ -2,6 +2,8 @@
 
 #include "designer/DesignModel.h"
 #include "designer/FormDesigner.h"
+#include "designer/Metafiles.h"
+#include "designer/Pictures.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "platform/LocalPath.h"
@@ -224,8 +226,13 @@ std::string PictureDesignData(std::string_view bytes) {
         graphicClass = text::kGifClass;
     else if (starts(std::string_view("\0\0\1\0", 4)))
         graphicClass = text::kIconClass;
+    else if (WmfDecoder().Recognises(bytes) || EmfDecoder().Recognises(bytes))
+        graphicClass = text::kMetafileClass;
     if (!graphicClass || bytes.size() > 0x7FFFFFFF)
         throw ETarvelUserError(text::kPictureFileUnknown);
+    // Drawn once now: a picture that cannot be shown is refused when it is chosen, with the reason,
+    // rather than failing every paint and the class's save later.
+    DrawPicture(graphicClass, bytes);
     const std::string name = graphicClass;
     std::string out;
     out += static_cast<char>(name.size());

@@ -85,7 +85,8 @@ void ApplyMasterFields(TFormDesigner& designer, TDesignObject& dataSet, const TM
 
 // A picture file as the design keeps it in Picture.Data: the graphic class's name (a length byte
 // and the name), the data's size in four bytes, low first, and the file's bytes. The class follows
-// the data: a bitmap, a JPEG, a GIF or an icon. Raises ETarvelUserError for anything else.
+// the data: a bitmap, a JPEG, a GIF, an icon or a metafile. Raises ETarvelUserError for anything
+// else and for a picture that cannot be drawn.
 std::string PictureDesignData(std::string_view fileBytes);
 
 } // namespace fenrik

@@ -82,6 +82,8 @@ inline constexpr char kHandlerObjectParam[] = " s %s=##class(%%TMPersistent).Get
 inline constexpr char kHandlerParam[] = " s %s=$lg(Args,%d)";
 inline constexpr char kHandlerArgsBack[] = " s Args=$lb(%s)";
 inline constexpr char kObjectParamType[] = "TObject";
+// The line an empty handler's code is shown with to type on: a code line starts after a blank.
+inline constexpr char kUserCodeTypingLine[] = " ";
 
 // The form-class generator: member names and fields as stored.
 inline constexpr char kInitializationMethod[] = "Initialization";
@@ -279,7 +281,8 @@ inline constexpr char kMasterSourceEmpty[] = "MasterSource property is empty.";
 inline constexpr char kMasterSourceNoDataSet[] = "MasterSource property should point to dataset object.";
 inline constexpr char kMasterFieldsCaption[] = "MasterFields editor";
 inline constexpr char kAvailableFields[] = "&Available fields:";
-inline constexpr char kPictureFileUnknown[] = "The file is not a bitmap, JPEG, GIF or icon picture.";
+inline constexpr char kPictureFileUnknown[] =
+    "The file is not a bitmap, JPEG, GIF, icon or metafile picture.";
 
 // The designer's dialogs.
 inline constexpr char kAlignCaption[] = "Alignment";
@@ -314,6 +317,8 @@ inline constexpr char kAddItem[] = "Add New";
 inline constexpr char kCaptionLabel[] = "Caption:";
 inline constexpr char kCollectionEditorCaption[] = "Editing %1";
 inline constexpr char kPictureFilter[] = "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico);;All files (*)";
+inline constexpr char kPicturePropertyFilter[] =
+    "Pictures (*.bmp *.jpg *.jpeg *.gif *.ico *.wmf *.emf);;All files (*)";
 inline constexpr char kLoadPicture[] = "Load picture";
 
 // The chart's series list editor and its property editor.

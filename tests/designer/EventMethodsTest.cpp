@@ -63,27 +63,41 @@ TEST(EventMethods, AWebFormHandlerIsAClassMethodWithTwoBlankLines) {
     EXPECT_EQ(EventMethodState(m), hsKept);
 }
 
+// The state is the markers' rule alone; the blank line the code editor offers an empty handler to
+// type on, left as it is, still leaves no user code.
 TEST(EventMethods, StateOfAHandlerByItsMarkers) {
     const struct {
         const char* what;
         TStringList code;
         THandlerState state;
+        bool noUserCode;
     } cases[] = {
         {"older start marker, nothing between",
-         Lines({" ;Begining of user code", " ;End of user code", " q"}), hsEmpty},
-        {"markers in another case", Lines({" ;BEGINNING OF USER CODE", " ;end of user code"}), hsEmpty},
-        {"user code between", Lines({" ;Beginning of user code", " w 1", " ;End of user code"}), hsKept},
-        {"no markers", Lines({" q"}), hsKept},
-        {"no end marker", Lines({" ;Beginning of user code", " q"}), hsKept},
-        {"an end marker first and no start marker", Lines({" ;End of user code", " w 1", " q"}), hsKept},
+         Lines({" ;Begining of user code", " ;End of user code", " q"}), hsEmpty, true},
+        {"markers in another case", Lines({" ;BEGINNING OF USER CODE", " ;end of user code"}), hsEmpty, true},
+        {"user code between", Lines({" ;Beginning of user code", " w 1", " ;End of user code"}), hsKept,
+         false},
+        {"the line offered to type on, left blank",
+         Lines({" ;Beginning of user code", " ", " ;End of user code", " q"}), hsKept, true},
+        {"blank lines and tabs only", Lines({" ;Beginning of user code", "", "\t ", " ;End of user code"}),
+         hsKept, true},
+        {"a comment is user code", Lines({" ;Beginning of user code", " ; later", " ;End of user code"}),
+         hsKept, false},
+        {"no markers", Lines({" q"}), hsKept, false},
+        {"no end marker", Lines({" ;Beginning of user code", " q"}), hsKept, false},
+        {"an end marker first and no start marker", Lines({" ;End of user code", " w 1", " q"}), hsKept,
+         false},
+        {"an end marker before the start marker", Lines({" ;End of user code", " ;Beginning of user code"}),
+         hsKept, false},
         {"a marker with text after it is no marker",
-         Lines({" ;Beginning of user code!", " ;End of user code"}), hsKept},
+         Lines({" ;Beginning of user code!", " ;End of user code"}), hsKept, false},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
         TCacheMethod m;
         m.Code = t.code;
         EXPECT_EQ(EventMethodState(m), t.state);
+        EXPECT_EQ(HasNoUserCode(m), t.noUserCode);
     }
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace fenrik;
 
 namespace {
@@ -319,4 +323,144 @@ TEST_F(FormDesignerTest, AlignPlacesChildrenInTheLibrarysOrderAndHitTestsFollow)
     EXPECT_EQ(designer.ShownBounds(bottom), (TDesignRect{0, area.Height - 30, area.Width, 30}));
     EXPECT_EQ(designer.ShownBounds(client), (TDesignRect{0, 40, area.Width, area.Height - 70}));
     EXPECT_EQ(designer.HitTest(designer.Root(), 5, area.Height - 5), bottom);
+}
+
+// The form's outer and client size are one size: setting either moves the other where both are
+// stored, by the frame the border style gives, and a change of the frame keeps the client size.
+TEST_F(FormDesignerTest, TheFormsOuterAndClientSizeFollowEachOtherByItsBorderStyle) {
+    struct Step {
+        const char* path;
+        TDesignValue value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        // Stored after the steps; -1: not stored.
+        int width, height, clientWidth, clientHeight;
+    };
+    const auto n = [](int v) { return TDesignValue::FromInteger(v); };
+    const auto id = [](const char* v) { return TDesignValue::FromIdent(v); };
+    const Case cases[] = {
+        {"client height on a sizeable form", {{"ClientHeight", n(330)}}, 327, 357, -1, 330},
+        {"client width on a sizeable form", {{"ClientWidth", n(400)}}, 408, 302, 400, -1},
+        {"a dialog's frame", {{"BorderStyle", id("bsDialog")}, {"ClientHeight", n(330)}}, 327, 355, -1, 330},
+        {"no border, no caption",
+         {{"BorderStyle", id("bsNone")}, {"ClientHeight", n(330)}},
+         327,
+         330,
+         -1,
+         330},
+        {"a tool window's small caption",
+         {{"BorderStyle", id("bsToolWindow")}, {"ClientHeight", n(100)}},
+         327,
+         121,
+         -1,
+         100},
+        {"the outer height moves a stored client height",
+         {{"ClientHeight", n(330)}, {"Height", n(400)}},
+         327,
+         400,
+         -1,
+         373},
+        {"a new frame keeps the client size",
+         {{"ClientHeight", n(330)}, {"BorderStyle", id("bsSingle")}},
+         327,
+         355,
+         -1,
+         330},
+        {"the outer height alone stays alone", {{"Height", n(250)}}, 327, 250, -1, -1},
+    };
+    const auto stored = [&](const char* path) {
+        const TDesignValue* v = designer.Root()->Value(path);
+        return v ? static_cast<int>(v->Integer) : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        designer.LoadDesign(kDemoDesign);
+        for (const Step& s : c.steps)
+            designer.SetValueOf(designer.Root(), s.path, s.value);
+        EXPECT_EQ(stored("Width"), c.width);
+        EXPECT_EQ(stored("Height"), c.height);
+        EXPECT_EQ(stored("ClientWidth"), c.clientWidth);
+        EXPECT_EQ(stored("ClientHeight"), c.clientHeight);
+        // What is drawn agrees with what is stored.
+        const TDesignRect outer = designer.Bounds(designer.Root());
+        const TDesignRect client = designer.ClientRect(designer.Root());
+        const TFormDesigner::TFormFrame frame = designer.FormFrame();
+        EXPECT_EQ(outer.Height, c.height);
+        EXPECT_EQ(client.Height, outer.Height - frame.ExtraHeight());
+        EXPECT_EQ(client.Width, outer.Width - frame.ExtraWidth());
+        if (c.clientHeight >= 0) {
+            EXPECT_EQ(client.Height, c.clientHeight);
+        }
+    }
+}
+
+namespace {
+
+// Six pixels a character, thirteen a line: enough to tell the label's sizes apart.
+class FixedMeasure : public TCaptionMeasure {
+public:
+    std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const override {
+        const TDesignValue* c = label.Value("Caption");
+        const int width = std::max<int>(1, c ? static_cast<int>(c->Text.size()) : 0) * 6;
+        if (wrapWidth > 0)
+            return {wrapWidth, 13 * ((width + wrapWidth - 1) / wrapWidth)};
+        return {width, 13};
+    }
+};
+
+} // namespace
+
+// A label that sizes itself takes its caption's size, stored as the designer shows it; a stored
+// size that no longer fits its caption is shown fitted without changing the design.
+TEST_F(FormDesignerTest, ALabelThatSizesItselfTakesItsCaptionsSize) {
+    FixedMeasure measure;
+    designer.SetCaptionMeasure(&measure);
+    const TDesignValue longer = TDesignValue::FromString("A longer caption text"); // 21 characters
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, TDesignValue>> steps;
+        TDesignRect stored; // Label1 was 16, 20, 34 x 13
+    };
+    const Case cases[] = {
+        {"a longer caption", {{"Caption", longer}}, {16, 20, 126, 13}},
+        {"a font change measures again", {{"Font.Height", TDesignValue::FromInteger(-16)}}, {16, 20, 30, 13}},
+        {"AutoSize off keeps the size",
+         {{"AutoSize", TDesignValue::FromBoolean(false)}, {"Caption", longer}},
+         {16, 20, 34, 13}},
+        {"right-justified keeps its right edge",
+         {{"Alignment", TDesignValue::FromIdent("taRightJustify")}, {"Caption", longer}},
+         {-76, 20, 126, 13}},
+        {"wrapped keeps its width and grows down",
+         {{"WordWrap", TDesignValue::FromBoolean(true)}, {"Caption", longer}},
+         {16, 20, 34, 52}},
+        {"a width set by hand goes back to the caption's",
+         {{"Width", TDesignValue::FromInteger(200)}},
+         {16, 20, 30, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        designer.LoadDesign(kDemoDesign);
+        TDesignObject* label = designer.FindObject("Label1");
+        for (const auto& [path, value] : c.steps)
+            designer.SetValueOf(label, path, value);
+        EXPECT_EQ(designer.Bounds(label), c.stored);
+        EXPECT_EQ(designer.ShownBounds(label), c.stored);
+    }
+
+    // A new label fits its name.
+    TDesignObject* added = designer.Insert("CLabel", designer.Root(), {40, 80, 0, 0});
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(designer.Bounds(added), (TDesignRect{40, 80, 36, 13}));
+
+    // Read with a size that no longer fits: shown fitted, written back as read.
+    std::string stale = kDemoDesign;
+    stale.replace(stale.find("Caption = 'Name:'"), 17, "Caption = 'A longer caption text'");
+    designer.LoadDesign(stale);
+    EXPECT_EQ(designer.ShownBounds(designer.FindObject("Label1")), (TDesignRect{16, 20, 126, 13}));
+    EXPECT_EQ(designer.SaveDesign(), stale);
+    // Without a surface to measure, labels keep their stored size.
+    designer.SetCaptionMeasure(nullptr);
+    EXPECT_EQ(designer.ShownBounds(designer.FindObject("Label1")), (TDesignRect{16, 20, 34, 13}));
 }

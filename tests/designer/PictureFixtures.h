@@ -91,7 +91,7 @@ inline std::string GifData(int width, int height, const std::vector<std::uint8_t
     std::string codes;
     std::uint32_t acc = 0;
     int bits = 0;
-    auto emit = [&](std::uint32_t code) {
+    auto put = [&](std::uint32_t code) {
         acc |= code << bits;
         bits += 3;
         while (bits >= 8) {
@@ -102,10 +102,10 @@ inline std::string GifData(int width, int height, const std::vector<std::uint8_t
     };
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (i % 2 == 0)
-            emit(4);
-        emit(indices[i] & 3);
+            put(4);
+        put(indices[i] & 3);
     }
-    emit(5);
+    put(5);
     if (bits > 0)
         codes += static_cast<char>(acc & 0xFF);
     for (std::size_t at = 0; at < codes.size(); at += 255) {

@@ -2,10 +2,14 @@
 
 #include "designer/Pictures.h"
 
+#include "MetafileFixtures.h"
 #include "PictureFixtures.h"
 #include "designer/BitmapFile.h"
 #include "designer/ImageListData.h"
+#include "designer/LayoutRules.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace fenrik;
@@ -231,4 +235,116 @@ TEST(Pictures, IconsAreReadAtTheSizeAsked) {
     EXPECT_EQ(small.Width, 8);
     EXPECT_EQ(small.Height, 8);
     EXPECT_THROW(ReadIconPicture("not an icon", 16, 16), ETarvelUserError);
+}
+
+namespace {
+
+// A bitmap file as Qt's writer makes one.
+std::string QtBitmapFile(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes.toStdString();
+}
+
+std::string Named(const std::string& cls, std::uint32_t size, const std::string& data) {
+    std::string out(1, static_cast<char>(cls.size()));
+    out += cls;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((size >> (8 * i)) & 0xFF);
+    return out + data;
+}
+
+} // namespace
+
+// A picture value names its class (Picture.Data) or holds a bitmap (Glyph.Data), then the data's
+// size; a value that ends before what it announces is refused, a size below one is no picture.
+TEST(Pictures, APictureValueIsReadAsTheDesignKeepsIt) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool named;
+        bool read;
+        const char* cls;
+        std::string data;
+    } cases[] = {
+        {"a named picture", Named("TMetafile", 3, "abcdef"), true, true, "TMetafile", "abc"},
+        {"a glyph's bitmap", std::string("\2\0\0\0BMx", 7), false, true, "TBitmap", "BM"},
+        {"a size of zero", Named("TBitmap", 0, ""), true, true, "TBitmap", ""},
+        {"a negative size", Named("TBitmap", 0x80000000u, "BM"), true, true, "TBitmap", ""},
+        {"data shorter than its size", Named("TBitmap", 9, "BM"), true, false, "", ""},
+        {"no size", std::string("\7TBitmap\1", 9), true, false, "", ""},
+        {"a name longer than the value", std::string("\x20TBit"), true, false, "", ""},
+        {"nothing", std::string(), true, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<TPictureData> picture = ReadPictureData(c.bytes, c.named);
+        ASSERT_EQ(picture.has_value(), c.read);
+        if (!picture)
+            continue;
+        EXPECT_EQ(picture->GraphicClass, c.cls);
+        EXPECT_EQ(picture->Data, c.data);
+    }
+}
+
+// Every kind a design holds is drawn at its own size for showing; what cannot be drawn is refused.
+TEST(Pictures, EveryKindIsDrawnAtItsOwnSizeForShowing) {
+    NeedGuiApplication();
+    QImage qtBitmap(12, 6, QImage::Format_RGB32);
+    qtBitmap.fill(QColor(0, 0, 255));
+    const TPixelImage halves = Picture(12, 6, [](int x, int) { return x < 6 ? 0xFF0000u : 0x0000FFu; });
+    const std::uint32_t palette[4] = {0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00};
+    const TMetafileSpec boxes{30, 20, {{0, 0, 30, 20, 0x00FF00}, {10, 5, 20, 15, 0xFF0000}}, {}, {}};
+    const struct {
+        const char* cls;
+        std::string data;
+        int width, height;
+        int x, y;
+        std::uint32_t rgb;
+    } cases[] = {
+        {"TBitmap", QtBitmapFile(qtBitmap), 12, 6, 3, 3, 0x0000FF},
+        {"TJPEGImage", JpegData(halves), 12, 6, 2, 3, 0xFF0000},
+        {"TGIFImage", GifData(3, 2, std::vector<std::uint8_t>(6, 1), palette), 3, 2, 1, 1, 0x00FF00},
+        {"TIcon", IconData(halves), 12, 6, 9, 3, 0x0000FF},
+        {"TMetafile", WmfData(boxes), 30, 20, 15, 10, 0xFF0000},
+        {"TMetafile", EmfData(boxes), 30, 20, 2, 2, 0x00FF00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls);
+        const TPixelImage drawn = DrawPicture(c.cls, c.data);
+        EXPECT_EQ(drawn.Width, c.width);
+        EXPECT_EQ(drawn.Height, c.height);
+        if (drawn.Width > c.x && drawn.Height > c.y) {
+            EXPECT_TRUE(Near(drawn.At(c.x, c.y), c.rgb)) << std::hex << drawn.At(c.x, c.y);
+        }
+    }
+    EXPECT_THROW(DrawPicture("TButton", "BM"), ETarvelUserError);
+    EXPECT_THROW(DrawPicture("TBitmap", "BM cut short"), ETarvelUserError);
+    EXPECT_THROW(DrawPicture("TMetafile", "\xD7\xCD\xC6\x9A"), ETarvelUserError);
+}
+
+// Where an image control draws its picture of 40 x 20 in a box of 100 x 50 or 30 x 30.
+TEST(Pictures, AnImageControlPlacesItsPictureAsItsPropertiesSay) {
+    const struct {
+        const char* what;
+        int width, height;
+        bool stretch, center, proportional;
+        TDesignRect placed;
+    } cases[] = {
+        {"own size from the corner", 100, 50, false, false, false, {0, 0, 40, 20}},
+        {"centred", 100, 50, false, true, false, {30, 15, 40, 20}},
+        {"stretched", 100, 50, true, false, false, {0, 0, 100, 50}},
+        {"stretched in proportion", 100, 80, true, false, true, {0, 0, 100, 50}},
+        {"stretched in proportion, centred", 100, 80, true, true, true, {0, 15, 100, 50}},
+        {"in proportion, a taller box", 120, 40, true, true, true, {20, 0, 80, 40}},
+        {"proportional alone leaves a smaller picture", 100, 50, false, false, true, {0, 0, 40, 20}},
+        {"proportional alone shrinks a larger one", 30, 30, false, false, true, {0, 0, 30, 15}},
+        {"a larger picture cut, centred", 30, 30, false, true, false, {-5, 5, 40, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PictureBounds(40, 20, c.width, c.height, c.stretch, c.center, c.proportional), c.placed);
+    }
 }

@@ -9,8 +9,13 @@
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
+#include "MetafileFixtures.h"
+#include "PictureFixtures.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -229,21 +234,38 @@ TEST_F(PropertyEditorsTest, AReportShowsItsNameAndADataValueBeginningWithALineFe
     }
 }
 
+// A picture file is kept with the class its data shows; metafiles too. A file that is no picture,
+// or a picture that cannot be drawn, is refused when it is chosen.
 TEST_F(PropertyEditorsTest, PictureFilesAreStoredWithTheirClassNameAndSize) {
-    const std::string bmp = std::string("BM") + std::string(10, '\x01');
+    test::NeedGuiApplication();
+    QImage blue(4, 3, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray bmpBytes;
+    QBuffer buffer(&bmpBytes);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "BMP");
+    const std::string bmp = bmpBytes.toStdString();
     const std::string data = PictureDesignData(bmp);
-    EXPECT_EQ(data, std::string("\x07TBitmap") + std::string("\x0C\x00\x00\x00", 4) + bmp);
+    const std::string size(1, static_cast<char>(bmp.size()));
+    EXPECT_EQ(data, std::string("\x07TBitmap") + size + std::string(3, '\0') + bmp);
+    const test::TMetafileSpec boxes{20, 10, {{0, 0, 20, 10, 0xFF0000}}, {}, {}};
+    const TPixelImage grey = test::Picture(8, 8, [](int, int) { return 0x808080u; });
     struct Case {
-        std::string head;
+        std::string file;
         const char* cls;
-    } cases[] = {
-        {"\xFF\xD8\xFF\xE0", "TJPEGImage"}, {"GIF89a", "TGIFImage"}, {std::string("\0\0\1\0", 4), "TIcon"}};
+    } cases[] = {{test::JpegData(grey), "TJPEGImage"},
+                 {test::IconData(grey), "TIcon"},
+                 {test::WmfData(boxes), "TMetafile"},
+                 {test::EmfData(boxes), "TMetafile"}};
     for (const Case& c : cases) {
-        const std::string d = PictureDesignData(c.head);
+        const std::string d = PictureDesignData(c.file);
         EXPECT_EQ(d.substr(1, static_cast<unsigned char>(d[0])), c.cls);
+        EXPECT_EQ(d.substr(1 + static_cast<unsigned char>(d[0]) + 4), c.file);
     }
-    EXPECT_THROW(PictureDesignData("%PDF-1.4"), ETarvelUserError);
-    EXPECT_THROW(PictureDesignData(""), ETarvelUserError);
+    for (const std::string& refused :
+         {std::string("%PDF-1.4"), std::string(), std::string("\xFF\xD8\xFF\xE0 no more"), bmp.substr(0, 20),
+          test::WmfData(boxes).substr(0, 30)})
+        EXPECT_THROW(PictureDesignData(refused), ETarvelUserError) << refused.size();
 
     model.SetPicture(Row("Image1", "Picture"), bmp);
     const TDesignValue* stored = designer.FindObject("Image1")->Value("Picture.Data");

@@ -119,11 +119,14 @@ TEST_F(DemoDesigner, AHandlerOpensWithTheCaretOnItsFirstUserCodeLine) {
     auto* editor = form->PlacedEditorPage(TEditorTab::MethodCode)->findChild<TSynEdit*>();
     ASSERT_NE(editor, nullptr);
     // A handler the demo form holds, with a line of user code, and one made by the double click,
-    // whose first line after the start marker is the end marker.
+    // whose first line after the start marker is the end marker: it is shown with a line to type
+    // on before it.
     struct Case {
         const char* event;
         const char* method;
-    } cases[] = {{"OnClick", "Button1Click"}, {"OnExit", "Button1Exit"}};
+        const char* line;
+    } cases[] = {{"OnClick", "Button1Click", " s ^DemoGreetings($i(^DemoGreetings))=..Edit1.Text"},
+                 {"OnExit", "Button1Exit", " "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         ASSERT_EQ(d.CreateEventHandler(d.FindObject("Button1"), c.event), c.method);
@@ -139,7 +142,7 @@ TEST_F(DemoDesigner, AHandlerOpensWithTheCaretOnItsFirstUserCodeLine) {
         TSynEditBuffer buffer(*editor);
         EXPECT_TRUE(editor->text().contains(QStringLiteral("\r\n")));
         EXPECT_EQ(buffer.CaretXY(), (TBufferCoord{2, marker + 2}));
-        EXPECT_EQ(buffer.Line(marker + 1).toStdString(), m->Code[static_cast<std::size_t>(marker) + 1]);
+        EXPECT_EQ(buffer.Line(marker + 1).toStdString(), c.line);
         EXPECT_FALSE(buffer.SelAvail());
     }
 }

@@ -986,6 +986,16 @@ void TClassPagesForm::FocusMethodCode() {
     CodeEditor->setFocus();
 }
 
+void TClassPagesForm::OfferMethodCodeLine(int line, const std::string& text) {
+    TSynEditBuffer buffer(*CodeEditor);
+    const int index = std::clamp(line - 1, 0, buffer.LineCount());
+    if (index < buffer.LineCount() && buffer.Line(index).trimmed().isEmpty())
+        return;
+    const bool modified = PageModified();
+    buffer.InsertLine(index, ToQString(text));
+    SetModifiedFlag(modified);
+}
+
 void TClassPagesForm::SetMethodHighlighter(TMethodHighlighter highlighter) {
     switch (highlighter) {
     case TMethodHighlighter::Basic:

@@ -60,6 +60,7 @@ public:
     void SetMethodCaretOffset(int offset) override;
     void SetMethodCaret(std::pair<int, int> lineAndColumn) override;
     void FocusMethodCode() override;
+    void OfferMethodCodeLine(int line, const std::string& text) override;
     void SetMethodHighlighter(TMethodHighlighter highlighter) override;
     void SetClassNameReadOnly(bool readOnly) override;
     std::vector<QObject*> ClassControls() const override;

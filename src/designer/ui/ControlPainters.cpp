@@ -2,6 +2,8 @@
 
 #include "designer/ComponentMetadata.h"
 #include "designer/DesignModel.h"
+#include "designer/LayoutRules.h"
+#include "designer/Pictures.h"
 #include "designer/ui/ChartPainter.h"
 #include "platform/CodePage.h"
 
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <list>
 #include <map>
 #include <optional>
 #include <qdrawutil.h>
@@ -268,8 +271,13 @@ void Sunken(const TPaintContext& c, const QColor& fill) {
     style->drawPrimitive(QStyle::PE_Frame, &f, &c.Painter, c.Widget);
 }
 
+// A control without a colour of its own shows its parent's face.
+QColor Face(const TPaintContext& c) {
+    return c.Color.isValid() ? c.Color : c.Widget->palette().color(QPalette::Window);
+}
+
 void Raised(const TPaintContext& c) {
-    c.Painter.fillRect(c.Rect, c.Color);
+    c.Painter.fillRect(c.Rect, Face(c));
     qDrawShadePanel(&c.Painter, c.Rect, c.Widget->palette(), false, 1);
 }
 
@@ -290,14 +298,33 @@ void TextIn(const TPaintContext& c, const QRect& r, const QString& text, int fla
         c.Painter.setClipRect(r, Qt::IntersectClip);
     }
     UseFont(c.Painter, c.Font);
-    c.Painter.setPen(c.Widget->palette().color(QPalette::WindowText));
+    c.Painter.setPen(c.TextColor.isValid() ? c.TextColor : c.Widget->palette().color(QPalette::WindowText));
     DrawCaption(c.Painter, r, flags, text);
     if (narrower)
         c.Painter.restore();
 }
 
+// The style draws an option's text in its palette's colour. A palette is made once per colour, so
+// that the pictures the style shares per palette stay shared.
+void UseTextColor(const TPaintContext& c, QStyleOption& option) {
+    if (!c.TextColor.isValid())
+        return;
+    static std::unordered_map<QRgb, QPalette> palettes;
+    auto it = palettes.find(c.TextColor.rgba());
+    if (it == palettes.end()) {
+        if (palettes.size() >= 64)
+            palettes.clear();
+        QPalette palette = option.palette;
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, c.TextColor);
+        it = palettes.emplace(c.TextColor.rgba(), palette).first;
+    }
+    option.palette = it->second;
+}
+
 void PaintButton(const TPaintContext& c) {
     QStyleOptionButton b;
+    UseTextColor(c, b);
     b.rect = c.Rect;
     b.text = Plain(Caption(c.Object));
     b.state = QStyle::State_Enabled | QStyle::State_Raised;
@@ -308,6 +335,7 @@ void PaintButton(const TPaintContext& c) {
 
 void PaintCheck(const TPaintContext& c, bool radio) {
     QStyleOptionButton b;
+    UseTextColor(c, b);
     b.rect = c.Rect;
     b.text = Plain(Caption(c.Object));
     b.state =
@@ -320,7 +348,7 @@ void PaintCheck(const TPaintContext& c, bool radio) {
 void PaintLabel(const TPaintContext& c) {
     if (!Flag(c.Object, "Transparent", false) && c.Color.isValid())
         c.Painter.fillRect(c.Rect, c.Color);
-    TextIn(c, c.Rect, Plain(Caption(c.Object)),
+    TextIn(c, c.Rect, LabelCaption(c.Object),
            Qt::AlignLeft | Qt::AlignTop | (Flag(c.Object, "WordWrap", false) ? Qt::TextWordWrap : 0));
 }
 
@@ -331,6 +359,7 @@ void PaintEdit(const TPaintContext& c) {
 
 void PaintCombo(const TPaintContext& c) {
     QStyleOptionComboBox o;
+    UseTextColor(c, o);
     o.rect = c.Rect;
     o.editable = true;
     o.currentText = Caption(c.Object, "Text");
@@ -439,6 +468,107 @@ void PaintDashed(const TPaintContext& c) {
     c.Painter.restore();
 }
 
+// Pictures decoded for drawing, by their bytes: a design is painted again and again, and a
+// metafile or a large JPEG takes longer to decode than the whole form to paint. A picture that
+// cannot be decoded is kept as a null image, so it is not tried again on every paint.
+class TShownPictures {
+public:
+    // The picture of a Picture.Data value; transparent, without the colour of its bottom-left
+    // pixel (a bitmap's own rule; a metafile's background, drawn white, goes the same way).
+    const QImage& Find(std::string_view bytes, bool transparent) {
+        TKept& kept = Kept(bytes);
+        if (!transparent || kept.Image.isNull())
+            return kept.Image;
+        if (kept.Keyed.isNull()) {
+            kept.Keyed = kept.Image.copy();
+            const QRgb key = kept.Keyed.pixel(0, kept.Keyed.height() - 1) | 0xFF000000u;
+            for (int y = 0; y < kept.Keyed.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(kept.Keyed.scanLine(y));
+                for (int x = 0; x < kept.Keyed.width(); ++x)
+                    if ((line[x] | 0xFF000000u) == key)
+                        line[x] = 0;
+            }
+            size_ += static_cast<std::size_t>(kept.Keyed.sizeInBytes());
+            Trim();
+        }
+        return kept_.front().Keyed;
+    }
+    void Clear() {
+        kept_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kLimit = 64u << 20;
+    struct TKept {
+        std::size_t Key = 0;
+        std::string Bytes;
+        QImage Image;
+        QImage Keyed;
+    };
+    TKept& Kept(std::string_view bytes) {
+        const std::size_t key = qHash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->Key == key && it->Bytes == bytes) {
+                kept_.splice(kept_.begin(), kept_, it);
+                return kept_.front();
+            }
+        kept_.push_front({key, std::string(bytes), Decode(bytes), {}});
+        size_ += Cost(kept_.front());
+        Trim();
+        return kept_.front();
+    }
+    // The least recently shown go first; the one just shown stays.
+    void Trim() {
+        while (kept_.size() > 1 && size_ > kLimit) {
+            size_ -= Cost(kept_.back());
+            kept_.pop_back();
+        }
+    }
+    static std::size_t Cost(const TKept& k) {
+        return k.Bytes.size() + static_cast<std::size_t>(k.Image.sizeInBytes() + k.Keyed.sizeInBytes());
+    }
+    static QImage Decode(std::string_view bytes) {
+        try {
+            const std::optional<TPictureData> picture = ReadPictureData(bytes, true);
+            if (!picture || picture->Data.empty())
+                return {};
+            const TPixelImage pixels = DrawPicture(picture->GraphicClass, picture->Data);
+            QImage image(pixels.Width, pixels.Height, QImage::Format_ARGB32);
+            for (int y = 0; y < pixels.Height; ++y)
+                std::memcpy(image.scanLine(y), &pixels.Pixels[static_cast<std::size_t>(y) * pixels.Width],
+                            static_cast<std::size_t>(pixels.Width) * 4);
+            return image;
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    std::list<TKept> kept_;
+    std::size_t size_ = 0;
+};
+
+TShownPictures& ShownPictures() {
+    static TShownPictures pictures;
+    return pictures;
+}
+
+// An image control as the class library draws it at design time: its picture placed as Stretch,
+// Center and Proportional say, keyed as Transparent says, within a dashed frame.
+void PaintImage(const TPaintContext& c) {
+    if (const TDesignValue* v = c.Object.Value("Picture.Data"); v && v->Kind == TDesignValueKind::vkBinary) {
+        const QImage& picture = ShownPictures().Find(v->Text, Flag(c.Object, "Transparent", false));
+        if (!picture.isNull()) {
+            const TDesignRect r =
+                PictureBounds(picture.width(), picture.height(), c.Rect.width(), c.Rect.height(),
+                              Flag(c.Object, "Stretch", false), Flag(c.Object, "Center", false),
+                              Flag(c.Object, "Proportional", false));
+            c.Painter.drawImage(QRect(c.Rect.left() + r.Left, c.Rect.top() + r.Top, r.Width, r.Height),
+                                picture);
+        }
+    }
+    PaintDashed(c);
+}
+
 void PaintBevel(const TPaintContext& c) {
     qDrawShadeRect(&c.Painter, c.Rect, c.Widget->palette(), true, 1);
 }
@@ -507,14 +637,14 @@ void RegisterBuiltIns() {
     p.emplace("TCustomGroupBox", PaintGroup);
     p.emplace("TCustomRadioGroup", PaintGroup);
     p.emplace("TCustomPanel", PaintPanel);
-    p.emplace("TScrollBox", [](const TPaintContext& c) { Sunken(c, c.Color); });
+    p.emplace("TScrollBox", [](const TPaintContext& c) { Sunken(c, Face(c)); });
     p.emplace("TCustomTabControl", PaintTabs);
     p.emplace("TTabSet", PaintTabs);
     p.emplace("TNotebook", PaintDashed);
     p.emplace("TCustomGrid", PaintGrid);
     p.emplace("TShape", PaintShape);
     p.emplace("TBevel", PaintBevel);
-    p.emplace("TImage", PaintDashed);
+    p.emplace("TImage", PaintImage);
     p.emplace("TPaintBox", PaintDashed);
     p.emplace("TProgressBar", [](const TPaintContext& c) { PaintBar(c, QStyle::CE_ProgressBar); });
     p.emplace("TTrackBar", [](const TPaintContext& c) { PaintBar(c, QStyle::CE_ProgressBarGroove); });
@@ -1254,6 +1384,22 @@ void PaintControl(const TPaintContext& context) {
         (*found->second)(context);
     else
         PaintUnknown(context);
+}
+
+QString LabelCaption(const TDesignObject& label) {
+    return Plain(Caption(label));
+}
+
+QSize CaptionExtent(const QString& text, const QFont& font, int wrapWidth) {
+    const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QFontMetrics metrics(font);
+    if (wrapWidth > 0)
+        return {
+            wrapWidth,
+            metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, measured)
+                .height()};
+    // Whole pixels that hold the last glyph's fraction.
+    return {static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(measured))), metrics.height()};
 }
 
 QColor DesignColor(const TComponentMetadata& metadata, const std::string& text, std::int64_t number,

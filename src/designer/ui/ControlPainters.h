@@ -37,6 +37,7 @@ struct TPaintContext {
     QFont Font;   // the object's font, substituted for drawing only
     QColor Color; // the object's Color, when it has one
     const TComponentMetadata& Metadata;
+    QColor TextColor = {}; // its font's colour; invalid for the palette's text colour
 };
 
 using TControlPainter = std::function<void(const TPaintContext&)>;
@@ -133,6 +134,12 @@ private:
 
 // Draws a caption from the active set of layouts, or straight when there is none.
 void DrawCaption(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
+// A label's caption as it is drawn: its Caption without the accelerator marks.
+QString LabelCaption(const TDesignObject& label);
+// What a caption covers drawn in the font: one line, or lines broken to at most wrapWidth when it
+// is above 0. An empty caption measures as a blank, as the class library measures it.
+QSize CaptionExtent(const QString& text, const QFont& font, int wrapWidth);
 
 // Later parts of the program add their own.
 void RegisterControlPainter(const std::string& libraryClass, TControlPainter painter);

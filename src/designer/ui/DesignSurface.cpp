@@ -15,21 +15,21 @@
 #include <QPainter>
 #include <QStyleOptionTitleBar>
 #include <qdrawutil.h>
+#include <unordered_map>
 
 namespace fenrik {
 
 namespace {
 
-// The root's frame in classic metrics, fixed whatever the desktop's theme is.
-constexpr int kFrame = 4;
-constexpr int kCaption = 19;
-constexpr int kMenuBar = 19;
 constexpr int kTile = 28;
 constexpr int kHandle = 5;
 
 QRect ToQRect(const TDesignRect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
 }
+
+// Every surface's designer measures its labels' captions with this one.
+const TCaptionMeasure& SharedCaptionMeasure();
 
 int Snap(int v) {
     return v - ((v % TFormDesigner::kGrid) + TFormDesigner::kGrid) % TFormDesigner::kGrid;
@@ -39,6 +39,7 @@ int Snap(int v) {
 
 TDesignSurface::TDesignSurface(TFormDesigner& designer, QWidget* parent)
     : QWidget(parent), designer_(designer), captions_(std::make_unique<TCaptionLayouts>()) {
+    designer_.SetCaptionMeasure(&SharedCaptionMeasure());
     setObjectName(QStringLiteral("DesignSurface"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -63,7 +64,8 @@ void TDesignSurface::DesignChanged() {
 }
 
 QPoint TDesignSurface::ClientOrigin() const {
-    return {kFrame, kFrame + kCaption + (designer_.Root()->Value("Menu") ? kMenuBar : 0)};
+    const TFormDesigner::TFormFrame f = designer_.FormFrame();
+    return {f.Border, f.Border + f.Caption + f.MenuBar};
 }
 
 QPoint TDesignSurface::OriginOf(const TDesignObject* container) const {
@@ -93,21 +95,26 @@ TDesignObject* TDesignSurface::ObjectAt(const QPoint& pos) const {
     return designer_.HitTest(designer_.Root(), c.x(), c.y());
 }
 
-QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& parentFont) const {
+namespace {
+
+// Whether the object's font is its own rather than its parent's.
+bool HasOwnFont(const TDesignObject* object) {
     // One pass over the properties: most controls have none of the font's.
-    bool own = false;
     for (const TDesignProperty& p : object->Properties()) {
         // Only names starting with F or P can match: the rest skip the comparisons.
         const char first = p.Name.empty() ? '\0' : static_cast<char>(p.Name.front() | 0x20);
         if (first != 'f' && first != 'p')
             continue;
         if (SameText(p.Name, "Font.Name") || SameText(p.Name, "Font.Height") ||
-            SameText(p.Name, "Font.Style") || (SameText(p.Name, "ParentFont") && p.Value.Text == "False")) {
-            own = true;
-            break;
-        }
+            SameText(p.Name, "Font.Style") || SameText(p.Name, "Font.Color") ||
+            (SameText(p.Name, "ParentFont") && p.Value.Text == "False"))
+            return true;
     }
-    if (!own)
+    return false;
+}
+
+QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) {
+    if (!HasOwnFont(object))
         return parentFont;
     QFont f = parentFont;
     if (const TDesignValue* n = object->Value("Font.Name"))
@@ -124,8 +131,78 @@ QFont TDesignSurface::ObjectFont(const TDesignObject* object, const QFont& paren
     return f;
 }
 
+QFont RootFont(const TDesignObject* root) {
+    QFont font = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
+    if (!root->Value("Font.Height"))
+        font.setPixelSize(11);
+    return font;
+}
+
+QFont FontOfObject(const TDesignObject* object) {
+    if (!object->Parent())
+        return RootFont(object);
+    return ObjectFont(object, FontOfObject(object->Parent()));
+}
+
+// Labels' captions measured as the surfaces draw them, once per caption, font and wrap width. The
+// size follows from the label and its design alone, so every surface's designer shares one.
+class TSurfaceCaptionMeasure : public TCaptionMeasure {
+public:
+    std::pair<int, int> CaptionSize(const TDesignObject& label, int wrapWidth) const override {
+        TKey key{LabelCaption(label), FontOfObject(&label), wrapWidth};
+        if (auto it = sizes_.find(key); it != sizes_.end())
+            return it->second;
+        if (sizes_.size() >= 4096)
+            sizes_.clear();
+        const QSize size = CaptionExtent(key.Text, key.Font, wrapWidth);
+        return sizes_.emplace(std::move(key), std::pair{size.width(), size.height()}).first->second;
+    }
+
+private:
+    struct TKey {
+        QString Text;
+        QFont Font;
+        int Wrap;
+        bool operator==(const TKey&) const = default;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKey& k) const { return qHashMulti(0, k.Text, k.Font, k.Wrap); }
+    };
+    mutable std::unordered_map<TKey, std::pair<int, int>, TKeyHash> sizes_;
+};
+
+const TCaptionMeasure& SharedCaptionMeasure() {
+    static const TSurfaceCaptionMeasure measure;
+    return measure;
+}
+
+} // namespace
+
+QFont TDesignSurface::FontOf(const TDesignObject* object) const {
+    return FontOfObject(object ? object : designer_.Root());
+}
+
+QColor TDesignSurface::ObjectTextColor(const TDesignObject* object, const QColor& parentColor) const {
+    // The object's own font has the colour stored with it, the class library's clWindowText when it
+    // stores none; a font of the parent's has the parent's colour.
+    if (const TDesignValue* c = object->Value("Font.Color")) {
+        if (c->Kind == TDesignValueKind::vkIdent && SameText(c->Text, "clWindowText"))
+            return {};
+        return DesignColor(designer_.Metadata(), c->Text, c->Integer, c->Kind == TDesignValueKind::vkInteger,
+                           QColor());
+    }
+    return HasOwnFont(object) ? QColor() : parentColor;
+}
+
+QColor TDesignSurface::TextColorOf(const TDesignObject* object) const {
+    if (!object || object == designer_.Root() || !object->Parent())
+        return ObjectTextColor(designer_.Root(), QColor());
+    return ObjectTextColor(object, TextColorOf(object->Parent()));
+}
+
 void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
-                                   const QFont& parentFont, const std::function<void(int)>* faceTo) const {
+                                   const QFont& parentFont, const QColor& parentColor,
+                                   const std::function<void(int)>* faceTo) const {
     const TComponentMetadata& meta = designer_.Metadata();
     // Children of the parent's font share the painter's font; setting it again would make the
     // painter look the font up afresh for every control.
@@ -153,6 +230,7 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         if (faceTo)
             (*faceTo)(r.top() + r.height());
         const QFont font = ObjectFont(child, parentFont);
+        const QColor textColor = ObjectTextColor(child, parentColor);
         QColor color;
         if (const TDesignValue* c = child->Value("Color"))
             color = DesignColor(meta, c->Text, c->Integer, c->Kind == TDesignValueKind::vkInteger, QColor());
@@ -161,10 +239,10 @@ void TDesignSurface::PaintChildren(QPainter& painter, const TDesignObject* conta
         const bool parent = child->ChildCount() > 0;
         if (parent)
             painter.save(); // the children start from the container's clip, not from its painter's pens
-        PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, meta});
+        PaintControl({painter, const_cast<TDesignSurface*>(this), *child, r, font, color, meta, textColor});
         if (parent) {
             painter.restore();
-            PaintChildren(painter, child, r.topLeft(), font);
+            PaintChildren(painter, child, r.topLeft(), font, textColor);
         }
         painter.restore();
     }
@@ -194,25 +272,32 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
                                c->Kind == TDesignValueKind::vkInteger, palette().color(QPalette::Window));
         return palette().color(QPalette::Window);
     }();
+    // The frame and caption the border style gives: none for a window without a border.
+    const TFormDesigner::TFormFrame formFrame = designer_.FormFrame();
     fill(QRegion(frame).subtracted(area), palette().color(QPalette::Window));
-    qDrawWinPanel(&painter, frame, palette(), false);
-    const QRect caption(kFrame, kFrame, b.Width - 2 * kFrame, kCaption - 1);
-    QLinearGradient grad(caption.topLeft(), caption.topRight());
-    grad.setColorAt(0, QColor(0, 0, 128));
-    grad.setColorAt(1, QColor(16, 132, 208));
-    painter.fillRect(caption, grad);
-    QFont captionFont = font();
-    captionFont.setBold(true);
-    captionFont.setPixelSize(11);
-    painter.setFont(captionFont);
-    painter.setPen(Qt::white);
-    const TDesignValue* title = root->Value("Caption");
-    painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     title ? ToQString(title->Text) : QString());
+    if (formFrame.Border > 0)
+        qDrawWinPanel(&painter, frame, palette(), false);
+    if (formFrame.Caption > 0) {
+        const QRect caption(formFrame.Border, formFrame.Border, b.Width - 2 * formFrame.Border,
+                            formFrame.Caption - 1);
+        QLinearGradient grad(caption.topLeft(), caption.topRight());
+        grad.setColorAt(0, QColor(0, 0, 128));
+        grad.setColorAt(1, QColor(16, 132, 208));
+        painter.fillRect(caption, grad);
+        QFont captionFont = font();
+        captionFont.setBold(true);
+        captionFont.setPixelSize(std::min(11, formFrame.Caption - 4));
+        painter.setFont(captionFont);
+        painter.setPen(Qt::white);
+        const TDesignValue* title = root->Value("Caption");
+        painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         title ? ToQString(title->Text) : QString());
+    }
 
     // The main menu bar of the form's Menu.
     if (const TDesignValue* menu = root->Value("Menu")) {
-        const QRect bar(kFrame, kFrame + kCaption, b.Width - 2 * kFrame, kMenuBar);
+        const QRect bar(formFrame.Border, formFrame.Border + formFrame.Caption,
+                        b.Width - 2 * formFrame.Border, formFrame.MenuBar);
         painter.fillRect(bar, palette().color(QPalette::Button));
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.setFont(font());
@@ -255,12 +340,11 @@ void TDesignSurface::paintEvent(QPaintEvent* event) {
         facedTo = bottom;
     };
 
-    QFont rootFont = ObjectFont(root, QFont(QStringLiteral("MS Sans Serif")));
-    if (!root->Value("Font.Height"))
-        rootFont.setPixelSize(11);
+    const QFont rootFont = RootFont(root);
+    const QColor rootColor = ObjectTextColor(root, QColor());
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    PaintChildren(painter, root, origin, rootFont, &faceTo);
+    PaintChildren(painter, root, origin, rootFont, rootColor, &faceTo);
     painter.restore();
     faceTo(areaEnd);
     // A paint of the whole surface drew every caption it shows: the rest are gone.

@@ -3,6 +3,10 @@
 // grid, the selection's handles and the rubber band. It only paints and reports the mouse and the
 // keys; every change goes through the designer as one action.
 
+#include "designer/FormDesigner.h"
+
+#include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -13,7 +17,6 @@ namespace fenrik {
 
 class TCaptionLayouts;
 class TDesignObject;
-class TFormDesigner;
 
 class TDesignSurface : public QWidget {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
     QRect WidgetRect(const TDesignObject* object) const;
     // The object under a point of the widget.
     TDesignObject* ObjectAt(const QPoint& pos) const;
+    // The font an object's text is drawn with, and its colour (invalid: the palette's text colour).
+    QFont FontOf(const TDesignObject* object) const;
+    QColor TextColorOf(const TDesignObject* object) const;
 
     // Errors of the user's actions go here instead of crossing the event loop.
     std::function<void(const std::function<void()>&)> Guard;
@@ -51,8 +57,9 @@ private:
     // faceTo, when given, lays the surface under the children down to a row before a child there
     // is painted.
     void PaintChildren(QPainter& painter, const TDesignObject* container, const QPoint& origin,
-                       const QFont& parentFont, const std::function<void(int)>* faceTo = nullptr) const;
-    QFont ObjectFont(const TDesignObject* object, const QFont& parentFont) const;
+                       const QFont& parentFont, const QColor& parentColor,
+                       const std::function<void(int)>* faceTo = nullptr) const;
+    QColor ObjectTextColor(const TDesignObject* object, const QColor& parentColor) const;
     QPoint OriginOf(const TDesignObject* container) const;
     int HandleAt(const QPoint& pos) const;
     void Run(const std::function<void()>& work);

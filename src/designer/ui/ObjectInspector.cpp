@@ -10,14 +10,15 @@
 #include "designer/ui/SeriesListEditor.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/LocalPath.h"
 #include "platform/TextConvert.h"
+#include "platform/UserDialogs.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -337,11 +338,10 @@ void TObjectInspector::RowDoubleClicked(const QModelIndex& index) {
             break;
         }
         case TInspectorEditor::Picture: {
-            const QString file = QFileDialog::getOpenFileName(this, UiText(text::kLoadPicture), QString(),
-                                                              UiText(text::kPictureFilter));
-            if (file.isEmpty())
+            const auto file = UserDialogs().OpenFileName(text::kLoadPicture, text::kPicturePropertyFilter);
+            if (!file || file->empty())
                 break;
-            QFile in(file);
+            QFile in(LocalPath(*file));
             if (!in.open(QIODevice::ReadOnly))
                 throw ETarvelUserError(FromQString(in.errorString()));
             const QByteArray bytes = in.readAll();

@@ -5,7 +5,9 @@
 #include "designer/DesignModel.h"
 #include "designer/FormDesigner.h"
 #include "designer/InspectorModel.h"
+#include "designer/MetafileFixtures.h"
 #include "designer/PaletteClasses.h"
+#include "designer/PropertyEditors.h"
 #include "designer/ui/ControlPainters.h"
 #include "designer/ui/DesignSurface.h"
 #include "designer/ui/DesignerFeature.h"
@@ -14,6 +16,7 @@
 #include "frame/CommandTable.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
@@ -707,5 +710,176 @@ TEST(DesignSurface, ARepaintFromKeptCaptionsDrawsWhatAFreshSurfaceDraws) {
         change();
         EXPECT_TRUE(Render(surface) == fresh()) << what;
         EXPECT_TRUE(opaque(surface) == opaque(direct)) << what;
+    }
+}
+
+namespace {
+
+// Pixels of the rectangle within a few steps of the colour: anti-aliased text keeps its colour at
+// the strokes' cores.
+int PixelsNear(const QImage& image, const QRect& r, QColor colour) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            n += std::abs(p.red() - colour.red()) < 40 && std::abs(p.green() - colour.green()) < 40 &&
+                 std::abs(p.blue() - colour.blue()) < 40;
+        }
+    return n;
+}
+
+} // namespace
+
+// Text is drawn in its font's colour, its own or its parent's; a label that sizes itself shows its
+// whole caption whatever width it was stored with.
+TEST(DesignSurface, TextTakesItsFontsColourAndALabelItsWholeCaption) {
+    PlainSite site;
+    TFormDesigner designer(TComponentMetadata::Instance(), site);
+    designer.LoadDesign("object DesignForm: TDesignForm\r\n"
+                        "  Width = 400\r\n"
+                        "  Height = 220\r\n"
+                        "  object Label1: CLabel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 8\r\n"
+                        "    Width = 20\r\n"
+                        "    Height = 13\r\n"
+                        "    Caption = 'A longer caption text'\r\n"
+                        "    Font.Color = clBlue\r\n"
+                        "    ParentFont = False\r\n"
+                        "  end\r\n"
+                        "  object Button1: CButton\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 40\r\n"
+                        "    Width = 120\r\n"
+                        "    Height = 25\r\n"
+                        "    Caption = 'HHHHHHHH'\r\n"
+                        "    Font.Color = clRed\r\n"
+                        "    ParentFont = False\r\n"
+                        "  end\r\n"
+                        "  object Panel1: CPanel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 80\r\n"
+                        "    Width = 200\r\n"
+                        "    Height = 60\r\n"
+                        "    Font.Color = clGreen\r\n"
+                        "    ParentFont = False\r\n"
+                        "    object Label2: CLabel\r\n"
+                        "      Left = 4\r\n"
+                        "      Top = 4\r\n"
+                        "      Caption = 'HHHHHHHH'\r\n"
+                        "    end\r\n"
+                        "  end\r\n"
+                        "  object Label3: CLabel\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 160\r\n"
+                        "    Caption = 'HHHHHHHH'\r\n"
+                        "  end\r\n"
+                        "end\r\n");
+    TDesignSurface surface(designer);
+    const QImage drawn = Render(surface);
+    const struct {
+        const char* name;
+        QColor colour;
+    } cases[] = {{"Label1", QColor(0, 0, 255)},
+                 {"Button1", QColor(255, 0, 0)},
+                 {"Label2", QColor(0, 128, 0)}, // the panel's font
+                 {"Label3", surface.palette().color(QPalette::WindowText)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = surface.WidgetRect(designer.FindObject(c.name));
+        EXPECT_GT(PixelsNear(drawn, r, c.colour), 8);
+        if (c.colour != QColor(0, 0, 0)) {
+            EXPECT_EQ(PixelsNear(drawn, r, Qt::black), 0);
+        }
+    }
+    // The whole caption: the label is as wide as its text, which is drawn past the stored width.
+    const TDesignObject* label = designer.FindObject("Label1");
+    const QFont font = surface.FontOf(label);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("A longer caption text"));
+    const QRect r = surface.WidgetRect(label);
+    EXPECT_GE(r.width(), textWidth);
+    EXPECT_LE(r.width(), textWidth + 2);
+    EXPECT_EQ(r.height(), QFontMetrics(font).height());
+    EXPECT_GT(PixelsNear(drawn, QRect(r.left() + 30, r.top(), r.width() - 30, r.height()), QColor(0, 0, 255)),
+              8);
+    EXPECT_EQ(designer.Bounds(label).Width, 20); // as stored until the label is changed
+}
+
+// An image control draws its picture as Stretch, Center, Proportional and Transparent say, a
+// metafile as a bitmap, and a design read again draws it the same.
+TEST(DesignSurface, AnImageControlDrawsItsPictureAsItsPropertiesSay) {
+    NeedGuiApplication();
+    // 40 x 20: red on the left, green on the right.
+    const TMetafileSpec halves{40, 20, {{0, 0, 20, 20, 0xFF0000}, {20, 0, 40, 20, 0x00FF00}}, {}, {}};
+    // 10 x 10: blue, the bottom-left pixel too, with a red middle.
+    QImage keyed(10, 10, QImage::Format_RGB32);
+    keyed.fill(Qt::blue);
+    for (int y = 3; y < 7; ++y)
+        for (int x = 3; x < 7; ++x)
+            keyed.setPixelColor(x, y, Qt::red);
+    QByteArray keyedBmp;
+    QBuffer buffer(&keyedBmp);
+    buffer.open(QIODevice::WriteOnly);
+    keyed.save(&buffer, "BMP");
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    struct Probe {
+        QPoint at;     // in the control
+        QColor colour; // invalid: the form's face
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::pair<const char*, bool>> flags;
+        QSize box;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"own size", WmfData(halves), {}, {100, 50}, {{{10, 10}, red}, {{30, 10}, green}, {{60, 30}, {}}}},
+        {"stretched", EmfData(halves), {{"Stretch", true}}, {100, 50}, {{{40, 40}, red}, {{90, 40}, green}}},
+        {"centred",
+         WmfData(halves),
+         {{"Center", true}},
+         {100, 50},
+         {{{5, 5}, {}}, {{35, 20}, red}, {{65, 20}, green}, {{95, 45}, {}}}},
+        {"stretched in proportion",
+         WmfData(halves),
+         {{"Stretch", true}, {"Proportional", true}},
+         {100, 80},
+         {{{10, 60}, {}}, {{10, 20}, red}, {{90, 20}, green}}},
+        {"transparent",
+         keyedBmp.toStdString(),
+         {{"Transparent", true}},
+         {20, 20},
+         {{{1, 1}, {}}, {{5, 5}, red}, {{15, 15}, {}}}},
+        {"opaque", keyedBmp.toStdString(), {}, {20, 20}, {{{1, 1}, blue}, {{5, 5}, red}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlainSite site;
+        TFormDesigner designer(TComponentMetadata::Instance(), site);
+        designer.SetBounds(designer.Root(), {0, 0, 300, 200});
+        TDesignObject* image =
+            designer.Insert("CImage", designer.Root(), {16, 16, c.box.width(), c.box.height()});
+        ASSERT_NE(image, nullptr);
+        designer.SetValueOf(image, "Picture.Data", TDesignValue::FromBinary(PictureDesignData(c.file)));
+        for (const auto& [flag, on] : c.flags)
+            designer.SetValueOf(image, flag, TDesignValue::FromBoolean(on));
+        designer.Select(designer.Root());
+        // Drawn as opened afresh from the saved text.
+        PlainSite againSite;
+        TFormDesigner again(TComponentMetadata::Instance(), againSite);
+        again.LoadDesign(designer.SaveDesign());
+        TDesignSurface surface(again);
+        const QImage drawn = Render(surface);
+        const QPoint origin = surface.WidgetRect(again.FindObject(image->Name())).topLeft();
+        const QColor face = drawn.pixelColor(surface.ClientOrigin() + QPoint(250, 150));
+        for (const Probe& p : c.probes) {
+            const QColor want = p.colour.isValid() ? p.colour : face;
+            const QColor got = drawn.pixelColor(origin + p.at);
+            EXPECT_LT(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                          std::abs(got.blue() - want.blue()),
+                      60)
+                << p.at.x() << "," << p.at.y() << " " << got.name().toStdString() << " for "
+                << want.name().toStdString();
+        }
     }
 }
