@@ -652,17 +652,13 @@ std::string TMConnect::ReceiveFrame(std::string* data) {
     const auto slice = std::chrono::milliseconds(kReplyWaitSliceMs);
     std::optional<Clock::time_point> silentSince, handled;
     for (;;) {
-        // Wait for data, then receive straight away: a receive of nothing is the peer's close,
-        // which is what a one-byte peek would tell.
-        bool readable = false, failed = false;
-        long n = 0;
-        bool ready = socket_->Select(&readable, nullptr, &failed, wait);
-        if (ready && readable && !failed) {
-            if (reader_.Stuck())
-                LoseLink(); // no frame end within the whole buffer: the reply is broken
-            TFrameReader::TSpans spans = reader_.ReceiveSpans();
-            n = socket_->ReceiveBufs({spans.part.data(), spans.count});
-        }
+        // The receive itself waits for the data: a receive of nothing is the peer's close.
+        if (reader_.Stuck())
+            LoseLink(); // no frame end within the whole buffer: the reply is broken
+        TFrameReader::TSpans spans = reader_.ReceiveSpans();
+        bool silent = false;
+        long n = socket_->ReceiveBufsWithin({spans.part.data(), spans.count}, wait, silent);
+        const bool ready = !silent;
         if (n > 0) {
             last.reset();
             silentSince.reset();
