@@ -8,6 +8,7 @@
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ReplyAwaited.h"
 #include "serverlink/ServerText.h"
 
 #include <QAbstractEventDispatcher>
@@ -422,9 +423,12 @@ void TMConnect::CheckActive() {
         RaiseConnectError(TConnectError::ceNotConnected);
 }
 
+EReplyAwaited::EReplyAwaited()
+    : EMConnectError(text::kRequestStillWaiting, static_cast<int>(TConnectError::ceDataNotSended)) {}
+
 void TMConnect::CheckNotWaiting() {
     if (waiting_ > 0)
-        throw EMConnectError(text::kRequestStillWaiting, static_cast<int>(TConnectError::ceDataNotSended));
+        throw EReplyAwaited();
 }
 
 void TMConnect::RunWaitHandler() {

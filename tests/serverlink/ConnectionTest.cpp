@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ReplyAwaited.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 
@@ -840,11 +841,19 @@ TEST_F(ReplyWaitTest, ARequestFromInsideTheWaitIsRefusedUnsent) {
     server.On(request::Get("first"), Reply().Pause(200).Send(reply::Value("one")));
     server.On(request::Get("second"), reply::Value("two"));
     std::vector<std::string> refused;
+    auto refusal = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EReplyAwaited& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
     SetReplyWaitHandler([&] {
         if (!refused.empty())
             return;
-        refused.push_back(ConnectErrorText([&] { cc.GetValue("second"); }));
-        refused.push_back(ConnectErrorText([&] { cc.SetActive(false); }));
+        refused.push_back(refusal([&] { cc.GetValue("second"); }));
+        refused.push_back(refusal([&] { cc.SetActive(false); }));
     });
     EXPECT_EQ(cc.GetValue("first"), "one");
     const std::string text = "The server has not answered the request before; try again when it has.";
