@@ -9,7 +9,9 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -208,7 +210,7 @@ BENCHMARK(BM_InTurns)->DenseRange(0, 1)->UseRealTime()->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    return fenrik::bench::RunWithRatios(
+    const int result = fenrik::bench::RunWithRatios(
         argc, argv,
         {{{"BM_LargeAnswer/min_time:2.000/real_time", "BM_LargeAnswerRawSocket/min_time:2.000/real_time"},
           "round trip, 30 KB reply / raw socket"}},
@@ -219,4 +221,9 @@ int main(int argc, char** argv) {
           "client CPU, 30 KB reply as a new string / raw socket"},
          {{"BM_SmallAnswer/min_time:2.000/real_time", "BM_SmallAnswerRawSocket/min_time:2.000/real_time"},
           "client CPU, small reply / raw socket"}});
+    // The figures move with what else the machine runs.
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    std::printf("load average at the end: %.2f\n", load);
+    return result;
 }

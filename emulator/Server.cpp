@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -55,8 +56,18 @@ std::string Frame(const std::string& text) {
     return text + '\0';
 }
 
+void AppendCounted(std::string& out, std::string_view tag, std::string_view data) {
+    char count[24];
+    count[0] = ':';
+    const char* end = std::to_chars(count + 1, count + sizeof count, data.size()).ptr;
+    out.reserve(out.size() + tag.size() + static_cast<std::size_t>(end - count) + 1 + data.size());
+    out.append(tag).append(count, static_cast<std::size_t>(end - count)).append(1, '\0').append(data);
+}
+
 std::string Counted(const std::string& tag, const std::string& data) {
-    return tag + ":" + std::to_string(data.size()) + '\0' + data;
+    std::string out;
+    AppendCounted(out, tag, data);
+    return out;
 }
 
 std::string NowText() {
@@ -81,8 +92,11 @@ class Transcript {
 public:
     bool Open(const std::string& file) {
         out_.open(file, std::ios::app | std::ios::binary);
+        on_ = out_.is_open();
         return static_cast<bool>(out_);
     }
+    // Opened before the listener starts, so read without the lock; a line is only built when on.
+    bool On() const { return on_; }
     void Line(int session, char dir, const std::string& text) {
         if (!out_.is_open())
             return;
@@ -94,6 +108,7 @@ public:
 private:
     std::mutex mutex_;
     std::ofstream out_;
+    bool on_ = false;
 };
 
 } // namespace
@@ -150,6 +165,9 @@ struct Connection : ClientChannel {
     std::atomic<bool> done{false};
     std::mutex writeMutex;
     std::string in;
+    // Where a receive lands before it joins in: the connection's own, not the stack's.
+    static constexpr std::size_t kReceiveSize = 65536;
+    std::unique_ptr<char[]> received;
     std::unique_ptr<Session> session; // after login
     std::mutex sessionMutex;          // guards reading session from the push side
     std::atomic<int> nextCallbackId{0};
@@ -197,28 +215,25 @@ struct Connection : ClientChannel {
             }
             done += static_cast<std::size_t>(n);
         }
-        server.transcript.Line(SessionId(), '<', Escape(bytes));
+        if (server.transcript.On())
+            server.transcript.Line(SessionId(), '<', Escape(bytes));
         return true;
     }
 
-    // Reads until n bytes are buffered; false when the peer closed or the server stops.
+    // Reads until n bytes are buffered; false when the peer closed or the server stops (Stop shuts
+    // the socket down, which ends a receive that waits).
     bool Need(std::size_t n) {
         while (in.size() < n) {
             if (server.stopping)
                 return false;
-            pollfd p{fd, POLLIN, 0};
-            int r = ::poll(&p, 1, 200);
-            if (r < 0 && errno != EINTR)
-                return false;
-            if (r <= 0)
-                continue;
-            char buf[65536];
-            ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+            if (!received)
+                received = std::make_unique<char[]>(kReceiveSize);
+            ssize_t got = ::recv(fd, received.get(), kReceiveSize, 0);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 return false;
-            in.append(buf, static_cast<std::size_t>(got));
+            in.append(received.get(), static_cast<std::size_t>(got));
         }
         return true;
     }
@@ -475,7 +490,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         std::vector<ListItem> args;
         bool wellFormed = ListDecode(data, args);
         auto arg = [&](std::size_t i) { return i < args.size() && args[i] ? *args[i] : Value{}; };
-        {
+        if (transcript.On()) {
             std::string logged = header;
             for (auto& a : args)
                 logged += " \"" + Escape(a ? a->s : std::string{}, true) + "\"";
@@ -503,7 +518,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
                 Throw(kErrSyntax);
             if (header == "r" || header == "fl") {
                 Value v = in.Evaluate(arg(0).s);
-                frames = Counted(kFrameGoOn, v.s);
+                AppendCounted(frames, kFrameGoOn, v.s);
             } else if (header == "w") {
                 in.SetVariable(arg(0).s, arg(1));
             } else if (header == "x" || header == "t") {
@@ -516,7 +531,7 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
                 reply(Frame(kRefuseInvalidType));
                 continue;
             }
-            frames += Frame(kFrameOk);
+            frames.append(kFrameOk).append(1, '\0');
         } catch (const ServerError& e) {
             frames = Frame(ErrorText(e));
         } catch (const std::exception& e) {
@@ -524,8 +539,9 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         }
         in.SetChannel(nullptr);
         // Acknowledged changes are on disk before the reply leaves; also those that labels written in
-        // C++ made through the store directly (a sync with nothing written costs nothing).
-        if (!rt.store.Sync())
+        // C++ made through the store directly. Without a journal there is nothing to wait for, and
+        // the store's lock is left to the requests that need it.
+        if (!options.dataFile.empty() && !rt.store.Sync())
             frames = Frame(std::string(kErrDatabase) + " journal not written");
         std::string out;
         if (c->terminal) {
@@ -536,7 +552,10 @@ void Emulator::Impl::Serve(std::shared_ptr<Connection> c) {
         }
         in.Output().clear();
         c->groups = false;
-        reply(out + frames);
+        if (out.empty())
+            reply(frames);
+        else
+            reply(out + frames);
         if (terminal)
             c->HoldPushes(false);
         if (in.Halted())

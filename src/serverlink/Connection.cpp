@@ -8,6 +8,7 @@
 #include "serverlink/ListCodec.h"
 #include "serverlink/NameGrammar.h"
 #include "serverlink/Piece.h"
+#include "serverlink/ReplyAwaited.h"
 #include "serverlink/ServerText.h"
 
 #include <QAbstractEventDispatcher>
@@ -84,7 +85,16 @@ std::string CountedRequest(std::string_view head, std::string_view payload) {
     return r;
 }
 
+std::function<void()>& ReplyWaitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 } // namespace
+
+void SetReplyWaitHandler(std::function<void()> handler) {
+    ReplyWaitHandler() = std::move(handler);
+}
 
 std::string_view FrameTag(std::string_view frame) {
     auto lt = frame.find('<');
@@ -413,6 +423,23 @@ void TMConnect::CheckActive() {
         RaiseConnectError(TConnectError::ceNotConnected);
 }
 
+EReplyAwaited::EReplyAwaited()
+    : EMConnectError(text::kRequestStillWaiting, static_cast<int>(TConnectError::ceDataNotSended)) {}
+
+void TMConnect::CheckNotWaiting() {
+    if (waiting_ > 0)
+        throw EReplyAwaited();
+}
+
+void TMConnect::RunWaitHandler() {
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(d) { ++n; }
+        ~Depth() { --n; }
+    } depth(waiting_);
+    ReplyWaitHandler()();
+}
+
 void TMConnect::Drop() {
     // A session that ends here, and not by the user's disconnect, is a lost link.
     if (active_)
@@ -458,6 +485,7 @@ void TMConnect::OpenSocket() {
 }
 
 void TMConnect::Connect() {
+    CheckNotWaiting();
     // The namespace is a field of the connect request: a ":" or a NUL in it would shift the others.
     CheckServerName(TServerName::NameSpace, nameSpace_);
     BusyGuard busy(*this);
@@ -560,6 +588,7 @@ void TMConnect::SendClientInfo() {
 }
 
 void TMConnect::Disconnect() {
+    CheckNotWaiting();
     BusyGuard busy(*this);
     // Closing is the user's: a link that was lost stays lost until a login succeeds, one that was
     // not is not lost now.
@@ -620,28 +649,50 @@ std::string TMConnect::ReceiveFrame(std::string* data) {
     // first such moment after it, which keeps clock reads off the path of a healthy reply.
     const double limit = timeOut_ / 200.0;
     std::optional<Clock::time_point> last;
+    // With a wait handler the wait comes in slices, the handler running between them; the time-out
+    // counts from the start of the silence. A reply that trickles in lets it run as often.
+    const bool sliced = ReplyWaitHandler() && timeOut_ > kReplyWaitSliceMs;
+    const int wait = sliced ? kReplyWaitSliceMs : timeOut_;
+    const auto slice = std::chrono::milliseconds(kReplyWaitSliceMs);
+    std::optional<Clock::time_point> silentSince, handled;
     for (;;) {
-        // Wait for data, then receive straight away: a receive of nothing is the peer's close,
-        // which is what a one-byte peek would tell.
-        bool readable = false, failed = false;
-        long n = 0;
-        bool ready = socket_->Select(&readable, nullptr, &failed, timeOut_);
-        if (ready && readable && !failed) {
-            if (reader_.Stuck())
-                LoseLink(); // no frame end within the whole buffer: the reply is broken
-            TFrameReader::TSpans spans = reader_.ReceiveSpans();
-            n = socket_->ReceiveBufs({spans.part.data(), spans.count});
-        }
+        // The receive itself waits for the data: a receive of nothing is the peer's close.
+        if (reader_.Stuck())
+            LoseLink(); // no frame end within the whole buffer: the reply is broken
+        TFrameReader::TSpans spans = reader_.ReceiveSpans();
+        bool silent = false;
+        long n = socket_->ReceiveBufsWithin({spans.part.data(), spans.count}, wait, silent);
+        const bool ready = !silent;
         if (n > 0) {
             last.reset();
+            silentSince.reset();
             reader_.Received(static_cast<std::size_t>(n));
             if (reader_.Extract(frame, data))
                 return frame;
+            if (sliced) {
+                const auto now = Clock::now();
+                if (!handled)
+                    handled = now;
+                if (now - *handled >= slice) {
+                    RunWaitHandler();
+                    handled = Clock::now();
+                }
+            }
             continue;
         }
         if (!socket_->Active())
             return {};
         auto now = Clock::now();
+        if (sliced && !ready) {
+            if (!silentSince)
+                silentSince = now - slice;
+            if (now - *silentSince < std::chrono::milliseconds(timeOut_)) {
+                RunWaitHandler();
+                handled = Clock::now();
+                continue;
+            }
+            last = *silentSince; // silent for the whole time-out
+        }
         if (!last)
             last = ready ? now : now - std::chrono::milliseconds(timeOut_); // a silent wait lasted TimeOut
         double idle = std::chrono::duration<double, std::milli>(now - *last).count();
@@ -776,6 +827,7 @@ std::string TMConnect::Transact() {
 }
 
 std::string TMConnect::Request(const char* command, std::initializer_list<std::string_view> args) {
+    CheckNotWaiting();
     CheckActive();
     BusyGuard busy(*this);
     // The arguments of a request are few: no allocation for their list.

@@ -117,6 +117,11 @@ struct TMAuthorization {
 
 enum class TErrorHandler { htException = 0, htEvent = 1 };
 
+// What the thread does while a request waits for its reply, called after each kReplyWaitSliceMs
+// without one (the program lets its window repaint there). One for the process; empty: none.
+inline constexpr int kReplyWaitSliceMs = 20;
+void SetReplyWaitHandler(std::function<void()> handler);
+
 class TMConnect : public TServerRequests {
 public:
     TMConnect();
@@ -181,6 +186,9 @@ public:
     // The busy count: while above 0 the socket blocks and idle pushes are not read.
     void SetBusy(bool busy);
     bool IsBusy() const { return busy_ > 0; }
+    // A request of this connection waits for its reply and the wait handler runs: whatever that
+    // handler reaches cannot send another (its reply would be taken for the first one's).
+    bool Waiting() const { return waiting_ > 0; }
     // Keeps the socket blocking across the requests of one operation.
     class BusyGuard {
     public:
@@ -218,6 +226,9 @@ private:
     std::string Transact();
     std::string Request(const char* command, std::initializer_list<std::string_view> args);
     void CheckActive();
+    // Refuses a request, connect or disconnect from inside the wait handler.
+    void CheckNotWaiting();
+    void RunWaitHandler();
     void PropertyLocked();
     void RaiseConnectError(TConnectError code);
     void SocketError(int code);
@@ -233,6 +244,7 @@ private:
     void Drop();
 
     int busy_ = 0;
+    int waiting_ = 0;
     std::unique_ptr<TTcpClient> socket_;
     std::string sessionId_;
     std::string jobName_;

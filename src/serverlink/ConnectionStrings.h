@@ -39,6 +39,8 @@ inline constexpr char kInternalCacheError[] = "Internal Cache' error: '%s' while
 inline constexpr char kLastCallback[] = "Last SuccessFull CallBack: ";
 inline constexpr char kLastCommand[] = " Last Executed Command: ";
 inline constexpr char kControlByte[] = "_$C(%d)_";
+inline constexpr char kRequestStillWaiting[] =
+    "The server has not answered the request before; try again when it has.";
 inline constexpr char kListTooLong[] = "MAX LIST LENGTH (32768) EXCEEDED";
 
 // Socket layer.

@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -171,6 +172,7 @@ void TTcpClient::Open() {
             return;
         fd_ = fd;
         nonBlockingSet_ = false;
+        receiveLimitMs_ = 0;
         int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         bytesReceived_ = 0;
@@ -343,15 +345,7 @@ long TTcpClient::ReceiveBuf(void* buffer, std::size_t size) {
     return n;
 }
 
-long TTcpClient::ReceiveBufs(std::span<const std::span<char>> parts) {
-    if (parts.size() == 1)
-        return ReceiveBuf(parts[0].data(), parts[0].size());
-    if (!Active()) {
-        ReportError(wsa::WSAENOTCONN);
-        return -1;
-    }
-    if (!ApplyDescriptorMode())
-        return -1;
+long TTcpClient::ReceiveParts(std::span<const std::span<char>> parts) {
     std::array<iovec, 4> iov{};
     const std::size_t count = std::min(parts.size(), iov.size());
     for (std::size_t i = 0; i < count; ++i)
@@ -363,18 +357,66 @@ long TTcpClient::ReceiveBufs(std::span<const std::span<char>> parts) {
     do {
         n = ::recvmsg(fd_, &m, 0);
     } while (n < 0 && errno == EINTR);
-    n = CheckResult(n);
-    if (n > 0) {
-        bytesReceived_ += n;
-        if (OnReceive) {
-            long left = n;
-            for (std::size_t i = 0; i < count && left > 0; ++i) {
-                long len = std::min(left, static_cast<long>(parts[i].size()));
-                left -= len;
-                OnReceive(*this, parts[i].data(), len);
-            }
+    return n;
+}
+
+void TTcpClient::Received(std::span<const std::span<char>> parts, long n) {
+    if (n <= 0)
+        return;
+    bytesReceived_ += n;
+    if (OnReceive) {
+        long left = n;
+        for (std::size_t i = 0; i < parts.size() && left > 0; ++i) {
+            long len = std::min(left, static_cast<long>(parts[i].size()));
+            left -= len;
+            OnReceive(*this, parts[i].data(), len);
         }
     }
+}
+
+long TTcpClient::ReceiveBufs(std::span<const std::span<char>> parts) {
+    if (parts.size() == 1)
+        return ReceiveBuf(parts[0].data(), parts[0].size());
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    if (!ApplyDescriptorMode())
+        return -1;
+    long n = CheckResult(ReceiveParts(parts));
+    Received(parts, n);
+    return n;
+}
+
+long TTcpClient::ReceiveBufsWithin(std::span<const std::span<char>> parts, int ms, bool& timedOut) {
+    timedOut = false;
+    if (!Active()) {
+        ReportError(wsa::WSAENOTCONN);
+        return -1;
+    }
+    if (blockMode_ == bmNonBlocking) {
+        bool readable = false;
+        if (!Select(&readable, nullptr, nullptr, ms) || !readable) {
+            timedOut = Active();
+            return -1;
+        }
+        return ReceiveBufs(parts);
+    }
+    if (!ApplyDescriptorMode())
+        return -1;
+    if (ms != receiveLimitMs_) {
+        timeval limit{ms / 1000, (ms % 1000) * 1000};
+        if (CheckResult(::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit)) < 0)
+            return -1;
+        receiveLimitMs_ = ms;
+    }
+    long n = ReceiveParts(parts);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        timedOut = true;
+        return -1;
+    }
+    n = CheckResult(n);
+    Received(parts, n);
     return n;
 }
 

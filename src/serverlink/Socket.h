@@ -73,6 +73,10 @@ public:
     long ReceiveBuf(void* buffer, std::size_t size);
     // One receive that fills the parts in order; the count received (0 when the peer closed) or -1.
     long ReceiveBufs(std::span<const std::span<char>> parts);
+    // The same, waiting up to ms for data: a blocking socket waits in the receive itself, one
+    // system call where a wait and a receive would be two. -1 with timedOut set when nothing came;
+    // blocking receives after it keep that limit.
+    long ReceiveBufsWithin(std::span<const std::span<char>> parts, int ms, bool& timedOut);
     // One receive that leaves the data queued.
     long PeekBuf(void* buffer, std::size_t size);
     // Receives, without waiting, at most `limit` of the bytes that are available now.
@@ -116,6 +120,10 @@ public:
 
 private:
     long CheckResult(long result);
+    // recvmsg into the parts, retried when interrupted; the raw result, errno kept.
+    long ReceiveParts(std::span<const std::span<char>> parts);
+    // Counts and reports n bytes received into the parts.
+    void Received(std::span<const std::span<char>> parts, long n);
     // One checked receive with the given flags, in the socket's current mode.
     long Receive(void* buffer, std::size_t size, int flags);
     void ReportError(int code);
@@ -134,6 +142,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     bool inNotify_ = false;
     bool nonBlockingSet_ = false; // the descriptor's O_NONBLOCK as last set
+    int receiveLimitMs_ = 0;      // the descriptor's receive time-out as last set; 0: none
 };
 
 } // namespace fenrik

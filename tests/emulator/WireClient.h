@@ -96,6 +96,7 @@ public:
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         buf_.clear();
     }
+    int Fd() const { return fd_; }
     void Close() {
         if (fd_ >= 0)
             ::close(fd_);

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "serverlink/ListCodec.h"
+#include "serverlink/ReplyAwaited.h"
 #include "support/FakeServer.h"
 #include "support/ScriptedDialogs.h"
 
@@ -798,6 +799,69 @@ TEST_F(ConnectionTest, PiecesWithPausesWithinTheTimeOut) {
     server.On(request::Get("p"), Reply::Split(reply::GoOn("0123456789") + reply::Ok(), 4, 150));
     EXPECT_EQ(cc.GetValue("p"), "0123456789");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// ---- what runs while a reply is awaited ----
+
+class ReplyWaitTest : public ConnectionTest {
+protected:
+    void TearDown() override { SetReplyWaitHandler({}); }
+};
+
+TEST_F(ReplyWaitTest, TheHandlerRunsWhileTheReplyIsAwaitedAndTheTimeOutStillCounts) {
+    Open();
+    int runs = 0;
+    bool waiting = false;
+    SetReplyWaitHandler([&] {
+        ++runs;
+        waiting = cc.Waiting();
+    });
+    server.On(request::Get("slow"), Reply().Pause(200).Send(reply::Value("late")));
+    EXPECT_EQ(cc.GetValue("slow"), "late");
+    EXPECT_GE(runs, 1);
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(cc.Waiting());
+
+    // The silences between the handler's runs add up to the time-out.
+    cc.SetTimeOutMilliseconds(300);
+    server.On(request::Get("stalled"), Reply().Pause(900).Send(reply::Value("stale")));
+    runs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ConnectErrorText([&] { cc.GetValue("stalled"); }), "Server does not response.");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
+    EXPECT_GE(runs, 1);
+    EXPECT_TRUE(cc.LinkLost());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Whatever the handler reaches (a timer, a focus check) cannot slip a request in: its reply would
+// be taken for the waiting one's.
+TEST_F(ReplyWaitTest, ARequestFromInsideTheWaitIsRefusedUnsent) {
+    Open();
+    server.On(request::Get("first"), Reply().Pause(200).Send(reply::Value("one")));
+    server.On(request::Get("second"), reply::Value("two"));
+    std::vector<std::string> refused;
+    auto refusal = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EReplyAwaited& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    SetReplyWaitHandler([&] {
+        if (!refused.empty())
+            return;
+        refused.push_back(refusal([&] { cc.GetValue("second"); }));
+        refused.push_back(refusal([&] { cc.SetActive(false); }));
+    });
+    EXPECT_EQ(cc.GetValue("first"), "one");
+    const std::string text = "The server has not answered the request before; try again when it has.";
+    EXPECT_EQ(refused, (std::vector<std::string>{text, text}));
+    const auto sent = server.Requests();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), request::Get("second")), 0);
+    EXPECT_TRUE(cc.Active());
+    EXPECT_EQ(cc.GetValue("second"), "two");
 }
 
 TEST_F(ConnectionTest, ServerClosingMidReplyDropsTheConnection) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <span>
 #include <sys/socket.h>
 
 namespace fenrik {
@@ -112,6 +114,41 @@ TEST_F(SocketTest, WaitForDataIsFalseAtOnceWhenThePeerClosed) {
     // It ends with the close, not with its time: far sooner than that even on a busy machine.
     EXPECT_FALSE(client.WaitForData(60000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A receive with a limit, in either mode: the data within it, nothing after it (and no error),
+// and the peer's close at once.
+TEST_F(SocketTest, ReceiveWithinALimit) {
+    client.Open();
+    for (TSocketBlockMode mode : {bmBlocking, bmNonBlocking}) {
+        client.SetBlockMode(mode);
+        char head[2], rest[8];
+        const std::array<std::span<char>, 2> parts{std::span<char>(head), std::span<char>(rest)};
+        bool timedOut = true;
+        server.On("ask\0"s, "answer\0"s);
+        ASSERT_EQ(client.SendBuf("ask\0", 4), 4);
+        long n = 0;
+        while (n < 7) {
+            const long got = client.ReceiveBufsWithin(parts, 5000, timedOut);
+            ASSERT_GT(got, 0) << mode;
+            n += got;
+        }
+        EXPECT_EQ(std::string(head, 2) + std::string(rest, 5), "answer\0"s);
+        EXPECT_FALSE(timedOut);
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(client.ReceiveBufsWithin(parts, 100, timedOut), -1) << mode;
+        EXPECT_TRUE(timedOut);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
+    }
+    client.SetBlockMode(bmBlocking);
+    server.Disconnect();
+    char buf[4];
+    bool timedOut = true;
+    const std::array<std::span<char>, 1> parts{std::span<char>(buf)};
+    EXPECT_EQ(client.ReceiveBufsWithin(parts, 60000, timedOut), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SocketTest, SelectIsFalseWhenClosed) {

@@ -125,6 +125,11 @@ void FaultProxy::RefuseRequest(const std::string& piece, int nth) {
     Arm(Fault::Refuse, piece, nth);
 }
 
+void FaultProxy::Delay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+}
+
 bool FaultProxy::Struck() const {
     std::lock_guard lock(mutex_);
     return struck_;
@@ -168,10 +173,11 @@ bool FaultProxy::FromClient(Pair& pair) {
     pair.pending.append(buf, static_cast<std::size_t>(n));
     // Whole requests are passed on one by one, each after it is known whether it is the chosen one.
     while (const std::size_t length = RequestLength(pair.pending)) {
-        const std::string request = pair.pending.substr(0, length);
+        std::string request = pair.pending.substr(0, length);
         pair.pending.erase(0, length);
         Fault fault = Fault::None;
         std::size_t cutAfter = 0;
+        std::chrono::milliseconds delay{0};
         {
             std::lock_guard lock(mutex_);
             if (armed_ != Fault::None && request.find(piece_) != std::string::npos && --nth_ <= 0) {
@@ -182,21 +188,41 @@ bool FaultProxy::FromClient(Pair& pair) {
             }
             if (fault != Fault::Drop && fault != Fault::Refuse)
                 ++requests_;
+            delay = delay_;
         }
-        if (fault == Fault::Drop)
-            return false;
-        if (fault == Fault::Refuse) {
-            const std::string error = reply::Plain("<PROTECT>");
-            if (!SendAll(pair.client, error.data(), error.size()))
-                return false;
+        // Requests keep their order: one behind a held one waits for it.
+        if (delay.count() > 0 || !pair.held.empty()) {
+            pair.held.push_back({Clock::now() + delay, std::move(request), fault, cutAfter});
             continue;
         }
-        if (!SendAll(pair.server, request.data(), request.size()))
+        if (!PassOn(pair, request, fault, cutAfter))
             return false;
-        if (fault != Fault::None) {
-            pair.fault = fault;
-            pair.left = cutAfter;
-        }
+    }
+    return !(pair.fault == Fault::Cut && pair.left == 0);
+}
+
+bool FaultProxy::PassOn(Pair& pair, const std::string& request, Fault fault, std::size_t cutAfter) {
+    if (fault == Fault::Drop)
+        return false;
+    if (fault == Fault::Refuse) {
+        const std::string error = reply::Plain("<PROTECT>");
+        return SendAll(pair.client, error.data(), error.size());
+    }
+    if (!SendAll(pair.server, request.data(), request.size()))
+        return false;
+    if (fault != Fault::None) {
+        pair.fault = fault;
+        pair.left = cutAfter;
+    }
+    return true;
+}
+
+bool FaultProxy::PassHeld(Pair& pair, Clock::time_point now) {
+    while (!pair.held.empty() && pair.held.front().due <= now) {
+        const Held h = std::move(pair.held.front());
+        pair.held.pop_front();
+        if (!PassOn(pair, h.request, h.fault, h.cutAfter))
+            return false;
     }
     return !(pair.fault == Fault::Cut && pair.left == 0);
 }
@@ -248,11 +274,18 @@ void FaultProxy::Run() {
         }
 
         std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        // The wait ends when the next held request is due.
+        Clock::time_point wakeAt = Clock::now() + std::chrono::milliseconds(200);
         for (const Pair& p : pairs_) {
             fds.push_back({p.client, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
+            if (!p.held.empty())
+                wakeAt = std::min(wakeAt, p.held.front().due);
         }
-        if (::poll(fds.data(), fds.size(), 200) <= 0)
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            std::max(wakeAt - Clock::now(), Clock::duration::zero()));
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+        if (ready < 0)
             continue;
         if (fds[0].revents) {
             char drain[64];
@@ -263,8 +296,8 @@ void FaultProxy::Run() {
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             Pair& p = pairs_[i];
             const short fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
-            bool alive = true;
-            if (fromClient & (POLLIN | POLLHUP | POLLERR))
+            bool alive = PassHeld(p, Clock::now());
+            if (alive && (fromClient & (POLLIN | POLLHUP | POLLERR)))
                 alive = FromClient(p);
             if (alive && (fromServer & (POLLIN | POLLHUP | POLLERR)))
                 alive = FromServer(p);

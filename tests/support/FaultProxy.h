@@ -8,7 +8,8 @@
 //     closes;
 //   - DropRequest: the chosen request never reaches the server and the connection closes;
 //   - RefuseRequest: the chosen request never reaches the server, which seems to answer it with
-//     an error; the connection stays.
+//     an error; the connection stays;
+//   - Delay: every request reaches the server that much later, as over a slow link.
 // A request is chosen by a piece of its bytes (empty: any request) and by count: the nth such
 // request from now on. Except for the last two, the request itself reaches the server.
 //
@@ -18,8 +19,10 @@
 //     ...
 //     ASSERT_TRUE(proxy.Struck());
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -46,6 +49,9 @@ public:
     void CutReply(std::size_t bytes, const std::string& piece = {}, int nth = 1);
     void DropRequest(const std::string& piece = {}, int nth = 1);
     void RefuseRequest(const std::string& piece = {}, int nth = 1);
+    // From now on each request is passed on this long after it came (zero: at once). Faults still
+    // strike; a request already held keeps its time.
+    void Delay(std::chrono::milliseconds delay);
     // The armed fault has struck (the chosen request went through).
     bool Struck() const;
     // Requests passed on to the server so far.
@@ -53,12 +59,20 @@ public:
 
 private:
     enum class Fault { None, Stall, Cut, Drop, Refuse };
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+        Clock::time_point due;
+        std::string request;
+        Fault fault = Fault::None;
+        std::size_t cutAfter = 0;
+    };
     struct Pair {
         int client = -1;
         int server = -1;
         std::string pending; // the client's bytes not yet cut into requests
         Fault fault = Fault::None;
-        std::size_t left = 0; // bytes of the cut reply still passed on
+        std::size_t left = 0;  // bytes of the cut reply still passed on
+        std::deque<Held> held; // delayed requests, in order
     };
 
     void Run();
@@ -68,6 +82,9 @@ private:
     // Forwards what is waiting on the pair's side; false when the pair is done.
     bool FromClient(Pair& pair);
     bool FromServer(Pair& pair);
+    // Passes on the pair's held requests that are due; false when the pair is done.
+    bool PassHeld(Pair& pair, Clock::time_point now);
+    bool PassOn(Pair& pair, const std::string& request, Fault fault, std::size_t cutAfter);
     void Command(int wanted);
     void Arm(Fault fault, const std::string& piece, int nth, std::size_t cutAfter = 0);
     void Wake();
@@ -89,6 +106,7 @@ private:
     std::size_t cutAfter_ = 0;
     bool struck_ = false;
     int requests_ = 0;
+    std::chrono::milliseconds delay_{0};
 
     std::thread thread_;
 };

@@ -1,7 +1,9 @@
 #include "frame/ui/ErrorGuard.h"
 
 #include "frame/FrameStrings.h"
+#include "frame/ui/ServerWait.h"
 #include "platform/UserDialogs.h"
+#include "serverlink/ReplyAwaited.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +13,8 @@ namespace fenrik {
 void ShowException(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const EReplyAwaited&) {
+        // Work that an event started while a request waited: it skips its turn, as timers do.
     } catch (const std::exception& e) {
         ShowErrorMsg(e.what());
     } catch (...) {
@@ -18,7 +22,17 @@ void ShowException(std::exception_ptr error) {
     }
 }
 
+TFenrikApplication::TFenrikApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallServerWait();
+}
+
+TFenrikApplication::~TFenrikApplication() {
+    RemoveServerWait();
+}
+
 bool TFenrikApplication::notify(QObject* receiver, QEvent* event) {
+    if (HoldDuringServerWait(receiver, event))
+        return true;
     bool handled = false;
     RunGuarded([&] { handled = QApplication::notify(receiver, event); });
     if (event->type() == QEvent::Hide && receiver->isWidgetType())

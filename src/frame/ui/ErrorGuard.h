@@ -9,7 +9,8 @@
 
 namespace fenrik {
 
-// Shows the error of the exception in a message box through the dialog service.
+// Shows the error of the exception in a message box through the dialog service; a request refused
+// because another one waits for its reply is not shown.
 void ShowException(std::exception_ptr error);
 
 template <class F> bool RunGuarded(F&& f) {
@@ -22,10 +23,12 @@ template <class F> bool RunGuarded(F&& f) {
     }
 }
 
-// The application object: events that raise are shown instead of ending the program.
+// The application object: events that raise are shown instead of ending the program, and while a
+// request waits for the server the window repaints and nothing else reaches it (ServerWait.h).
 class TFenrikApplication : public QApplication {
 public:
-    TFenrikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    TFenrikApplication(int& argc, char** argv);
+    ~TFenrikApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

@@ -3,10 +3,9 @@
 
 #include "classeditor/ClassExplorer.h"
 #include "classeditor/ui/ClassEditor.h"
+#include "frame/ui/ServerWait.h"
 #include "mainwindow/ui/MainForm.h"
 #include "output/ui/OutputWindow.h"
-
-#include <QApplication>
 
 namespace fenrik {
 
@@ -31,7 +30,8 @@ void TMainForm::SelectLastMessageLine() {
 }
 
 void TMainForm::ProcessMessages() {
-    QApplication::processEvents();
+    // Between the steps of a command: the window repaints, the user's input waits for its end.
+    RunServerWait();
 }
 
 TMConnect* TMainForm::DialogConnection() {

@@ -1,5 +1,6 @@
 #include "frame/ui/ErrorGuard.h"
 #include "platform/Errors.h"
+#include "serverlink/ReplyAwaited.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ TEST(ErrorGuard, RunGuardedAnswersWhetherTheWorkWentThrough) {
     EXPECT_FALSE(RunGuarded([] { throw 42; }));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Unknown error.");
+}
+
+// Work an event started while a request waited for its reply skips its turn without a box.
+TEST(ErrorGuard, ARequestRefusedWhileAnotherWaitsIsNotShown) {
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(RunGuarded([] { throw EReplyAwaited(); }));
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 } // namespace
