@@ -7,14 +7,13 @@
 #include "designer/DibRle.h"
 
 #include <QByteArray>
-#include <QPainterPath>
 #include <QString>
 #include <QStringList>
-#include <QTransform>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace fenrik {
@@ -268,9 +267,21 @@ std::vector<double> Numbers(QStringView text) {
     return out;
 }
 
+// An affine map as SVG writes it: x' = a x + c y + e, y' = b x + d y + f.
+struct TAffine {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+    TSvgPoint Map(TSvgPoint p) const { return {A * p.X + C * p.Y + E, B * p.X + D * p.Y + F}; }
+    // This map after `first`.
+    TAffine After(const TAffine& first) const {
+        return {A * first.A + C * first.B, B * first.A + D * first.B,     A * first.C + C * first.D,
+                B * first.C + D * first.D, A * first.E + C * first.F + E, B * first.E + D * first.F + F};
+    }
+    bool operator==(const TAffine&) const = default;
+};
+
 // The transforms the library writes: matrix, translate, scale and rotate, in order.
-QTransform SvgTransform(QStringView text) {
-    QTransform t;
+TAffine SvgTransform(QStringView text) {
+    TAffine t;
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype open = text.indexOf(u'(', at), close = text.indexOf(u')', open + 1);
@@ -278,43 +289,61 @@ QTransform SvgTransform(QStringView text) {
             break;
         const QString function = text.mid(at, open - at).trimmed().toString();
         const std::vector<double> n = Numbers(text.mid(open + 1, close - open - 1));
-        QTransform step;
-        if (function == u"matrix" && n.size() == 6)
-            step = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
-        else if (function == u"translate" && !n.empty())
-            step.translate(n[0], n.size() > 1 ? n[1] : 0);
-        else if (function == u"scale" && !n.empty())
-            step.scale(n[0], n.size() > 1 ? n[1] : n[0]);
-        else if (function == u"rotate" && !n.empty()) {
-            const double cx = n.size() == 3 ? n[1] : 0, cy = n.size() == 3 ? n[2] : 0;
-            step.translate(cx, cy).rotate(n[0]).translate(-cx, -cy);
+        TAffine step;
+        if (function == u"matrix" && n.size() == 6) {
+            step = {n[0], n[1], n[2], n[3], n[4], n[5]};
+        } else if (function == u"translate" && !n.empty()) {
+            step.E = n[0];
+            step.F = n.size() > 1 ? n[1] : 0;
+        } else if (function == u"scale" && !n.empty()) {
+            step.A = n[0];
+            step.D = n.size() > 1 ? n[1] : n[0];
+        } else if (function == u"rotate" && !n.empty()) {
+            const double r = n[0] * 3.14159265358979323846 / 180, cx = n.size() == 3 ? n[1] : 0,
+                         cy = n.size() == 3 ? n[2] : 0;
+            const TAffine turn{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+            step = TAffine{1, 0, 0, 1, cx, cy}.After(turn.After({1, 0, 0, 1, -cx, -cy}));
         }
-        // Later functions apply first, in the coordinates of the earlier ones.
-        t = step * t;
+        // Each function maps into the coordinates of the ones before it.
+        t = t.After(step);
         at = close + 1;
     }
     return t;
 }
 
-// Path data of absolute moves, lines and cubic curves, as the library writes clips; anything else
-// ends the path there.
-QPainterPath SvgPath(QStringView d) {
-    QPainterPath path;
+// Path data of absolute moves, lines and cubic curves, as the library writes clips, as figures of
+// points (a curve as sixteen lines); anything else ends the path there.
+std::vector<std::vector<TSvgPoint>> SvgFigures(QStringView d) {
+    std::vector<std::vector<TSvgPoint>> figures;
     const QString text = d.toString().replace(u',', u' ');
-    const QStringList tokens = text.split(u' ', Qt::SkipEmptyParts);
     QChar command;
     std::vector<double> n;
     const auto flush = [&] {
-        if (command == u'M' && n.size() >= 2)
-            path.moveTo(n[0], n[1]);
-        for (std::size_t i = command == u'M' ? 2 : 0;
-             command == u'M' || command == u'L' ? i + 1 < n.size() : false; i += 2)
-            path.lineTo(n[i], n[i + 1]);
-        for (std::size_t i = 0; command == u'C' && i + 5 < n.size(); i += 6)
-            path.cubicTo(n[i], n[i + 1], n[i + 2], n[i + 3], n[i + 4], n[i + 5]);
+        std::size_t i = 0;
+        if (command == u'M' && n.size() >= 2) {
+            figures.push_back({{n[0], n[1]}});
+            i = 2;
+        }
+        if (figures.empty() || figures.back().empty()) {
+            n.clear();
+            return;
+        }
+        std::vector<TSvgPoint>& f = figures.back();
+        for (; (command == u'M' || command == u'L') && i + 1 < n.size(); i += 2)
+            f.push_back({n[i], n[i + 1]});
+        for (; command == u'C' && i + 5 < n.size(); i += 6) {
+            const TSvgPoint p0 = f.back();
+            for (int k = 1; k <= 16; ++k) {
+                const double t = k / 16.0, u = 1 - t;
+                f.push_back({u * u * u * p0.X + 3 * u * u * t * n[i] + 3 * u * t * t * n[i + 2] +
+                                 t * t * t * n[i + 4],
+                             u * u * u * p0.Y + 3 * u * u * t * n[i + 1] + 3 * u * t * t * n[i + 3] +
+                                 t * t * t * n[i + 5]});
+            }
+        }
         n.clear();
     };
-    for (const QString& token : tokens) {
+    for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const double v = token.toDouble(&ok);
         if (ok) {
@@ -322,17 +351,15 @@ QPainterPath SvgPath(QStringView d) {
             continue;
         }
         flush();
-        if (token == u"Z") {
-            path.closeSubpath();
-            command = QChar();
-        } else if (token == u"M" || token == u"L" || token == u"C") {
+        if (token == u"M" || token == u"L" || token == u"C")
             command = token[0];
-        } else {
-            return path;
-        }
+        else if (token == u"Z")
+            command = QChar();
+        else
+            return figures;
     }
     flush();
-    return path;
+    return figures;
 }
 
 } // namespace
@@ -462,16 +489,16 @@ TSvgMend MendEmfSvg(std::string_view svg, std::vector<TSvgRun>& runs) {
     struct TOpen {
         QString Name;
         std::string Tag;
-        QTransform Transform;
+        TAffine Transform;
     };
     std::vector<TOpen> open;
     std::string root;        // the root's start tag
     std::string definitions; // every definition so far but clips: each run starts with them
     std::string body;        // the current run after the root
-    std::map<QString, QPainterPath> clips;
+    std::map<QString, std::vector<std::vector<TSvgPoint>>> clips;
     bool drawn = false; // whether the current run draws anything
     QString runKey;     // the current run's clip and the transform it is under
-    QPainterPath runClip;
+    std::vector<std::vector<TSvgPoint>> runClip;
     bool runClipped = false;
     // Definitions are written again at the start of every run: past this much copied, the runs
     // stop being cut and the clips of what follows are left out.
@@ -513,7 +540,7 @@ TSvgMend MendEmfSvg(std::string_view svg, std::vector<TSvgRun>& runs) {
             const QStringView name = xml.name();
             if (skipping) {
                 if (!clipId.isEmpty() && name == u"path") {
-                    clips[clipId] = SvgPath(xml.attributes().value(QLatin1String("d")));
+                    clips[clipId] = SvgFigures(xml.attributes().value(QLatin1String("d")));
                 }
                 continue;
             }
@@ -582,12 +609,12 @@ TSvgMend MendEmfSvg(std::string_view svg, std::vector<TSvgRun>& runs) {
             const bool definition = defining || name == u"defs";
             if (!container && !definition && !inText) {
                 // A drawing element: a new run where its clip or the transform under it changes.
-                const QTransform transform = open.empty() ? QTransform() : open.back().Transform;
+                const TAffine transform = open.empty() ? TAffine() : open.back().Transform;
                 const QString clip = value(QLatin1String("clip-path"));
                 QString key = clip;
                 if (!clip.isEmpty())
-                    for (qreal m : {transform.m11(), transform.m12(), transform.m21(), transform.m22(),
-                                    transform.dx(), transform.dy()})
+                    for (double m :
+                         {transform.A, transform.B, transform.C, transform.D, transform.E, transform.F})
                         key += u' ' + QString::number(m);
                 if (key != runKey && copied <= kMaxCopied) {
                     finishRun();
@@ -595,7 +622,13 @@ TSvgMend MendEmfSvg(std::string_view svg, std::vector<TSvgRun>& runs) {
                     const QString id = clip.mid(5, clip.size() - 6); // url(#id)
                     const auto found = clip.startsWith(QLatin1String("url(#")) ? clips.find(id) : clips.end();
                     runClipped = found != clips.end();
-                    runClip = runClipped ? transform.map(found->second) : QPainterPath();
+                    runClip.clear();
+                    if (runClipped)
+                        for (const std::vector<TSvgPoint>& figure : found->second) {
+                            runClip.emplace_back();
+                            for (TSvgPoint p : figure)
+                                runClip.back().push_back(transform.Map(p));
+                        }
                 }
                 drawn = true;
             }
@@ -611,9 +644,9 @@ TSvgMend MendEmfSvg(std::string_view svg, std::vector<TSvgRun>& runs) {
             }
             write(tag);
             if (container) {
-                const QTransform parent = open.empty() ? QTransform() : open.back().Transform;
+                const TAffine parent = open.empty() ? TAffine() : open.back().Transform;
                 open.push_back(
-                    {name.toString(), tag, SvgTransform(value(QLatin1String("transform"))) * parent});
+                    {name.toString(), tag, parent.After(SvgTransform(value(QLatin1String("transform"))))});
             }
             inText = inText || name == u"text";
         } else if (token == QXmlStreamReader::EndElement) {

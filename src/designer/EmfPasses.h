@@ -7,7 +7,6 @@
 // references such SVG holds, applies what the markers tell, leaves open figures open and cuts the
 // drawing where its clip changes.
 
-#include <QPainterPath>
 #include <QStringView>
 
 #include <cstddef>
@@ -44,10 +43,14 @@ enum class TSvgMend {
 // One stretch of the drawing under one clip: an SVG document of its own (the root, the groups
 // around the stretch and every definition before it) and the clip in the root's coordinates. The
 // renderer draws no clip path: the painter clips each run.
+struct TSvgPoint {
+    double X = 0, Y = 0;
+    bool operator==(const TSvgPoint&) const = default;
+};
 struct TSvgRun {
     std::string Svg;
     bool Clipped = false;
-    QPainterPath Clip;
+    std::vector<std::vector<TSvgPoint>> Clip; // its figures, curves as lines; even-odd
 };
 
 // The library's SVG as it is drawn, in runs. What follows a place the XML breaks off is left out.

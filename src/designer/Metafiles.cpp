@@ -16,12 +16,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QTransform>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -241,14 +241,32 @@ std::string WmfSvg(std::string_view d, const TMetafileInfo& info) {
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520u;
 constexpr std::size_t kEmfHeaderSize = 88;
-// What one picture may hold. The library writes SVG for every record and decodes every bitmap
-// whole, whatever little data it has: these keep any file to a few seconds and a few hundred MB.
-constexpr std::int64_t kMaxEmfRecords = 200000;
-constexpr std::int64_t kMaxEmfBitmapPixels = MaxBitmapPixels;
+// What one picture may hold. The library writes SVG for every shape and decodes every bitmap
+// whole, however little data it has: these keep a file of 1 MB to about a second and a hundred MB,
+// one of 10 MB to a few seconds. Records that draw nothing cost little, but each is kept.
+constexpr std::int64_t kMaxEmfRecords = 2000000;
+constexpr std::int64_t kMaxEmfShapes = 200000;
+// Bitmaps beyond what their data could hold uncompressed are what costs: a compressed one of two
+// bytes may claim 4096 by 4096 pixels.
+std::int64_t MaxEmfBitmapPixels(std::size_t fileBytes) {
+    return MaxBitmapPixels + 4 * static_cast<std::int64_t>(fileBytes);
+}
+
+// Whether a record outside a path draws a shape of its own: POLYBEZIER .. POLYPOLYGON, ANGLEARC ..
+// PIE, LINETO, ARCTO, POLYDRAW, the path fills and strokes, the region paints, BITBLT ..
+// STRETCHDIBITS, the texts, the 16-bit polygons, SMALLTEXTOUT, ALPHABLEND, TRANSPARENTBLT and
+// GRADIENTFILL.
+bool EmfShape(std::uint32_t type) {
+    static constexpr std::uint32_t kShapes[] = {2,  3,  4,  5,  6,  7,  8,  41, 42, 43,  44,  45,  46, 47, 54,
+                                                55, 56, 62, 63, 64, 71, 72, 74, 76, 77,  78,  79,  80, 81, 83,
+                                                84, 85, 86, 87, 88, 89, 90, 91, 92, 108, 114, 116, 118};
+    return std::find(std::begin(kShapes), std::end(kShapes), type) != std::end(kShapes);
+}
 
 // The bitmaps of a record: each where the record says, within it, its rows too unless compressed;
 // their pixels are added to `pixels`.
-void CheckEmfBitmaps(std::string_view record, const TEmfDibField& dibs, std::int64_t& pixels) {
+void CheckEmfBitmaps(std::string_view record, const TEmfDibField& dibs, std::int64_t& pixels,
+                     std::int64_t maxPixels) {
     const char* kind = text::kEmfKind;
     if (record.size() < dibs.Fixed)
         Refuse(kind, text::kMetafileBadRecord);
@@ -277,8 +295,8 @@ void CheckEmfBitmaps(std::string_view record, const TEmfDibField& dibs, std::int
         if (compression == 0 && DibStride(width, bits) * height > static_cast<std::int64_t>(cbBits))
             Refuse(kind, text::kMetafileBadRecord);
         pixels += width * height;
-        if (pixels > kMaxEmfBitmapPixels)
-            Refuse(kind, Format(text::kMetafileTooManyPixels, {kMaxEmfBitmapPixels}).c_str());
+        if (pixels > maxPixels)
+            Refuse(kind, Format(text::kMetafileTooManyPixels, {maxPixels}).c_str());
     }
 }
 
@@ -308,7 +326,8 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
     }
     TMetafileInfo info;
     std::size_t at = headerSize;
-    std::int64_t records = 0, pixels = 0;
+    std::int64_t records = 0, shapes = 0, pixels = 0;
+    bool inPath = false;
     for (;;) {
         if (at + 8 > file.size())
             Refuse(kind, text::kMetafileNoEnd);
@@ -318,8 +337,12 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
             Refuse(kind, text::kMetafileBadRecord);
         if (++records > kMaxEmfRecords)
             Refuse(kind, Format(text::kMetafileTooManyRecords, {kMaxEmfRecords}).c_str());
+        if (type == 59 || type == 60 || type == 68) // BEGINPATH, ENDPATH, ABORTPATH
+            inPath = type == 59;
+        if ((!inPath || type >= 62) && EmfShape(type) && ++shapes > kMaxEmfShapes)
+            Refuse(kind, Format(text::kMetafileTooManyShapes, {kMaxEmfShapes}).c_str());
         if (const TEmfDibField dibs = EmfDibFields(type); !dibs.Fields.empty())
-            CheckEmfBitmaps(file.substr(at, size), dibs, pixels);
+            CheckEmfBitmaps(file.substr(at, size), dibs, pixels, MaxEmfBitmapPixels(file.size()));
         if (type == 14) { // EOF, with the palette
             const std::string_view eof = file.substr(at, size);
             if (size < 20)
@@ -452,7 +475,14 @@ TPixelImage Render(const char* kind, const std::vector<TSvgRun>& runs, const TMe
                     toPicture =
                         QTransform::fromTranslate(-box.left(), -box.top()) *
                         QTransform::fromScale(target.width() / box.width(), target.height() / box.height());
-                painter.setClipPath(toPicture.map(run.Clip));
+                QRegion clip;
+                for (const std::vector<TSvgPoint>& figure : run.Clip) {
+                    QPolygonF polygon;
+                    for (TSvgPoint p : figure)
+                        polygon << toPicture.map(QPointF(p.X, p.Y));
+                    clip = clip.xored(QRegion(polygon.toPolygon(), Qt::WindingFill));
+                }
+                painter.setClipRegion(clip);
             } else {
                 painter.setClipping(false);
             }

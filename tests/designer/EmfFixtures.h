@@ -127,9 +127,10 @@ inline std::vector<THostileFile> HostileEmfFiles(const std::string& dir) {
     };
     const char* damaged = "The EMF picture cannot be read: a record is damaged";
     return {
+        // The limit grows with the file: four pixels a byte beyond 4096 by 4096.
         {"forty compressed bitmaps of 4096 by 4096 pixels", "rle-forty-huge.emf",
          WithRecords(clear, forty, 40),
-         "The EMF picture cannot be read: its bitmaps hold more than 16777216 pixels"},
+         "The EMF picture cannot be read: its bitmaps hold more than 16976256 pixels"},
         {"one of 4000 by 4000 pixels", "rle-huge.emf", WithRecords(clear, huge(1, 8, 4000), 1),
          "not refused"},
         {"RLE8 at 4 bits a pixel", "rle8-4bits.emf", WithRecords(clear, huge(1, 4), 1), damaged},
@@ -140,7 +141,7 @@ inline std::vector<THostileFile> HostileEmfFiles(const std::string& dir) {
         {"bitmap rows outside their record", "rows-outside.emf", changed(56, 0xFFFFFFF0), damaged},
         {"a bitmap header inside the record's fields", "header-in-fields.emf", changed(48, 20), damaged},
         {"5 MB of rectangles", nullptr, WithRecords(holes, rectangles, 210000),
-         "The EMF picture cannot be read: it holds more than 200000 records"},
+         "The EMF picture cannot be read: it draws more than 200000 shapes"},
     };
 }
 

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QRectF>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -223,13 +224,20 @@ TEST(MetafilesEmf, ClipsCutTheDrawingIntoRuns) {
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_FALSE(runs[0].Clipped);
     EXPECT_NE(runs[0].Svg.find("M 0,0 L 50,50 Z"), std::string::npos);
+    const auto bounds = [](const TSvgRun& run) {
+        QRectF box;
+        for (const auto& figure : run.Clip)
+            for (TSvgPoint p : figure)
+                box |= QRectF(p.X, p.Y, 0.001, 0.001);
+        return box.toAlignedRect();
+    };
     ASSERT_TRUE(runs[1].Clipped);
-    EXPECT_EQ(runs[1].Clip.boundingRect(), QRectF(10, 0, 20, 20));
+    EXPECT_EQ(bounds(runs[1]), QRect(10, 0, 21, 21));
     EXPECT_NE(runs[1].Svg.find("M 3,3"), std::string::npos) << "one run for both";
     EXPECT_EQ(runs[1].Svg.find("clip-path"), std::string::npos);
     EXPECT_EQ(runs[1].Svg.find("M 0,0 L 50,50"), std::string::npos) << "only its own drawing";
     ASSERT_TRUE(runs[2].Clipped);
-    EXPECT_EQ(runs[2].Clip.boundingRect(), QRectF(0, 0, 40, 40));
+    EXPECT_EQ(bounds(runs[2]), QRect(0, 0, 41, 41));
     EXPECT_NE(runs[2].Svg.find("<g transform=\"matrix(2 0 0 2 0 0)\">"), std::string::npos);
     EXPECT_FALSE(runs[3].Clipped);
 }
