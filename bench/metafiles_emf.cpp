@@ -2,7 +2,7 @@
 // 512 MB, any up to 10 MB in under 10 s. Each row is a hostile or heavy file made from a real one
 // (tests/designer/metafiles/emf) and drawn in a fresh process of its own, as the program draws a
 // picture it is given, so that one row's memory never hides another's: its time is the child's
-// draw, its peak the child's maxrss.
+// draw (and its CPU time), its peak the child's maxrss.
 //
 //   bench_metafiles_emf                     the rows, three runs each
 //   bench_metafiles_emf --compare DIR       each DIR/F.emf drawn and compared with DIR/F.emf.png
@@ -62,18 +62,23 @@ std::vector<TRow> Rows() {
         return WithRecords(holes, records, count);
     };
     rows.push_back({"1 MB of rectangles", rectangles(43000)});
-    rows.push_back({"4.8 MB of rectangles, the most records drawn", rectangles(199990)});
+    rows.push_back({"4.8 MB of rectangles, the most shapes drawn", rectangles(199990)});
+    rows.push_back({"10 MB of rectangles", rectangles(436000)});
+    std::string saves;
+    for (int i = 0; i < 1300000; ++i)
+        saves += std::string("\x21\0\0\0\x08\0\0\0", 8);
+    rows.push_back({"10 MB of saved states", WithRecords(holes, saves, 1300000)});
     // One line of text as long as 1 MB holds.
     const std::string text = EmfFixture(kFixtures, "lo-small-text.emf");
     rows.push_back({"1 MB of text in one record", WithRecordChanged(text, 84, [](std::string r) {
                         return WithText(std::move(r), std::u16string(100000, u'W'));
                     })});
-    // The office suite's mask record made a bitmap of 1 bit a pixel as large as 1 MB holds.
+    // The office suite's mask record made the largest bitmap of 1 bit a pixel that is drawn.
     const std::string clear = EmfFixture(kFixtures, "lo-clear-bitmap.emf");
     const std::size_t at = FindRecord(clear, 81);
     std::string dib = clear.substr(at, Get32(clear, at + 4));
     const std::size_t bmi = Get32(dib, 48);
-    const std::uint32_t side = 2880;
+    const std::uint32_t side = 2176;
     Put32(dib, bmi + 4, side);
     Put32(dib, bmi + 8, side);
     dib[bmi + 14] = 1;
@@ -85,7 +90,7 @@ std::vector<TRow> Rows() {
     dib += bits;
     Put32(dib, 60, static_cast<std::uint32_t>(bits.size()));
     Put32(dib, 4, static_cast<std::uint32_t>(dib.size()));
-    rows.push_back({"a bitmap of 8 million pixels in 1 MB", WithRecords(clear, dib, 1)});
+    rows.push_back({"a bitmap of 4.7 million pixels in 0.6 MB", WithRecords(clear, dib, 1)});
     return rows;
 }
 
@@ -96,6 +101,10 @@ int DrawRow(int argc, char** argv, std::size_t index) {
     std::vector<TRow> rows = Rows();
     if (index >= rows.size())
         return 2;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const double startCpu = static_cast<double>(before.ru_utime.tv_sec + before.ru_stime.tv_sec) +
+                            static_cast<double>(before.ru_utime.tv_usec + before.ru_stime.tv_usec) / 1e6;
     const auto start = std::chrono::steady_clock::now();
     std::string outcome = "drawn";
     try {
@@ -106,12 +115,15 @@ int DrawRow(int argc, char** argv, std::size_t index) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.6f %ld %s\n", seconds, usage.ru_maxrss, outcome.c_str());
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.6f %.6f %ld %s\n", seconds, cpu - startCpu, usage.ru_maxrss, outcome.c_str());
     return 0;
 }
 
 struct TChild {
     double Seconds = -1;
+    double CpuSeconds = -1;
     double PeakMb = -1;
     std::string Outcome;
 };
@@ -137,11 +149,12 @@ TChild RunChild(std::size_t index) {
     int status = 0;
     waitpid(pid, &status, 0);
     TChild child;
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     long kb = 0;
     int used = 0;
-    if (std::sscanf(out.c_str(), "%lf %ld %n", &seconds, &kb, &used) >= 2) {
+    if (std::sscanf(out.c_str(), "%lf %lf %ld %n", &seconds, &cpu, &kb, &used) >= 3) {
         child.Seconds = seconds;
+        child.CpuSeconds = cpu;
         child.PeakMb = static_cast<double>(kb) / 1024;
         child.Outcome = out.substr(static_cast<std::size_t>(used));
         while (!child.Outcome.empty() && child.Outcome.back() == '\n')
@@ -154,7 +167,7 @@ void BM_EmfRow(benchmark::State& state) {
     const auto index = static_cast<std::size_t>(state.range(0));
     static const std::vector<TRow> rows = Rows();
     const std::size_t bytes = rows[index].Data.size();
-    double peak = 0;
+    double peak = 0, cpu = 0;
     TChild last;
     for (auto _ : state) {
         last = RunChild(index);
@@ -164,10 +177,13 @@ void BM_EmfRow(benchmark::State& state) {
         }
         state.SetIterationTime(last.Seconds);
         peak = std::max(peak, last.PeakMb);
+        cpu = std::max(cpu, last.CpuSeconds);
     }
     const bool large = bytes > (1u << 20);
     state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["peak_MB"] = peak;
+    // The machine is shared: the draw's own CPU time is the figure a busy machine does not inflate.
+    state.counters["cpu_s"] = cpu;
     state.counters["goal_s"] = large ? 10 : 2;
     state.counters["goal_MB"] = large ? 0 : 512;
     state.SetLabel(rows[index].Name + ": " + last.Outcome.substr(0, 60));

@@ -246,10 +246,10 @@ constexpr std::size_t kEmfHeaderSize = 88;
 // one of 10 MB to a few seconds. Records that draw nothing cost little, but each is kept.
 constexpr std::int64_t kMaxEmfRecords = 2000000;
 constexpr std::int64_t kMaxEmfShapes = 200000;
-// Bitmaps beyond what their data could hold uncompressed are what costs: a compressed one of two
-// bytes may claim 4096 by 4096 pixels.
+// Bitmaps cost by their pixels, whatever their data: a compressed one of two bytes may claim 4096
+// by 4096 of them. Four million and one a byte of the file keep a file of 1 MB to a second or two.
 std::int64_t MaxEmfBitmapPixels(std::size_t fileBytes) {
-    return MaxBitmapPixels + 4 * static_cast<std::int64_t>(fileBytes);
+    return 4 * 1024 * 1024 + static_cast<std::int64_t>(fileBytes);
 }
 
 // Whether a record outside a path draws a shape of its own: POLYBEZIER .. POLYPOLYGON, ANGLEARC ..

@@ -127,11 +127,11 @@ inline std::vector<THostileFile> HostileEmfFiles(const std::string& dir) {
     };
     const char* damaged = "The EMF picture cannot be read: a record is damaged";
     return {
-        // The limit grows with the file: four pixels a byte beyond 4096 by 4096.
+        // The limit grows with the file: a pixel a byte beyond four million.
         {"forty compressed bitmaps of 4096 by 4096 pixels", "rle-forty-huge.emf",
          WithRecords(clear, forty, 40),
-         "The EMF picture cannot be read: its bitmaps hold more than 16976256 pixels"},
-        {"one of 4000 by 4000 pixels", "rle-huge.emf", WithRecords(clear, huge(1, 8, 4000), 1),
+         "The EMF picture cannot be read: its bitmaps hold more than 4244064 pixels"},
+        {"one of 2000 by 2000 pixels", "rle-huge.emf", WithRecords(clear, huge(1, 8, 2000), 1),
          "not refused"},
         {"RLE8 at 4 bits a pixel", "rle8-4bits.emf", WithRecords(clear, huge(1, 4), 1), damaged},
         {"RLE4 at 8 bits a pixel", "rle4-8bits.emf", WithRecords(clear, huge(2, 8), 1), damaged},
