@@ -62,7 +62,7 @@ std::vector<TRow> Rows() {
         return WithRecords(holes, records, count);
     };
     rows.push_back({"1 MB of rectangles", rectangles(43000)});
-    rows.push_back({"4.8 MB of rectangles, the most shapes drawn", rectangles(199990)});
+    rows.push_back({"2.4 MB of rectangles, the most shapes drawn", rectangles(99990)});
     rows.push_back({"10 MB of rectangles", rectangles(436000)});
     std::string saves;
     for (int i = 0; i < 1300000; ++i)

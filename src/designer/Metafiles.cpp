@@ -245,7 +245,7 @@ constexpr std::size_t kEmfHeaderSize = 88;
 // whole, however little data it has: these keep a file of 1 MB to about a second and a hundred MB,
 // one of 10 MB to a few seconds. Records that draw nothing cost little, but each is kept.
 constexpr std::int64_t kMaxEmfRecords = 2000000;
-constexpr std::int64_t kMaxEmfShapes = 200000;
+constexpr std::int64_t kMaxEmfShapes = 100000;
 // Bitmaps cost by their pixels, whatever their data: a compressed one of two bytes may claim 4096
 // by 4096 of them. Four million and one a byte of the file keep a file of 1 MB to a second or two.
 std::int64_t MaxEmfBitmapPixels(std::size_t fileBytes) {

@@ -141,7 +141,7 @@ inline std::vector<THostileFile> HostileEmfFiles(const std::string& dir) {
         {"bitmap rows outside their record", "rows-outside.emf", changed(56, 0xFFFFFFF0), damaged},
         {"a bitmap header inside the record's fields", "header-in-fields.emf", changed(48, 20), damaged},
         {"5 MB of rectangles", nullptr, WithRecords(holes, rectangles, 210000),
-         "The EMF picture cannot be read: it draws more than 200000 shapes"},
+         "The EMF picture cannot be read: it draws more than 100000 shapes"},
     };
 }
 
