@@ -98,6 +98,11 @@ bool DibFits(std::string_view record, std::size_t at) {
     }
     if (width <= 0 || height <= 0 || width * height > MaxBitmapPixels || bits <= 0 || bits > 32)
         return false;
+    // The libraries allocate and read the colour table by its count: it must fit the record, two
+    // bytes an entry at the least.
+    if (const std::uint64_t colours = headerSize >= 40 ? Le32(record, at + 32) : 0;
+        (bits <= 8 && colours > (1u << bits)) || headerSize + colours * 2 > record.size() - at)
+        return false;
     if (compression == kDibRle8 || compression == kDibRle4)
         return bottomUp && bits == (compression == kDibRle8 ? 8 : 4);
     return compression != 0 ||

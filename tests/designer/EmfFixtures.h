@@ -140,6 +140,8 @@ inline std::vector<THostileFile> HostileEmfFiles(const std::string& dir) {
         {"a bitmap header outside its record", "header-outside.emf", changed(48, 0x7FFFFFF0), damaged},
         {"bitmap rows outside their record", "rows-outside.emf", changed(56, 0xFFFFFFF0), damaged},
         {"a bitmap header inside the record's fields", "header-in-fields.emf", changed(48, 20), damaged},
+        {"a colour table of 0xFFFFFFFF entries", "colours-beyond.emf",
+         changed(Get32(dibRecord, 48) + 32, 0xFFFFFFFF), damaged},
         {"5 MB of rectangles", nullptr, WithRecords(holes, rectangles, 210000),
          "The EMF picture cannot be read: it draws more than 100000 shapes"},
     };
