@@ -5,6 +5,8 @@
 
 #include "designer/Metafiles.h"
 
+#include "designer/DibRle.h"
+#include "designer/EmfPasses.h"
 #include "designer/Strings.h"
 #include "platform/Errors.h"
 #include "platform/Text.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -72,7 +75,8 @@ void CheckSize(const char* kind, std::int64_t width, std::int64_t height) {
 }
 
 // A device-independent bitmap inside a record: its header must fit the record, and its rows
-// (unless compressed, when the library decodes them) too; its pixels stay within the cap.
+// (unless compressed, when they are decoded whole whatever the data hold) too; its pixels stay
+// within the cap. A compressed one is of the depth its compression is for, from the bottom up.
 bool DibFits(std::string_view record, std::size_t at) {
     if (at + 40 > record.size())
         return false;
@@ -80,20 +84,29 @@ bool DibFits(std::string_view record, std::size_t at) {
     if (headerSize < 12 || headerSize > record.size() - at)
         return false;
     std::int64_t width = 0, height = 0, bits = 0, compression = 0;
+    bool bottomUp = true;
     if (headerSize == 12) {
         width = Le16(record, at + 4);
         height = Le16(record, at + 6);
         bits = Le16(record, at + 10);
     } else {
         width = SLe32(record, at + 4);
+        bottomUp = SLe32(record, at + 8) > 0;
         height = std::llabs(SLe32(record, at + 8));
         bits = Le16(record, at + 14);
         compression = Le32(record, at + 16);
     }
     if (width <= 0 || height <= 0 || width * height > MaxBitmapPixels || bits <= 0 || bits > 32)
         return false;
-    const std::int64_t stride = (width * bits + 31) / 32 * 4;
-    return compression != 0 || stride * height <= static_cast<std::int64_t>(record.size() - at);
+    // The libraries allocate and read the colour table by its count: it must fit the record, two
+    // bytes an entry at the least.
+    if (const std::uint64_t colours = headerSize >= 40 ? Le32(record, at + 32) : 0;
+        (bits <= 8 && colours > (1u << bits)) || headerSize + colours * 2 > record.size() - at)
+        return false;
+    if (compression == kDibRle8 || compression == kDibRle4)
+        return bottomUp && bits == (compression == kDibRle8 ? 8 : 4);
+    return compression != 0 ||
+           DibStride(width, bits) * height <= static_cast<std::int64_t>(record.size() - at);
 }
 
 // ---- Windows metafiles ----------------------------------------------------------------------------
@@ -233,6 +246,64 @@ std::string WmfSvg(std::string_view d, const TMetafileInfo& info) {
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520u;
 constexpr std::size_t kEmfHeaderSize = 88;
+// What one picture may hold. The library writes SVG for every shape and decodes every bitmap
+// whole, however little data it has: these keep a file of 1 MB to about a second and a hundred MB,
+// one of 10 MB to a few seconds. Records that draw nothing cost little, but each is kept.
+constexpr std::int64_t kMaxEmfRecords = 2000000;
+constexpr std::int64_t kMaxEmfShapes = 100000;
+// Bitmaps cost by their pixels, whatever their data: a compressed one of two bytes may claim 4096
+// by 4096 of them. Four million and one a byte of the file keep a file of 1 MB to a second or two.
+std::int64_t MaxEmfBitmapPixels(std::size_t fileBytes) {
+    return 4 * 1024 * 1024 + static_cast<std::int64_t>(fileBytes);
+}
+
+// Whether a record outside a path draws a shape of its own: POLYBEZIER .. POLYPOLYGON, ANGLEARC ..
+// PIE, LINETO, ARCTO, POLYDRAW, the path fills and strokes, the region paints, BITBLT ..
+// STRETCHDIBITS, the texts, the 16-bit polygons, SMALLTEXTOUT, ALPHABLEND, TRANSPARENTBLT and
+// GRADIENTFILL.
+bool EmfShape(std::uint32_t type) {
+    static constexpr std::uint32_t kShapes[] = {2,  3,  4,  5,  6,  7,  8,  41, 42, 43,  44,  45,  46, 47, 54,
+                                                55, 56, 62, 63, 64, 71, 72, 74, 76, 77,  78,  79,  80, 81, 83,
+                                                84, 85, 86, 87, 88, 89, 90, 91, 92, 108, 114, 116, 118};
+    return std::find(std::begin(kShapes), std::end(kShapes), type) != std::end(kShapes);
+}
+
+// The bitmaps of a record: each where the record says, within it, its rows too unless compressed;
+// their pixels are added to `pixels`.
+void CheckEmfBitmaps(std::string_view record, const TEmfDibField& dibs, std::int64_t& pixels,
+                     std::int64_t maxPixels) {
+    const char* kind = text::kEmfKind;
+    if (record.size() < dibs.Fixed)
+        Refuse(kind, text::kMetafileBadRecord);
+    for (std::size_t field : dibs.Fields) {
+        const std::uint64_t offBmi = Le32(record, field), cbBmi = Le32(record, field + 4);
+        const std::uint64_t offBits = Le32(record, field + 8), cbBits = Le32(record, field + 12);
+        if (cbBmi == 0) // a transfer of the brush alone
+            continue;
+        if (offBmi < dibs.Fixed || offBmi + cbBmi > record.size() || offBits + cbBits > record.size() ||
+            !DibFits(record, static_cast<std::size_t>(offBmi)) ||
+            Le32(record, static_cast<std::size_t>(offBmi)) > cbBmi)
+            Refuse(kind, text::kMetafileBadRecord);
+        const std::string_view header = record.substr(static_cast<std::size_t>(offBmi));
+        std::int64_t width = 0, height = 0;
+        std::uint32_t bits = 0, compression = 0;
+        if (Le32(header, 0) == 12) {
+            width = Le16(header, 4);
+            height = Le16(header, 6);
+            bits = Le16(header, 10);
+        } else {
+            width = SLe32(header, 4);
+            height = std::llabs(SLe32(header, 8));
+            bits = Le16(header, 14);
+            compression = Le32(header, 16);
+        }
+        if (compression == 0 && DibStride(width, bits) * height > static_cast<std::int64_t>(cbBits))
+            Refuse(kind, text::kMetafileBadRecord);
+        pixels += width * height;
+        if (pixels > maxPixels)
+            Refuse(kind, Format(text::kMetafileTooManyPixels, {maxPixels}).c_str());
+    }
+}
 
 struct TEmfGeometry {
     // The frame in the reference device's units, from the drawing's top left (bounds).
@@ -260,6 +331,8 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
     }
     TMetafileInfo info;
     std::size_t at = headerSize;
+    std::int64_t records = 0, shapes = 0, pixels = 0;
+    bool inPath = false;
     for (;;) {
         if (at + 8 > file.size())
             Refuse(kind, text::kMetafileNoEnd);
@@ -267,6 +340,14 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
         const std::uint32_t size = Le32(file, at + 4);
         if (type == 0 || size < 8 || size % 4 || size > file.size() - at)
             Refuse(kind, text::kMetafileBadRecord);
+        if (++records > kMaxEmfRecords)
+            Refuse(kind, Format(text::kMetafileTooManyRecords, {kMaxEmfRecords}).c_str());
+        if (type == 59 || type == 60 || type == 68) // BEGINPATH, ENDPATH, ABORTPATH
+            inPath = type == 59;
+        if ((!inPath || type >= 62) && EmfShape(type) && ++shapes > kMaxEmfShapes)
+            Refuse(kind, Format(text::kMetafileTooManyShapes, {kMaxEmfShapes}).c_str());
+        if (const TEmfDibField dibs = EmfDibFields(type); !dibs.Fields.empty())
+            CheckEmfBitmaps(file.substr(at, size), dibs, pixels, MaxEmfBitmapPixels(file.size()));
         if (type == 14) { // EOF, with the palette
             const std::string_view eof = file.substr(at, size);
             if (size < 20)
@@ -312,26 +393,31 @@ TMetafileInfo InspectEmf(std::string_view d, TEmfGeometry* geometry) {
     return info;
 }
 
-std::string EmfSvg(std::string_view d) {
+std::vector<TSvgRun> EmfSvg(std::string_view d) {
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.svgDelimiter = true;
-    std::string copy(d.substr(0, Le32(d, 48)));
+    std::string copy = EmfForSvg(d.substr(0, Le32(d, 48)));
     char* svg = nullptr;
     std::size_t length = 0;
     const int done = emf2svg(copy.data(), copy.size(), &svg, &length, &options);
-    std::string out = svg ? std::string(svg, length) : std::string();
+    const std::string written = svg ? std::string(svg, length) : std::string();
     std::free(svg);
-    if (!done || out.empty())
+    std::vector<TSvgRun> runs;
+    const TSvgMend mend = done && !written.empty() ? MendEmfSvg(written, runs) : TSvgMend::Foreign;
+    if (mend == TSvgMend::Outside)
+        Refuse(text::kEmfKind, text::kMetafileOutside);
+    if (mend != TSvgMend::Drawn)
         Refuse(text::kEmfKind, text::kMetafileNotDrawn);
-    return out;
+    return runs;
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
 // What the SVG the libraries write holds that matters before it is drawn: a reference outside the
-// document (images are inline data, references stay in the document; text from the metafile could
-// otherwise make the renderer read a file), and text, which only a GUI application can draw.
+// document, and text, which only a GUI application can draw. Images are inline data of a raster
+// type and references stay in the document: an SVG image would be a document of its own, drawn
+// unchecked, and any other reference could make the renderer read a file.
 struct TSvgScan {
     bool Outside = false;
     bool Text = false;
@@ -341,42 +427,72 @@ TSvgScan ScanSvg(const std::string& svg) {
     TSvgScan scan;
     QXmlStreamReader xml(QByteArray::fromRawData(svg.data(), static_cast<qsizetype>(svg.size())));
     // A document that breaks off is drawn up to the same place, and not further, by the renderer.
+    int documents = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         scan.Text = scan.Text || xml.name() == QLatin1String("text");
+        if (xml.name() == QLatin1String("svg") && ++documents > 1)
+            scan.Outside = true;
         for (const QXmlStreamAttribute& a : xml.attributes()) {
-            if (a.name() != QLatin1String("href"))
-                continue;
             const QStringView value = a.value();
-            if (!value.startsWith(QLatin1String("data:")) && !value.startsWith(QLatin1Char('#')))
+            if (a.name() == QLatin1String("href")
+                    ? !value.startsWith(QLatin1Char('#')) && !SvgRasterImage(value)
+                    : !SvgReferencesInside(value))
                 scan.Outside = true;
         }
     }
     return scan;
 }
 
-TPixelImage Render(const char* kind, const std::string& svg, const TMetafileInfo& info,
+// The runs drawn in turn on white, each clipped by the painter where it says.
+TPixelImage Render(const char* kind, const std::vector<TSvgRun>& runs, const TMetafileInfo& info,
                    const QRectF* viewBox) {
-    const TSvgScan scan = ScanSvg(svg);
-    if (scan.Outside)
-        Refuse(kind, text::kMetafileOutside);
+    bool hasText = false;
+    for (const TSvgRun& run : runs) {
+        const TSvgScan scan = ScanSvg(run.Svg);
+        if (scan.Outside)
+            Refuse(kind, text::kMetafileOutside);
+        hasText = hasText || scan.Text;
+    }
     // Text is drawn with the application's fonts, which only a GUI application object has.
     const QCoreApplication* app = QCoreApplication::instance();
-    if (scan.Text && (!app || !app->inherits("QGuiApplication")))
+    if (hasText && (!app || !app->inherits("QGuiApplication")))
         Refuse(kind, text::kMetafileNoDisplay);
-    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-    if (!renderer.isValid())
-        Refuse(kind, text::kMetafileNotDrawn);
-    if (viewBox && viewBox->width() > 0 && viewBox->height() > 0)
-        renderer.setViewBox(*viewBox);
     QImage image(info.Width, info.Height, QImage::Format_RGB32);
     if (image.isNull())
         throw ETarvelUserError(text::kBitmapUnwritable);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        renderer.render(&painter, QRectF(0, 0, info.Width, info.Height));
+        const QRectF target(0, 0, info.Width, info.Height);
+        for (const TSvgRun& run : runs) {
+            QSvgRenderer renderer(QByteArray(run.Svg.data(), static_cast<qsizetype>(run.Svg.size())));
+            if (!renderer.isValid())
+                Refuse(kind, text::kMetafileNotDrawn);
+            if (viewBox && viewBox->width() > 0 && viewBox->height() > 0)
+                renderer.setViewBox(*viewBox);
+            if (run.Clipped) {
+                // From the root's coordinates to the picture's, as the renderer maps its view box.
+                const QRectF box = renderer.viewBoxF();
+                QTransform toPicture;
+                if (box.width() > 0 && box.height() > 0)
+                    toPicture =
+                        QTransform::fromTranslate(-box.left(), -box.top()) *
+                        QTransform::fromScale(target.width() / box.width(), target.height() / box.height());
+                QRegion clip;
+                for (const std::vector<TSvgPoint>& figure : run.Clip) {
+                    QPolygonF polygon;
+                    for (TSvgPoint p : figure)
+                        polygon << toPicture.map(QPointF(p.X, p.Y));
+                    clip = clip.xored(QRegion(polygon.toPolygon(), Qt::WindingFill));
+                }
+                painter.setClipRegion(clip);
+            } else {
+                painter.setClipping(false);
+            }
+            renderer.render(&painter, target);
+        }
     }
     TPixelImage out(info.Width, info.Height);
     for (int y = 0; y < info.Height; ++y) {
@@ -417,6 +533,11 @@ TPixelImage Render(const char* kind, const std::string& svg, const TMetafileInfo
         out.Pixels[i] = out.Palette[lastIndex];
     }
     return out;
+}
+
+TPixelImage Render(const char* kind, const std::string& svg, const TMetafileInfo& info,
+                   const QRectF* viewBox) {
+    return Render(kind, std::vector<TSvgRun>{{svg, false, {}}}, info, viewBox);
 }
 
 class TWmfDecoder : public TMetafileDecoder {

@@ -225,6 +225,9 @@ inline constexpr char kMetafileNoSize[] = "it has no size";
 inline constexpr char kMetafileNotDrawn[] = "it cannot be drawn";
 inline constexpr char kMetafileOutside[] = "it refers to something outside it";
 inline constexpr char kMetafileNoDisplay[] = "drawing it needs the program's display";
+inline constexpr char kMetafileTooManyPixels[] = "its bitmaps hold more than %d pixels";
+inline constexpr char kMetafileTooManyRecords[] = "it holds more than %d records";
+inline constexpr char kMetafileTooManyShapes[] = "it draws more than %d shapes";
 
 // Bitmaps and image lists.
 inline constexpr char kBitmapUnreadable[] = "The data is not a bitmap that can be read.";
